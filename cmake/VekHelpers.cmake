@@ -1,0 +1,24 @@
+# vek_library(<name> SOURCES ... [LINKS ...])
+#   One library per source directory; <name> is the directory's own name, the
+#   target becomes vek_<name>. Headers are included as "platform/core/x.h",
+#   "nobject/x.h" and so on, relative to src/.
+function(vek_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(vek_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(vek_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vek_${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# vek_test(<name> SOURCES ... LINKS ...)
+#   A GoogleTest executable whose cases CTest lists one by one. Tests run in
+#   their own build directory with the Windows directory pointed at a scratch
+#   folder, so no test reads or writes the user's settings.
+function(vek_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows;QT_QPA_PLATFORM=offscreen")
+endfunction()

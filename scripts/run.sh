@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts VEK.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh dev
+program=build/dev/src/app/vek
+if [[ -x "$program" ]]; then
+    exec "$program" "$@"
+fi
+echo "VEK is built, but this version has no main window yet: there is no program to start." >&2
+exit 1

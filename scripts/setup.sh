@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what VEK needs to build (only what is missing), puts a default
+# "vek.ini" into the Windows directory when there is none, then configures and
+# builds one preset (default: dev).
+#   scripts/setup.sh [dev|release|asan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-dev}"
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev
+          libbenchmark-dev fonts-liberation2 hershey-fonts-data)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    sudo_cmd=()
+    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Windows directory holds the program's "vek.ini" and the engine's "VEKA.INI".
+windir="${VEK_WINDOWS_DIR:-$HOME/.config/vek}"
+mkdir -p "$windir"
+if [[ ! -e "$windir/vek.ini" ]]; then
+    cp scripts/vek.ini "$windir/vek.ini"
+    echo "setup: installed a default $windir/vek.ini"
+fi
+
+jobs="$(nproc)"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"

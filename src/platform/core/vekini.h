@@ -1,0 +1,30 @@
+// vekini.h — the program's installation-wide settings in "vek.ini". Values are
+// read from the file at every use, so an edit takes effect at the next use.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace vek {
+
+constexpr const char* kVekIniFile = "vek.ini";
+
+int GetDiagnosticsHorizontal();
+int GetDiagnosticsVertical();
+int GetDiagnosticsParallel();
+int GetDiagnosticsSkipInputCheck();
+int GetDiagnosticsEmission();
+int GetDiagnosticsBermOrder();
+
+// Text readers copy at most size - 1 characters and answer how many they copied.
+std::size_t GetNMPlotExecutable(char* buffer, std::size_t size);
+std::size_t GetMasterDictionaryName(char* buffer, std::size_t size);
+
+// On unless [VEK] DiskSpaceCheck says NO (in any letter case).
+bool IsDiskSpaceCheckEnabled();
+
+// Generic access to section [VEK].
+std::size_t GetIniString(const std::string& key, char* buffer, std::size_t size);
+int GetIniInt(const std::string& key);
+bool WriteIniString(const std::string& key, const std::string& text);
+
+}  // namespace vek

@@ -1,0 +1,113 @@
+#include "platform/core/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/vekini.h"
+#include "support/tempdir.h"
+
+namespace vek {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+TEST(Profile, LookupIsCaseInsensitiveAndMissingGivesDefault) {
+    test::ScopedWindowsDir win;
+    WriteFile(win.path() / "vek.ini",
+              "; comment\r\n[Diagnostics]\r\nHorizontal = 3\r\nvertical=x1\r\n[vek]\r\n"
+              "masterdictionary = DICT\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("diagnostics", "HORIZONTAL", 7, "vek.ini"), 3);
+    EXPECT_EQ(GetPrivateProfileInt("Diagnostics", "vertical", 7, "vek.ini"), 0);  // not a number
+    EXPECT_EQ(GetPrivateProfileInt("Diagnostics", "emission", 7, "vek.ini"), 7);
+    EXPECT_EQ(GetPrivateProfileInt("Nowhere", "horizontal", 5, "vek.ini"), 5);
+    EXPECT_EQ(GetPrivateProfileInt("Diagnostics", "horizontal", 5, "missing.ini"), 5);
+    EXPECT_EQ(GetPrivateProfileString("VEK", "MasterDictionary", "", "vek.ini"), "DICT");
+}
+
+TEST(Profile, StringIsCutToTheBuffer) {
+    test::ScopedWindowsDir win;
+    WriteFile(win.path() / "a.ini", "[S]\nk=abcdefgh\n");
+    char buf[5];
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buf, sizeof buf, "a.ini"), 4u);
+    EXPECT_STREQ(buf, "abcd");
+    EXPECT_EQ(GetPrivateProfileString("S", "none", "dflt", buf, sizeof buf, "a.ini"), 4u);
+    EXPECT_STREQ(buf, "dflt");
+}
+
+TEST(Profile, WriteCreatesWhatIsMissingAndKeepsOtherLines) {
+    test::ScopedWindowsDir win;
+    const auto file = win.path() / "vek.ini";
+    ASSERT_TRUE(WritePrivateProfileString("VEK", "HMARGIN", "1.250000", "vek.ini"));
+    EXPECT_EQ(GetPrivateProfileString("VEK", "HMARGIN", "", "vek.ini"), "1.250000");
+
+    WriteFile(file, "; keep me\n[A]\nx=1\n\n[VEK]\nMasterDictionary=D ; note\nother=2\n[B]\ny=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("vek", "hmargin", "2.000000", "vek.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("VEK", "other", "5", "vek.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("C", "z", "9", "vek.ini"));
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("; keep me"), std::string::npos);
+    EXPECT_NE(text.find("x=1"), std::string::npos);
+    EXPECT_NE(text.find("y=3"), std::string::npos);
+    EXPECT_LT(text.find("hmargin=2.000000"), text.find("[B]"));  // inside [VEK]
+    EXPECT_EQ(GetPrivateProfileInt("VEK", "other", 0, "vek.ini"), 5);
+    EXPECT_EQ(GetPrivateProfileInt("C", "z", 0, "vek.ini"), 9);
+    EXPECT_EQ(GetPrivateProfileInt("B", "y", 0, "vek.ini"), 3);
+}
+
+TEST(Profile, WriteIntoAnUnwritableDirectoryFailsWithoutHarm) {
+    test::TempDir dir;
+    const auto file = dir / "ro.ini";
+    WriteFile(file, "[S]\nk=1\n");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", file.string()));
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file.string()), 1);
+}
+
+TEST(VekIni, DefaultsWithoutAFile) {
+    test::ScopedWindowsDir win;
+    EXPECT_EQ(GetDiagnosticsHorizontal(), 0);
+    EXPECT_EQ(GetDiagnosticsVertical(), 0);
+    EXPECT_EQ(GetDiagnosticsParallel(), 0);
+    EXPECT_EQ(GetDiagnosticsSkipInputCheck(), 0);
+    EXPECT_EQ(GetDiagnosticsEmission(), 0);
+    EXPECT_TRUE(IsDiskSpaceCheckEnabled());
+    char buf[100] = "x";
+    EXPECT_EQ(GetMasterDictionaryName(buf, sizeof buf), 0u);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(GetIniInt("HMARGIN"), 0);
+}
+
+TEST(VekIni, DiskSpaceCheckIsOffOnlyForNo) {
+    test::ScopedWindowsDir win;
+    const struct { const char* value; bool on; } cases[] = {
+        {"NO", false}, {"no", false}, {"YES", true}, {"N", true}, {"NOPE", true}, {"", true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteIniString("DiskSpaceCheck", c.value));
+        EXPECT_EQ(IsDiskSpaceCheckEnabled(), c.on) << c.value;
+    }
+}
+
+TEST(VekIni, ValuesAreReadAtEveryUse) {
+    test::ScopedWindowsDir win;
+    WriteFile(win.path() / "vek.ini", "[Diagnostics]\nemission=2\n");
+    EXPECT_EQ(GetDiagnosticsEmission(), 2);
+    WriteFile(win.path() / "vek.ini", "[Diagnostics]\nemission=0\n");
+    EXPECT_EQ(GetDiagnosticsEmission(), 0);
+}
+
+}  // namespace
+}  // namespace vek
