@@ -44,8 +44,10 @@ public:
         ::setenv("VEK_WINDOWS_DIR", dir_.path().c_str(), 1);
     }
     ~ScopedWindowsDir() {
-        if (had_) ::setenv("VEK_WINDOWS_DIR", old_.c_str(), 1);
-        else ::unsetenv("VEK_WINDOWS_DIR");
+        if (had_)
+            ::setenv("VEK_WINDOWS_DIR", old_.c_str(), 1);
+        else
+            ::unsetenv("VEK_WINDOWS_DIR");
     }
     const std::filesystem::path& path() const { return dir_.path(); }
 

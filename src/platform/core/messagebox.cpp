@@ -7,7 +7,8 @@ namespace vek {
 namespace {
 
 std::unique_ptr<MessageBoxHandler>& Installed() {
-    static std::unique_ptr<MessageBoxHandler> handler = std::make_unique<HeadlessMessageBoxHandler>();
+    static std::unique_ptr<MessageBoxHandler> handler =
+        std::make_unique<HeadlessMessageBoxHandler>();
     return handler;
 }
 
@@ -16,8 +17,8 @@ std::unique_ptr<MessageBoxHandler>& Installed() {
 int DefaultAnswer(unsigned flags) {
     const unsigned def = (flags & MB_DEFMASK) >> 8;  // 0 first, 1 second, 2 third button
     static const int buttons[][3] = {
-        {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL},  {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},     {IDYES, IDNO, IDNO},         {IDRETRY, IDCANCEL, IDCANCEL},
+        {IDOK, IDOK, IDOK},      {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
     };
     const unsigned type = flags & MB_TYPEMASK;
     if (type > MB_RETRYCANCEL || def > 2) return IDOK;
@@ -39,7 +40,8 @@ int ScriptedMessageBoxHandler::Show(TWindow* owner, const std::string& text,
     return answer;
 }
 
-std::unique_ptr<MessageBoxHandler> SetMessageBoxHandler(std::unique_ptr<MessageBoxHandler> handler) {
+std::unique_ptr<MessageBoxHandler> SetMessageBoxHandler(
+    std::unique_ptr<MessageBoxHandler> handler) {
     if (!handler) handler = std::make_unique<HeadlessMessageBoxHandler>();
     std::swap(Installed(), handler);
     return handler;
@@ -47,7 +49,8 @@ std::unique_ptr<MessageBoxHandler> SetMessageBoxHandler(std::unique_ptr<MessageB
 
 MessageBoxHandler& CurrentMessageBoxHandler() { return *Installed(); }
 
-int MessageBox(TWindow* owner, const std::string& text, const std::string& caption, unsigned flags) {
+int MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
+               unsigned flags) {
     return Installed()->Show(owner, text, caption, flags);
 }
 
@@ -57,12 +60,14 @@ ScopedScriptedMessageBoxes::ScopedScriptedMessageBoxes() {
     previous_ = SetMessageBoxHandler(std::move(handler));
 }
 
-ScopedScriptedMessageBoxes::~ScopedScriptedMessageBoxes() { SetMessageBoxHandler(std::move(previous_)); }
+ScopedScriptedMessageBoxes::~ScopedScriptedMessageBoxes() {
+    SetMessageBoxHandler(std::move(previous_));
+}
 
 void AssertionFailed(const char* expression, const char* file, int line) {
     char text[512];
-    std::snprintf(text, sizeof text, "Assertion failed: %s, file %s, line %d", expression ? expression : "",
-                  file ? file : "", line);
+    std::snprintf(text, sizeof text, "Assertion failed: %s, file %s, line %d",
+                  expression ? expression : "", file ? file : "", line);
     MessageBox(nullptr, text, "Assertion failed", MB_OK | MB_ICONSTOP);
 }
 

@@ -70,7 +70,10 @@ public:
     int Show(TWindow* owner, const std::string& text, const std::string& caption,
              unsigned flags) override;
     const std::vector<Box>& Boxes() const { return boxes_; }
-    void Clear() { boxes_.clear(); answers_.clear(); }
+    void Clear() {
+        boxes_.clear();
+        answers_.clear();
+    }
 
 private:
     std::deque<int> answers_;
@@ -102,5 +105,4 @@ void AssertionFailed(const char* expression, const char* file, int line);
 }  // namespace vek
 
 // Reports a broken internal condition and goes on, as the program always has.
-#define VEK_ASSERT(cond) \
-    ((cond) ? (void)0 : ::vek::AssertionFailed(#cond, __FILE__, __LINE__))
+#define VEK_ASSERT(cond) ((cond) ? (void)0 : ::vek::AssertionFailed(#cond, __FILE__, __LINE__))

@@ -9,7 +9,9 @@
 namespace vek {
 namespace {
 
-int Diagnostics(const char* key) { return GetPrivateProfileInt("Diagnostics", key, 0, kVekIniFile); }
+int Diagnostics(const char* key) {
+    return GetPrivateProfileInt("Diagnostics", key, 0, kVekIniFile);
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ std::size_t GetMasterDictionaryName(char* buffer, std::size_t size) {
 bool IsDiskSpaceCheckEnabled() {
     char value[10];
     GetPrivateProfileString("VEK", "DiskSpaceCheck", "", value, sizeof value, kVekIniFile);
-    for (char* p = value; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    for (char* p = value; *p; ++p)
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     return std::strcmp(value, "NO") != 0;
 }
 

@@ -6,7 +6,10 @@ namespace vek {
 namespace {
 
 TEST(MessageBox, DefaultAnswerFollowsButtonsAndDefaultButton) {
-    const struct { unsigned flags; int answer; } cases[] = {
+    const struct {
+        unsigned flags;
+        int answer;
+    } cases[] = {
         {MB_OK, IDOK},
         {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
         {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},

@@ -7,7 +7,8 @@ namespace {
 
 TEST(FResourceString, LoadsCutsAndAnswersEmptyOnFailure) {
     TModule module("TEST");
-    module.AddString(25015, "Although your Digitizer is not connected, you will still be able to run VEK.");
+    module.AddString(
+        25015, "Although your Digitizer is not connected, you will still be able to run VEK.");
     module.AddString(1, "abc");
 
     FResourceString strings(&module, 200);

@@ -69,8 +69,8 @@ TEST(Profile, WriteIntoAnUnwritableDirectoryFailsWithoutHarm) {
     test::TempDir dir;
     const auto file = dir / "ro.ini";
     WriteFile(file, "[S]\nk=1\n");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", file.string()));
     EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, file.string()), 1);
@@ -92,7 +92,10 @@ TEST(VekIni, DefaultsWithoutAFile) {
 
 TEST(VekIni, DiskSpaceCheckIsOffOnlyForNo) {
     test::ScopedWindowsDir win;
-    const struct { const char* value; bool on; } cases[] = {
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {
         {"NO", false}, {"no", false}, {"YES", true}, {"N", true}, {"NOPE", true}, {"", true},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,897 @@
+#include "platform/db/ptbase.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/db/ptarchive.h"
+#include "platform/db/ptref.h"
+
+namespace vek {
+namespace {
+
+// Raised when the layout of the run's files changes.
+constexpr int kFormatVersion = 1;
+constexpr const char* kIndexMagic = "VEK run index";
+
+std::string SchemaOf(const PtClassInfo& info) {
+    std::string schema;
+    if (!info.factory) return schema;  // abstract: its fields are described by its subclasses
+    std::unique_ptr<PtObject> sample(info.factory());
+    PtArchive ar = PtArchive::Schema(schema);
+    sample->Persist(ar);
+    return schema;
+}
+
+std::string NewRunId() {
+    std::random_device rd;
+    std::ostringstream out;
+    out << std::hex << rd() << rd() << rd() << rd();
+    return out.str();
+}
+
+}  // namespace
+
+PtBase::PtBase() = default;
+
+PtBase::~PtBase() {
+    if (state_ == kOpen) Close();
+}
+
+// --- connection, dictionary, files ---------------------------------------------------
+
+int16 PtBase::Connect(const std::string& server) {
+    if (server.empty()) return PtErrBadArgument;
+    if (state_ == kDisconnected) state_ = kConnected;
+    return PtOK;
+}
+
+int16 PtBase::Disconnect() {
+    if (state_ == kOpen) Close();
+    state_ = kDisconnected;
+    return PtOK;
+}
+
+int16 PtBase::GetDictionary(const std::string& server, const std::string& name,
+                            PtDictionary*& out) {
+    out = nullptr;
+    if (server.empty() || name.empty()) return PtErrNoDictionary;
+    out = new PtDictionary(name);
+    return PtOK;
+}
+
+int16 PtBase::StatusOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return PtOK;
+        case SQLITE_FULL:
+            return PtErrDiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return PtErrReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return PtErrDamaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return PtErrBusy;
+        case SQLITE_IOERR:
+            return PtErrIO;
+        default:
+            return PtErrGeneric;
+    }
+}
+
+int16 PtBase::Exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        detail_ = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+    }
+    return StatusOf(rc);
+}
+
+sqlite3_stmt* PtBase::Statement(const std::string& sql) {
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK) {
+        detail_ = sqlite3_errmsg(db_);
+        return nullptr;
+    }
+    statements_[sql] = stmt;
+    return stmt;
+}
+
+void PtBase::CloseFile() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int16 PtBase::OpenFile(const std::filesystem::path& file, bool create) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        detail_ = file.string() + ": " + sqlite3_errstr(rc);
+        CloseFile();
+        return StatusOf(rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // A rollback journal beside the file and a full sync at every commit: a
+    // crash at any moment leaves the last committed state.
+    int16 st = Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    if (st == PtOK && !create) {
+        sqlite3_stmt* check = nullptr;
+        int rc2 = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc2 == SQLITE_OK) {
+            rc2 = sqlite3_step(check);
+            if (rc2 == SQLITE_ROW) {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+                if (!text || std::string(text) != "ok") {
+                    detail_ = file.string() + ": " + (text ? text : "damaged");
+                    rc2 = SQLITE_CORRUPT;
+                } else {
+                    rc2 = SQLITE_OK;
+                }
+            }
+        }
+        sqlite3_finalize(check);
+        if (rc2 != SQLITE_OK && rc2 != SQLITE_DONE) {
+            if (detail_.empty()) detail_ = file.string() + ": " + sqlite3_errstr(rc2);
+            st = StatusOf(rc2);
+        }
+    }
+    if (st != PtOK) {
+        if (st == PtErrGeneric) st = PtErrDamaged;
+        CloseFile();
+    }
+    return st;
+}
+
+int16 PtBase::Create(const PtDictionary* dictionary, const std::string& directory, int16,
+                     const PtClassList& classes) {
+    detail_.clear();
+    if (state_ == kDisconnected) return PtErrNotConnected;
+    if (state_ == kOpen) return PtErrAlreadyOpen;
+    if (!dictionary) return PtErrNoDictionary;
+    if (directory.empty()) return PtErrBadArgument;
+    const std::filesystem::path dir(directory);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) {
+        detail_ = dir.string();
+        return PtErrReadOnly;
+    }
+    if (std::filesystem::exists(dir / kRunDataFile)) {
+        detail_ = (dir / kRunDataFile).string();
+        return PtErrRunExists;
+    }
+    if (::access(dir.c_str(), W_OK) != 0) {
+        detail_ = dir.string();
+        return PtErrReadOnly;
+    }
+    int16 st = OpenFile(dir / kRunDataFile, true);
+    if (st != PtOK) return st;
+    runId_ = NewRunId();
+    st = Exec(
+        "BEGIN;"
+        "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE classes(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL,"
+        " parent TEXT, version INTEGER NOT NULL, schema TEXT NOT NULL);"
+        "CREATE TABLE objects(oid INTEGER PRIMARY KEY, cls INTEGER NOT NULL, data BLOB NOT NULL);"
+        "CREATE INDEX objects_cls ON objects(cls, oid);");
+    if (st == PtOK) {
+        sqlite3_stmt* meta = Statement("INSERT INTO meta(key, value) VALUES(?, ?)");
+        const std::pair<std::string, std::string> rows[] = {
+            {"format", std::to_string(kFormatVersion)},
+            {"dictionary", dictionary->GetName()},
+            {"run", runId_},
+            {"next_oid", "1"},
+        };
+        for (const auto& [key, value] : rows) {
+            sqlite3_reset(meta);
+            sqlite3_bind_text(meta, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(meta, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(meta) != SQLITE_DONE) st = StatusOf(sqlite3_errcode(db_));
+        }
+    }
+    if (st == PtOK) st = CheckSchema(classes, true);
+    if (st == PtOK) st = Exec("COMMIT;");
+    if (st == PtOK) {
+        directory_ = dir;
+        st = WriteIndexFile();
+    }
+    CloseFile();
+    classRows_.clear();
+    classById_.clear();
+    families_.clear();
+    if (st != PtOK) {
+        std::filesystem::remove(dir / kRunDataFile, ec);
+        std::filesystem::remove(dir / kRunIndexFile, ec);
+    }
+    directory_.clear();
+    return st;
+}
+
+int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dictionary,
+                   const PtClassList& classes) {
+    detail_.clear();
+    if (state_ == kDisconnected) return PtErrNotConnected;
+    if (state_ == kOpen) return PtErrAlreadyOpen;
+    if (!dictionary) return PtErrNoDictionary;
+    const std::filesystem::path dir(directory);
+    const auto file = dir / kRunDataFile;
+    if (!std::filesystem::is_regular_file(file)) {
+        detail_ = file.string();
+        return PtErrNoRun;
+    }
+    if (::access(dir.c_str(), W_OK) != 0 || ::access(file.c_str(), W_OK) != 0) {
+        detail_ = dir.string();
+        return PtErrReadOnly;
+    }
+    int16 st = OpenFile(file, false);
+    if (st != PtOK) return st;
+
+    auto readMeta = [&](const char* key, std::string& value) {
+        sqlite3_stmt* s = Statement("SELECT value FROM meta WHERE key = ?");
+        if (!s) return false;
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(s) != SQLITE_ROW) return false;
+        value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        return true;
+    };
+    std::string format, next;
+    if (!readMeta("format", format) || !readMeta("run", runId_) || !readMeta("next_oid", next)) {
+        detail_ = file.string() + ": not a VEK run";
+        CloseFile();
+        return PtErrDamaged;
+    }
+    if (format != std::to_string(kFormatVersion)) {
+        detail_ = "run format " + format + ", this program reads format " +
+                  std::to_string(kFormatVersion);
+        CloseFile();
+        return PtErrOtherVersion;
+    }
+    st = Exec("BEGIN IMMEDIATE;");
+    if (st == PtOK) st = CheckSchema(classes, false);
+    if (st == PtOK)
+        st = Exec("COMMIT;");
+    else if (db_)
+        Exec("ROLLBACK;");
+    if (st != PtOK) {
+        CloseFile();
+        classRows_.clear();
+        classById_.clear();
+        families_.clear();
+        return st;
+    }
+    storedNextId_ = std::max<PtObjectId>(1, std::atoll(next.c_str()));
+    if (sqlite3_stmt* s = Statement("SELECT MAX(oid) FROM objects");
+        s && sqlite3_step(s) == SQLITE_ROW)
+        storedNextId_ = std::max<PtObjectId>(storedNextId_, sqlite3_column_int64(s, 0) + 1);
+    nextId_ = storedNextId_;
+    classes_ = &classes;
+    directory_ = dir;
+    state_ = kOpen;
+
+    // The index card is derived from the data file: a missing or stale one is
+    // simply written again.
+    bool indexOk = false;
+    {
+        std::ifstream in(dir / kRunIndexFile);
+        std::string magic, run;
+        std::getline(in, magic);
+        std::getline(in, run);
+        indexOk = magic == kIndexMagic && run == "run " + runId_;
+    }
+    if (!indexOk) WriteIndexFile();
+    return PtOK;
+}
+
+int16 PtBase::WriteIndexFile() {
+    const auto path = directory_ / kRunIndexFile;
+    const auto temp = directory_ / (std::string(kRunIndexFile) + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << kIndexMagic << "\nrun " << runId_ << "\nformat " << kFormatVersion << "\n";
+        for (const auto& [name, row] : classRows_) out << "class " << row.id << " " << name << "\n";
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return PtErrIO;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return ec ? PtErrIO : PtOK;
+}
+
+int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
+    classRows_.clear();
+    classById_.clear();
+    families_.clear();
+    idByInfo_.clear();
+    // What the run holds.
+    struct Stored {
+        int id;
+        int version;
+        std::string schema;
+    };
+    std::map<std::string, Stored> stored;
+    if (!fresh) {
+        sqlite3_stmt* s = Statement("SELECT id, name, version, schema FROM classes");
+        if (!s) return PtErrDamaged;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            stored[reinterpret_cast<const char*>(sqlite3_column_text(s, 1))] = {
+                sqlite3_column_int(s, 0), sqlite3_column_int(s, 2),
+                reinterpret_cast<const char*>(sqlite3_column_text(s, 3))};
+        }
+        if (rc != SQLITE_DONE) return StatusOf(rc);
+    }
+    for (const auto& [name, row] : stored) {
+        const PtClassInfo* info = classes.Find(name);
+        if (!info) {
+            detail_ = "the run holds objects of class " + name + ", unknown to this program";
+            return PtErrOtherVersion;
+        }
+        if (info->version != row.version || SchemaOf(*info) != row.schema) {
+            detail_ = "class " + name + " was stored as version " + std::to_string(row.version) +
+                      ", this program has version " + std::to_string(info->version);
+            return PtErrOtherVersion;
+        }
+        classRows_[name] = {row.id, info};
+        classById_[row.id] = info;
+    }
+    // Classes new to this run join its registry.
+    int nextClassId = 1;
+    for (const auto& [name, row] : classRows_) nextClassId = std::max(nextClassId, row.id + 1);
+    sqlite3_stmt* add =
+        Statement("INSERT INTO classes(id, name, parent, version, schema) VALUES(?, ?, ?, ?, ?)");
+    if (!add) return PtErrGeneric;
+    for (const PtClassInfo* info : classes.Classes()) {
+        if (info->runtime || classRows_.count(info->name)) continue;
+        const std::string schema = SchemaOf(*info);
+        sqlite3_reset(add);
+        sqlite3_bind_int(add, 1, nextClassId);
+        sqlite3_bind_text(add, 2, info->name, -1, SQLITE_STATIC);
+        if (info->parent)
+            sqlite3_bind_text(add, 3, info->parent->name, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(add, 3);
+        sqlite3_bind_int(add, 4, info->version);
+        sqlite3_bind_text(add, 5, schema.c_str(), -1, SQLITE_TRANSIENT);
+        if (const int rc = sqlite3_step(add); rc != SQLITE_DONE) return StatusOf(rc);
+        classRows_[info->name] = {nextClassId, info};
+        classById_[nextClassId] = info;
+        ++nextClassId;
+    }
+    return PtOK;
+}
+
+int16 PtBase::Prepare(const std::string& directory, int16) {
+    detail_.clear();
+    if (state_ == kDisconnected) return PtErrNotConnected;
+    if (directory.empty()) return PtErrBadArgument;
+    const std::filesystem::path dir(directory);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), W_OK) != 0) {
+        detail_ = dir.string();
+        return PtErrReadOnly;
+    }
+    if (std::filesystem::exists(dir / kRunDataFile)) {
+        detail_ = (dir / kRunDataFile).string();
+        return PtErrRunExists;
+    }
+    return PtOK;
+}
+
+int16 PtBase::Close() {
+    if (state_ != kOpen) return PtErrNotOpen;
+    // Whatever was not committed is abandoned, as at any close without commit.
+    if (!levels_.empty()) {
+        Exec("ROLLBACK;");
+        levels_.clear();
+    }
+    // Run-time objects belong to the open database: let them go.
+    auto runtime = std::move(runtimeById_);
+    runtimeById_.clear();
+    runtimeByClass_.clear();
+    for (auto& [id, object] : runtime) {
+        object->base_ = nullptr;
+        object->Release();
+    }
+    // Objects still held elsewhere outlive the database, detached from it.
+    for (auto& [id, object] : loaded_) object->base_ = nullptr;
+    loaded_.clear();
+    CloseFile();
+    classRows_.clear();
+    classById_.clear();
+    families_.clear();
+    idByInfo_.clear();
+    generations_.clear();
+    classes_ = nullptr;
+    directory_.clear();
+    state_ = kConnected;
+    return PtOK;
+}
+
+int16 PtBase::SetPageLimit(long pages) {
+    if (state_ != kOpen) return PtErrNotOpen;
+    return Exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
+}
+
+// --- transactions ----------------------------------------------------------------
+
+int16 PtBase::BeginTransaction() {
+    if (state_ != kOpen) return PtErrNotOpen;
+    const int16 st = levels_.empty()
+                         ? Exec("BEGIN IMMEDIATE;")
+                         : Exec(("SAVEPOINT d" + std::to_string(levels_.size() + 1)).c_str());
+    if (st == PtOK) levels_.emplace_back();
+    return st;
+}
+
+int16 PtBase::CommitTransaction() {
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (levels_.empty()) return PtErrNoTransaction;
+    if (levels_.size() == 1) {
+        int16 st = PtOK;
+        if (nextId_ != storedNextId_) {
+            sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
+            if (!s) return PtErrGeneric;
+            sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
+            st = StatusOf(sqlite3_step(s));
+        }
+        if (st == PtOK) st = Exec("COMMIT;");
+        if (st != PtOK) {
+            // A failed commit (a full disk) keeps the transaction open when it
+            // can; when the engine rolled it back, memory follows the file.
+            if (sqlite3_get_autocommit(db_)) ResyncAfterLostTransaction();
+            return st;
+        }
+        storedNextId_ = nextId_;
+        levels_.clear();
+        return PtOK;
+    }
+    const int16 st = Exec(("RELEASE d" + std::to_string(levels_.size())).c_str());
+    if (st != PtOK) return st;
+    Level done = std::move(levels_.back());
+    levels_.pop_back();
+    levels_.back().touched.insert(done.touched.begin(), done.touched.end());
+    levels_.back().created.insert(done.created.begin(), done.created.end());
+    return PtOK;
+}
+
+int16 PtBase::AbortTransaction() {
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (levels_.empty()) return PtErrNoTransaction;
+    int16 st;
+    if (levels_.size() == 1) {
+        st = Exec("ROLLBACK;");
+    } else {
+        const std::string name = "d" + std::to_string(levels_.size());
+        st = Exec(("ROLLBACK TO " + name + "; RELEASE " + name + ";").c_str());
+    }
+    Level level = std::move(levels_.back());
+    levels_.pop_back();
+    RevertLevel(level);
+    return st;
+}
+
+void PtBase::RevertLevel(Level& level) {
+    for (const PtObjectId id : level.touched) {
+        const auto it = loaded_.find(id);
+        if (it == loaded_.end()) continue;
+        PtObject* object = it->second;
+        object->deleted_ = false;
+        if (level.created.count(id)) {
+            object->stored_ = false;  // back to an assigned object that was never stored
+        } else {
+            object->stored_ = true;
+            Reload(object);
+        }
+    }
+    for (auto& [cls, gen] : generations_) ++gen;
+}
+
+void PtBase::ResyncAfterLostTransaction() {
+    while (!levels_.empty()) {
+        Level level = std::move(levels_.back());
+        levels_.pop_back();
+        RevertLevel(level);
+    }
+}
+
+// --- objects -----------------------------------------------------------------------
+
+int PtBase::ClassIdOf(const PtClassInfo& info) const {
+    if (const auto hit = idByInfo_.find(&info); hit != idByInfo_.end()) return hit->second;
+    const auto it = classRows_.find(info.name);
+    const int id = it == classRows_.end() ? 0 : it->second.id;
+    if (id) idByInfo_[&info] = id;
+    return id;
+}
+
+const std::vector<int>& PtBase::FamilyIds(const PtClassInfo& cls) {
+    auto it = families_.find(&cls);
+    if (it != families_.end()) return it->second;
+    std::vector<int> ids;
+    for (const auto& [name, row] : classRows_)
+        if (row.info->IsA(cls)) ids.push_back(row.id);
+    return families_[&cls] = std::move(ids);
+}
+
+void PtBase::Touch(const PtClassInfo& cls) {
+    for (const PtClassInfo* c = &cls; c; c = c->parent) {
+        if (cls.runtime)
+            ++runtimeGenerations_[c];
+        else
+            ++generations_[ClassIdOf(*c)];
+    }
+}
+
+std::uint64_t PtBase::Generation(const PtClassInfo& cls) const {
+    if (cls.runtime) {
+        const auto it = runtimeGenerations_.find(&cls);
+        return it == runtimeGenerations_.end() ? 0 : it->second;
+    }
+    const auto it = generations_.find(ClassIdOf(cls));
+    return it == generations_.end() ? 0 : it->second;
+}
+
+int16 PtBase::AssignObject(PtObject* object) {
+    if (state_ != kOpen) return PtErrNotOpen;
+    const PtClassInfo& cls = object->GetClassInfo();
+    if (cls.runtime) {
+        object->base_ = this;
+        object->id_ = nextRuntimeId_++;
+        return PtOK;
+    }
+    if (!ClassIdOf(cls)) {
+        detail_ = std::string("class ") + cls.name + " is not in the program's class list";
+        return PtErrUnknownClass;
+    }
+    object->base_ = this;
+    object->id_ = nextId_++;
+    loaded_[object->id_] = object;
+    return PtOK;
+}
+
+void PtBase::Forget(PtObject* object) {
+    if (IsRuntimeId(object->id_)) {
+        // Only reached when the creator lets go of an object it never stored.
+        if (runtimeById_.erase(object->id_)) {
+            runtimeByClass_[&object->GetClassInfo()].erase(object->id_);
+        }
+        return;
+    }
+    const auto it = loaded_.find(object->id_);
+    if (it != loaded_.end() && it->second == object) loaded_.erase(it);
+}
+
+PtObject* PtBase::Peek(PtObjectId id) const {
+    if (IsRuntimeId(id)) {
+        const auto it = runtimeById_.find(id);
+        return it == runtimeById_.end() ? nullptr : it->second;
+    }
+    const auto it = loaded_.find(id);
+    return it == loaded_.end() ? nullptr : it->second;
+}
+
+int16 PtBase::ReadInto(PtObjectId id, PtObject* object, int* classId) {
+    sqlite3_stmt* s = Statement("SELECT cls, data FROM objects WHERE oid = ?");
+    if (!s) return PtErrGeneric;
+    sqlite3_bind_int64(s, 1, id);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return PtErrNotFound;
+    if (rc != SQLITE_ROW) return StatusOf(rc);
+    const int cls = sqlite3_column_int(s, 0);
+    if (classId) *classId = cls;
+    if (!object) return PtOK;
+    const void* data = sqlite3_column_blob(s, 1);
+    const int size = sqlite3_column_bytes(s, 1);
+    // Copy out: reading may load referenced objects, which reuses the statement.
+    std::string bytes(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    sqlite3_reset(s);
+    PtArchive ar = PtArchive::Reader(bytes.data(), bytes.size(), this);
+    object->Persist(ar);
+    if (!ar.complete()) {
+        detail_ = "object " + std::to_string(id) + " could not be read";
+        return PtErrDamaged;
+    }
+    return PtOK;
+}
+
+int16 PtBase::Load(PtObjectId id, PtObject*& out) {
+    out = nullptr;
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (id == kNoObject) return PtErrNotFound;
+    if (PtObject* object = Peek(id)) {
+        if (object->deleted_) return PtErrNotFound;
+        object->Hold();
+        out = object;
+        return PtOK;
+    }
+    if (IsRuntimeId(id)) return PtErrNotFound;
+    int cls = 0;
+    if (const int16 st = ReadInto(id, nullptr, &cls); st != PtOK) return st;
+    const auto it = classById_.find(cls);
+    if (it == classById_.end() || !it->second->factory) return PtErrUnknownClass;
+    PtObject* object = it->second->factory();
+    object->base_ = this;
+    object->id_ = id;
+    object->stored_ = true;
+    loaded_[id] = object;  // before reading, so that references back to it find it
+    if (const int16 st = ReadInto(id, object, nullptr); st != PtOK) {
+        object->Release();
+        return st;
+    }
+    // Plain references load their objects now that the owner is whole.
+    PtArchive visit = PtArchive::Visitor([](PtRefBase& r) { r.Loaded(); }, nullptr);
+    object->Persist(visit);
+    object->Activate();
+    out = object;
+    return PtOK;
+}
+
+int16 PtBase::Reload(PtObject* object) {
+    const int16 st = ReadInto(object->id_, object, nullptr);
+    if (st == PtOK) {
+        PtArchive visit = PtArchive::Visitor([](PtRefBase& r) { r.Loaded(); }, nullptr);
+        object->Persist(visit);
+        object->Activate();
+    }
+    return st;
+}
+
+int16 PtBase::WriteRow(PtObject* object) {
+    scratch_.clear();
+    PtArchive ar = PtArchive::Writer(scratch_);
+    object->Persist(ar);
+    sqlite3_stmt* s = Statement("INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
+    if (!s) return PtErrGeneric;
+    sqlite3_bind_int64(s, 1, object->id_);
+    sqlite3_bind_int(s, 2, ClassIdOf(object->GetClassInfo()));
+    sqlite3_bind_blob(s, 3, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return StatusOf(rc);
+}
+
+int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth,
+                        std::vector<PtHolder<PtObject>>& kept) {
+    int16 result = PtOK;
+    std::vector<PtObject*> next;
+    auto resolve = [&](PtRefBase& r) {
+        PtObject* pending = r.GetId() == kNoObject ? r.Peek() : nullptr;
+        if (pending) {
+            // The reference may hold the only hold: keep the object alive until it is written.
+            pending->Hold();
+            kept.emplace_back(pending);
+        }
+        if (const int16 st = r.Resolve(this); st != PtOK && result == PtOK) result = st;
+        if (pending)
+            next.push_back(pending);
+        else if (depth >= PtDEEP)
+            if (PtObject* loaded = r.Peek()) next.push_back(loaded);
+    };
+    PtArchive ar = PtArchive::Visitor(resolve, [&](PtListBase& list) {
+        for (auto& item : list.Items()) resolve(item);
+    });
+    object->Persist(ar);
+    if (result != PtOK) return result;
+    for (PtObject* other : next) {
+        if (other->base_ != this || done.count(other)) continue;
+        done.insert(other);
+        if (const int16 st = StoreRefs(other, done, depth, kept); st != PtOK) return st;
+    }
+    return PtOK;
+}
+
+int16 PtBase::StoreObject(PtObject* object, int16 depth) {
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (object->deleted_) return PtErrNotFound;
+    if (object->GetClassInfo().runtime) return StoreRuntime(object);
+
+    // Everything the object refers to gets an id first; a deep store also
+    // writes the referenced objects that are in memory.
+    std::set<PtObject*> done{object};
+    std::vector<PtHolder<PtObject>> kept;
+    if (const int16 st = StoreRefs(object, done, depth, kept); st != PtOK) return st;
+
+    const bool own = levels_.empty();  // at depth 0 the store is its own transaction
+    if (own)
+        if (const int16 st = Exec("BEGIN IMMEDIATE;"); st != PtOK) return st;
+    int16 st = PtOK;
+    for (PtObject* o : done) {
+        if (o->GetClassInfo().runtime) {
+            if (o != object) StoreRuntime(o);
+            continue;
+        }
+        if (o->base_ != this || o->deleted_) continue;
+        if ((st = WriteRow(o)) != PtOK) break;
+    }
+    if (st == PtOK && own && nextId_ != storedNextId_) {
+        sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
+        sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
+        st = StatusOf(sqlite3_step(s));
+    }
+    if (own) {
+        if (st == PtOK) st = Exec("COMMIT;");
+        if (st != PtOK) {
+            Exec("ROLLBACK;");
+            return st;
+        }
+        storedNextId_ = nextId_;
+    } else if (st != PtOK) {
+        if (sqlite3_get_autocommit(db_)) ResyncAfterLostTransaction();
+        return st;
+    }
+    for (PtObject* o : done) {
+        if (o->base_ != this || o->deleted_ || o->GetClassInfo().runtime) continue;
+        if (!levels_.empty()) {
+            levels_.back().touched.insert(o->id_);
+            if (!o->stored_) levels_.back().created.insert(o->id_);
+        }
+        if (!o->stored_) Touch(o->GetClassInfo());
+        o->stored_ = true;
+    }
+    return PtOK;
+}
+
+int16 PtBase::DeleteRefs(PtObject* object, std::set<PtObject*>& done) {
+    std::vector<PtObjectId> ids;
+    auto collect = [&](PtRefBase& r) {
+        if (r.GetId() != kNoObject) ids.push_back(r.GetId());
+    };
+    PtArchive ar = PtArchive::Visitor(collect, [&](PtListBase& list) {
+        for (auto& item : list.Items()) collect(item);
+    });
+    object->Persist(ar);
+    for (const PtObjectId id : ids) {
+        PtObject* other = nullptr;
+        if (Load(id, other) != PtOK) continue;  // already gone
+        if (done.insert(other).second) {
+            DeleteRefs(other, done);
+        } else {
+            other->Release();
+        }
+    }
+    return PtOK;
+}
+
+int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (object->deleted_) return PtErrNotFound;
+    if (object->GetClassInfo().runtime) return DeleteRuntime(object);
+    std::set<PtObject*> done{object};
+    if (depth >= PtDEEP) DeleteRefs(object, done);
+
+    const bool own = levels_.empty();
+    int16 st = own ? Exec("BEGIN IMMEDIATE;") : int16{PtOK};
+    for (PtObject* o : done) {
+        if (st != PtOK) break;
+        if (!o->stored_) continue;
+        sqlite3_stmt* s = Statement("DELETE FROM objects WHERE oid = ?");
+        if (!s) {
+            st = PtErrGeneric;
+            break;
+        }
+        sqlite3_bind_int64(s, 1, o->id_);
+        st = StatusOf(sqlite3_step(s));
+        sqlite3_reset(s);
+    }
+    if (own) {
+        if (st == PtOK) st = Exec("COMMIT;");
+        if (st != PtOK) Exec("ROLLBACK;");
+    } else if (st != PtOK && sqlite3_get_autocommit(db_)) {
+        ResyncAfterLostTransaction();
+    }
+    for (PtObject* o : done) {
+        if (st == PtOK) {
+            if (!levels_.empty() && o->stored_) levels_.back().touched.insert(o->id_);
+            if (o->stored_) Touch(o->GetClassInfo());
+            o->deleted_ = true;
+            if (levels_.empty()) o->stored_ = false;
+        }
+        if (o != object) o->Release();  // the holds DeleteRefs took
+    }
+    return st;
+}
+
+int16 PtBase::StoreRuntime(PtObject* object) {
+    if (runtimeById_.emplace(object->id_, object).second) {
+        object->Hold();  // the store's hold
+        runtimeByClass_[&object->GetClassInfo()].emplace(object->id_, object);
+        object->stored_ = true;
+        Touch(object->GetClassInfo());
+    }
+    return PtOK;
+}
+
+int16 PtBase::DeleteRuntime(PtObject* object) {
+    const auto it = runtimeById_.find(object->id_);
+    if (it == runtimeById_.end()) {
+        object->deleted_ = true;
+        return PtOK;
+    }
+    runtimeById_.erase(it);
+    runtimeByClass_[&object->GetClassInfo()].erase(object->id_);
+    Touch(object->GetClassInfo());
+    object->deleted_ = true;
+    object->stored_ = false;
+    object->Release();  // the store's hold; may destroy the object
+    return PtOK;
+}
+
+// --- sets ------------------------------------------------------------------------
+
+int16 PtBase::ListIds(const PtClassInfo& cls, std::vector<PtObjectId>& ids) {
+    ids.clear();
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (cls.runtime) {
+        std::vector<const std::map<PtObjectId, PtObject*>*> maps;
+        for (const auto& [info, objects] : runtimeByClass_)
+            if (info->IsA(cls) && !objects.empty()) maps.push_back(&objects);
+        for (const auto* m : maps)
+            for (const auto& [id, o] : *m) ids.push_back(id);
+        if (maps.size() > 1) std::sort(ids.begin(), ids.end());
+        return PtOK;
+    }
+    const auto& family = FamilyIds(cls);
+    if (family.empty()) return PtOK;
+    std::string sql = "SELECT oid FROM objects WHERE cls IN (";
+    for (std::size_t i = 0; i < family.size(); ++i)
+        sql += (i ? "," : "") + std::to_string(family[i]);
+    sql += ") ORDER BY oid";
+    sqlite3_stmt* s = Statement(sql);
+    if (!s) return PtErrGeneric;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE ? int16{PtOK} : StatusOf(rc);
+}
+
+int16 PtBase::Count(const PtClassInfo& cls, long& count) {
+    count = 0;
+    if (state_ != kOpen) return PtErrNotOpen;
+    if (cls.runtime) {
+        for (const auto& [info, objects] : runtimeByClass_)
+            if (info->IsA(cls)) count += static_cast<long>(objects.size());
+        return PtOK;
+    }
+    const auto& family = FamilyIds(cls);
+    if (family.empty()) return PtOK;
+    std::string sql = "SELECT COUNT(*) FROM objects WHERE cls IN (";
+    for (std::size_t i = 0; i < family.size(); ++i)
+        sql += (i ? "," : "") + std::to_string(family[i]);
+    sql += ")";
+    sqlite3_stmt* s = Statement(sql);
+    if (!s) return PtErrGeneric;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) count = static_cast<long>(sqlite3_column_int64(s, 0));
+    sqlite3_reset(s);
+    return rc == SQLITE_ROW ? int16{PtOK} : StatusOf(rc);
+}
+
+}  // namespace vek

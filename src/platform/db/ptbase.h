@@ -1,0 +1,164 @@
+// ptbase.h — the run database: one directory holding "objects.dat" (an SQLite
+// database with every stored object) and "objects.idx" (the run's index card).
+// Objects are loaded on demand and kept once in memory while anyone holds them;
+// transactions nest (depth 1 is the document's standing transaction, deeper
+// ones are savepoints of an edit); a store outside any transaction is durable
+// at once. Run-time objects live in memory only, behind the same interface.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/db/ptobject.h"
+#include "platform/db/ptstatus.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vek {
+
+constexpr const char* kRunDataFile = "objects.dat";
+constexpr const char* kRunIndexFile = "objects.idx";
+
+// The master class dictionary named in the settings file.
+class PtDictionary {
+public:
+    explicit PtDictionary(std::string name) : name_(std::move(name)) {}
+    const std::string& GetName() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+class PtBase {
+public:
+    enum State { kDisconnected = 0, kConnected = 1, kOpen = 2 };
+
+    PtBase();
+    ~PtBase();
+    PtBase(const PtBase&) = delete;
+    PtBase& operator=(const PtBase&) = delete;
+
+    int16 Connect(const std::string& server = "LOCAL");
+    int16 Disconnect();
+    // The dictionary of that name on that server; released with ReleaseDictionary.
+    static int16 GetDictionary(const std::string& server, const std::string& name,
+                               PtDictionary*& out);
+    static void ReleaseDictionary(PtDictionary* dictionary) { delete dictionary; }
+
+    // Makes a new, empty run in the directory (created when missing); does not open it.
+    int16 Create(const PtDictionary* dictionary, const std::string& directory, int16 mode,
+                 const PtClassList& classes);
+    // Opens the run of the directory; a run of another program version is refused.
+    int16 Open(const std::string& directory, int16 mode, const PtDictionary* dictionary,
+               const PtClassList& classes);
+    // Readies a directory to receive a copy of a run (Save As).
+    int16 Prepare(const std::string& directory, int16 mode);
+    int16 Close();
+
+    int GetState() const { return state_; }
+    const std::filesystem::path& GetDirectory() const { return directory_; }
+    // More about the last refusal (which class differs, which file is damaged ...).
+    const std::string& LastErrorDetail() const { return detail_; }
+
+    // One word of flags the run document keeps on its database.
+    int flags = 0;
+
+    int16 BeginTransaction();
+    int16 CommitTransaction();
+    int16 AbortTransaction();
+    int16 GetTransactionDepth() const { return static_cast<int16>(levels_.size()); }
+
+    // Loads the object of that id (held; the caller releases it).
+    int16 Load(PtObjectId id, PtObject*& out);
+    // The object when it is in memory, else null (no hold taken).
+    PtObject* Peek(PtObjectId id) const;
+
+    // Ids of the objects of the class and its subclasses, in creation order.
+    int16 ListIds(const PtClassInfo& cls, std::vector<PtObjectId>& ids);
+    int16 Count(const PtClassInfo& cls, long& count);
+    // Changes whenever an object of the class or a subclass is added or removed.
+    std::uint64_t Generation(const PtClassInfo& cls) const;
+
+    const PtClassList* GetClassList() const { return classes_; }
+
+    // Simulates a full disk for tests: the database may grow to this many pages.
+    int16 SetPageLimit(long pages);
+
+    // For tests and benchmarks: how many objects are in memory.
+    std::size_t LoadedCount() const { return loaded_.size(); }
+    std::size_t RuntimeCount() const { return runtimeById_.size(); }
+
+private:
+    friend class PtObject;
+    friend class PtRefBase;
+
+    struct Level {
+        std::unordered_set<PtObjectId> touched;  // stored or deleted at this level
+        std::unordered_set<PtObjectId> created;  // first stored at this level
+    };
+    struct ClassRow {
+        int id = 0;
+        const PtClassInfo* info = nullptr;
+    };
+
+    int16 AssignObject(PtObject* object);
+    int16 StoreObject(PtObject* object, int16 depth);
+    int16 DeleteObject(PtObject* object, int16 depth);
+    void Forget(PtObject* object);
+    int16 WriteRow(PtObject* object);
+    int16 ReadInto(PtObjectId id, PtObject* object, int* classId);
+    int16 Reload(PtObject* object);
+    int16 StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth,
+                    std::vector<PtHolder<PtObject>>& kept);
+    int16 DeleteRefs(PtObject* object, std::set<PtObject*>& done);
+    int16 StoreRuntime(PtObject* object);
+    int16 DeleteRuntime(PtObject* object);
+    void RevertLevel(Level& level);
+    void ResyncAfterLostTransaction();
+
+    int16 Exec(const char* sql);
+    sqlite3_stmt* Statement(const std::string& sql);
+    int16 StatusOf(int rc);
+    int16 OpenFile(const std::filesystem::path& file, bool create);
+    int16 CheckSchema(const PtClassList& classes, bool fresh);
+    int16 WriteIndexFile();
+    void CloseFile();
+    int ClassIdOf(const PtClassInfo& info) const;
+    const std::vector<int>& FamilyIds(const PtClassInfo& cls);
+    void Touch(const PtClassInfo& cls);
+
+    int state_ = kDisconnected;
+    std::filesystem::path directory_;
+    std::string detail_;
+    std::string runId_;
+    const PtClassList* classes_ = nullptr;
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::vector<Level> levels_;
+
+    std::map<std::string, ClassRow> classRows_;  // by class name
+    std::unordered_map<int, const PtClassInfo*> classById_;
+    std::unordered_map<const PtClassInfo*, std::vector<int>> families_;
+    mutable std::unordered_map<const PtClassInfo*, int> idByInfo_;
+    std::unordered_map<int, std::uint64_t> generations_;
+
+    std::unordered_map<PtObjectId, PtObject*> loaded_;  // one object per stored object
+    PtObjectId nextId_ = 1;
+    PtObjectId storedNextId_ = 1;  // as last written to the file
+
+    // Run-time objects: the store holds one hold on each.
+    PtObjectId nextRuntimeId_ = kFirstRuntimeId;
+    std::unordered_map<PtObjectId, PtObject*> runtimeById_;
+    std::unordered_map<const PtClassInfo*, std::map<PtObjectId, PtObject*>> runtimeByClass_;
+    std::unordered_map<const PtClassInfo*, std::uint64_t> runtimeGenerations_;
+
+    std::string scratch_;  // encoding buffer, reused
+};
+
+}  // namespace vek

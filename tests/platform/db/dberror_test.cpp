@@ -1,0 +1,78 @@
+#include "platform/db/dberror.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/db/fixtures.h"
+#include "platform/db/ptstatus.h"
+#include "platform/db/ptstream.h"
+
+namespace vek {
+namespace {
+
+TEST(DBErrorBox, CaptionFollowsTheSignOfTheStatus) {
+    ScopedScriptedMessageBoxes boxes;
+    const struct {
+        int16 status;
+        const char* caption;
+    } cases[] = {
+        {5, "DB Warning"},
+        {0, "DB Error"},
+        {-3, "DB Error"},
+        {PtErrDamaged, "DB Error"},
+    };
+    for (const auto& c : cases) ReportDBError(nullptr, c.status, "FOBJECT", 123);
+    ASSERT_EQ(boxes->Boxes().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& box = boxes->Boxes()[i];
+        EXPECT_EQ(box.caption, cases[i].caption);
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.flags, unsigned(MB_OK | MB_ICONSTOP));
+    }
+    EXPECT_EQ(boxes->Boxes()[1].text, "DB Error (0) at line: 123 of FOBJECT \n");
+    EXPECT_EQ(boxes->Boxes()[3].text, std::string("DB Error (-2009) at line: 123 of FOBJECT \n") +
+                                          PtStatusText(PtErrDamaged));
+}
+
+TEST(DBErrorBox, WarningBoxWithAndWithoutWindow) {
+    ScopedScriptedMessageBoxes boxes;
+    ApplicationModule().AddString(25622, "The object could not be deleted.");
+    EXPECT_EQ(ReportDBWarning(nullptr, 25622, -7, "ZORDOC", 55), 0);
+    auto* window = reinterpret_cast<TWindow*>(0x1);  // any window: only passed through
+    EXPECT_EQ(ReportDBWarning(window, 25622, -7, "ZORDOC", 55), IDOK);
+    ASSERT_EQ(boxes->Boxes().size(), 2u);
+    EXPECT_EQ(boxes->Boxes()[0].caption, "VEK DB Warning");
+    EXPECT_EQ(boxes->Boxes()[0].text, "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n");
+    EXPECT_EQ(
+        boxes->Boxes()[1].text,
+        "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n The object could not be deleted.");
+    EXPECT_EQ(boxes->Boxes()[1].flags & MB_ICONMASK, unsigned(MB_ICONSTOP));
+}
+
+TEST(DBErrorBox, ErrorTextAppendsWithinTheBuffer) {
+    char buffer[16] = "abc";
+    PtErrorText(PtErrDamaged, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer),
+              std::string("abc") + std::string(PtStatusText(PtErrDamaged)).substr(0, 12));
+}
+
+TEST(PtStream, NamesAndLongTexts) {
+    std::ostringstream out;
+    const PtObject* none = nullptr;
+    out << none;
+    EXPECT_EQ(out.str(), "<<null PtObject>>");
+    std::ostringstream longText;
+    longText << PtString(std::string(300, 'x'));
+    EXPECT_EQ(longText.str().size(), 255u);
+    test::TNamedPoint p;
+    p.name = "point3";
+    std::ostringstream named;
+    named << static_cast<const PtObject*>(&p);
+    EXPECT_EQ(named.str(), "point3");
+}
+
+}  // namespace
+}  // namespace vek
