@@ -1,0 +1,93 @@
+// docfixture.h — a settings directory with "vek.ini", the document texts, scripted
+// message boxes and a scripted user interface for the run-document tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#include "support/tempdir.h"
+
+namespace vek::test {
+
+// Answers directory choosers from a queue and keeps timers for the test to fire.
+class ScriptedUi : public UiServices {
+public:
+    std::deque<std::string> directories;
+    int choosers = 0;
+    std::map<uint16, std::function<void(uint16)>> timers;
+    std::map<uint16, uint32> intervals;
+    int waitCursors = 0;
+
+    bool ChooseRunDirectory(TWindow*, bool, std::string& directory) override {
+        ++choosers;
+        if (directories.empty()) return false;
+        directory = directories.front();
+        directories.pop_front();
+        return !directory.empty();
+    }
+    uint16 SetTimer(uint32 ms, std::function<void(uint16)> callback) override {
+        const uint16 id = nextId_++;
+        timers[id] = std::move(callback);
+        intervals[id] = ms;
+        return id;
+    }
+    void KillTimer(uint16 id) override {
+        timers.erase(id);
+        intervals.erase(id);
+    }
+    void BeginWaitCursor() override { ++waitCursors; }
+    void Fire(uint16 id) {
+        auto it = timers.find(id);
+        if (it != timers.end()) {
+            auto callback = it->second;
+            callback(id);
+        }
+    }
+
+private:
+    uint16 nextId_ = 1;
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(windows_.path() / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n"
+                                                      "DiskSpaceCheck=NO\n";
+        const std::pair<uint32, const char*> texts[] = {
+            {25606, "Unable to locate MasterDictionary entry in vek.ini."},
+            {25607, "Unable to locate master dictionary for database."},
+            {25608, "Unable to create new database %s."},
+            {25609,
+             "You must save existing changes to the current run before saving under another "
+             "name.  Do you wish to save and continue?"},
+            {25610,
+             "You have less than %lu MBytes left on the Drive %c:. The current run will be "
+             "saved on this drive. If you intend to modify this run, make space available."},
+            {25612, "Unable to perform File|SaveAs for current run."},
+            {25670, "All changes will be LOST. Are you sure you want to discard all changes?"},
+            {32504, "Unable to open run."},
+            {32508, "The run has been changed.\n\nDo you want to save the changes?"},
+        };
+        for (const auto& [id, text] : texts) ApplicationModule().AddString(id, text);
+        auto ui = std::make_unique<ScriptedUi>();
+        ui_ = ui.get();
+        previousUi_ = SetUiServices(std::move(ui));
+    }
+    void TearDown() override { SetUiServices(std::move(previousUi_)); }
+
+    void WriteIni(const std::string& text) { std::ofstream(windows_.path() / "vek.ini") << text; }
+    std::string RunPath(const std::string& name) const { return (runs_.path() / name).string(); }
+
+    ScopedWindowsDir windows_;
+    TempDir runs_;
+    ScopedScriptedMessageBoxes boxes_;
+    ScriptedUi* ui_ = nullptr;
+    std::unique_ptr<UiServices> previousUi_;
+};
+
+}  // namespace vek::test
