@@ -1,5 +1,6 @@
 #include "acoustics/impednce.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -57,7 +58,16 @@ float32 BoundaryLossPhase(int i) {
     return static_cast<float32>(kFirstPhase + i * static_cast<double>(kPhaseSpan) / 20);
 }
 
-double BoundaryLossMagnitude(int j) { return std::exp((j - kMagnitudeOfOne) * kMagnitudeStep); }
+double BoundaryLossMagnitude(int j) {
+    // Computed once: the fast lookup needs two of them on every call.
+    static const auto magnitudes = [] {
+        std::array<double, kBoundaryLossMagnitudes> m;
+        for (int k = 0; k < kBoundaryLossMagnitudes; ++k)
+            m[k] = std::exp((k - kMagnitudeOfOne) * kMagnitudeStep);
+        return m;
+    }();
+    return magnitudes[j];
+}
 
 HComplex DelanyBazleyImpedance(double sigma, double f, double zeroBound) {
     if (-zeroBound < sigma && sigma < zeroBound) return 0.0;
