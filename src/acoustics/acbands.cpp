@@ -57,11 +57,11 @@ void FillAtmosphericAbsorption(float32 absorption[kNumBands]) {
     }
 }
 
-std::complex<double> FreeFieldPressure(int band, float32 r) {
+HComplex FreeFieldPressure(int band, float32 r) {
     if (!ValidBand(band)) return 0.0;
     const double f = kBandCalculationFrequency[band];
     const double k = WaveNumber(kBandCalculationFrequency[band]);
-    return (f / (k * r)) * std::exp(std::complex<double>(0.0, 1.0) * k * static_cast<double>(r));
+    return (f / (k * r)) * std::exp(HComplex(0.0, 1.0) * k * static_cast<double>(r));
 }
 
 float32 FresnelNumber(float32 p, float32 d, bool below, float32 f) {

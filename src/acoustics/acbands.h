@@ -54,7 +54,7 @@ void FillAtmosphericAbsorption(float32 absorption[kNumBands]);
 
 // (f / (k r)) e^(i k r) at band b's calculation frequency: the free-field
 // reference of bands 6 to 20, for r > 0.
-std::complex<double> FreeFieldPressure(int band, float32 r);
+HComplex FreeFieldPressure(int band, float32 r);
 
 // 2 (p - d) f / 345, negative when the edge lies below the line of sight;
 // 0 for a vanishing path difference, invalid for a negative one.

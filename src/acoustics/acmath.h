@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "acoustics/hconst.h"
 #include "platform/core/types.h"
 
 namespace vek {
-
-using HComplex = std::complex<double>;
 
 // e^Re(z) (cos Im(z), sin Im(z)).
 HComplex ComplexExp(HComplex z);

@@ -1,5 +1,7 @@
 // hconst.h — the units, sentinels and tolerances every engine module shares.
 #pragma once
+#include <complex>
+
 #include "platform/core/types.h"
 
 namespace vek {
@@ -15,6 +17,9 @@ constexpr float32 kCgsToMksRayls = 1000.0f;
 constexpr float32 kHUndefined = -1.0e30f;
 // An undefined VPoint coordinate.
 constexpr long double kVUndefined = -123456.789L;
+
+// Complex numbers of the engine: two 64-bit floats.
+using HComplex = std::complex<double>;
 
 // Near-zero test of the engine: -kHNearZero < v < kHNearZero counts as zero.
 constexpr double kHNearZero = 1e-5;

@@ -5,11 +5,10 @@
 #include <complex>
 #include <iosfwd>
 
+#include "acoustics/hconst.h"
 #include "platform/core/types.h"
 
 namespace vek {
-
-using HComplex = std::complex<double>;
 
 // The characteristic impedance of air, mks rayls.
 constexpr double kAirImpedance = 407.1;
