@@ -61,6 +61,7 @@ private:
 // Declares a persistent class: PT_CLASS(FRoadway, FAttenuator, 1) inside the class body.
 #define PT_CLASS_IMPL(Class, Base, Version, Runtime)                                      \
 public:                                                                                   \
+    using PtParentClass [[maybe_unused]] = Base;                                          \
     static const ::vek::PtClassInfo& StaticClassInfo() {                                  \
         static const ::vek::PtClassInfo info{#Class, &Base::StaticClassInfo(), Version,   \
                                              &::vek::PtFactory<Class>, Runtime};          \

@@ -152,28 +152,44 @@ private:
 };
 
 template <class T>
-class PtOnDemandLSet : public PtListBase {
+class PtOnDemandLSet;
+
+// The list of a class derives from the list of its base class, so that a
+// roadway's list of road points can be walked wherever a list of points is
+// expected. The typed members below hide the base's: through the derived list
+// only its own class goes in or comes out.
+template <class T>
+struct PtListParent {
+    using type = PtOnDemandLSet<typename T::PtParentClass>;
+};
+template <>
+struct PtListParent<PtObject> {
+    using type = PtListBase;
+};
+
+template <class T>
+class PtOnDemandLSet : public PtListParent<T>::type {
 public:
-    int16 Append(T* object) { return AppendObject(object); }
+    int16 Append(T* object) { return this->AppendObject(object); }
     int16 Append(const PtOnDemand<T>& ref) {
-        Items().push_back(ref);
+        this->Items().push_back(ref);
         return PtOK;
     }
     // Inserts before the member at position before (at the end when before is past it).
-    int16 Insert(T* object, long before) { return InsertObject(object, before); }
+    int16 Insert(T* object, long before) { return this->InsertObject(object, before); }
     int16 Remove(T* object) {
-        if (const int16 st = FindObject(object); st != PtOK) return st;
+        if (const int16 st = this->FindObject(object); st != PtOK) return st;
         return PtListBase::Remove();
     }
     using PtListBase::Remove;
     // 0 and the list positioned on the member when the object is in the list.
-    int16 Find(const T* object) { return FindObject(object); }
+    int16 Find(const T* object) { return this->FindObject(object); }
 
     // Seeks and loads the member there (held; hand it back with Unget).
     int16 Get(T*& out, long pos = 0, PtSeekMode mode = PtCURRENT) {
         out = nullptr;
         PtObject* o = nullptr;
-        if (const int16 st = LoadAt(pos, mode, o); st != PtOK) return st;
+        if (const int16 st = this->LoadAt(pos, mode, o); st != PtOK) return st;
         out = dynamic_cast<T*>(o);
         if (!out) {
             o->Release();
@@ -183,8 +199,8 @@ public:
     }
     // Seeks and copies the reference there, without loading.
     int16 Get(PtOnDemand<T>& ref, long pos = 0, PtSeekMode mode = PtCURRENT) {
-        if (const int16 st = Seek(pos, mode); st != PtOK) return st;
-        static_cast<PtRefBase&>(ref) = Items()[static_cast<std::size_t>(GetPos())];
+        if (const int16 st = this->Seek(pos, mode); st != PtOK) return st;
+        static_cast<PtRefBase&>(ref) = this->Items()[static_cast<std::size_t>(this->GetPos())];
         return PtOK;
     }
     int16 Unget(T* object) { return object ? object->Release() : int16{PtErrBadArgument}; }

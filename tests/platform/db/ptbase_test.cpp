@@ -248,6 +248,34 @@ TEST_F(Database, ListsKeepOrderPositionAndSurviveStorage) {
     EXPECT_EQ(points.Get(p, 0, PtSTART), kEndOfSet);
 }
 
+// A list of a subclass is a list of its base class too: generic code walks a
+// list of named points through the base list's typed members.
+TEST_F(Database, ListOfASubclassServesAsListOfItsBase) {
+    PtOnDemandLSet<TNamedPoint> named;
+    auto* a = Make<TNamedPoint>();
+    a->number = 7;
+    a->name = "a";
+    ASSERT_EQ(a->Store(), PtOK);
+    ASSERT_EQ(named.Append(a), PtOK);
+
+    PtOnDemandLSet<TPoint>& points = named;
+    TPoint* p = nullptr;
+    ASSERT_EQ(points.Get(p, 0, PtSTART), PtOK);
+    EXPECT_EQ(p, a);  // the same object, seen through its base
+    EXPECT_EQ(p->number, 7);
+    points.Unget(p);
+    EXPECT_EQ(points.Find(a), PtOK);
+
+    // A plain point in a list of named points is answered as the wrong class.
+    auto* plain = Make<TPoint>();
+    ASSERT_EQ(points.Append(plain), PtOK);
+    TNamedPoint* n = nullptr;
+    EXPECT_EQ(named.Get(n, 1, PtSTART), PtErrWrongClass);
+    EXPECT_EQ(n, nullptr);
+    a->Release();
+    plain->Release();
+}
+
 TEST_F(Database, ReferenceToAnUnsavedObjectIsStoredWithItsOwner) {
     auto* line = Make<TLine>();
     auto* traffic = new TTraffic();  // not assigned yet
