@@ -1,0 +1,492 @@
+#include "nobject/fobject.h"
+
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptarchive.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "FOBJECT";
+constexpr const char* kControlDeviceNames[5] = {"None", "Stop", "Signal", "Toll", "Onramp"};
+constexpr const char* kGroundTypeNames[9] = {"Pavement",      "Water",       "Hard Soil",
+                                             "Loose Soil",    "Lawn",        "Field Grass",
+                                             "Granular Snow", "Powder Snow", "Custom"};
+}  // namespace
+
+const char* ControlDeviceName(int16 device) {
+    return device >= 0 && device < 5 ? kControlDeviceNames[device] : "";
+}
+
+const char* GroundTypeName(int16 type) {
+    return type >= 0 && type < 9 ? kGroundTypeNames[type] : "";
+}
+
+// --- FPolylineObject -------------------------------------------------------------
+
+void FPolylineObject::Persist(PtArchive& ar) {
+    FObject::Persist(ar);
+    ar.Field("walkFlag", walkFlag_);
+}
+
+void FPolylineObject::GetDisplayName(PtString& name) const {
+    if (const PtString* field = const_cast<FPolylineObject*>(this)->NameField())
+        name = *field;
+    else
+        FObject::GetDisplayName(name);
+}
+
+void FPolylineObject::GetNotes(PtString& notes) const {
+    const PtString* field = const_cast<FPolylineObject*>(this)->NotesField();
+    notes = field ? *field : PtString();
+}
+
+void FPolylineObject::GetName(PtString& name) const {
+    const PtString* field = const_cast<FPolylineObject*>(this)->NameField();
+    name = field ? *field : PtString();
+}
+
+void FPolylineObject::SetName(const PtString& name) {
+    if (PtString* field = NameField()) *field = name;
+}
+
+FPoint* FPolylineObject::NewPoint(FPreferences*, FPoint*) { return nullptr; }
+
+FPolylineObject* FPolylineObject::NewCopy(FPreferences*) {
+    AssertionFailed("FALSE", __FILE__, __LINE__);
+    return nullptr;
+}
+
+int16 FPolylineObject::GetFirstPoint(FPoint*& point) {
+    point = nullptr;
+    walkFlag_ = 0;
+    FPointOnDemandLSet* points = GetPoints();
+    if (!points) return kEndOfSet;
+    return points->Get(point, 0, PtSTART);
+}
+
+int16 FPolylineObject::GetNextPoint(FPoint*& point) {
+    point = nullptr;
+    FPointOnDemandLSet* points = GetPoints();
+    if (walkFlag_ == 1 || !points) return kEndOfSet;
+    const int16 st = points->Get(point, 1, PtCURRENT);
+    if (st != kEndOfSet) return st;
+    if (IsClosed()) {
+        // The closing segment: the first point once more.
+        const int16 first = GetFirstPoint(point);
+        walkFlag_ = 1;
+        return first;
+    }
+    // The list has no position after its end: without the flag the next call
+    // would start over at the first point.
+    walkFlag_ = 1;
+    return st;
+}
+
+int16 FPolylineObject::ReleasePoint(FPoint* point) {
+    FPointOnDemandLSet* points = GetPoints();
+    if (!points) return point ? point->Release() : int16{PtErrBadArgument};
+    return points->Unget(point);
+}
+
+int16 FPolylineObject::GetFirstPointRef(FPointOnDemand& point) {
+    point.Clear();
+    walkFlag_ = 0;
+    FPointOnDemandLSet* points = GetPoints();
+    if (!points) return kEndOfSet;
+    return points->Get(point, 0, PtSTART);
+}
+
+int16 FPolylineObject::GetNextPointRef(FPointOnDemand& point) {
+    point.Clear();
+    FPointOnDemandLSet* points = GetPoints();
+    if (walkFlag_ == 1 || !points) return kEndOfSet;
+    const int16 st = points->Get(point, 1, PtCURRENT);
+    if (st != kEndOfSet) return st;
+    if (IsClosed()) {
+        const int16 first = GetFirstPointRef(point);
+        walkFlag_ = 1;
+        return first;
+    }
+    walkFlag_ = 1;
+    return st;
+}
+
+int16 FPolylineObject::ReleasePointRef(FPointOnDemand& point) {
+    point.Clear();  // nothing is loaded through a reference
+    return PtOK;
+}
+
+bool FPolylineObject::IsOwnPoint(const FPoint* point) {
+    FPointOnDemandLSet* points = GetPoints();
+    return point && points && points->Find(point) == PtOK;
+}
+
+void FPolylineObject::NumberNewPoint(FPreferences* preferences, FPoint* point,
+                                     FPointCounter counter) {
+    const int16 number = preferences->AdvancePointCounter(counter);
+    point->number_ = number;
+    if (auto* named = dynamic_cast<FNamedPoint*>(point)) named->name_ += PtString(number);
+    if (const int16 st = preferences->Store(); st != PtOK)
+        ReportDBError(nullptr, st, kModule, __LINE__);
+}
+
+FNamedPoint* FPolylineObject::NewNamedPoint(FPreferences* preferences, FPoint* templatePoint,
+                                            FPointCounter counter) {
+    auto* point = new FNamedPoint();
+    if (IsOwnPoint(templatePoint)) {
+        point->x_ = templatePoint->x_;
+        point->y_ = templatePoint->y_;
+        point->z_ = templatePoint->z_;
+        templatePoint->GetName(point->name_);
+    }
+    NumberNewPoint(preferences, point, counter);
+    return point;
+}
+
+// --- FAttenuator -----------------------------------------------------------------
+
+int16 FAttenuator::GetSegmentRelation(FPoint*, const FObject*, FPoint*) { return 0; }
+
+// --- FReceiver -------------------------------------------------------------------
+
+FReceiver::FReceiver(const FReceiver& source)
+    : FPolylineObject(source),
+      height_(source.height_),
+      dwellingUnits_(source.dwellingUnits_),
+      adjustment_(source.adjustment_),
+      noiseReductionGoal_(source.noiseReductionGoal_),
+      existingLevel_(source.existingLevel_),
+      impactCriteria_(source.impactCriteria_),
+      substantialIncrease_(source.substantialIncrease_) {}
+
+void FReceiver::Persist(PtArchive& ar) {
+    FPolylineObject::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("sequenceNumber", sequenceNumber_);
+    ar.Field("height", height_);
+    ar.Field("dwellingUnits", dwellingUnits_);
+    ar.Field("adjustment", adjustment_);
+    ar.Field("noiseReductionGoal", noiseReductionGoal_);
+    ar.Field("existingLevel", existingLevel_);
+    ar.Field("impactCriteria", impactCriteria_);
+    ar.Field("substantialIncrease", substantialIncrease_);
+    ar.Field("adjustments", adjustments_);
+    ar.Field("points", points_);
+    ar.Field("results", results_);
+}
+
+// A receiver's point is never a copy: always a default point with the next number.
+FPoint* FReceiver::NewPoint(FPreferences* preferences, FPoint*) {
+    if (!preferences) return nullptr;
+    auto* point = new FPoint();
+    NumberNewPoint(preferences, point, kReceiverPoints);
+    return point;
+}
+
+FPolylineObject* FReceiver::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewReceiver(this) : nullptr;
+}
+
+// --- FRoadway --------------------------------------------------------------------
+
+FRoadway::FRoadway(const FRoadway& source)
+    : FAttenuator(source),
+      defaultPavementType_(source.defaultPavementType_),
+      defaultOnStructure_(source.defaultOnStructure_),
+      speedConstraint_(source.speedConstraint_),
+      controlDevice_(source.controlDevice_),
+      percentAffected_(source.percentAffected_),
+      width_(source.width_) {
+    if (FTrafficChoice* own = FTrafficChoice::NewStoredCopy(source.traffic_, source.GetBase(), -1,
+                                                            kModule, __LINE__)) {
+        traffic_ = own;
+        own->Release();
+    }
+}
+
+void FRoadway::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("defaultPavementType", defaultPavementType_);
+    ar.Field("defaultOnStructure", defaultOnStructure_);
+    ar.Field("speedConstraint", speedConstraint_);
+    ar.Field("controlDevice", controlDevice_);
+    ar.Field("percentAffected", percentAffected_);
+    ar.Field("width", width_);
+    ar.Field("points", points_);
+    ar.Field("traffic", traffic_);
+}
+
+FPoint* FRoadway::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    if (!preferences) return nullptr;
+    FRoadPoint* point;
+    auto* source = dynamic_cast<FRoadPoint*>(templatePoint);
+    if (source && IsOwnPoint(source)) {
+        point = new FRoadPoint(*source, preferences->GetBase());
+    } else {
+        point = new FRoadPoint(traffic_, preferences->GetBase());
+        point->pavementType_ = defaultPavementType_;
+        point->onStructure_ = defaultOnStructure_;
+    }
+    NumberNewPoint(preferences, point, kRoadwayPoints);
+    return point;
+}
+
+FPolylineObject* FRoadway::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewRoadway(this) : nullptr;
+}
+
+int16 FRoadway::GetSegmentRelation(FPoint* point, const FObject*, FPoint*) {
+    const auto* roadPoint = dynamic_cast<const FRoadPoint*>(point);
+    return roadPoint && roadPoint->onStructure_ == 1 ? 3 : 0;
+}
+
+// --- FBarrier --------------------------------------------------------------------
+
+FBarrier::FBarrier(const FBarrier& source)
+    : FAttenuator(source),
+      barrierType_(source.barrierType_),
+      defaultIncrement_(source.defaultIncrement_),
+      defaultStepsUp_(source.defaultStepsUp_),
+      defaultStepsDown_(source.defaultStepsDown_),
+      bermTopWidth_(source.bermTopWidth_),
+      bermRun_(source.bermRun_),
+      bermRise_(source.bermRise_),
+      defaultNrcLeft_(source.defaultNrcLeft_),
+      defaultNrcRight_(source.defaultNrcRight_),
+      defaultOnStructure_(source.defaultOnStructure_),
+      defaultImportantReflections_(source.defaultImportantReflections_),
+      maximumHeight_(source.maximumHeight_),
+      minimumHeight_(source.minimumHeight_),
+      defaultHeight_(source.defaultHeight_) {}
+
+void FBarrier::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("barrierType", barrierType_);
+    ar.Field("defaultIncrement", defaultIncrement_);
+    ar.Field("defaultStepsUp", defaultStepsUp_);
+    ar.Field("defaultStepsDown", defaultStepsDown_);
+    ar.Field("bermTopWidth", bermTopWidth_);
+    ar.Field("bermRun", bermRun_);
+    ar.Field("bermRise", bermRise_);
+    ar.Field("defaultNrcLeft", defaultNrcLeft_);
+    ar.Field("defaultNrcRight", defaultNrcRight_);
+    ar.Field("defaultOnStructure", defaultOnStructure_);
+    ar.Field("defaultImportantReflections", defaultImportantReflections_);
+    ar.Field("wallCost", wallCost_);
+    ar.Field("bermCost", bermCost_);
+    ar.Field("additionalCost", additionalCost_);
+    ar.Field("maximumHeight", maximumHeight_);
+    ar.Field("minimumHeight", minimumHeight_);
+    ar.Field("defaultHeight", defaultHeight_);
+    ar.Field("points", points_);
+}
+
+FPoint* FBarrier::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    if (!preferences) return nullptr;
+    FBarrierPoint* point;
+    auto* source = dynamic_cast<FBarrierPoint*>(templatePoint);
+    if (source && IsOwnPoint(source)) {
+        point = new FBarrierPoint(*source);
+    } else {
+        point = new FBarrierPoint();
+        point->increment_ = defaultIncrement_;
+        point->stepsUp_ = defaultStepsUp_;
+        point->stepsDown_ = defaultStepsDown_;
+        point->height_ = defaultHeight_;
+        point->nrcLeft_ = defaultNrcLeft_;
+        point->nrcRight_ = defaultNrcRight_;
+        point->onStructure_ = defaultOnStructure_;
+        point->importantReflections_ = defaultImportantReflections_;
+    }
+    NumberNewPoint(preferences, point, kBarrierPoints);
+    return point;
+}
+
+FPolylineObject* FBarrier::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewBarrier(this) : nullptr;
+}
+
+int16 FBarrier::GetSegmentRelation(FPoint* point, const FObject* sourceOwner, FPoint* sourceStart) {
+    auto* barrierPoint = dynamic_cast<FBarrierPoint*>(point);
+    if (!barrierPoint || barrierPoint->onStructure_ != 1 || !sourceOwner) return 0;
+    PtObjectId roadPoint = kNoObject;  // the road point the source segment begins at
+    int16 unmatched;
+    switch (sourceOwner->GetTypeCode()) {
+        case kTypeRoadway:
+            unmatched = 2;
+            if (sourceStart) roadPoint = sourceStart->GetId();
+            break;
+        case kTypeImageRoadway:
+            unmatched = 1;
+            if (const auto* image = dynamic_cast<const FImageRoadPoint*>(sourceStart))
+                roadPoint = image->roadPoint_.GetId();
+            break;
+        default:
+            return 0;
+    }
+    FRoadPortionOnDemandLSet& shielded = barrierPoint->shieldedList_;
+    FRoadPortion* portion = nullptr;
+    int16 st = shielded.Get(portion, 0, PtSTART);
+    for (; st == PtOK; st = shielded.Get(portion, 1, PtCURRENT)) {
+        const bool named = portion->GetRoadway() && portion->GetRoadPoint() &&
+                           roadPoint != kNoObject && portion->RoadPointRef().GetId() == roadPoint;
+        shielded.Unget(portion);
+        if (named) return 0;
+    }
+    if (st != kEndOfSet) ReportDBError(nullptr, st, kModule, __LINE__);
+    return unmatched;
+}
+
+// --- building rows, terrain lines, ground and tree zones ------------------------
+
+FBuilding::FBuilding(const FBuilding& source)
+    : FAttenuator(source),
+      averageHeight_(source.averageHeight_),
+      buildingPercentage_(source.buildingPercentage_) {}
+
+void FBuilding::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("averageHeight", averageHeight_);
+    ar.Field("buildingPercentage", buildingPercentage_);
+    ar.Field("points", points_);
+}
+
+FPoint* FBuilding::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    return preferences ? NewNamedPoint(preferences, templatePoint, kBuildingPoints) : nullptr;
+}
+
+FPolylineObject* FBuilding::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewBuilding(this) : nullptr;
+}
+
+FElevationLine::FElevationLine(const FElevationLine& source) : FAttenuator(source) {}
+
+void FElevationLine::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("points", points_);
+}
+
+FPoint* FElevationLine::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    return preferences ? NewNamedPoint(preferences, templatePoint, kElevationLinePoints) : nullptr;
+}
+
+FPolylineObject* FElevationLine::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewElevationLine(this) : nullptr;
+}
+
+FGroundZone::FGroundZone(const FGroundZone& source)
+    : FAttenuator(source),
+      groundType_(source.groundType_),
+      flowResistivity_(source.flowResistivity_) {}
+
+void FGroundZone::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("groundType", groundType_);
+    ar.Field("flowResistivity", flowResistivity_);
+    ar.Field("points", points_);
+}
+
+FPoint* FGroundZone::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    return preferences ? NewNamedPoint(preferences, templatePoint, kGroundZonePoints) : nullptr;
+}
+
+FPolylineObject* FGroundZone::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewGroundZone(this) : nullptr;
+}
+
+FTreeZone::FTreeZone(const FTreeZone& source)
+    : FAttenuator(source), averageHeight_(source.averageHeight_) {}
+
+void FTreeZone::Persist(PtArchive& ar) {
+    FAttenuator::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("averageHeight", averageHeight_);
+    ar.Field("points", points_);
+}
+
+FPoint* FTreeZone::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    return preferences ? NewNamedPoint(preferences, templatePoint, kTreeZonePoints) : nullptr;
+}
+
+FPolylineObject* FTreeZone::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewTreeZone(this) : nullptr;
+}
+
+// --- contour zones ---------------------------------------------------------------
+
+FContourZone::FContourZone(const FContourZone& source)
+    : FPolylineObject(source),
+      tolerance_(source.tolerance_),
+      minimumGridSpacing_(source.minimumGridSpacing_),
+      gridHeight_(source.gridHeight_) {}
+
+void FContourZone::Persist(PtArchive& ar) {
+    FPolylineObject::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("notes", notes_);
+    ar.Field("tolerance", tolerance_);
+    ar.Field("minimumGridSpacing", minimumGridSpacing_);
+    ar.Field("gridHeight", gridHeight_);
+    ar.Field("points", points_);
+}
+
+FPoint* FContourZone::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
+    if (!preferences) return nullptr;
+    auto* point = new FPoint();
+    if (IsOwnPoint(templatePoint)) {
+        point->x_ = templatePoint->x_;
+        point->y_ = templatePoint->y_;
+        point->z_ = templatePoint->z_;
+    }
+    NumberNewPoint(preferences, point, kContourZonePoints);
+    return point;
+}
+
+FPolylineObject* FContourZone::NewCopy(FPreferences* preferences) {
+    return preferences ? preferences->NewContourZone(this) : nullptr;
+}
+
+// --- image roadways and DXF polylines --------------------------------------------
+
+FImageRoadway::FImageRoadway(FBarrier* barrier, FRoadway* roadway) {
+    barrier_ = barrier;
+    roadway_ = roadway;
+}
+
+void FImageRoadway::Persist(PtArchive& ar) {
+    FPolylineObject::Persist(ar);
+    ar.Field("name", name_);
+    ar.Field("barrier", barrier_);
+    ar.Field("roadway", roadway_);
+    ar.Field("points", points_);
+}
+
+FPoint* FImageRoadway::NewPoint(FPreferences*, FPoint*) { return new FImageRoadPoint(); }
+
+FPolylineObject* FImageRoadway::NewCopy(FPreferences*) { return new FImageRoadway(); }
+
+void FDXFPolyline::Persist(PtArchive& ar) {
+    FPolylineObject::Persist(ar);
+    ar.Field("text", text_);
+    ar.Field("closed", closed_);
+    ar.Field("pointCount", pointCount_);
+    ar.Field("points", points_);
+}
+
+FPolylineObject* FDXFPolyline::NewCopy(FPreferences*) { return new FDXFPolyline(); }
+
+}  // namespace vek

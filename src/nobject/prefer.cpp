@@ -1,0 +1,281 @@
+#include "nobject/prefer.h"
+
+#include <string>
+
+#include "nobject/storegroup.h"
+#include "platform/core/messagebox.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptarchive.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "..\\NOBJECT\\PREFER";
+
+void SetIdentity(FMatrix4& m) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) m[i][j] = i == j ? 1.0 : 0.0;
+}
+
+// Advances a 16-bit counter; at its limit the counter stays where it is (a
+// wrap would give negative numbers) and the user is told once per attempt.
+int16 AdvanceCounter(int16& counter, const char* what) {
+    if (counter >= kCounterLimit) {
+        const std::string text = std::string("The numbering of new ") + what +
+                                 " has reached its limit of 32767. Renumber them to go on "
+                                 "numbering; until then new ones get the number 32767.";
+        MessageBox(nullptr, text, "VEK", MB_OK | MB_ICONEXCLAMATION);
+        return counter;
+    }
+    return ++counter;
+}
+
+bool Within(float32 v, float32 lo, float32 hi) { return v >= lo && v <= hi; }
+}  // namespace
+
+void FContourLevels::Persist(PtArchive& ar) {
+    ar.Field("first", first);
+    ar.Field("last", last);
+    ar.Field("step", step);
+}
+
+FPreferences::FPreferences() {
+    SetIdentity(planRegistration_);
+    SetIdentity(profileRegistration_);
+    SetIdentity(dxfRegistration_);
+    ResetContourLevels();
+}
+
+FPreferences::~FPreferences() = default;
+
+void FPreferences::Persist(PtArchive& ar) {
+    PtObject::Persist(ar);
+    ar.Field("reserved0", reserved0_);
+    ar.Field("reserved1", reserved1_);
+    ar.Field("subsourceHeight", subsourceHeight_);
+    ar.Field("distanceLimit", distanceLimit_);
+    ar.Field("trafficEntryType", trafficEntryType_);
+    ar.Field("units", units_);
+    ar.Field("relativeHumidity", relativeHumidity_);
+    ar.Field("temperature", temperature_);
+    ar.Field("defaultGroundType", defaultGroundType_);
+    ar.Field("defaultReceiver", defaultReceiver_);
+    ar.Field("defaultBarrier", defaultBarrier_);
+    ar.Field("defaultRoadway", defaultRoadway_);
+    ar.Field("defaultTreeZone", defaultTreeZone_);
+    ar.Field("defaultGroundZone", defaultGroundZone_);
+    ar.Field("defaultElevationLine", defaultElevationLine_);
+    ar.Field("defaultBuilding", defaultBuilding_);
+    ar.Field("defaultContourZone", defaultContourZone_);
+    ar.Field("defaultTrafficChoice", defaultTrafficChoice_);
+    ar.Field("receiverCounter", receiverCounter_);
+    ar.Field("barrierCounter", barrierCounter_);
+    ar.Field("roadwayCounter", roadwayCounter_);
+    ar.Field("treeZoneCounter", treeZoneCounter_);
+    ar.Field("groundZoneCounter", groundZoneCounter_);
+    ar.Field("elevationLineCounter", elevationLineCounter_);
+    ar.Field("buildingCounter", buildingCounter_);
+    ar.Field("contourZoneCounter", contourZoneCounter_);
+    ar.Field("trafficChoiceCounter", trafficChoiceCounter_);
+    ar.Field("tlSourceCounter", tlSourceCounter_);
+    ar.Field("tlReceiverCounter", tlReceiverCounter_);
+    ar.Field("tlSurfaceCounter", tlSurfaceCounter_);
+    ar.Field("tlDesignCounter", tlDesignCounter_);
+    ar.Field("pointCounters", pointCounters_);
+    ar.Field("tlSourcePointCounter", tlSourcePointCounter_);
+    ar.Field("tlReceiverPointCounter", tlReceiverPointCounter_);
+    ar.Field("tlSurfacePointCounter", tlSurfacePointCounter_);
+    ar.Field("popupHelp", popupHelp_);
+    ar.Field("organization", organization_);
+    ar.Field("project", project_);
+    ar.Field("analyst", analyst_);
+    ar.Field("runTitle", runTitle_);
+    ar.Field("planRegistration", planRegistration_);
+    ar.Field("profileRegistration", profileRegistration_);
+    ar.Field("dxfRegistration", dxfRegistration_);
+    ar.Field("dxfBackgroundRotation", dxfBackgroundRotation_);
+    ar.Field("dxfBackgroundScale", dxfBackgroundScale_);
+    ar.Field("planRegistered", planRegistered_);
+    ar.Field("profileRegistered", profileRegistered_);
+    ar.Field("fixedPrintScale", fixedPrintScale_);
+    ar.Field("printScale", printScale_);
+    ar.Field("paperUnit", paperUnit_);
+    ar.Field("resultsValid", resultsValid_);
+    ar.Field("reserved58", reserved58_);
+    ar.Field("soundLevelContours", soundLevelContours_);
+    ar.Field("levelDifferenceContours", levelDifferenceContours_);
+    ar.Field("reserved61", reserved61_);
+    ar.Field("reserved62", reserved62_);
+    ar.Field("reserved63", reserved63_);
+    ar.Field("reserved64", reserved64_);
+    ar.Field("reserved65", reserved65_);
+    ar.Field("reserved66", reserved66_);
+    ar.Field("reserved67", reserved67_);
+    ar.Field("reserved68", reserved68_);
+}
+
+void FPreferences::ResetContourLevels() {
+    soundLevelContours_ = {0.0f, 150.0f, 5.0f};
+    levelDifferenceContours_ = {-30.0f, 30.0f, 1.0f};
+}
+
+bool FPreferences::ContourLevelsValid() const {
+    constexpr float32 kTop = 999.9f;
+    const FContourLevels& s = soundLevelContours_;
+    const FContourLevels& d = levelDifferenceContours_;
+    return Within(s.first, 0, kTop) && Within(s.last, 0, kTop) && Within(s.step, 0, kTop) &&
+           Within(d.step, 0, kTop) && Within(d.first, -kTop, kTop) && Within(d.last, -kTop, kTop);
+}
+
+int16 FPreferences::AdvancePointCounter(FPointCounter kind) {
+    if (kind < 0 || kind >= kPointCounterCount) return 0;
+    return AdvanceCounter(pointCounters_[kind], "points of this kind");
+}
+
+int16 FPreferences::NextNumber(int16& counter, int line) {
+    const int16 number = AdvanceCounter(counter, "objects of this kind");
+    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, line);
+    return number;
+}
+
+// --- factories ---------------------------------------------------------------------
+
+namespace {
+// The template, else the default object, else a default one.
+template <class T>
+T* MakeFrom(T* templateObject, T* defaultObject) {
+    if (templateObject) return new T(*templateObject);
+    if (defaultObject) return new T(*defaultObject);
+    return new T();
+}
+
+template <class T>
+void AppendNumber(T* object, int16 number) {
+    object->name_ += PtString(number);
+}
+}  // namespace
+
+FReceiver* FPreferences::NewReceiver(FReceiver* templateObject) {
+    FReceiver* receiver = MakeFrom(templateObject, GetDefaultReceiver());
+    const int16 number = NextNumber(receiverCounter_, 246);
+    AppendNumber(receiver, number);
+    receiver->sequenceNumber_ = number;
+    return receiver;
+}
+
+FBarrier* FPreferences::NewBarrier(FBarrier* templateObject) {
+    FBarrier* barrier = MakeFrom(templateObject, GetDefaultBarrier());
+    AppendNumber(barrier, NextNumber(barrierCounter_, 272));
+    return barrier;
+}
+
+FRoadway* FPreferences::NewRoadway(FRoadway* templateObject) {
+    FRoadway* roadway;
+    if (templateObject || GetDefaultRoadway()) {
+        roadway = MakeFrom(templateObject, GetDefaultRoadway());
+    } else {
+        PtHolder<FRoadway> fresh(new FRoadway());
+        FTrafficChoice* traffic = NewOwnTrafficChoice(299, 305);
+        if (!traffic) return nullptr;
+        fresh->traffic_ = traffic;
+        traffic->Release();
+        roadway = fresh.release();
+    }
+    AppendNumber(roadway, NextNumber(roadwayCounter_, 318));
+    return roadway;
+}
+
+FTreeZone* FPreferences::NewTreeZone(FTreeZone* templateObject) {
+    FTreeZone* zone = MakeFrom(templateObject, GetDefaultTreeZone());
+    AppendNumber(zone, NextNumber(treeZoneCounter_, 342));
+    return zone;
+}
+
+FGroundZone* FPreferences::NewGroundZone(FGroundZone* templateObject) {
+    FGroundZone* zone = MakeFrom(templateObject, GetDefaultGroundZone());
+    AppendNumber(zone, NextNumber(groundZoneCounter_, 366));
+    return zone;
+}
+
+FElevationLine* FPreferences::NewElevationLine(FElevationLine* templateObject) {
+    FElevationLine* line = MakeFrom(templateObject, GetDefaultElevationLine());
+    AppendNumber(line, NextNumber(elevationLineCounter_, 391));
+    return line;
+}
+
+FBuilding* FPreferences::NewBuilding(FBuilding* templateObject) {
+    FBuilding* building = MakeFrom(templateObject, GetDefaultBuilding());
+    AppendNumber(building, NextNumber(buildingCounter_, 415));
+    return building;
+}
+
+FContourZone* FPreferences::NewContourZone(FContourZone* templateObject) {
+    FContourZone* zone = MakeFrom(templateObject, GetDefaultContourZone());
+    AppendNumber(zone, NextNumber(contourZoneCounter_, 439));
+    return zone;
+}
+
+FTrafficChoice* FPreferences::NewTrafficChoice(FTrafficChoice* copy) {
+    FTrafficChoice* source = copy ? copy : GetDefaultTrafficChoice();
+    PtHolder<FTrafficChoice> choice;
+    if (source) {
+        choice.reset(new FTrafficChoice(*source));
+        if (choice->CopyStatus() != PtOK) return nullptr;  // shown; nothing new stays
+    } else {
+        // A flow for each standard vehicle type, all stored or none.
+        choice.reset(new FTrafficChoice());
+        FStoreGroup group(GetBase());
+        for (int16 type = kAutomobiles; type <= kMotorcycles; ++type) {
+            PtHolder<FVehicleFlowStruct> flow(new FVehicleFlowStruct(type));
+            if (const int16 st = flow->Assign(GetBase()); st != PtOK) {
+                ReportDBError(nullptr, st, kModule, 511);
+                return nullptr;
+            }
+            if (const int16 st = flow->Store(); st != PtOK) {
+                ReportDBError(nullptr, st, kModule, 518);
+                return nullptr;
+            }
+            if (const int16 st = choice->flows_.Append(flow.get()); st != PtOK) {
+                ReportDBError(nullptr, st, kModule, 525);
+                return nullptr;
+            }
+        }
+        if (const int16 st = group.Commit(); st != PtOK) {
+            ReportDBError(nullptr, st, kModule, 525);
+            return nullptr;
+        }
+    }
+    AppendNumber(choice.get(), NextNumber(trafficChoiceCounter_, 535));
+    return choice.release();
+}
+
+FEmission* FPreferences::NewEmission(FEmission* copy) {
+    PtHolder<FEmission> emission(copy ? new FEmission(*copy) : new FEmission());
+    if (emission->CopyStatus() != PtOK) return nullptr;  // shown; nothing new stays
+    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, 561);
+    return emission.release();
+}
+
+FTrafficChoice* FPreferences::NewOwnTrafficChoice(int assignLine, int storeLine) {
+    // The choice, its flows and its counter go in together or not at all.
+    FStoreGroup group(GetBase());
+    PtHolder<FTrafficChoice> choice(NewTrafficChoice(nullptr));
+    if (!choice) return nullptr;
+    choice->segmentOwned_ = 1;
+    if (const int16 st = choice->Assign(GetBase()); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, assignLine);
+        return nullptr;
+    }
+    // Stored here, so that the reference set next never names a missing object.
+    if (const int16 st = choice->Store(); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, storeLine);
+        return nullptr;
+    }
+    if (const int16 st = group.Commit(); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, storeLine);
+        return nullptr;
+    }
+    return choice.release();
+}
+
+}  // namespace vek
