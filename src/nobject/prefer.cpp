@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kxcad/kxgeom3d.h"
 #include "nobject/storegroup.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/dberror.h"
@@ -11,11 +12,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\PREFER";
-
-void SetIdentity(FMatrix4& m) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) m[i][j] = i == j ? 1.0 : 0.0;
-}
 
 // Advances a 16-bit counter; at its limit the counter stays where it is (a
 // wrap would give negative numbers) and the user is told once per attempt.
@@ -40,9 +36,9 @@ void FContourLevels::Persist(PtArchive& ar) {
 }
 
 FPreferences::FPreferences() {
-    SetIdentity(planRegistration_);
-    SetIdentity(profileRegistration_);
-    SetIdentity(dxfRegistration_);
+    KX_GETIDMATRIX3D(&planRegistration_);
+    KX_GETIDMATRIX3D(&profileRegistration_);
+    KX_GETIDMATRIX3D(&dxfRegistration_);
     ResetContourLevels();
 }
 
@@ -90,9 +86,9 @@ void FPreferences::Persist(PtArchive& ar) {
     ar.Field("project", project_);
     ar.Field("analyst", analyst_);
     ar.Field("runTitle", runTitle_);
-    ar.Field("planRegistration", planRegistration_);
-    ar.Field("profileRegistration", profileRegistration_);
-    ar.Field("dxfRegistration", dxfRegistration_);
+    ar.Field("planRegistration", planRegistration_.m);
+    ar.Field("profileRegistration", profileRegistration_.m);
+    ar.Field("dxfRegistration", dxfRegistration_.m);
     ar.Field("dxfBackgroundRotation", dxfBackgroundRotation_);
     ar.Field("dxfBackgroundScale", dxfBackgroundScale_);
     ar.Field("planRegistered", planRegistered_);

@@ -3,6 +3,7 @@
 // and counters, registration matrices, print scale, contour levels, results
 // state) and the factories that make every new object of the run.
 #pragma once
+#include "kxcad/kxrecord.h"
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
 #include "nobject/trafic.h"
@@ -35,8 +36,6 @@ struct FContourLevels {
 
     void Persist(PtArchive& ar);
 };
-
-using FMatrix4 = double[4][4];
 
 class FPreferences : public PtObject {
     PT_CLASS(FPreferences, PtObject, 1)
@@ -141,9 +140,9 @@ public:
     PtString project_;
     PtString analyst_;
     PtString runTitle_;
-    FMatrix4 planRegistration_;     // digitizer to plan coordinates
-    FMatrix4 profileRegistration_;  // digitizer to roadway-profile coordinates
-    FMatrix4 dxfRegistration_;      // applied to the DXF objects and background
+    KX_MATRIX_3D planRegistration_;     // digitizer to plan coordinates
+    KX_MATRIX_3D profileRegistration_;  // digitizer to roadway-profile coordinates
+    KX_MATRIX_3D dxfRegistration_;      // applied to the DXF objects and background
     float32 dxfBackgroundRotation_ = 0;
     float32 dxfBackgroundScale_ = 1.0f;  // set when the background is registered
     int16 planRegistered_ = 0;

@@ -34,9 +34,10 @@ TEST(PreferencesDefaults, ANewRunsSettings) {
     for (int16 c : p.pointCounters_) EXPECT_EQ(c, 0);
     EXPECT_EQ(p.GetDefaultReceiver(), nullptr);
     EXPECT_EQ(p.GetDefaultTrafficChoice(), nullptr);
-    for (const FMatrix4* m : {&p.planRegistration_, &p.profileRegistration_, &p.dxfRegistration_})
+    for (const KX_MATRIX_3D* m :
+         {&p.planRegistration_, &p.profileRegistration_, &p.dxfRegistration_})
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) EXPECT_EQ((*m)[i][j], i == j ? 1.0 : 0.0);
+            for (int j = 0; j < 4; ++j) EXPECT_EQ(m->m[i][j], i == j ? 1.0 : 0.0);
     EXPECT_FLOAT_EQ(p.soundLevelContours_.first, 0);
     EXPECT_FLOAT_EQ(p.soundLevelContours_.last, 150);
     EXPECT_FLOAT_EQ(p.soundLevelContours_.step, 5);
@@ -231,7 +232,7 @@ TEST_F(Preferences, EveryMemberSurvivesTheRun) {
     prefs_->pointCounters_[kContourZonePoints] = 8;
     prefs_->tlSurfacePointCounter_ = 3;
     prefs_->runTitle_ = "Route 9";
-    prefs_->dxfRegistration_[2][3] = 250.5;
+    prefs_->dxfRegistration_.m[3][0] = 250.5;
     prefs_->dxfBackgroundScale_ = 2;
     prefs_->printScale_.SetValue(50);
     prefs_->resultsValid_ = kResultsAll;
@@ -247,8 +248,8 @@ TEST_F(Preferences, EveryMemberSurvivesTheRun) {
     EXPECT_EQ(prefs_->pointCounters_[kContourZonePoints], 8);
     EXPECT_EQ(prefs_->tlSurfacePointCounter_, 3);
     EXPECT_EQ(prefs_->runTitle_, "Route 9");
-    EXPECT_EQ(prefs_->dxfRegistration_[2][3], 250.5);
-    EXPECT_EQ(prefs_->dxfRegistration_[3][3], 1.0);
+    EXPECT_EQ(prefs_->dxfRegistration_.m[3][0], 250.5);
+    EXPECT_EQ(prefs_->dxfRegistration_.m[3][3], 1.0);
     EXPECT_FLOAT_EQ(prefs_->dxfBackgroundScale_, 2);
     EXPECT_FLOAT_EQ(prefs_->printScale_.Value(), 50);
     EXPECT_EQ(prefs_->resultsValid_, kResultsAll);
