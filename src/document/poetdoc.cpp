@@ -16,17 +16,17 @@ namespace {
 
 constexpr const char* kModule = "POETDOC";
 
-std::string Text(uint32 id) {
-    FResourceString strings(&ApplicationModule(), 200);
-    return strings.Load(id);
-}
-
 const PtClassList& NoClasses() {
     static const PtClassList none;
     return none;
 }
 
 }  // namespace
+
+std::string DocumentText(uint32 id) {
+    FResourceString strings(&ApplicationModule(), 200);
+    return strings.Load(id);
+}
 
 // --- FPoetDocument ---------------------------------------------------------------
 
@@ -56,14 +56,14 @@ PtDictionary* FPoetDocument::GetMasterDictionary() {
     GetMasterDictionaryName(name, sizeof name);
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (!*name) {
-        MessageBox(owner, Text(25606), "Create Error", MB_OK | MB_ICONSTOP);
+        MessageBox(owner, DocumentText(25606), "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     PtDictionary* dictionary = nullptr;
     const int16 st = PtBase::GetDictionary("LOCAL", name, dictionary);
     if (st < 0 || !dictionary) {
         ReportDBError(owner, st, kModule, 911);
-        MessageBox(owner, Text(25607), "Create Error", MB_OK | MB_ICONSTOP);
+        MessageBox(owner, DocumentText(25607), "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     return dictionary;
@@ -108,7 +108,7 @@ bool FPoetDocument::CanClose() {
 bool FPoetDocument::Close() {
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (IsDirty()) {
-        const int answer = MessageBox(owner, Text(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
+        const int answer = MessageBox(owner, DocumentText(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) Commit(false);
     }
     TDocument::Close();
@@ -138,7 +138,7 @@ bool FPoetDocument::InitNewDoc() {
     if (st != PtOK) {
         ReportDBError(manager->GetMainWindow(), st, kModule, 960);
         char text[768];
-        std::snprintf(text, sizeof text, Text(25608).c_str(), path);
+        std::snprintf(text, sizeof text, DocumentText(25608).c_str(), path);
         MessageBox(manager->GetMainWindow(), text, "Create Error", MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -159,7 +159,7 @@ bool FPoetDocManager::FlushDoc(TDocument& doc) {
     while (dirty()) {
         int answer = IDYES;
         if (!doc.IsEmbedded())
-            answer = MessageBox(GetMainWindow(), Text(savePrompt_), doc.GetTitle(),
+            answer = MessageBox(GetMainWindow(), DocumentText(savePrompt_), doc.GetTitle(),
                                 static_cast<unsigned>(saveButtons_) | MB_ICONQUESTION);
         if (answer == IDYES || answer == IDOK) {
             if (doc.GetDocPath().empty()) {
@@ -172,7 +172,7 @@ bool FPoetDocManager::FlushDoc(TDocument& doc) {
             continue;  // a failed save asks again
         }
         if (answer == IDNO) {
-            const int sure = MessageBox(GetMainWindow(), Text(25670), doc.GetTitle(),
+            const int sure = MessageBox(GetMainWindow(), DocumentText(25670), doc.GetTitle(),
                                         MB_YESNO | MB_ICONQUESTION);
             return sure == IDYES && doc.Revert(true);
         }
@@ -231,7 +231,7 @@ void FPoetDocManager::CmFileSaveAs() {
     auto* doc = dynamic_cast<FPoetDocument*>(GetCurrentDoc());
     if (!doc) return;
     if (doc->IsDirty()) {
-        if (MessageBox(GetMainWindow(), Text(25609), "Save Changes",
+        if (MessageBox(GetMainWindow(), DocumentText(25609), "Save Changes",
                        MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
             return;
         doc->Commit(false);
@@ -251,7 +251,7 @@ void FPoetDocManager::CmFileSaveAs() {
         // Copy first, from the committed state: a failed copy leaves the old run
         // open and unchanged.
         if (PtCopyRun(oldDir, path) != PtOK) {
-            MessageBox(GetMainWindow(), Text(25612), "Error", MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(GetMainWindow(), DocumentText(25612), "Error", MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (doc->CanClose()) {
@@ -286,7 +286,7 @@ void FPoetDocManager::EvTimer(uint16 timerId) {
     if (!dir.empty() && FreeBytes(dir) < kDiskSpaceThreshold) {
         // Runs live on mounted file systems, not lettered drives: a path that
         // starts with a drive letter names it, any other names its mount point.
-        std::string text = Text(25610);
+        std::string text = DocumentText(25610);
         const std::uint64_t megabytes = kDiskSpaceThreshold / 1024000;
         // Filled in place, never used as a format: a path may hold '%'.
         if (const auto n = text.find("%lu"); n != std::string::npos)

@@ -19,6 +19,8 @@ public:
 
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // Brings a window (of a view that answered a query) to the top.
+    virtual void BringToTop(TWindow* /*window*/) {}
     // Lets the application handle the messages waiting in its queue.
     virtual void PumpWaitingMessages() {}
 

@@ -1,0 +1,27 @@
+// drawingdata.h — the drawing data a run owns, as the run document sees it:
+// made for the run and its main window, its layers defined, every entity built.
+// The drawing layer supplies the real one through a maker; without a maker a
+// run has no drawing data.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/core/types.h"
+
+namespace vek {
+
+class FZORDocument;
+
+class FDrawingData {
+public:
+    virtual ~FDrawingData() = default;
+    virtual void DefineLayers() = 0;
+    virtual void BuildAll() = 0;
+};
+
+using FDrawingDataMaker = std::function<std::unique_ptr<FDrawingData>(FZORDocument&, TWindow*)>;
+// Installs the maker and answers the one it replaces.
+FDrawingDataMaker SetDrawingDataMaker(FDrawingDataMaker maker);
+std::unique_ptr<FDrawingData> MakeDrawingData(FZORDocument& document, TWindow* owner);
+
+}  // namespace vek

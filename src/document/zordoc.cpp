@@ -1,0 +1,432 @@
+#include "document/zordoc.h"
+
+#include "document/vncodes.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#if __has_include("platform/core/progress.h")
+#include "platform/core/progress.h"
+#define VEK_HAVE_PROGRESS 1
+#endif
+#include "platform/db/dberror.h"
+#include "platform/db/ptset.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kModule = "ZORDOC";
+
+FDrawingDataMaker& Maker() {
+    static FDrawingDataMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+FDrawingDataMaker SetDrawingDataMaker(FDrawingDataMaker maker) {
+    std::swap(Maker(), maker);
+    return maker;
+}
+
+std::unique_ptr<FDrawingData> MakeDrawingData(FZORDocument& document, TWindow* owner) {
+    return Maker() ? Maker()(document, owner) : nullptr;
+}
+
+FZORDocument::FZORDocument(TDocument* parent) : FPoetDocument(parent) {}
+
+FZORDocument::~FZORDocument() {
+    drawingData_.reset();
+    DeleteSets();
+}
+
+void FZORDocument::CreateSets() {
+    PtBase* db = GetDatabase();
+    trafficChoiceSet = std::make_unique<FTrafficChoiceAllSet>(db);
+    emissionSet = std::make_unique<FEmissionAllSet>(db);
+    roadwaySet = std::make_unique<FRoadwayAllSet>(db);
+    barrierSet = std::make_unique<FBarrierAllSet>(db);
+    buildingSet = std::make_unique<FBuildingAllSet>(db);
+    elevationLineSet = std::make_unique<FElevationLineAllSet>(db);
+    groundZoneSet = std::make_unique<FGroundZoneAllSet>(db);
+    treeZoneSet = std::make_unique<FTreeZoneAllSet>(db);
+    contourZoneSet = std::make_unique<FContourZoneAllSet>(db);
+    preferencesSet = std::make_unique<FPreferencesAllSet>(db);
+    receiverSet = std::make_unique<FReceiverAllSet>(db);
+    dxfSet = std::make_unique<FDXFPolylineAllSet>(db);
+    attenuatorSet = std::make_unique<FAttenuatorAllSet>(db);
+}
+
+void FZORDocument::DeleteSets() {
+    trafficChoiceSet.reset();
+    emissionSet.reset();
+    roadwaySet.reset();
+    barrierSet.reset();
+    buildingSet.reset();
+    elevationLineSet.reset();
+    groundZoneSet.reset();
+    treeZoneSet.reset();
+    contourZoneSet.reset();
+    preferencesSet.reset();
+    receiverSet.reset();
+    dxfSet.reset();
+    attenuatorSet.reset();
+}
+
+TWindow* FZORDocument::MainWindow() const {
+    return GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
+}
+
+void FZORDocument::NestingError() {
+    MessageBox(MainWindow(), DocumentText(25611), "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// --- open, close, commit, revert -----------------------------------------------------
+
+bool FZORDocument::Open(int mode, const char* path) {
+    if (!FPoetDocument::Open(mode, path)) return false;
+    GetDatabase()->flags = 1;
+    CreateSets();
+    if (FEmission* emission = GetEmission()) emission->Release();
+    LoadPreferencesIntoDocument(211);
+    PurgeDXFObjects();
+    BuildDrawingData();
+    editOwner_ = nullptr;
+    return true;
+}
+
+void FZORDocument::LoadPreferencesIntoDocument(int line) {
+    FPreferences* preferences = GetPreferences();
+    if (!preferences) return;
+    units = preferences->units_;
+    // The digitizer must be registered again each time the run is opened.
+    preferences->planRegistered_ = 0;
+    preferences->profileRegistered_ = 0;
+    if (const int16 st = preferences->Store(); st != PtOK)
+        ReportDBError(nullptr, st, kModule, line);
+    preferences->Release();
+}
+
+bool FZORDocument::Close() {
+    drawingData_.reset();
+    if (dxfSet) PurgeDXFObjects();
+    DeleteSets();
+    return FPoetDocument::Close();
+}
+
+bool FZORDocument::Commit(bool force) {
+    const bool keep = force || IsDirtyFlag();
+    NotifyViews(vnCommit, &force);
+    PtBase* db = GetDatabase();
+    if (db->GetTransactionDepth() != 0) {
+        CommitUndoableEdit();
+        if (db->GetTransactionDepth() > 1) NestingError();
+        // Nothing worth keeping: the empty standing transaction is abandoned.
+        const int16 st = keep ? db->CommitTransaction() : db->AbortTransaction();
+        if (st != PtOK) {
+            ReportDBError(MainWindow(), st, kModule, __LINE__);
+            if (db->GetTransactionDepth() == 0) db->BeginTransaction();
+            return false;
+        }
+        db->BeginTransaction();
+    }
+    SetDirty(false);
+    return true;
+}
+
+bool FZORDocument::Revert(bool clear) {
+    PtBase* db = GetDatabase();
+    if (db->GetTransactionDepth() != 0) {
+        AbortUndoableEdit(GetUndoOwner());
+        if (db->GetTransactionDepth() > 1) NestingError();
+        db->AbortTransaction();
+        NotifyViews(vnCheckObjects);
+        SetDirty(false);
+        db->BeginTransaction();
+        LoadPreferencesIntoDocument(280);
+        BuildDrawingData();
+    } else {
+        SetDirty(false);
+    }
+    NotifyViews(vnRevert, &clear);
+    return true;
+}
+
+bool FZORDocument::UndoEdit(bool clear) {
+    PtBase* db = GetDatabase();
+    if (db->GetTransactionDepth() != 0) {
+        AbortUndoableEdit(GetUndoOwner());
+        if (db->GetTransactionDepth() > 1) NestingError();
+        NotifyViews(vnCheckObjects);
+        BuildDrawingData();
+    } else {
+        SetDirty(false);
+    }
+    NotifyViews(vnRevert, &clear);
+    return true;
+}
+
+// --- undoable edits -------------------------------------------------------------------
+
+void FZORDocument::BeginUndoableEdit(TView* owner) {
+    CommitUndoableEdit();
+    editOwner_ = owner;
+    if (const int16 st = GetDatabase()->BeginTransaction(); st != PtOK)
+        ReportDBError(nullptr, st, kModule, __LINE__);
+}
+
+void FZORDocument::CommitUndoableEdit() {
+    if (!editOwner_) return;
+    PtBase* db = GetDatabase();
+    if (db->GetTransactionDepth() != 2) NestingError();
+    if (db->GetTransactionDepth() >= 2)
+        if (const int16 st = db->CommitTransaction(); st != PtOK)
+            ReportDBError(nullptr, st, kModule, __LINE__);
+    editOwner_ = nullptr;
+}
+
+void FZORDocument::AbortUndoableEdit(TView* owner) {
+    if (!editOwner_) return;
+    PtBase* db = GetDatabase();
+    if (owner != editOwner_ || db->GetTransactionDepth() != 2) NestingError();
+    editOwner_ = nullptr;
+    if (db->GetTransactionDepth() >= 2) db->AbortTransaction();
+}
+
+void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
+    SetDirty(true);
+    if (checkNesting) {
+        const int16 depth = GetDatabase()->GetTransactionDepth();
+        const bool valid = depth <= 1 || (editOwner_ && depth <= 2);
+        if (!valid) {
+            NestingError();
+            return;
+        }
+    }
+    if (!resultsAffected) return;
+    FPreferences* preferences = GetPreferences();
+    if (!preferences) return;
+    if (preferences->resultsValid_ == 0) {
+        preferences->Release();
+        return;
+    }
+    MessageBox(MainWindow(), DocumentText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
+    preferences->resultsValid_ = 0;
+    if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 593);
+    preferences->Release();
+    NotifyViews(vnResultsInvalidated);
+}
+
+// --- long operations ---------------------------------------------------------------------
+
+TView* FZORDocument::QueryUnappliedChanges(bool ask, uint32 promptId, TView* exclude) {
+    CommitUndoableEdit();
+    ApplyQueryStruct query;
+    query.ask = ask ? 1 : 0;
+    query.prompt = static_cast<int32>(promptId);
+    return QueryViews(vnQueryApply, &query, exclude);
+}
+
+bool FZORDocument::SuspendTransaction(uint32 applyPromptId, uint32 savePromptId, unsigned buttons) {
+    if (TView* view = QueryUnappliedChanges(true, applyPromptId, nullptr)) {
+        Ui().BringToTop(view->GetWindow());
+        return false;
+    }
+    auto* manager = dynamic_cast<FPoetDocManager*>(GetDocManager());
+    if (!manager) return false;
+    manager->SetSavePrompt(savePromptId, static_cast<int16>(buttons));
+    const bool flushed = manager->FlushDoc(*this);
+    manager->SetSavePrompt(FPoetDocManager::kDefaultSavePrompt,
+                           FPoetDocManager::kDefaultSaveButtons);
+    if (!flushed) return false;
+    if (++nestingCount_ == 1) {
+        // The run was just saved, so the standing transaction is empty.
+        PtBase* db = GetDatabase();
+        while (db->GetTransactionDepth() > 0) db->AbortTransaction();
+    }
+    return true;
+}
+
+void FZORDocument::ResumeTransaction() {
+    if (nestingCount_ == 1)
+        if (const int16 st = GetDatabase()->BeginTransaction(); st != PtOK)
+            ReportDBError(nullptr, st, kModule, __LINE__);
+    if (nestingCount_ > 0) --nestingCount_;
+}
+
+// --- preferences and emission -----------------------------------------------------------
+
+FPreferences* FZORDocument::GetPreferences() {
+    if (!preferencesSet) return nullptr;
+    if (preferencesSet->GetNum() > 0) return TakeAndHold(preferencesSet.get(), 0, 754);
+    auto* preferences = new FPreferences();
+    if (const int16 st = preferences->Assign(GetDatabase()); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, 735);
+        preferences->Release();
+        return nullptr;
+    }
+    if (const int16 st = preferences->Store(); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, 742);
+        preferences->Release();
+        return nullptr;
+    }
+    return preferences;
+}
+
+FEmission* FZORDocument::GetEmission() {
+    if (!emissionSet) return nullptr;
+    if (emissionSet->GetNum() > 0) return TakeAndHold(emissionSet.get(), 0, 836);
+    PtBase* db = GetDatabase();
+    auto* emission = new FEmission();
+    auto fail = [&](int16 st, int line) -> FEmission* {
+        ReportDBError(nullptr, st, kModule, line);
+        emission->Release();
+        return nullptr;
+    };
+    if (const int16 st = emission->Assign(db); st != PtOK) return fail(st, 781);
+    for (int16 i = 0; i < 4; ++i) {
+        auto* element = new FEmissionElementStruct();
+        element->vehicleType_ = static_cast<int16>(kUser1 + i);
+        element->emission_.similarType_ = kNoVehicleType;
+        int16 st = element->Assign(db);
+        if (st != PtOK) {
+            element->Release();
+            return fail(st, 800);
+        }
+        if ((st = element->Store()) != PtOK) {
+            element->Release();
+            return fail(st, 807);
+        }
+        st = emission->elements_.Append(element);
+        element->Release();
+        if (st != PtOK) return fail(st, 814);
+    }
+    if (const int16 st = emission->Store(); st != PtOK) return fail(st, 824);
+    return emission;
+}
+
+// --- drawing data and DXF objects ------------------------------------------------------
+
+void FZORDocument::BuildDrawingData() {
+    drawingData_.reset();
+    drawingData_ = MakeDrawingData(*this, MainWindow());
+    if (drawingData_) {
+        drawingData_->DefineLayers();
+        drawingData_->BuildAll();
+    }
+}
+
+void FZORDocument::PurgeDXFObjects() {
+    if (!dxfSet || dxfSet->GetNum() == 0) return;
+    // The purge goes on whatever the answer; without the suspension the
+    // deletions stay in the standing transaction.
+    const bool suspended =
+        SuspendTransaction(kApplyBeforeDXFPurge, kSaveBeforeDXFPurge, MB_YESNOCANCEL);
+    MessageBox(MainWindow(), DocumentText(25053), GetTitle(), MB_OK);
+#ifdef VEK_HAVE_PROGRESS
+    std::unique_ptr<FProgressDialog> progress;
+    if (MainWindow()) {
+        progress = CreateProgressDialog(MainWindow(), 0, static_cast<int16>(dxfSet->GetNum()),
+                                        "Purging DXF Objects");
+        progress->Show();
+        progress->LoadLine1Text(25055);
+        progress->SetLine2Text("");
+        progress->EnableOk(false);
+        progress->EnableCancel(false);
+    }
+#endif
+    {
+        TWaitCursor wait;
+        // Delete until the set is empty: a walk that deletes as it advances
+        // would skip every second object.
+        int16 count = 0;
+        while (dxfSet->GetNum() > 0) {
+            FDXFPolyline* object = nullptr;
+            int16 st = dxfSet->Get(object, 0, PtSTART);
+            if (st != PtOK) {
+                ReportDBError(nullptr, st, kModule, 667);
+                break;
+            }
+            st = object->Delete();
+            if (st != PtOK) {
+                ReportDBError(nullptr, st, kModule, 674);
+                object->Release();
+                break;
+            }
+            if (object->HoldCount() > 1)
+                ReportDBWarning(MainWindow(), 25622, static_cast<int16>(object->HoldCount() - 1),
+                                kModule, 683);
+            object->Release();
+            ++count;
+#ifdef VEK_HAVE_PROGRESS
+            if (progress && count % 5 == 0 &&
+                progress->StepAndPoll(count, 1, false) == kProgressCancel) {
+                MessageBox(MainWindow(), DocumentText(25054), "DXF Purge Error",
+                           MB_OK | MB_ICONEXCLAMATION);
+                break;
+            }
+#endif
+        }
+    }
+#ifdef VEK_HAVE_PROGRESS
+    progress.reset();
+#endif
+    if (suspended) ResumeTransaction();
+}
+
+// --- lookups by name -----------------------------------------------------------------------
+
+template <class T>
+T* FZORDocument::QueryFirst(PtAllSet<T>* set, const PtString& name, int setupLine) {
+    if (!set) return nullptr;
+    PtQuery query;
+    if (const int16 st = query.SetCondition("name", PtQuery::PtQueryString, PtQuery::PtEQ, name);
+        st != PtOK) {
+        ReportDBError(nullptr, st, kModule, setupLine);
+        return nullptr;
+    }
+    PtOnDemandLSet<T> found;
+    if (const int16 st = set->Query(query, found); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, 886);
+        return nullptr;
+    }
+    if (found.GetNum() == 0) return nullptr;
+    T* object = nullptr;
+    if (const int16 st = found.Get(object, 0, PtSTART); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, 897);
+        return nullptr;
+    }
+    return object;
+}
+
+FBarrier* FZORDocument::FindBarrierByName(const PtString& n) {
+    return QueryFirst(barrierSet.get(), n, 983);
+}
+FBuilding* FZORDocument::FindBuildingByName(const PtString& n) {
+    return QueryFirst(buildingSet.get(), n, 1003);
+}
+FContourZone* FZORDocument::FindContourZoneByName(const PtString& n) {
+    return QueryFirst(contourZoneSet.get(), n, 1023);
+}
+FGroundZone* FZORDocument::FindGroundZoneByName(const PtString& n) {
+    return QueryFirst(groundZoneSet.get(), n, 1043);
+}
+FElevationLine* FZORDocument::FindElevationLineByName(const PtString& n) {
+    return QueryFirst(elevationLineSet.get(), n, 1083);
+}
+FReceiver* FZORDocument::FindReceiverByName(const PtString& n) {
+    return QueryFirst(receiverSet.get(), n, 1103);
+}
+FRoadway* FZORDocument::FindRoadwayByName(const PtString& n) {
+    return QueryFirst(roadwaySet.get(), n, 1123);
+}
+FTreeZone* FZORDocument::FindTreeZoneByName(const PtString& n) {
+    return QueryFirst(treeZoneSet.get(), n, 1143);
+}
+FEmission* FZORDocument::FindEmissionByName(const PtString& n) {
+    return QueryFirst(emissionSet.get(), n, 1171);
+}
+FTrafficChoice* FZORDocument::FindTrafficChoiceByName(const PtString& n) {
+    return QueryFirst(trafficChoiceSet.get(), n, 1191);
+}
+
+}  // namespace vek
