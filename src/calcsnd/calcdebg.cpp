@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
+#include "nobject/fpoint.h"
 #include "platform/core/messagebox.h"
 
 namespace vek {
@@ -19,9 +21,7 @@ memstream::memstream(char* buffer, std::size_t capacity)
 
 memstream::~memstream() = default;
 
-const char* memstream::str() {
-    return buf_.Terminate();
-}
+const char* memstream::str() { return buf_.Terminate(); }
 
 void memstream::rewind() {
     buf_.Rewind();
@@ -94,5 +94,12 @@ int CalcBreak(TWindow* owner, const char* message, const char* sourceFile, int l
 bool CalcBreakCancelled() { return calcBreakCancelled; }
 
 void ClearCalcBreak() { calcBreakCancelled = false; }
+
+std::ostream& operator<<(std::ostream& os, const FPoint* point) {
+    if (!point) return os << "<<null FPoint>>";
+    std::ostringstream text;  // default format and precision, whatever os is set to
+    text << "(" << point->x_.Value() << "," << point->y_.Value() << ")";
+    return os << text.str();
+}
 
 }  // namespace vek

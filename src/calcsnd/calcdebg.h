@@ -12,6 +12,7 @@
 
 namespace vek {
 
+class FPoint;
 class FZORDocument;  // the open run; only handed through to the views
 
 // A text output stream over a caller's buffer of fixed capacity. One place is
@@ -93,5 +94,9 @@ int CalcBreak(TWindow* owner, const char* message, const char* sourceFile, int l
 bool CalcBreakCancelled();
 // The calculation clears it when it starts and when it has stopped.
 void ClearCalcBreak();
+
+// "(x,y)" in the general format with six significant digits whatever the
+// stream's own settings; "<<null FPoint>>" for none.
+std::ostream& operator<<(std::ostream& os, const FPoint* point);
 
 }  // namespace vek

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "calcfixture.h"
 #include "platform/core/messagebox.h"
 
 namespace vek {
@@ -121,6 +124,20 @@ TEST_F(DebugStreamTest, WithoutARunTextIsDiscarded) {
     EXPECT_TRUE(views_.empty());
     s << "more";
     EXPECT_STREQ(s.str(), "more");
+}
+
+// Six significant digits in the general format, whatever the target stream's precision.
+TEST(PointOutput, CoordinatesAndNull) {
+    FPoint p;
+    test::Place(p, 1234.5, 678, 99);
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(2) << &p << " " << static_cast<const FPoint*>(nullptr);
+    EXPECT_EQ(s.str(), "(1234.5,678) <<null FPoint>>");
+    FPoint q;
+    test::Place(q, 1.0 / 3.0, -2500000.0);
+    std::ostringstream t;
+    t << &q;
+    EXPECT_EQ(t.str(), "(0.333333,-2.5e+06)");
 }
 
 TEST(CalcBreak, ShowsMessageLineAndFile) {

@@ -1,0 +1,12 @@
+// classlist.h — the persistent classes of the calculation (its results and its
+// memory-only working objects), for the class list a run is opened with.
+#pragma once
+#include "platform/db/ptobject.h"
+
+namespace vek {
+
+// Adds every class of the calculation; the object model's classes come from
+// AddNobjectClasses.
+void AddCalcsndClasses(PtClassList& list);
+
+}  // namespace vek

@@ -1,0 +1,42 @@
+// listutil.h — creating the calculation's working objects into lists of the
+// run, and emptying those lists again. Every operation answers the first
+// failing database status (0 for success) and does nothing further after it;
+// a null database, list or required object answers 0 at once.
+#pragma once
+#include "calcsnd/intersct.h"
+#include "calcsnd/legs.h"
+#include "calcsnd/runtime.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+// What the create helpers answer when a new object cannot be allocated.
+constexpr int16 kListUtilNoMemory = PtErrGeneric;
+
+// Deletes every leg (or segment) of the list from the database and clears the
+// list: kEndOfSet at the normal end. A failing load or delete is shown in the
+// database error box and answered, the list left as it is from there on.
+int16 DeleteLegList(FLegIndirectLSet* list);
+int16 DeleteSegmentList(FSegmentIndirectLSet* list);
+
+// Assigns the object to the run's database unless it belongs to one, stores
+// it unless it is stored, and appends it to the list.
+int16 AddToRunListObject(PtBase* base, PtListBase* list, PtObject* object,
+                         int16 (*append)(PtListBase*, PtObject*));
+template <class T>
+int16 AddToRunList(PtBase* base, PtOnDemandLSet<T>* list, T* object) {
+    return AddToRunListObject(base, list, object, [](PtListBase* l, PtObject* o) {
+        return static_cast<PtOnDemandLSet<T>*>(l)->Append(static_cast<T*>(o));
+    });
+}
+
+// A new leg of the segment with the three fractions in the leg's order (road,
+// ray, segment), assigned, stored and appended; the list keeps it.
+int16 AddLeg(PtBase* base, FLegIndirectLSet* list, FSegment* segment, float32 roadFraction,
+             float32 rayFraction, float32 segmentFraction);
+
+// The crossing of the object's first point: a segment of no length owned by
+// the object at that point, crossed at ray fraction 1 and segment fraction 0.
+int16 AddZoneStartIntersect(PtBase* base, FIntersectIndirectLSet* list, FPolylineObject* object);
+
+}  // namespace vek

@@ -1,0 +1,173 @@
+#include "calcsnd/listutil.h"
+
+#include <gtest/gtest.h>
+
+#include "calcfixture.h"
+#include "calcsnd/intersct.h"
+#include "calcsnd/legs.h"
+
+namespace vek {
+namespace {
+
+class ListUtilTest : public test::CalcRunTest {
+protected:
+    long RunTimeObjects() { return FRunTimeAllSet(&db_).GetNum(); }
+    FSegment* NewSegment() {
+        auto* p = Stored(new FPoint);
+        auto* q = Stored(new FPoint);
+        test::Place(*q, 10, 0);
+        auto* s = new FSegment(p, q);
+        EXPECT_EQ(s->Assign(&db_), PtOK);
+        EXPECT_EQ(s->Store(), PtOK);
+        kept_.emplace_back(s);
+        return s;
+    }
+};
+
+TEST_F(ListUtilTest, EmptyingAnEmptyListAnswersTheEnd) {
+    FLegIndirectLSet legs;
+    FSegmentIndirectLSet segments;
+    EXPECT_EQ(DeleteLegList(&legs), kEndOfSet);
+    EXPECT_EQ(DeleteSegmentList(&segments), kEndOfSet);
+    EXPECT_EQ(DeleteLegList(nullptr), PtOK);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// The list keeps each new leg; emptying deletes them from the run.
+TEST_F(ListUtilTest, AddAndDeleteLegs) {
+    FSegment* segment = NewSegment();
+    const long before = RunTimeObjects();
+    FLegIndirectLSet legs;
+    ASSERT_EQ(AddLeg(&db_, &legs, segment, 0.25f, 0.5f, 0.75f), PtOK);
+    ASSERT_EQ(AddLeg(&db_, &legs, nullptr, 1.0f, 0.0f, 1.0f), PtOK);
+    ASSERT_EQ(legs.GetNum(), 2);
+    EXPECT_EQ(RunTimeObjects(), before + 2);
+    FLeg* leg = nullptr;
+    ASSERT_EQ(legs.Get(leg, 0, PtSTART), PtOK);
+    EXPECT_EQ(leg->GetSegment(), segment);
+    EXPECT_FLOAT_EQ(leg->roadFraction_, 0.25f);
+    EXPECT_FLOAT_EQ(leg->rayFraction_, 0.5f);
+    EXPECT_FLOAT_EQ(leg->segmentFraction_, 0.75f);
+    EXPECT_TRUE(leg->IsStored());
+    legs.Unget(leg);
+
+    EXPECT_EQ(DeleteLegList(&legs), kEndOfSet);
+    EXPECT_EQ(legs.GetNum(), 0);
+    EXPECT_EQ(RunTimeObjects(), before);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// Entries deleted already (by the bulk delete of run-time objects) are passed over.
+TEST_F(ListUtilTest, DeletingSegmentsAlreadyGone) {
+    FSegmentIndirectLSet segments;
+    FSegment* kept = NewSegment();
+    ASSERT_EQ(AddToRunList(&db_, &segments, kept), PtOK);
+    auto* gone = new FSegment(nullptr, nullptr);
+    ASSERT_EQ(AddToRunList(&db_, &segments, gone), PtOK);
+    ASSERT_EQ(gone->Delete(), PtOK);  // the bulk delete got there first
+    gone->Release();
+    EXPECT_EQ(DeleteSegmentList(&segments), kEndOfSet);
+    EXPECT_TRUE(kept->IsDeleted());
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+TEST_F(ListUtilTest, AddToRunListAssignsAndStoresOnce) {
+    FSegmentIndirectLSet segments;
+    auto* s = new FSegment(nullptr, nullptr);
+    PtHolder<FSegment> hold(s);
+    ASSERT_EQ(AddToRunList(&db_, &segments, s), PtOK);
+    EXPECT_EQ(s->GetBase(), &db_);
+    EXPECT_TRUE(s->IsStored());
+    EXPECT_EQ(AddToRunList(&db_, &segments, s), PtOK);  // already both: only appended
+    EXPECT_EQ(segments.GetNum(), 2);
+    EXPECT_EQ(AddToRunList<FSegment>(&db_, nullptr, s), PtOK);
+    EXPECT_EQ(AddToRunList<FSegment>(nullptr, &segments, s), PtOK);
+    EXPECT_EQ(segments.GetNum(), 2);
+}
+
+// A database that cannot take the object: the failure comes back, nothing is
+// appended and nothing leaks.
+TEST_F(ListUtilTest, DatabaseFailureIsAFailure) {
+    PtBase closed;
+    FLegIndirectLSet legs;
+    EXPECT_EQ(AddLeg(&closed, &legs, nullptr, 0, 0, 0), PtErrNotOpen);
+    EXPECT_EQ(legs.GetNum(), 0);
+    FIntersectIndirectLSet intersects;
+    FGroundZone zone;
+    auto* p = new FNamedPoint;
+    ASSERT_EQ(zone.points_.Append(p), PtOK);
+    p->Release();
+    EXPECT_EQ(AddZoneStartIntersect(&closed, &intersects, &zone), PtErrNotOpen);
+    EXPECT_EQ(intersects.GetNum(), 0);
+}
+
+TEST_F(ListUtilTest, ZoneStartIntersect) {
+    FIntersectIndirectLSet intersects;
+    FGroundZone* empty = Stored(new FGroundZone);
+    const long before = RunTimeObjects();
+    EXPECT_EQ(AddZoneStartIntersect(&db_, &intersects, empty), kEndOfSet);
+    EXPECT_EQ(intersects.GetNum(), 0);
+    EXPECT_EQ(RunTimeObjects(), before);
+
+    FReceiver* receiver = Stored(new FReceiver);
+    FPoint* point = Stored(new FPoint);
+    test::Place(*point, 3, 4, 5);
+    ASSERT_EQ(receiver->points_.Append(point), PtOK);
+    ASSERT_EQ(AddZoneStartIntersect(&db_, &intersects, receiver), PtOK);
+    ASSERT_EQ(intersects.GetNum(), 1);
+    EXPECT_EQ(RunTimeObjects(), before + 2);  // the segment and its crossing
+    FIntersect* x = nullptr;
+    ASSERT_EQ(intersects.Get(x, 0, PtSTART), PtOK);
+    PtHolder<FIntersect> hold(x);
+    EXPECT_FLOAT_EQ(x->rayFraction_, 1.0f);
+    EXPECT_FLOAT_EQ(x->segmentFraction_, 0.0f);
+    EXPECT_EQ(x->flags_, 0);
+    ASSERT_NE(x->GetSegment(), nullptr);
+    EXPECT_EQ(x->GetSegment()->GetOwner(), receiver);
+    EXPECT_EQ(x->GetSegment()->GetStart(), point);
+    EXPECT_EQ(x->GetSegment()->GetEnd(), point);
+
+    // The crossing alone keeps its segment: deleting it takes the segment along.
+    hold.reset();
+    ASSERT_EQ(intersects.Get(x, 0, PtSTART), PtOK);
+    ASSERT_EQ(x->Delete(), PtOK);
+    intersects.Unget(x);
+    EXPECT_EQ(RunTimeObjects(), before);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// A package deletes its crossings from the run when it goes.
+TEST_F(ListUtilTest, PackageTakesItsCrossings) {
+    FSegment* segment = NewSegment();
+    const long before = RunTimeObjects();
+    auto* package = new FIntersectPackage;
+    for (float f : {0.0f, 0.5f}) {
+        auto* x = new FIntersect(segment, f, f);
+        ASSERT_EQ(AddToRunList(&db_, &package->intersects, x), PtOK);
+        x->Release();
+    }
+    EXPECT_EQ(RunTimeObjects(), before + 2);
+    package->Release();
+    EXPECT_EQ(RunTimeObjects(), before);
+    EXPECT_FALSE(segment->IsDeleted());  // still used by the test
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+TEST_F(ListUtilTest, SegmentEndsAreFixedOnceStored) {
+    FPoint* p = Stored(new FPoint);
+    FPoint* q = Stored(new FPoint);
+    FSegment s(p, p);
+    EXPECT_EQ(s.SetEnds(p, q), 0);
+    EXPECT_EQ(s.GetEnd(), q);
+    FSegment copy(s);  // holds the same points
+    EXPECT_EQ(copy.GetStart(), p);
+    EXPECT_EQ(copy.GetOwner(), nullptr);
+    FSegment* stored = NewSegment();
+    FPoint* before = stored->GetStart();
+    EXPECT_NE(stored->SetEnds(q, p), 0);
+    EXPECT_NE(stored->SetAll(nullptr, q, p), 0);
+    EXPECT_EQ(stored->GetStart(), before);
+}
+
+}  // namespace
+}  // namespace vek
