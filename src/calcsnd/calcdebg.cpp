@@ -45,13 +45,13 @@ FListViewMaker SetListViewMaker(FListViewMaker maker) {
     return old;
 }
 
-FListLines* NewListView(FZORDocument* document) {
-    if (!document || !ListViewMaker()) return nullptr;
-    return ListViewMaker()(document);
+FListLines* NewListView(FRun* run) {
+    if (!run || !ListViewMaker()) return nullptr;
+    return ListViewMaker()(run);
 }
 
-debugstream::debugstream(FZORDocument* document) : memstream(buffer_, kCapacity) {
-    view_ = NewListView(document);
+debugstream::debugstream(FRun* run) : memstream(buffer_, kCapacity) {
+    view_ = NewListView(run);
     if (view_) view_->Clear();
 }
 

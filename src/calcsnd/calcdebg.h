@@ -13,7 +13,7 @@
 namespace vek {
 
 class FPoint;
-class FZORDocument;  // the open run; only handed through to the views
+class FRun;  // the open run; only handed through to the views
 
 // A text output stream over a caller's buffer of fixed capacity. One place is
 // kept for the terminating zero; text beyond the capacity is lost and puts the
@@ -53,14 +53,16 @@ public:
     virtual ~FListLines() = default;
     virtual void Clear() = 0;
     virtual void AppendLine(const std::string& text) = 0;
+    // Stores the caption; the view shows it with the run's title.
+    virtual void SetCaption(const std::string& /*caption*/) {}
 };
 
 // Opens a new list view of the run; the view belongs to the run's document.
-using FListViewMaker = std::function<FListLines*(FZORDocument*)>;
+using FListViewMaker = std::function<FListLines*(FRun*)>;
 // Installs the maker and answers the one it replaces (none: no list views).
 FListViewMaker SetListViewMaker(FListViewMaker maker);
 // A new list view of the run, or null without a run or a maker.
-FListLines* NewListView(FZORDocument* document);
+FListLines* NewListView(FRun* run);
 
 // A stream whose text goes, at each Flush, as lines to a new list view of the run.
 class debugstream : public memstream {
@@ -69,7 +71,7 @@ public:
 
     // With a run: opens a new list view of it and empties it; without one the
     // flushed text is discarded.
-    explicit debugstream(FZORDocument* document);
+    explicit debugstream(FRun* run);
     ~debugstream() override;
 
     // Sends the text since the last flush to the view, one line per newline

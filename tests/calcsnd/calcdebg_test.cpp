@@ -29,14 +29,14 @@ struct FakeListView : FListLines {
 class DebugStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = SetListViewMaker([this](FZORDocument*) {
+        old_ = SetListViewMaker([this](FRun*) {
             views_.push_back(std::make_unique<FakeListView>());
             return views_.back().get();
         });
     }
     void TearDown() override { SetListViewMaker(std::move(old_)); }
 
-    FZORDocument* run() { return reinterpret_cast<FZORDocument*>(&runTag_); }
+    FRun* run() { return reinterpret_cast<FRun*>(&runTag_); }
 
     FListViewMaker old_;
     std::vector<std::unique_ptr<FakeListView>> views_;
