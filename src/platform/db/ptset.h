@@ -51,6 +51,13 @@ public:
     int16 Sort(const std::string& memberName, bool ascending = true);
     int16 Sort(int memberNumber, bool ascending = true);
     PtBase* GetBase() const { return base_; }
+    // The class whose objects (with those of its subclasses) the set holds.
+    const PtClassInfo& GetClass() const { return *cls_; }
+    // Seeks and loads the member there, whatever its class (held; the caller
+    // releases it): for walks written once for sets of any class.
+    int16 GetMember(PtObject*& out, long pos = 0, PtSeekMode mode = PtCURRENT) {
+        return LoadAt(pos, mode, out);
+    }
 
 protected:
     int16 LoadAt(long pos, PtSeekMode mode, PtObject*& out);

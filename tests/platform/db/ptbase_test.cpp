@@ -181,6 +181,17 @@ TEST_F(Database, BaseClassSetYieldsSubclassObjectsInCreationOrder) {
     EXPECT_EQ(ids, expected);
     PtAllSet<TNamedPoint> named(&db_);
     EXPECT_EQ(named.GetNum(), 1);
+
+    // The same walk through the untyped base of the set.
+    PtAllSetBase& base = all;
+    EXPECT_EQ(&base.GetClass(), &TPoint::StaticClassInfo());
+    std::vector<PtObjectId> again;
+    PtObject* o = nullptr;
+    for (int16 st = base.GetMember(o, 0, PtSTART); st == PtOK; st = base.GetMember(o, 1)) {
+        again.push_back(o->GetId());
+        o->Release();
+    }
+    EXPECT_EQ(again, expected);
 }
 
 TEST_F(Database, DeletingTheCurrentMemberGoesOnWithTheNext) {
