@@ -1,8 +1,10 @@
 #include "nobject/classlist.h"
 
+#include "nobject/barrdesn.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 #include "nobject/prefer.h"
+#include "nobject/tldesign.h"
 #include "nobject/trafic.h"
 
 namespace vek {
@@ -36,6 +38,15 @@ void AddNobjectClasses(PtClassList& list) {
              &FImageRoadway::StaticClassInfo(),
              &FDXFPolyline::StaticClassInfo(),
              &FPreferences::StaticClassInfo(),
+             &FPerturb::StaticClassInfo(),
+             &FBarrierWrapper::StaticClassInfo(),
+             &FLosLine::StaticClassInfo(),
+             &FBarrierDesign::StaticClassInfo(),
+             &TLSurfacePoint::StaticClassInfo(),
+             &TLReceiver::StaticClassInfo(),
+             &TLSource::StaticClassInfo(),
+             &TLSurface::StaticClassInfo(),
+             &TLDesign::StaticClassInfo(),
          })
         list.Add(*info);
 }

@@ -125,7 +125,11 @@ bool FPreferences::ContourLevelsValid() const {
 
 int16 FPreferences::AdvancePointCounter(FPointCounter kind) {
     if (kind < 0 || kind >= kPointCounterCount) return 0;
-    return AdvanceCounter(pointCounters_[kind], "points of this kind");
+    return NextPointNumber(pointCounters_[kind]);
+}
+
+int16 FPreferences::NextPointNumber(int16& counter) {
+    return AdvanceCounter(counter, "points of this kind");
 }
 
 int16 FPreferences::NextNumber(int16& counter, int line) {
@@ -250,6 +254,77 @@ FEmission* FPreferences::NewEmission(FEmission* copy) {
     if (emission->CopyStatus() != PtOK) return nullptr;  // shown; nothing new stays
     if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, 561);
     return emission.release();
+}
+
+// --- parallel-barrier objects ------------------------------------------------------
+
+namespace {
+// The counter's number appended as "-" and the number, the sequence number and
+// the design reference.
+template <class T>
+void Identify(T* object, int16 number, TLDesign* design, bool dash) {
+    object->name_ += dash ? PtString("-") + PtString(number) : PtString(number);
+    object->sequenceNumber_ = number;
+    if (design) object->design_ = design;
+}
+}  // namespace
+
+TLSurface* FPreferences::NewTLSurface(TLDesign* design, TLSurface* templateObject) {
+    TLSurface* surface = templateObject ? new TLSurface(*templateObject) : new TLSurface();
+    AppendNumber(surface, NextNumber(tlSurfaceCounter_, 587));
+    if (design) surface->design_ = design;
+    return surface;
+}
+
+TLReceiver* FPreferences::NewTLReceiver(TLDesign* design, TLReceiver* templateObject) {
+    TLReceiver* receiver = templateObject ? new TLReceiver(*templateObject) : new TLReceiver();
+    Identify(receiver, NextNumber(tlReceiverCounter_, 616), design, false);
+    return receiver;
+}
+
+TLSource* FPreferences::NewTLSource(TLDesign* design, TLSource* templateObject) {
+    TLSource* source;
+    if (templateObject) {
+        source = new TLSource(*templateObject);
+    } else {
+        PtHolder<TLSource> fresh(new TLSource());
+        // Stored as well, so that the reference set next never names a
+        // choice that was never written.
+        FTrafficChoice* traffic = NewOwnTrafficChoice(647, 647);
+        if (!traffic) return nullptr;
+        fresh->traffic_ = traffic;
+        traffic->Release();
+        source = fresh.release();
+    }
+    Identify(source, NextNumber(tlSourceCounter_, 661), design, false);
+    return source;
+}
+
+TLReceiver* FPreferences::NewTLReceiverFromReceiver(TLDesign* design, FReceiver* receiver) {
+    TLReceiver* made = receiver ? new TLReceiver(*receiver) : new TLReceiver();
+    Identify(made, NextNumber(tlReceiverCounter_, 691), design, true);
+    return made;
+}
+
+TLSource* FPreferences::NewTLSourceFromRoadway(TLDesign* design, FRoadway* roadway,
+                                               FRoadPoint* point) {
+    TLSource* made = roadway && point ? new TLSource(roadway, point) : new TLSource();
+    Identify(made, NextNumber(tlSourceCounter_, 722), design, true);
+    return made;
+}
+
+TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* templateObject) {
+    TLDesign* design = templateObject ? new TLDesign(*templateObject) : new TLDesign();
+    AppendNumber(design, NextNumber(tlDesignCounter_, 754));
+    for (FPoint* point : {first, second}) {
+        if (!point) continue;
+        if (const int16 st = point->Assign(GetBase()); st != PtOK)
+            ReportDBError(nullptr, st, kModule, 772);
+        if (const int16 st = design->points_.Append(point); st != PtOK)
+            ReportDBError(nullptr, st, kModule, 777);
+        if (const int16 st = point->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 782);
+    }
+    return design;
 }
 
 FTrafficChoice* FPreferences::NewOwnTrafficChoice(int assignLine, int storeLine) {

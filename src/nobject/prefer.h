@@ -6,6 +6,7 @@
 #include "kxcad/kxrecord.h"
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
+#include "nobject/tldesign.h"
 #include "nobject/trafic.h"
 #include "platform/db/ptobject.h"
 #include "platform/db/ptref.h"
@@ -67,11 +68,24 @@ public:
     // flow for each of the five standard vehicle types (stored flows).
     FTrafficChoice* NewTrafficChoice(FTrafficChoice* copy);
     FEmission* NewEmission(FEmission* copy);
+    // The parallel-barrier objects; each gets the design reference when a
+    // design is given.
+    TLSurface* NewTLSurface(TLDesign* design, TLSurface* templateObject);
+    TLReceiver* NewTLReceiver(TLDesign* design, TLReceiver* templateObject);
+    // A default source gets a stored traffic choice of its own.
+    TLSource* NewTLSource(TLDesign* design, TLSource* templateObject);
+    // Named after the plan object, then "-" and the counter.
+    TLReceiver* NewTLReceiverFromReceiver(TLDesign* design, FReceiver* receiver);
+    TLSource* NewTLSourceFromRoadway(TLDesign* design, FRoadway* roadway, FRoadPoint* point);
+    // The two points are assigned to the run, appended and stored.
+    TLDesign* NewTLDesign(FPoint* first, FPoint* second, TLDesign* templateObject);
 
     // The number of the next point of a kind: the counter advanced (the
     // caller stores the preferences). At the limit the counter stays and the
     // user is told.
     int16 AdvancePointCounter(FPointCounter kind);
+    // The same for any of the preferences' point counters.
+    int16 NextPointNumber(int16& counter);
 
     // The default objects of the kinds (null when there is none).
     FReceiver* GetDefaultReceiver() const { return defaultReceiver_.Get(); }
