@@ -52,6 +52,15 @@ int16 Adopt(PtObject* loaded, PtHolder<T>& holder) {
     return PtOK;
 }
 
+// The first object of the source (the next one after the first call).
+template <class T>
+int16 LoadNext(GObjectSource& source, bool& fromStart, PtHolder<T>& holder) {
+    PtObject* loaded = nullptr;
+    const int16 st = fromStart ? source.GetFirst(loaded) : source.GetNext(loaded);
+    fromStart = false;
+    return st == PtOK ? Adopt(loaded, holder) : st;
+}
+
 }  // namespace
 
 int16 GWrapIter::FirstPointOf(FPolylineObject* object, FPoint*& point) {
@@ -180,10 +189,7 @@ void GObjectSegIter::NextObject(bool fromStart) {
     flag_ = 1;
     for (;;) {
         Release();
-        PtObject* loaded = nullptr;
-        int16 st = fromStart ? source_.GetFirst(loaded) : source_.GetNext(loaded);
-        fromStart = false;
-        if (st == PtOK) st = Adopt(loaded, object_);
+        int16 st = LoadNext(source_, fromStart, object_);
         if (st != PtOK) {
             status_ = st;
             return;
@@ -270,10 +276,7 @@ void GObjectPntIter::NextObject(bool fromStart) {
     flag_ = 1;
     for (;;) {
         Release();
-        PtObject* loaded = nullptr;
-        int16 st = fromStart ? source_.GetFirst(loaded) : source_.GetNext(loaded);
-        fromStart = false;
-        if (st == PtOK) st = Adopt(loaded, object_);
+        int16 st = LoadNext(source_, fromStart, object_);
         if (st != PtOK) {
             status_ = st;
             return;
@@ -340,10 +343,7 @@ void FBarrierWrapSetSegIter::NextWrapper(bool fromStart) {
     flag_ = 1;
     for (;;) {
         Drop();
-        PtObject* loaded = nullptr;
-        int16 st = fromStart ? source_.GetFirst(loaded) : source_.GetNext(loaded);
-        fromStart = false;
-        if (st == PtOK) st = Adopt(loaded, wrapper_);
+        int16 st = LoadNext(source_, fromStart, wrapper_);
         if (st == PtOK) {
             FBarrier* barrier = nullptr;
             st = wrapper_->barrier_.Get(barrier);
