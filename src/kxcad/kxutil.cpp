@@ -55,6 +55,39 @@ int16 KX_PURGE_POLYGON(LL_LIST_HDR* list) {
     return LL_PURGE_LIST(list) == 0 ? 0 : 9;
 }
 
+namespace kxstr {
+
+char* CopyAlways(const char* text) {
+    if (text == nullptr) text = "";
+    const std::size_t n = std::strlen(text);
+    char* s = KX_CREATE_CHAR_ARRAY(static_cast<int32>(n));
+    if (s != nullptr) std::memcpy(s, text, n + 1);
+    return s;
+}
+
+char* Copy(const char* text) {
+    return text == nullptr || text[0] == '\0' ? nullptr : CopyAlways(text);
+}
+
+void Store(char** field, const char* text) {
+    char* copy = Copy(text);
+    kxalloc::Free(*field);
+    *field = copy;
+}
+
+void StoreKeepEmpty(char** field, const char* text) {
+    char* copy = CopyAlways(text);
+    kxalloc::Free(*field);
+    *field = copy;
+}
+
+void Free(char** field) {
+    kxalloc::Free(*field);
+    *field = nullptr;
+}
+
+}  // namespace kxstr
+
 // ---- numbers and angles --------------------------------------------------------------------
 
 double KX_DEGREES(double radians) { return radians * KX_DEG_PER_RAD; }

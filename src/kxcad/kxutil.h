@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 
+#include "kxcad/kxalloc.h"
 #include "kxcad/kxlist.h"
 #include "kxcad/kxrecord.h"
 #include "platform/core/types.h"
@@ -59,5 +60,23 @@ int32 KX_SEEK_FILE(std::FILE* stream, int32 offset, int16 origin);    // 0 on su
 // "MSG/KXERR.DAT" collects the coded messages.
 void KX_MEMERR(const char* routine);
 void KX_DISPLAY_MSG(const char* code, int16 number, const char* routine);
+
+// Strings of the library's records: heap character arrays owned by the record, where an empty
+// text is stored as no string unless a reader says otherwise.
+namespace kxstr {
+char* Copy(const char* text);                         // null for null or empty text
+char* CopyAlways(const char* text);                   // an empty text becomes ""
+void Store(char** field, const char* text);           // frees the previous string first
+void StoreKeepEmpty(char** field, const char* text);  // the same, keeping an empty text
+void Free(char** field);
+
+// A zero-filled record, or null after KX_MEMERR with the maker's routine name.
+template <class T>
+T* Make(const char* routine) {
+    T* r = static_cast<T*>(kxalloc::Allocate(sizeof(T)));
+    if (r == nullptr) KX_MEMERR(routine);
+    return r;
+}
+}  // namespace kxstr
 
 }  // namespace vek

@@ -1,0 +1,723 @@
+// kxdxfent.cpp — the DXF entity readers: one entity at a time into an entity record with its
+// type data; INSERT brings its ATTRIBs, POLYLINE its VERTEXes.
+#include "kxcad/kxalloc.h"
+#include "kxcad/kxdxf.h"
+#include "kxcad/kxdxfio.h"
+
+namespace vek {
+
+using namespace kxdxf;
+
+void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
+    if (e == nullptr || value == nullptr) return;
+    switch (code) {
+        case 5:
+            SetText(&e->handle, value);
+            break;
+        case 6:
+            SetText(&e->linetype, value);
+            break;
+        case 8:
+            SetText(&e->layer, value);
+            break;
+        case 38:
+            SetReal(e->elevation, value);
+            break;
+        case 39:
+            SetReal(e->thickness, value);
+            break;
+        case 62:
+            SetInt(e->colour, value);
+            break;
+        case 210:
+            SetReal(e->extrusion.x, value);
+            break;
+        case 220:
+            SetReal(e->extrusion.y, value);
+            break;
+        case 230:
+            SetReal(e->extrusion.z, value);
+            break;
+        default:
+            break;  // 67 (paper space) and the rest
+    }
+}
+
+namespace {
+
+bool IsCommon(int16 code) {
+    switch (code) {
+        case 5:
+        case 6:
+        case 8:
+        case 38:
+        case 39:
+        case 62:
+        case 67:
+        case 210:
+        case 220:
+        case 230:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Point(KX_PNT_3D& p, int16 code, int16 base, const char* v) {
+    if (code == base) SetReal(p.x, v);
+    if (code == base + 10) SetReal(p.y, v);
+    if (code == base + 20) SetReal(p.z, v);
+}
+
+bool IsPointCode(int16 code, int16 base) {
+    return code == base || code == base + 10 || code == base + 20;
+}
+
+// The groups of each kind's type data (void: the kind's record).
+void StorePoint(void* d, int16 c, const char* v) {
+    auto* p = static_cast<KX_PNT_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(p->point, c, 10, v);
+    if (c == 50) SetReal(p->angle, v);
+}
+
+void StoreLine(void* d, int16 c, const char* v) {
+    auto* l = static_cast<KX_LINE_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(l->start, c, 10, v);
+    if (IsPointCode(c, 11)) Point(l->end, c, 11, v);
+}
+
+void StoreCircle(void* d, int16 c, const char* v) {
+    auto* k = static_cast<KX_CIRCLE_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(k->centre, c, 10, v);
+    if (c == 40) SetReal(k->radius, v);
+}
+
+void StoreArc(void* d, int16 c, const char* v) {
+    auto* a = static_cast<KX_ARC_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(a->centre, c, 10, v);
+    if (c == 40) SetReal(a->radius, v);
+    if (c == 50) SetReal(a->start, v);
+    if (c == 51) SetReal(a->end, v);
+}
+
+void StoreCorners(KX_PNT_3D corner[4], int16 c, const char* v) {
+    for (int16 i = 0; i < 4; ++i)
+        if (IsPointCode(c, static_cast<int16>(10 + i))) Point(corner[i], c, 10 + i, v);
+}
+
+void StoreSolid(void* d, int16 c, const char* v) {
+    StoreCorners(static_cast<KX_SOLID_ENT*>(d)->corner, c, v);
+}
+
+void Store3dFace(void* d, int16 c, const char* v) {
+    auto* f = static_cast<KX_3DFACE_ENT*>(d);
+    StoreCorners(f->corner, c, v);
+    if (c == 70) SetInt(f->invisible, v);
+}
+
+void StyleName(char** style, const char* v) { kxstr::Store(style, Empty(v) ? "STANDARD" : v); }
+
+void StoreText(void* d, int16 c, const char* v) {
+    auto* t = static_cast<KX_TEXT_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(t->insertion, c, 10, v);
+    if (IsPointCode(c, 11)) Point(t->alignment, c, 11, v);
+    switch (c) {
+        case 40:
+            SetReal(t->height, v);
+            break;
+        case 1:
+            SetText(&t->text, v);
+            break;
+        case 50:
+            SetReal(t->rotation, v);
+            break;
+        case 41:
+            SetReal(t->widthFactor, v);
+            break;
+        case 51:
+            SetReal(t->obliquing, v);
+            break;
+        case 7:
+            StyleName(&t->style, v);
+            break;
+        case 71:
+            SetInt(t->generation, v);
+            break;
+        case 72:
+            SetInt(t->hJustify, v);
+            break;
+        case 73:
+            SetInt(t->vAlign, v);
+            break;
+    }
+}
+
+void StoreShape(void* d, int16 c, const char* v) {
+    auto* s = static_cast<KX_SHAPE_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(s->insertion, c, 10, v);
+    switch (c) {
+        case 40:
+            SetReal(s->size, v);
+            break;
+        case 2:
+            SetText(&s->name, v);
+            break;
+        case 50:
+            SetReal(s->rotation, v);
+            break;
+        case 41:
+            SetReal(s->widthFactor, v);
+            break;
+        case 51:
+            SetReal(s->obliquing, v);
+            break;
+    }
+}
+
+template <class T>
+void StoreAttribute(T* a, char** prompt, int16 c, const char* v) {
+    if (IsPointCode(c, 10)) Point(a->insertion, c, 10, v);
+    if (IsPointCode(c, 11)) Point(a->alignment, c, 11, v);
+    switch (c) {
+        case 40:
+            SetReal(a->height, v);
+            break;
+        case 1:
+            SetText(&a->value, v);
+            break;
+        case 3:
+            if (prompt != nullptr) SetText(prompt, v);
+            break;
+        case 2:
+            SetText(&a->tag, v);
+            break;
+        case 70:
+            SetInt(a->flags, v);
+            break;
+        case 73:
+            SetInt(a->fieldLength, v);
+            break;
+        case 50:
+            SetReal(a->rotation, v);
+            break;
+        case 41:
+            SetReal(a->widthFactor, v);
+            break;
+        case 51:
+            SetReal(a->obliquing, v);
+            break;
+        case 7:
+            StyleName(&a->style, v);
+            break;
+        case 71:
+            SetInt(a->generation, v);
+            break;
+        case 72:
+            SetInt(a->hJustify, v);
+            break;
+        case 74:
+            SetInt(a->vAlign, v);
+            break;
+    }
+}
+
+void StoreAttdef(void* d, int16 c, const char* v) {
+    auto* a = static_cast<KX_ATTDEF_ENT*>(d);
+    StoreAttribute(a, &a->prompt, c, v);
+}
+
+void StoreAttrib(void* d, int16 c, const char* v) {
+    StoreAttribute(static_cast<KX_ATTRIB_ENT*>(d), nullptr, c, v);
+}
+
+void StoreVertex(void* d, int16 c, const char* v) {
+    auto* x = static_cast<KX_VERTEX_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(x->point, c, 10, v);
+    switch (c) {
+        case 40:
+            SetReal(x->startWidth, v);
+            break;
+        case 41:
+            SetReal(x->endWidth, v);
+            break;
+        case 42:
+            SetReal(x->bulge, v);
+            break;
+        case 70:
+            SetInt(x->flags, v);
+            break;
+        case 50:
+            SetReal(x->tangent, v);
+            break;
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+            SetInt(x->index[c - 71], v);
+            break;
+    }
+}
+
+void StoreDim(void* d, int16 c, const char* v) {
+    auto* m = static_cast<KX_DIM_ENT*>(d);
+    KX_PNT_3D* points[] = {&m->definition, &m->textMiddle, &m->clone, &m->def13,
+                           &m->def14,      &m->def15,      &m->def16};
+    for (int16 i = 0; i < 7; ++i)
+        if (IsPointCode(c, static_cast<int16>(10 + i))) Point(*points[i], c, 10 + i, v);
+    switch (c) {
+        case 1:
+            SetText(&m->text, v);
+            break;
+        case 2:
+            SetText(&m->block, v);
+            break;
+        case 3:
+            SetText(&m->style, v);
+            break;
+        case 40:
+            SetReal(m->leader, v);
+            break;
+        case 50:
+            SetReal(m->rotation, v);
+            break;
+        case 51:
+            SetReal(m->horizontal, v);
+            break;
+        case 52:
+            SetReal(m->obliquing, v);
+            break;
+        case 53:
+            SetReal(m->textRotation, v);
+            break;
+        case 70:
+            SetInt(m->dimType, v);
+            break;
+    }
+}
+
+void StoreInsert(void* d, int16 c, const char* v) {
+    auto* i = static_cast<KX_INSERT_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(i->insertion, c, 10, v);
+    switch (c) {
+        case 66:
+            SetInt(i->follow, v);
+            break;
+        case 2:
+            SetText(&i->block, v);
+            break;
+        case 41:
+            SetReal(i->xScale, v);
+            break;
+        case 42:
+            SetReal(i->yScale, v);
+            break;
+        case 43:
+            SetReal(i->zScale, v);
+            break;
+        case 50:
+            SetReal(i->rotation, v);
+            break;
+        case 70:
+            SetInt(i->columns, v);
+            break;
+        case 71:
+            SetInt(i->rows, v);
+            break;
+        case 44:
+            SetReal(i->columnSpacing, v);
+            break;
+        case 45:
+            SetReal(i->rowSpacing, v);
+            break;
+    }
+}
+
+void StorePolyline(void* d, int16 c, const char* v) {
+    auto* p = static_cast<KX_POLYLINE_ENT*>(d);
+    if (IsPointCode(c, 10)) Point(p->elevation, c, 10, v);
+    switch (c) {
+        case 66:
+            SetInt(p->follow, v);
+            break;
+        case 70:
+            SetInt(p->flags, v);
+            break;
+        case 40:
+            SetReal(p->startWidth, v);
+            break;
+        case 41:
+            SetReal(p->endWidth, v);
+            break;
+        case 71:
+            SetInt(p->meshM, v);
+            break;
+        case 72:
+            SetInt(p->meshN, v);
+            break;
+        case 73:
+            SetInt(p->densityM, v);
+            break;
+        case 74:
+            SetInt(p->densityN, v);
+            break;
+        case 75:
+            SetInt(p->surfaceType, v);
+            break;
+    }
+}
+
+// Per VIEWPORT: the occurrence counters of its extended-data groups.
+struct ViewportCounters {
+    int c1010 = 0, c1020 = 0, c1030 = 0, c1040 = 0, c1070 = 0;
+};
+
+void StoreViewport(KX_VIEWPORT_ENT* p, ViewportCounters& n, int16 c, const char* v) {
+    if (IsPointCode(c, 10)) Point(p->centre, c, 10, v);
+    switch (c) {
+        case 40:
+            SetReal(p->width, v);
+            return;
+        case 41:
+            SetReal(p->height, v);
+            return;
+        case 68:
+            SetInt(p->status, v);
+            return;
+        case 69:
+            SetInt(p->id, v);
+            return;
+        case 1001:
+            std::strncpy(p->application, v, sizeof(p->application) - 1);
+            p->application[sizeof(p->application) - 1] = '\0';
+            return;
+        case 1002:
+            std::strncpy(p->control, v, sizeof(p->control) - 1);
+            p->control[sizeof(p->control) - 1] = '\0';
+            return;
+        case 1003: {
+            if (Empty(v)) return;
+            if (p->frozenLayers == nullptr) p->frozenLayers = LL_CREATE_LIST();
+            char* name = p->frozenLayers != nullptr ? kxstr::Copy(v) : nullptr;
+            if (name != nullptr &&
+                !LL_ADD_LIST_ITEM(p->frozenLayers, LL_TAIL, name, KX_STRING_TYPE))
+                kxalloc::Free(name);
+            return;
+        }
+        default:
+            break;
+    }
+    if (Empty(v)) return;  // an empty value is passed over without counting
+    const double r = KX_DXF_REAL(v);
+    switch (c) {
+        case 1010:
+        case 1020:
+        case 1030: {
+            int& k = c == 1010 ? n.c1010 : c == 1020 ? n.c1020 : n.c1030;
+            KX_PNT_3D* pt = k == 0 ? &p->viewTarget : k == 1 ? &p->viewDirection : nullptr;
+            if (pt != nullptr) (c == 1010 ? pt->x : c == 1020 ? pt->y : pt->z) = r;
+            ++k;
+            return;
+        }
+        case 1040: {
+            double* fields[] = {&p->twist,        &p->viewHeight,   &p->viewCentreX,
+                                &p->viewCentreY,  &p->lens,         &p->front,
+                                &p->back,         &p->snapAngle,    &p->snapBaseX,
+                                &p->snapBaseY,    &p->snapSpacingX, &p->snapSpacingY,
+                                &p->gridSpacingX, &p->gridSpacingY};
+            if (n.c1040 < 14) *fields[n.c1040] = r;
+            ++n.c1040;
+            return;
+        }
+        case 1070: {
+            int16* fields[] = {&p->version,     &p->viewMode,    &p->circleZoom, &p->fastZoom,
+                               &p->ucsIcon,     &p->snapOn,      &p->gridOn,     &p->snapStyle,
+                               &p->snapIsopair, &p->hiddenInPlot};
+            if (n.c1070 < 10) *fields[n.c1070] = KX_DXF_INT(v);
+            ++n.c1070;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// Puts fresh type data of the kind into the record (freeing any it had).
+void* StartEntity(KX_ENTITY* e, int16 type) {
+    KX_PURGE_ENTITY_DATA(e);
+    e->type = type;
+    return KX_CREATE_ENTITY_DATA(type);
+}
+
+// Frees type data that was never attached to its record.
+void DropData(int16 type, void* data) {
+    if (data == nullptr) return;
+    KX_ENTITY holder{};
+    holder.type = type;
+    holder.data = data;
+    KX_PURGE_ENTITY_DATA(&holder);
+}
+
+// The common pattern: the entity's groups up to the next group 0.
+int16 ReadSimple(std::FILE* s, KX_ENTITY* e, int16* code, char* value, int16 type,
+                 void (*store)(void*, int16, const char*)) {
+    if (e == nullptr) return -1;
+    if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    void* data = StartEntity(e, type);
+    while (*code != 0) {
+        if (IsCommon(*code))
+            KX_DXFI_GET_B_GROUPS(e, *code, value);
+        else if (data != nullptr)
+            store(data, *code, value);
+        if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
+            DropData(type, data);
+            return -2;
+        }
+    }
+    e->data = data;
+    return 0;
+}
+
+// Passes over the groups of a SEQEND up to the next group 0, so that its layer and handle
+// stay with the SEQEND and never reach the entity or block that owns the run. False at the
+// end of the file.
+bool SkipSeqend(std::FILE* s, int16* code, char* value) {
+    do {
+        if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return false;
+    } while (*code != 0);
+    return true;
+}
+
+void AppendChild(LL_LIST_HDR*& list, KX_ENTITY* child) {
+    if (list == nullptr) list = LL_CREATE_LIST();
+    if (list == nullptr || !LL_ADD_LIST_ITEM(list, LL_TAIL, child, child->type))
+        KX_PURGE_ENTITY(child);
+}
+
+}  // namespace
+
+int16 KX_DXFI_GET_LINE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_LINE, StoreLine);
+}
+int16 KX_DXFI_GET_3DLINE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_3DLINE, StoreLine);
+}
+int16 KX_DXFI_GET_POINT(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_POINT, StorePoint);
+}
+int16 KX_DXFI_GET_CIRCLE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_CIRCLE, StoreCircle);
+}
+int16 KX_DXFI_GET_ARC(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_ARC, StoreArc);
+}
+int16 KX_DXFI_GET_TRACE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_TRACE, StoreSolid);
+}
+int16 KX_DXFI_GET_SOLID(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_SOLID, StoreSolid);
+}
+int16 KX_DXFI_GET_3DFACE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_3DFACE, Store3dFace);
+}
+int16 KX_DXFI_GET_TEXT(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_TEXT, StoreText);
+}
+int16 KX_DXFI_GET_SHAPE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_SHAPE, StoreShape);
+}
+int16 KX_DXFI_GET_ATTDEF(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_ATTDEF, StoreAttdef);
+}
+int16 KX_DXFI_GET_ATTRIB(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_ATTRIB, StoreAttrib);
+}
+int16 KX_DXFI_GET_VERTEX(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_VERTEX, StoreVertex);
+}
+int16 KX_DXFI_GET_DIM(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
+    return ReadSimple(s, e, c, v, KX_DIMENSION, StoreDim);
+}
+
+int16 KX_DXFI_GET_VIEWPORT(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
+    if (e == nullptr) return -1;
+    if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    auto* data = static_cast<KX_VIEWPORT_ENT*>(StartEntity(e, KX_VIEWPORT));
+    ViewportCounters counters;
+    while (*code != 0) {
+        if (IsCommon(*code))
+            KX_DXFI_GET_B_GROUPS(e, *code, value);
+        else if (data != nullptr)
+            StoreViewport(data, counters, *code, value);
+        if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
+            DropData(KX_VIEWPORT, data);
+            return -2;
+        }
+    }
+    e->data = data;
+    return 0;
+}
+
+int16 KX_DXFI_GET_INSERT(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
+    if (e == nullptr) return -1;
+    if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    auto* data = static_cast<KX_INSERT_ENT*>(StartEntity(e, KX_INSERT));
+    auto fail = [&] {
+        DropData(KX_INSERT, data);
+        return static_cast<int16>(-2);
+    };
+    for (;;) {
+        if (*code != 0) {
+            if (IsCommon(*code))
+                KX_DXFI_GET_B_GROUPS(e, *code, value);
+            else if (data != nullptr)
+                StoreInsert(data, *code, value);
+            if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
+            continue;
+        }
+        if (!Is(value, "ATTRIB")) break;
+        // The run of attributes, each a complete entity of its own.
+        while (*code == 0 && Is(value, "ATTRIB")) {
+            if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
+            KX_ENTITY* att = KX_CREATE_ENTITY();
+            void* attData = att != nullptr ? StartEntity(att, KX_ATTRIB) : nullptr;
+            while (*code != 0) {
+                if (att != nullptr && IsCommon(*code))
+                    KX_DXFI_GET_B_GROUPS(att, *code, value);
+                else if (attData != nullptr)
+                    StoreAttrib(attData, *code, value);
+                if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
+                    DropData(KX_ATTRIB, attData);
+                    KX_PURGE_ENTITY(att);
+                    return fail();
+                }
+            }
+            if (att != nullptr) {
+                att->data = attData;
+                if (data != nullptr)
+                    AppendChild(data->attributes, att);
+                else
+                    KX_PURGE_ENTITY(att);
+            } else {
+                DropData(KX_ATTRIB, attData);
+            }
+        }
+        if (Is(value, "SEQEND")) SkipSeqend(s, code, value);
+        break;  // the next entity's group 0 is pending
+    }
+    e->data = data;
+    return 0;
+}
+
+int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
+    if (e == nullptr) return -1;
+    if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    auto* data = static_cast<KX_POLYLINE_ENT*>(StartEntity(e, KX_POLYLINE));
+    KX_POLYLINE_ENT spare{};  // stands in for the type data when it could not be made
+    KX_POLYLINE_ENT* p = data != nullptr ? data : &spare;
+    bool gave40 = false, gave41 = false;
+    auto fail = [&] {
+        DropData(KX_POLYLINE, data);
+        return static_cast<int16>(-2);
+    };
+    for (;;) {
+        if (*code != 0) {
+            if (IsCommon(*code)) {
+                KX_DXFI_GET_B_GROUPS(e, *code, value);
+            } else {
+                StorePolyline(p, *code, value);
+                gave40 = gave40 || (*code == 40 && !Empty(value));
+                gave41 = gave41 || (*code == 41 && !Empty(value));
+            }
+            if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
+            continue;
+        }
+        if (!Is(value, "VERTEX")) break;
+        if (gave40 && !gave41) p->endWidth = p->startWidth;
+        // The run of vertices; widths carry from one vertex to the next.
+        double runStart = p->startWidth, runEnd = p->endWidth;
+        if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
+        for (;;) {
+            KX_ENTITY* vertex = KX_CREATE_ENTITY();
+            auto* vd = vertex != nullptr
+                           ? static_cast<KX_VERTEX_ENT*>(StartEntity(vertex, KX_VERTEX))
+                           : nullptr;
+            KX_VERTEX_ENT scratch{};
+            KX_VERTEX_ENT* v = vd != nullptr ? vd : &scratch;
+            v->startWidth = runStart;
+            v->endWidth = runEnd;
+            bool v40 = false, v41 = false;
+            while (*code != 0) {
+                if (IsCommon(*code)) {
+                    KX_DXFI_GET_B_GROUPS(vertex, *code, value);
+                } else {
+                    StoreVertex(v, *code, value);
+                    if (*code == 40 && !Empty(value)) v40 = true, runStart = v->startWidth;
+                    if (*code == 41 && !Empty(value)) v41 = true, runEnd = v->endWidth;
+                }
+                if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
+                    DropData(KX_VERTEX, vd);
+                    KX_PURGE_ENTITY(vertex);
+                    return fail();
+                }
+            }
+            const bool another = Is(value, "VERTEX");
+            if (another) {
+                if (v40 && !v41) v->endWidth = v->startWidth, runEnd = v->startWidth;
+                if (v41 && !v40) runStart = runEnd;
+            }
+            if (vertex != nullptr) {
+                vertex->data = vd;
+                AppendChild(p->vertices, vertex);
+            } else {
+                DropData(KX_VERTEX, vd);
+            }
+            if (!another) break;
+            if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
+        }
+        // The run ended at SEQEND, or (in a damaged file) at the next entity, left intact.
+        if (Is(value, "SEQEND")) SkipSeqend(s, code, value);
+        break;
+    }
+    if (data == nullptr) KX_PURGE_ENTITY_LIST(spare.vertices);
+    e->data = data;
+    return 0;
+}
+
+int16 KX_DXFI_GETNXT_ENTITY(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
+    if (s == nullptr) return -1;
+    if (*code < 0 && KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    struct Kind {
+        const char* name;
+        int16 type;
+        int16 (*reader)(std::FILE*, KX_ENTITY*, int16*, char*);
+    };
+    static const Kind kinds[] = {
+        {"LINE", KX_LINE, KX_DXFI_GET_LINE},
+        {"POINT", KX_POINT, KX_DXFI_GET_POINT},
+        {"CIRCLE", KX_CIRCLE, KX_DXFI_GET_CIRCLE},
+        {"ARC", KX_ARC, KX_DXFI_GET_ARC},
+        {"TRACE", KX_TRACE, KX_DXFI_GET_TRACE},
+        {"SOLID", KX_SOLID, KX_DXFI_GET_SOLID},
+        {"TEXT", KX_TEXT, KX_DXFI_GET_TEXT},
+        {"SHAPE", KX_SHAPE, KX_DXFI_GET_SHAPE},
+        {"INSERT", KX_INSERT, KX_DXFI_GET_INSERT},
+        {"ATTDEF", KX_ATTDEF, KX_DXFI_GET_ATTDEF},
+        {"ATTRIB", KX_ATTRIB, KX_DXFI_GET_ATTRIB},
+        {"POLYLINE", KX_POLYLINE, KX_DXFI_GET_POLYLINE},
+        {"VERTEX", KX_VERTEX, KX_DXFI_GET_VERTEX},
+        {"3DLINE", KX_3DLINE, KX_DXFI_GET_3DLINE},
+        {"3DFACE", KX_3DFACE, KX_DXFI_GET_3DFACE},
+        {"DIMENSION", KX_DIMENSION, KX_DXFI_GET_DIM},
+        {"VIEWPORT", KX_VIEWPORT, KX_DXFI_GET_VIEWPORT},
+    };
+    // Only a group 0 starts an entity: a layer named TEXT starts nothing.
+    if (*code == 0) {
+        for (const Kind& k : kinds) {
+            if (!Is(value, k.name)) continue;
+            return k.reader(s, e, code, value) != 0 ? -3 : k.type;
+        }
+    }
+    return KX_DXFI_READ_GRPVAL(s, code, value) != 0 ? -3 : 0;
+}
+
+}  // namespace vek

@@ -1,0 +1,36 @@
+// kxscreen.cpp — the screen globals with their creation values.
+#include "kxcad/kxscreen.h"
+
+#include <cstring>
+
+#include "kxcad/kxalloc.h"
+
+namespace vek {
+
+KX_SCRN_GLB* KX_CREATE_SCRN_GLB() {
+    auto* s = kxalloc::New<KX_SCRN_GLB>();
+    if (s == nullptr) return nullptr;  // the data area reports for it
+    s->forcedColour = 256;
+    s->chords = 64;
+    s->currentColour = 7;
+    s->singleViewport = -1;
+    s->verticalFactor = 1;
+    s->readMax = {1, 1, 1};
+    s->worldScale = 1;
+    s->vectorScale = 1;
+    s->worldWindow[2] = s->worldWindow[3] = 1;
+    s->worldXScale = s->worldYScale = 1;
+    std::memset(s->textStyle, ' ', sizeof(s->textStyle));
+    for (int i = 0; i < 3; ++i) s->textTransform.m[i][i] = 1;
+    for (int i = 0; i < 4; ++i) s->blockMatrix.m[i][i] = 1;
+    s->extentsMin = {1e20, 1e20, 1e20};
+    s->extentsMax = {-1e20, -1e20, -1e20};
+    return s;
+}
+
+int16 KX_PURGE_SCRN_GLB(KX_SCRN_GLB* screen) {
+    kxalloc::Free(screen);
+    return 0;
+}
+
+}  // namespace vek
