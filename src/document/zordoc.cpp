@@ -53,6 +53,7 @@ void FZORDocument::CreateSets() {
     preferencesSet = std::make_unique<FPreferencesAllSet>(db);
     receiverSet = std::make_unique<FReceiverAllSet>(db);
     dxfSet = std::make_unique<FDXFPolylineAllSet>(db);
+    tlDesignSet = std::make_unique<TLDesignAllSet>(db);
     attenuatorSet = std::make_unique<FAttenuatorAllSet>(db);
 }
 
@@ -66,6 +67,7 @@ void FZORDocument::DeleteSets() {
     groundZoneSet.reset();
     treeZoneSet.reset();
     contourZoneSet.reset();
+    tlDesignSet.reset();
     preferencesSet.reset();
     receiverSet.reset();
     dxfSet.reset();
@@ -412,6 +414,9 @@ FGroundZone* FZORDocument::FindGroundZoneByName(const PtString& n) {
 }
 FElevationLine* FZORDocument::FindElevationLineByName(const PtString& n) {
     return QueryFirst(elevationLineSet.get(), n, 1083);
+}
+TLDesign* FZORDocument::FindTLDesignByName(const PtString& n) {
+    return QueryFirst(tlDesignSet.get(), n, 1063);
 }
 FReceiver* FZORDocument::FindReceiverByName(const PtString& n) {
     return QueryFirst(receiverSet.get(), n, 1103);

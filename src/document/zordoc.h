@@ -10,6 +10,7 @@
 #include "nobject/fobject.h"
 #include "nobject/frun.h"
 #include "nobject/prefer.h"
+#include "nobject/tldesign.h"
 #include "nobject/trafic.h"
 #include "platform/db/dberror.h"
 
@@ -74,6 +75,7 @@ public:
     FContourZone* FindContourZoneByName(const PtString& name);
     FGroundZone* FindGroundZoneByName(const PtString& name);
     FElevationLine* FindElevationLineByName(const PtString& name);
+    TLDesign* FindTLDesignByName(const PtString& name);
     FReceiver* FindReceiverByName(const PtString& name);
     FRoadway* FindRoadwayByName(const PtString& name);
     FTreeZone* FindTreeZoneByName(const PtString& name);
@@ -101,6 +103,7 @@ public:
     std::unique_ptr<FReceiverAllSet> receiverSet;
     std::unique_ptr<FDXFPolylineAllSet> dxfSet;
     std::unique_ptr<FAttenuatorAllSet> attenuatorSet;
+    std::unique_ptr<TLDesignAllSet> tlDesignSet;
 
 private:
     void CreateSets();

@@ -131,6 +131,15 @@ TEST_F(RunDocument, CommittedStateIsExactlyWhatReopens) {
     EXPECT_TRUE(found);
     EXPECT_EQ(Doc()->FindReceiverByName("R2"), nullptr);
     EXPECT_EQ(Doc()->FindReceiverByName("nobody"), nullptr);
+
+    auto* design = new TLDesign();
+    ASSERT_EQ(design->Assign(Doc()->GetDatabase()), PtOK);
+    design->SetName("Parallel1");
+    ASSERT_EQ(design->Store(), PtOK);
+    design->Release();
+    PtHolder<TLDesign> parallel(Doc()->FindTLDesignByName("Parallel1"));
+    EXPECT_TRUE(parallel);
+    EXPECT_EQ(Doc()->tlDesignSet->GetNum(), 1);
 }
 
 TEST_F(RunDocument, UnchangedCommitAbandonsTheStandingTransaction) {
