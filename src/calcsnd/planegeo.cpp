@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "kxcad/kxalloc.h"
+
 namespace vek {
 namespace {
 
@@ -256,6 +258,24 @@ int16 SegmentOverlapAsSeenFrom(const FPoint& q, const FSegment& s, const FSegmen
         }
     }
     return 1;
+}
+
+void AddPointEntity(KX_DATA_AREA* data, const char* layer, const char* linetype,
+                    const FPoint& point) {
+    KX_PNT_ENT* geometry = KX_CREATE_PNT_ENT();
+    if (!geometry) return;
+    KX_SET_PNT_ENT(point.x_.Value(), point.y_.Value(), point.z_.Value(), 0.0, geometry);
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) {
+        kxalloc::Free(geometry);
+        return;
+    }
+    KX_SET_ENTITY(KX_POINT, "", layer, linetype, 0.0, 0.0, 256, 0, entity->extrusion.x,
+                  entity->extrusion.y, entity->extrusion.z, nullptr, nullptr, geometry, entity);
+    // An entity the list did not take (no data area, no list, no room) is ours to free.
+    const int32 before = data && data->entities ? LL_GET_LIST_COUNT(data->entities) : -1;
+    if (before < 0 || KX_UPDATE_ENTITY_LIST(data, KX_ADD, 0, entity) <= before)
+        KX_PURGE_ENTITY(entity);
 }
 
 }  // namespace vek

@@ -7,6 +7,7 @@
 #pragma once
 #include "calcsnd/linerel.h"
 #include "calcsnd/runtime.h"
+#include "kxcad/kxentity.h"
 
 namespace vek {
 
@@ -56,6 +57,12 @@ int16 SegmentInsideCircle(const FPoint& centre, double radius, const FSegment& s
 // the matching part of other (ascending fractions).
 int16 SegmentOverlapAsSeenFrom(const FPoint& q, const FSegment& s, const FSegment& other,
                                float32 ab[2], float32 cd[2]);
+
+// Appends a point entity at the point (x, y, z) on that layer and line type,
+// colour BYLAYER, to the entity list of the drawing's data area; nothing when
+// an entity cannot be made.
+void AddPointEntity(KX_DATA_AREA* data, const char* layer, const char* linetype,
+                    const FPoint& point);
 
 // The names the leg and intersection builders know these operations by.
 inline void RelateVertexToSegment(FLineRelation& relation, const FPoint& vertex,

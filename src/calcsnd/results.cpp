@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "nobject/barrdesn.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptarchive.h"
 
@@ -140,6 +141,30 @@ int16 ApplyStepHeights(FIntersectIndirectLSet& intersects, FBarrierPoint* point,
         const auto* end = dynamic_cast<const FBarrierPoint*>(segment->GetEnd());
         intersect.topHeight_ = PerturbedTopHeight(intersect, *point, end, step);
     });
+}
+
+int16 SetDesignBarrierHeights(FIntersectIndirectLSet& intersects, FBarrierDesign* design) {
+    int16 failed = PtOK;
+    const int16 st = ForEachIntersect(intersects, __LINE__, [&](FIntersect& intersect) {
+        FSegment* segment = intersect.GetSegment();
+        if (failed != PtOK || !segment || segment->GetOwnerType() != kTypeBarrier) return;
+        if (intersect.flags_ & kIntersectNotPerturbable) return;
+        auto* start = dynamic_cast<FBarrierPoint*>(segment->GetStart());
+        if (!start) return;
+        int16 step = 0;
+        if (design) {
+            const PtOnDemand<FBarrier> barrier(dynamic_cast<FBarrier*>(segment->GetOwner()));
+            const PtOnDemand<FBarrierPoint> point(start);
+            // The design reports its own failures.
+            if (const int16 s = design->GetPerturbIndex(barrier, point, step); s != PtOK) {
+                failed = s;
+                return;
+            }
+        }
+        const auto* end = dynamic_cast<const FBarrierPoint*>(segment->GetEnd());
+        intersect.topHeight_ = PerturbedTopHeight(intersect, *start, end, step);
+    });
+    return st != PtOK ? st : failed;
 }
 
 // --- the perturbation manager -------------------------------------------------------

@@ -120,6 +120,11 @@ float32 PerturbedTopHeight(const FIntersect& intersect, const FBarrierPoint& sta
 // point to the height of that step. Database errors go to the error box.
 int16 ApplyStepHeights(FIntersectIndirectLSet& intersects, FBarrierPoint* point, int16 step);
 
+// For every crossing of a barrier segment not marked non-perturbable, the top
+// at the design's chosen step for that barrier point (step 0 without a design:
+// every perturbable barrier removed). Database errors go to the error box.
+int16 SetDesignBarrierHeights(FIntersectIndirectLSet& intersects, FBarrierDesign* design);
+
 // The perturbation manager of one receiver: the barrier points the engine
 // selected for a wedge, the combinations of their steps, and the result object
 // each wedge adds to.

@@ -7,6 +7,7 @@
 #include "calcsnd/linerel.h"
 #include "kxcad/kxclip.h"
 #include "kxcad/kxutil.h"
+#include "nobject/setiter.h"
 
 namespace vek {
 namespace {
@@ -19,17 +20,16 @@ FZonePolygon::FZonePolygon(FPolylineObject* object) {
     if (!points) return;
     count_ = static_cast<int16>(points->GetNum());
     if (count_ <= 0 || !Allocate()) return;
+    // Vertex i is the first point of segment i; a closed outline of n points has n segments.
+    GSSSegIter segments(object);
     int16 n = 0;
-    FPoint* point = nullptr;
-    for (int16 st = object->GetFirstPoint(point); st == PtOK && n < count_;
-         st = object->GetNextPoint(point)) {
+    for (int16 st = segments.First(); st == PtOK && n < count_; st = segments.Next()) {
+        const FPoint* point = segments.GetFirstPoint();
+        if (!point) break;
         KX_SET_POLY_3D(point->x_.Value(), point->y_.Value(), point->z_.Value(), n, &vertices_[n]);
         ++n;
-        object->ReleasePoint(point);
-        point = nullptr;
     }
-    if (point) object->ReleasePoint(point);
-    object->ResetPointWalk();
+    segments.Release();
     count_ = n;  // a walk cut short keeps the vertices it gave
     Link();
 }

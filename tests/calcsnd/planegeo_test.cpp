@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "kxcad/kxalloc.h"
+#include "support/tempdir.h"
 
 namespace vek {
 namespace {
@@ -191,6 +196,47 @@ TEST_F(PlaneGeometry, SegmentOverlapAsSeenFrom) {
     EXPECT_EQ(SegmentOverlapAsSeenFrom(*P(0, 0), S(-10, 10, 10, 10), S(30, 20, 40, 20), ab, cd), 0);
     // A degenerate S: nothing.
     EXPECT_EQ(SegmentOverlapAsSeenFrom(*P(0, 0), S(1, 10, 1, 10), S(-10, 20, 10, 20), ab, cd), 0);
+}
+
+// The contour output's points: kind 1 on its layer, colour BYLAYER, at the
+// point's x, y and z; nothing when an entity cannot be made.
+TEST_F(PlaneGeometry, AddPointEntity) {
+    test::TempDir kxlink;  // where the drawing library logs refused allocations
+    const char* old = std::getenv("KXLINK");
+    const std::string saved = old ? old : "";
+    ::setenv("KXLINK", kxlink.path().c_str(), 1);
+
+    KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
+    ASSERT_NE(area, nullptr);
+    AddPointEntity(area, "Contr DXF", "BYLAYER", *P(1, 2, 3));
+    ASSERT_EQ(LL_GET_LIST_COUNT(area->entities), 1);
+    const auto* e = static_cast<const KX_ENTITY*>(area->entities->tail->data);
+    EXPECT_EQ(e->type, KX_POINT);
+    EXPECT_STREQ(e->layer, "Contr DXF");
+    EXPECT_STREQ(e->linetype, "BYLAYER");
+    EXPECT_EQ(e->colour, 256);
+    EXPECT_DOUBLE_EQ(e->elevation, 0);
+    EXPECT_DOUBLE_EQ(e->thickness, 0);
+    EXPECT_TRUE(e->handle == nullptr || std::strlen(e->handle) == 0);
+    const auto* p = static_cast<const KX_PNT_ENT*>(e->data);
+    EXPECT_DOUBLE_EQ(p->point.x, 1);
+    EXPECT_DOUBLE_EQ(p->point.y, 2);
+    EXPECT_DOUBLE_EQ(p->point.z, 3);
+    EXPECT_DOUBLE_EQ(p->angle, 0);
+
+    for (int fail : {1, 2}) {  // the point entity, then the entity record
+        kxalloc::FailAllocation(fail);
+        AddPointEntity(area, "Contr DXF", "BYLAYER", *P(4, 5, 6));
+        kxalloc::FailAllocation(0);
+        EXPECT_EQ(LL_GET_LIST_COUNT(area->entities), 1) << fail;
+    }
+    AddPointEntity(nullptr, "Contr DXF", "BYLAYER", *P(4, 5, 6));  // freed again, not leaked
+    KX_PURGE_DATA_AREA(area);
+
+    if (old)
+        ::setenv("KXLINK", saved.c_str(), 1);
+    else
+        ::unsetenv("KXLINK");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "calcfixture.h"
 #include "calcsnd/intersct.h"
+#include "nobject/barrdesn.h"
 
 namespace vek {
 namespace {
@@ -91,6 +92,51 @@ TEST_F(PertManTest, StepHeights) {
         EXPECT_FLOAT_EQ(crossA_->topHeight_, c.top) << c.step;
     }
     EXPECT_FLOAT_EQ(crossB_->topHeight_, 0);  // another barrier point's crossing is left alone
+}
+
+// Without a design every perturbable barrier goes (its top at the ground); a
+// crossing marked not perturbable and crossings of other objects stay. With a
+// design each barrier point takes its chosen step, 0 when the design does not
+// have the barrier.
+TEST_F(PertManTest, DesignHeights) {
+    FIntersect* fixed = Cross(barrier1_, a_, a2_, 200, 0.5f);
+    fixed->flags_ = kIntersectNotPerturbable;
+    fixed->topHeight_ = 7;
+    FBuilding* building = Stored(new FBuilding);
+    FPoint* corner = Stored(new FNamedPoint);
+    auto* wall = new FSegment(building, corner, corner);
+    auto* house = new FIntersect(wall, 0.5f, 0.0f);
+    wall->Release();
+    house->topHeight_ = 9;
+    ASSERT_EQ(intersects_.Append(house), PtOK);
+    house->Release();
+
+    EXPECT_EQ(SetDesignBarrierHeights(intersects_, nullptr), PtOK);
+    EXPECT_FLOAT_EQ(crossA_->topHeight_, 100);
+    EXPECT_FLOAT_EQ(crossB_->topHeight_, 50);
+    EXPECT_FLOAT_EQ(fixed->topHeight_, 7);
+    EXPECT_FLOAT_EQ(house->topHeight_, 9);
+
+    ASSERT_EQ(barrier1_->points_.Append(a_), PtOK);
+    ASSERT_EQ(barrier1_->points_.Append(a2_), PtOK);
+    ASSERT_EQ(barrier1_->Store(), PtOK);
+    FBarrierDesign* design = Stored(new FBarrierDesign);
+    auto* wrapper = new FBarrierWrapper(barrier1_);
+    ASSERT_EQ(wrapper->BuildStatus(), PtOK);
+    ASSERT_EQ(wrapper->perturbs_.GetNum(), 1);  // the segment A-A2
+    FPerturb* perturb = nullptr;
+    ASSERT_EQ(wrapper->perturbs_.Get(perturb, 0, PtSTART), PtOK);
+    perturb->step_ = 3;  // raised by one increment
+    ASSERT_EQ(perturb->Store(), PtOK);
+    wrapper->perturbs_.Unget(perturb);
+    Stored(wrapper);
+    ASSERT_EQ(design->wrappers_.Append(wrapper), PtOK);
+
+    EXPECT_EQ(SetDesignBarrierHeights(intersects_, design), PtOK);
+    EXPECT_FLOAT_EQ(crossA_->topHeight_, 114);  // 100 + 12 + 2
+    EXPECT_FLOAT_EQ(crossB_->topHeight_, 50);   // barrier 2 is not in the design
+    EXPECT_FLOAT_EQ(fixed->topHeight_, 7);
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 // 4 x 3 = 12 combinations, the second point's step changing fastest; the base
