@@ -456,6 +456,39 @@ TEST_F(KxDxf, BlockByNameMatchesAsPrefix) {
     KX_PURGE_BLOCK_LIST(list);
 }
 
+// Damaged files: a run of vertices or attributes without its SEQEND ends where the next entity
+// starts, and that entity is read whole; a table whose records follow TABLE directly keeps its
+// first record.
+TEST_F(KxDxf, RunsWithoutSeqendLeaveTheNextEntityIntact) {
+    Dxf d;
+    d.Section("ENTITIES").g(0, "POLYLINE").g(0, "VERTEX").g(10, "1").g(20, "1");
+    d.Line(2, 2, 3, 3, "AFTER").g(0, "INSERT").g(2, "X").g(0, "ATTRIB").g(2, "T");
+    d.g(0, "CIRCLE").g(8, "ROUND").g(40, "4").End().Eof();
+    ReadAll(d.text);
+    const auto e = Entities(area_->entities);
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(Entities(static_cast<KX_POLYLINE_ENT*>(e[0]->data)->vertices).size(), 1u);
+    EXPECT_EQ(e[1]->type, KX_LINE);
+    EXPECT_STREQ(e[1]->layer, "AFTER");
+    EXPECT_EQ(static_cast<KX_LINE_ENT*>(e[1]->data)->end.x, 3);
+    EXPECT_EQ(Entities(static_cast<KX_INSERT_ENT*>(e[2]->data)->attributes).size(), 1u);
+    EXPECT_EQ(e[3]->type, KX_CIRCLE);
+    EXPECT_STREQ(e[3]->layer, "ROUND");
+
+    Dxf t;
+    t.Section("TABLES").g(0, "TABLE").g(2, "LAYER").g(0, "LAYER").g(2, "FIRST").g(0, "ENDTAB");
+    t.End().Eof();
+    std::FILE* f = scratch_.Open(t.text);
+    const int32 before = LL_GET_LIST_COUNT(area_->layers);
+    KX_DXFI_READ_TABLES_SECTION(f, area_);
+    ASSERT_EQ(LL_GET_LIST_COUNT(area_->layers), before + 1);
+    EXPECT_STREQ(static_cast<KX_LAYER_TBL*>(area_->layers->tail->data)->name, "FIRST");
+
+    // Without a list the reader frees what it read (the leak check would see it otherwise).
+    ASSERT_EQ(KX_DXFI_FIND_TABLE_SECTION(f, 0), 0);
+    EXPECT_EQ(KX_DXFI_GET_LAYER_TBL(f, nullptr), 1);
+}
+
 TEST_F(KxDxf, CommonGroupsFromTheImport) {
     KX_ENTITY* e = KX_CREATE_ENTITY();
     KX_DXFI_GET_B_GROUPS(e, 8, "ROADS");
