@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "calcfixture.h"
 #include "calcsnd/intersct.h"
 #include "calcsnd/legs.h"
@@ -151,6 +153,39 @@ TEST_F(ListUtilTest, PackageTakesItsCrossings) {
     EXPECT_EQ(RunTimeObjects(), before);
     EXPECT_FALSE(segment->IsDeleted());  // still used by the test
     EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// Queries name members by number: 1 is a leg's road fraction and a crossing's ray fraction.
+TEST_F(ListUtilTest, QueryMembersByNumber) {
+    FLegIndirectLSet legs;
+    for (float f : {0.75f, 0.25f, 0.5f}) ASSERT_EQ(AddLeg(&db_, &legs, nullptr, f, 1 - f, 0), PtOK);
+    FLegAllSet all(&db_);
+    ASSERT_EQ(all.Sort(1), PtOK);
+    std::vector<float> order;
+    FLeg* leg = nullptr;
+    for (int16 st = all.Get(leg, 0, PtSTART); st == PtOK; st = all.Get(leg, 1, PtCURRENT)) {
+        order.push_back(leg->roadFraction_);
+        all.Unget(leg);
+    }
+    EXPECT_EQ(order, (std::vector<float>{0.25f, 0.5f, 0.75f}));
+
+    FSegment* segment = NewSegment();
+    FIntersectIndirectLSet intersects;
+    for (float f : {0.9f, 0.1f}) {
+        auto* x = new FIntersect(segment, f, 0.5f);
+        ASSERT_EQ(AddToRunList(&db_, &intersects, x), PtOK);
+        x->Release();
+    }
+    FIntersectAllSet crossings(&db_);
+    PtQuery query;
+    ASSERT_EQ(query.SetCondition(1, PtQuery::PtQueryNumber, PtQuery::PtLT, "0.5"), PtOK);
+    FIntersectOnDemandLSet found;
+    ASSERT_EQ(crossings.Query(query, found), PtOK);
+    ASSERT_EQ(found.GetNum(), 1);
+    FIntersect* x = nullptr;
+    ASSERT_EQ(found.Get(x, 0, PtSTART), PtOK);
+    EXPECT_FLOAT_EQ(x->rayFraction_, 0.1f);
+    found.Unget(x);
 }
 
 TEST_F(ListUtilTest, SegmentEndsAreFixedOnceStored) {
