@@ -1,5 +1,6 @@
 #include "nobject/prefer.h"
 
+#include <cstdio>
 #include <string>
 
 #include "kxcad/kxgeom3d.h"
@@ -17,9 +18,11 @@ constexpr const char* kModule = "..\\NOBJECT\\PREFER";
 // wrap would give negative numbers) and the user is told once per attempt.
 int16 AdvanceCounter(int16& counter, const char* what) {
     if (counter >= kCounterLimit) {
-        const std::string text = std::string("The numbering of new ") + what +
-                                 " has reached its limit of 32767. Renumber them to go on "
-                                 "numbering; until then new ones get the number 32767.";
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The numbering of new %s has reached its limit of 32767. Renumber them to "
+                      "go on numbering; until then new ones get the number 32767.",
+                      what);
         MessageBox(nullptr, text, "VEK", MB_OK | MB_ICONEXCLAMATION);
         return counter;
     }

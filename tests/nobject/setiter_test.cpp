@@ -37,9 +37,11 @@ protected:
     template <class It>
     std::vector<std::string> Segments(It& it) {
         std::vector<std::string> out;
-        for (it.First(); it.Status() == PtOK && out.size() < 50; it.Next())
-            out.push_back((it.Flag() ? "*" : "") +
-                          Segment(it.GetFirstPoint(), it.GetSecondPoint()));
+        for (it.First(); it.Status() == PtOK && out.size() < 50; it.Next()) {
+            std::string s = it.Flag() ? "*" : "";
+            s += Segment(it.GetFirstPoint(), it.GetSecondPoint());
+            out.push_back(s);
+        }
         return out;
     }
     template <class It>

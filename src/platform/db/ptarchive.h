@@ -95,7 +95,7 @@ public:
     requires(!std::is_same_v<T, char>) void Field(const char* name, T (&items)[N]) {
         Begin(name, '[', N);
         for (std::size_t i = 0; i < N; ++i) {
-            const std::string item = "[" + std::to_string(i) + "]";
+            const std::string item = ItemName(i);
             Field(item.c_str(), items[i]);
         }
         End(']');
@@ -114,7 +114,7 @@ public:
         }
         Begin(name, '<', 0);
         for (std::size_t i = 0; i < items.size() && ok_; ++i) {
-            const std::string item = "[" + std::to_string(i) + "]";
+            const std::string item = ItemName(i);
             Field(item.c_str(), items[i]);
         }
         End('>');
@@ -138,6 +138,14 @@ public:
     }
 
 private:
+    // "[i]", built without the string concatenation that g++ 12 wrongly warns about.
+    static std::string ItemName(std::size_t i) {
+        std::string name(1, '[');
+        name += std::to_string(i);
+        name += ']';
+        return name;
+    }
+
     PtArchive(Mode mode, std::string* out, const char* in, std::size_t size)
         : mode_(mode), out_(out), in_(in), size_(size) {}
 
