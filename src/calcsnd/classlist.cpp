@@ -1,5 +1,6 @@
 #include "calcsnd/classlist.h"
 
+#include "calcsnd/energy.h"
 #include "calcsnd/intersct.h"
 #include "calcsnd/legs.h"
 #include "calcsnd/results.h"
@@ -19,6 +20,9 @@ void AddCalcsndClasses(PtClassList& list) {
     list.Add(FIntersectPackage::StaticClassInfo());
     list.Add(FVehicleOverride::StaticClassInfo());
     list.Add(FTrafficOverride::StaticClassInfo());
+    list.Add(FRoadSegment::StaticClassInfo());
+    list.Add(FImageSegment::StaticClassInfo());
+    list.Add(FFreeEnergy::StaticClassInfo());
 }
 
 }  // namespace vek
