@@ -4,6 +4,7 @@
 
 #include "document/docfixture.h"
 #include "document/vncodes.h"
+#include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "platform/db/ptset.h"
 
@@ -288,6 +289,40 @@ TEST_F(RunDocument, DXFObjectsArePurgedOnOpenAndOnClose) {
     EXPECT_EQ(CountingDrawingData::dxfSeen, 0);
     ASSERT_FALSE(boxes_->Boxes().empty());
     EXPECT_EQ(boxes_->Boxes()[0].text.rfind("Unconverted DXF Objects", 0), 0u);
+}
+
+TEST_F(RunDocument, TheSampleStudyOpensWithItsObjectsAndTraffic) {
+    ASSERT_EQ(BuildSampleRun(*Doc(), StandardSampleRun()), PtOK);
+    Doc()->MarkChanged(false, false);
+    ASSERT_TRUE(Doc()->Commit(false));
+    ReopenRun();
+    EXPECT_EQ(Doc()->units, 0);
+    EXPECT_EQ(Doc()->roadwaySet->GetNum(), 1);
+    EXPECT_EQ(Doc()->barrierSet->GetNum(), 1);
+    EXPECT_EQ(Doc()->receiverSet->GetNum(), 3);
+    EXPECT_EQ(Doc()->attenuatorSet->GetNum(), 2);
+    PtHolder<FRoadway> highway(Doc()->FindRoadwayByName("Highway"));
+    ASSERT_TRUE(highway);
+    ASSERT_EQ(highway->points_.GetNum(), 3);
+    FRoadPoint* start = nullptr;
+    ASSERT_EQ(highway->points_.Get(start, 1, PtSTART), PtOK);
+    EXPECT_FLOAT_EQ(start->x_.Value(), 1000);
+    PtHolder<FTrafficChoice> traffic;
+    ASSERT_EQ(start->traffic_.Get(traffic.out()), PtOK);
+    highway->points_.Unget(start);
+    FVehicleFlowStruct* flow = nullptr;
+    ASSERT_EQ(traffic->flows_.Get(flow, 0, PtSTART), PtOK);
+    EXPECT_EQ(flow->vehicleType_, 0);
+    EXPECT_EQ(flow->hourlyVolume_, 2000);
+    EXPECT_FLOAT_EQ(flow->hourlySpeed_.Value(), 65);
+    traffic->flows_.Unget(flow);
+    PtHolder<FBarrier> wall(Doc()->FindBarrierByName("Wall"));
+    ASSERT_TRUE(wall);
+    FBarrierPoint* bp = nullptr;
+    ASSERT_EQ(wall->points_.Get(bp, 0, PtSTART), PtOK);
+    EXPECT_FLOAT_EQ(bp->height_.Value(), 12);
+    EXPECT_EQ(bp->stepsUp_, 2);
+    wall->points_.Unget(bp);
 }
 
 }  // namespace

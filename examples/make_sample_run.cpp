@@ -1,0 +1,40 @@
+// make_sample_run — writes the sample study into a new run directory, which
+// VEK then opens with File Open:
+//   make_sample_run <run directory>
+#include <cstdio>
+
+#include "examples/samplerun.h"
+#include "nobject/classlist.h"
+#include "platform/db/ptstatus.h"
+
+int main(int argc, char** argv) {
+    using namespace vek;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <new run directory>\n", argv[0]);
+        return 2;
+    }
+    PtBase db;
+    PtDictionary* dictionary = nullptr;
+    PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+    db.Connect();
+    int16 st = db.Create(dictionary, argv[1], 1, NobjectClassList());
+    if (st == PtOK) st = db.Open(argv[1], 2, dictionary, NobjectClassList());
+    if (st == PtOK) {
+        FDatabaseRun run(&db, argv[1]);
+        db.BeginTransaction();
+        st = BuildSampleRun(run, StandardSampleRun());
+        if (st == PtOK)
+            st = db.CommitTransaction();
+        else
+            db.AbortTransaction();
+        db.Close();
+    }
+    PtBase::ReleaseDictionary(dictionary);
+    if (st != PtOK) {
+        std::fprintf(stderr, "%s: %s %s\n", argv[1], PtStatusText(st),
+                     db.LastErrorDetail().c_str());
+        return 1;
+    }
+    std::printf("sample run written to %s\n", argv[1]);
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "examples/samplerun.h"
+
+#include "nobject/fobject.h"
+#include "nobject/fpoint.h"
+#include "nobject/prefer.h"
+#include "nobject/trafic.h"
+#include "platform/db/ptset.h"
+
+namespace vek {
+namespace {
+
+int16 SetTraffic(FRoadway& roadway, const SampleRoadway& spec) {
+    PtHolder<FTrafficChoice> traffic;
+    if (const int16 st = roadway.traffic_.Get(traffic.out()); st != PtOK) return st;
+    FVehicleFlowStruct* flow = nullptr;
+    for (int16 st = traffic->flows_.Get(flow, 0, PtSTART); st == PtOK;
+         st = traffic->flows_.Get(flow, 1, PtCURRENT)) {
+        const int16 type = flow->vehicleType_;
+        flow->hourlyVolume_ = type >= 0 && type < 3 ? spec.volumes[type] : 0;
+        flow->hourlySpeed_.SetValue(spec.speedMph);
+        const int16 stored = flow->Store();
+        traffic->flows_.Unget(flow);
+        if (stored != PtOK) return stored;
+    }
+    return traffic->Store();
+}
+
+template <class Object>
+int16 AddPoints(Object& object, FPreferences& preferences, const std::vector<SampleVertex>& points,
+                float32 barrierHeight = -1) {
+    for (const auto& v : points) {
+        PtHolder<FPoint> point(object.NewPoint(&preferences, nullptr));
+        if (!point) return PtErrGeneric;
+        point->x_.SetValue(v.x);
+        point->y_.SetValue(v.y);
+        point->z_.SetValue(v.z);
+        if (auto* b = dynamic_cast<FBarrierPoint*>(point.get()); b && barrierHeight >= 0)
+            b->height_.SetValue(barrierHeight);
+        if (const int16 st = point->Assign(object.GetBase()); st != PtOK) return st;
+        FPointOnDemandLSet* list = object.GetPoints();  // the kind's list, seen as a list of points
+        if (const int16 st = list->Append(point.get()); st != PtOK) return st;
+        if (const int16 st = point->Store(); st != PtOK) return st;
+    }
+    return PtOK;
+}
+
+}  // namespace
+
+SampleRunSpec StandardSampleRun() {
+    SampleRunSpec run;
+    run.units = 0;
+    SampleRoadway highway;
+    highway.name = "Highway";
+    highway.points = {{0, 0, 0}, {1000, 0, 0}, {2000, 0, 0}};
+    highway.volumes = {2000, 100, 150};
+    highway.speedMph = 65;
+    highway.widthFeet = 48;
+    run.roadways.push_back(highway);
+    SampleBarrier wall;
+    wall.name = "Wall";
+    wall.points = {{500, 60, 0}, {1000, 60, 0}, {1500, 60, 0}};
+    wall.heightFeet = 12;
+    wall.stepsUp = 2;
+    wall.stepsDown = 2;
+    wall.incrementFeet = 2;
+    run.barriers.push_back(wall);
+    for (int i = 0; i < 3; ++i) {
+        SampleReceiver r;
+        r.name = "R" + std::to_string(i + 1);
+        r.point = {1000, static_cast<float32>(100 + 100 * i), 0};
+        run.receivers.push_back(r);
+    }
+    return run;
+}
+
+int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec) {
+    PtBase* db = run.GetDatabase();
+    PtHolder<FPreferences> preferences(run.GetPreferences());
+    if (!preferences) return PtErrNotFound;
+    preferences->units_ = spec.units;
+    if (const int16 st = preferences->Store(); st != PtOK) return st;
+
+    for (const auto& r : spec.roadways) {
+        PtHolder<FRoadway> roadway(preferences->NewRoadway(nullptr));
+        if (!roadway) return PtErrGeneric;
+        if (const int16 st = roadway->Assign(db); st != PtOK) return st;
+        if (!r.name.empty()) roadway->name_ = r.name;
+        roadway->width_.SetValue(r.widthFeet);
+        if (const int16 st = SetTraffic(*roadway, r); st != PtOK) return st;
+        if (const int16 st = AddPoints(*roadway, *preferences, r.points); st != PtOK) return st;
+        if (const int16 st = roadway->Store(); st != PtOK) return st;
+    }
+    for (const auto& b : spec.barriers) {
+        PtHolder<FBarrier> barrier(preferences->NewBarrier(nullptr));
+        if (!barrier) return PtErrGeneric;
+        if (const int16 st = barrier->Assign(db); st != PtOK) return st;
+        if (!b.name.empty()) barrier->name_ = b.name;
+        barrier->defaultHeight_.SetValue(b.heightFeet);
+        barrier->defaultStepsUp_ = b.stepsUp;
+        barrier->defaultStepsDown_ = b.stepsDown;
+        barrier->defaultIncrement_.SetValue(b.incrementFeet);
+        if (const int16 st = AddPoints(*barrier, *preferences, b.points, b.heightFeet); st != PtOK)
+            return st;
+        if (const int16 st = barrier->Store(); st != PtOK) return st;
+    }
+    for (const auto& r : spec.receivers) {
+        PtHolder<FReceiver> receiver(preferences->NewReceiver(nullptr));
+        if (!receiver) return PtErrGeneric;
+        if (const int16 st = receiver->Assign(db); st != PtOK) return st;
+        if (!r.name.empty()) receiver->name_ = r.name;
+        receiver->height_.SetValue(r.heightFeet);
+        if (const int16 st = AddPoints(*receiver, *preferences, {r.point}); st != PtOK) return st;
+        if (const int16 st = receiver->Store(); st != PtOK) return st;
+    }
+    return preferences->Store();
+}
+
+FPreferences* FDatabaseRun::GetPreferences() {
+    PtAllSet<FPreferences> set(db_);
+    FPreferences* preferences = nullptr;
+    if (set.Get(preferences, 0, PtSTART) == PtOK) {
+        units_ = preferences->units_;
+        return preferences;
+    }
+    preferences = new FPreferences();
+    if (preferences->Assign(db_) != PtOK || preferences->Store() != PtOK) {
+        preferences->Release();
+        return nullptr;
+    }
+    units_ = preferences->units_;
+    return preferences;
+}
+
+FEmission* FDatabaseRun::GetEmission() {
+    PtAllSet<FEmission> set(db_);
+    FEmission* emission = nullptr;
+    if (set.Get(emission, 0, PtSTART) == PtOK) return emission;
+    emission = new FEmission();
+    if (emission->Assign(db_) != PtOK || emission->Store() != PtOK) {
+        emission->Release();
+        return nullptr;
+    }
+    return emission;
+}
+
+bool FDatabaseRun::SuspendTransaction(uint32, uint32, unsigned) {
+    if (++nesting_ == 1)
+        while (db_->GetTransactionDepth() > 0)
+            if (db_->CommitTransaction() != PtOK) return false;
+    return true;
+}
+
+void FDatabaseRun::ResumeTransaction() {
+    if (nesting_ == 1) db_->BeginTransaction();
+    if (nesting_ > 0) --nesting_;
+}
+
+}  // namespace vek

@@ -1,0 +1,82 @@
+// samplerun.h — small runs described in a few lines and built into a run
+// database: the sample study a newcomer can open, and the runs the
+// calculation's tests use.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "nobject/frun.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+struct SampleVertex {
+    float32 x = 0, y = 0, z = 0;  // feet
+};
+
+struct SampleRoadway {
+    std::string name;
+    std::vector<SampleVertex> points;
+    // Hourly volumes and speeds (mph) of automobiles, medium and heavy trucks.
+    std::array<int32, 3> volumes{1000, 50, 50};
+    float32 speedMph = 60;
+    float32 widthFeet = 24;
+};
+
+struct SampleReceiver {
+    std::string name;
+    SampleVertex point;
+    float32 heightFeet = 5;
+};
+
+struct SampleBarrier {
+    std::string name;
+    std::vector<SampleVertex> points;
+    float32 heightFeet = 10;
+    int16 stepsUp = 0, stepsDown = 0;
+    float32 incrementFeet = 2;
+};
+
+struct SampleRunSpec {
+    int16 units = 0;  // 0 English, 1 metric
+    std::vector<SampleRoadway> roadways;
+    std::vector<SampleReceiver> receivers;
+    std::vector<SampleBarrier> barriers;
+};
+
+// The sample study: a straight four-lane highway, a noise wall beside it and
+// receivers at growing distance behind the wall.
+SampleRunSpec StandardSampleRun();
+
+// Stores the described objects into the run (made through the run's
+// preferences, so they are named and numbered as the program names them).
+// Answers 0 or the first failing database status.
+int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec);
+
+// A run over a database alone, for programs and tests below the document: the
+// long-operation guard commits and leaves the standing transaction, as the
+// document does when the user saves.
+class FDatabaseRun : public FRun {
+public:
+    explicit FDatabaseRun(PtBase* db, std::string title = "run")
+        : db_(db), title_(std::move(title)) {}
+    PtBase* GetDatabase() const override { return db_; }
+    FPreferences* GetPreferences() override;
+    FEmission* GetEmission() override;
+    int16 GetUnits() const override { return units_; }
+    const std::string& GetRunTitle() const override { return title_; }
+    bool SuspendTransaction(uint32, uint32, unsigned) override;
+    void ResumeTransaction() override;
+    void NotifyRunViews(int code) override { notifications.push_back(code); }
+
+    std::vector<int> notifications;
+
+private:
+    PtBase* db_;
+    std::string title_;
+    int16 units_ = 0;
+    int16 nesting_ = 0;
+};
+
+}  // namespace vek
