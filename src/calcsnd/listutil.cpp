@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "calcsnd/planegeo.h"
 #include "platform/db/dberror.h"
 
 namespace vek {
@@ -64,6 +65,19 @@ int16 AddLeg(PtBase* base, FLegIndirectLSet* list, FSegment* segment, float32 ro
     auto* leg = new (std::nothrow) FLeg(segment, roadFraction, rayFraction, segmentFraction);
     if (!leg) return kListUtilNoMemory;
     return AddNew(base, list, leg);
+}
+
+int16 AddIntersect(PtBase* base, FIntersectIndirectLSet* list, FSegment* segment,
+                   float32 rayFraction, float32 segmentFraction, FSegment* sight) {
+    if (!base || !list || !segment) return PtOK;
+    auto* intersect = new (std::nothrow) FIntersect(segment, rayFraction, segmentFraction);
+    if (!intersect) return kListUtilNoMemory;
+    if (sight) {
+        intersect->angle_ = static_cast<float32>(AngleBetweenSegments(*sight, *segment));
+        const bool right = sight->GetEnd() && SideOfSegment(*segment, *sight->GetEnd()) == 1;
+        intersect->flags_ |= right ? kIntersectSideRight : kIntersectSideLeft;
+    }
+    return AddNew(base, list, intersect);
 }
 
 int16 AddZoneStartIntersect(PtBase* base, FIntersectIndirectLSet* list, FPolylineObject* object) {

@@ -35,6 +35,12 @@ int16 AddToRunList(PtBase* base, PtOnDemandLSet<T>* list, T* object) {
 int16 AddLeg(PtBase* base, FLegIndirectLSet* list, FSegment* segment, float32 roadFraction,
              float32 rayFraction, float32 segmentFraction);
 
+// A new crossing of the obstacle segment. With a sight segment its angle is
+// the angle between the two lines and its flags get 0x10 when the sight
+// segment's end lies on side 1 of the obstacle's line, else 0x08.
+int16 AddIntersect(PtBase* base, FIntersectIndirectLSet* list, FSegment* segment,
+                   float32 rayFraction, float32 segmentFraction, FSegment* sight);
+
 // The crossing of the object's first point: a segment of no length owned by
 // the object at that point, crossed at ray fraction 1 and segment fraction 0.
 int16 AddZoneStartIntersect(PtBase* base, FIntersectIndirectLSet* list, FPolylineObject* object);

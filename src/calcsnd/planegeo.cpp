@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "kxcad/kxalloc.h"
+#include "kxcad/kxgeom2d.h"
+#include "kxcad/kxutil.h"
 
 namespace vek {
 namespace {
@@ -118,6 +120,23 @@ void RotateAboutPoint(FPoint& p, const FPoint& centre, double angle) {
     p.y_.SetValue(static_cast<float32>(c.y + cs * dy - sn * dx));
 }
 
+double AngleBetweenSegments(const FSegment& s, const FSegment& other) {
+    // A line of no length keeps its zero equation, which cannot be normalised: angle 0.
+    auto equation = [](const FSegment& seg) {
+        KX_ILE line;
+        XY a, b;
+        if (Ends(seg, a, b)) {
+            KX_PNT_2D p1, p2;
+            KX_SET_PNT_2D(a.x, a.y, &p1);
+            KX_SET_PNT_2D(b.x, b.y, &p2);
+            KX_LINEEQ_ILE(&p1, &p2, &line);
+        }
+        return line;
+    };
+    const KX_ILE l1 = equation(s), l2 = equation(other);
+    return KX_ANGLE_LINES_RAD(&l1, &l2);
+}
+
 int16 SegmentsIntersectBoth(const FSegment& s, const FSegment& other, float32& t, float32& u) {
     XY sa, sb, ta, tb;
     if (!Ends(s, sa, sb) || !Ends(other, ta, tb)) return 0;
@@ -137,6 +156,12 @@ int16 SegmentsIntersectBoth(const FSegment& s, const FSegment& other, float32& t
 int16 SegmentsIntersect(const FSegment& s, const FSegment& other, float32& t) {
     float32 u = 0;
     return SegmentsIntersectBoth(s, other, t, u);
+}
+
+int16 SegmentsIntersectAngle(const FSegment& s, const FSegment& other, float32& t, double& angle) {
+    const int16 crosses = SegmentsIntersect(s, other, t);
+    if (crosses) angle = AngleBetweenSegments(s, other);
+    return crosses;
 }
 
 void PointAtFraction(FPoint& out, const FSegment& segment, double lambda) {

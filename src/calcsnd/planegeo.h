@@ -24,11 +24,17 @@ int16 SideOfSegment(const FSegment& segment, const FPoint& p);
 // Turns p about the centre by the angle (radians; clockwise for a positive angle).
 void RotateAboutPoint(FPoint& p, const FPoint& centre, double angle);
 
+// The angle between the two segments' lines in radians (0 to pi/2); 0 when
+// either has no length.
+double AngleBetweenSegments(const FSegment& s, const FSegment& other);
+
 // 1 when the segments cross (fractions within [-1e-7, 1 + 2e-7]), with t the
 // fraction on s and u the fraction on other. Both are written whenever the
 // lines are not parallel, also when the crossing lies outside the segments.
 int16 SegmentsIntersect(const FSegment& s, const FSegment& other, float32& t);
 int16 SegmentsIntersectBoth(const FSegment& s, const FSegment& other, float32& t, float32& u);
+// As SegmentsIntersect; when they cross also the angle between their lines.
+int16 SegmentsIntersectAngle(const FSegment& s, const FSegment& other, float32& t, double& angle);
 
 // The point at fraction lambda (x, y and z interpolated).
 void PointAtFraction(FPoint& out, const FSegment& segment, double lambda);

@@ -112,6 +112,16 @@ int16 KX_NORMAL_ILE(KX_ILE* l) {
     return 0;
 }
 
+double KX_ANGLE_LINES_RAD(const KX_ILE* l1, const KX_ILE* l2) {
+    KX_ILE a = *l1, b = *l2;
+    if (KX_NORMAL_ILE(&a) != 0 || KX_NORMAL_ILE(&b) != 0) return 0.0;
+    double d = a.a * b.a + a.b * b.b;
+    if (d < -KX_EPSILON) d = -d;
+    // Two unit normals can give a product a rounding above 1: parallel lines answer 0, not NaN.
+    if (d > 1.0) d = 1.0;
+    return std::fabs(d) > KX_EPSILON ? std::acos(d) : KX_HALF_PI;
+}
+
 int16 KX_LINEEQ_PLE(const KX_PNT_2D* p1, const KX_PNT_2D* p2, KX_PLE* l) {
     if (Small(p2->x - p1->x) && Small(p2->y - p1->y)) return 2;
     *l = {p1->x, p1->y, p2->x - p1->x, p2->y - p1->y};

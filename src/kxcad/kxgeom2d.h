@@ -45,6 +45,8 @@ double KX_TANHALFANGLE(const double* t);
 void KX_PNTANGLEDIST(std::int8_t kind, const KX_PNT_2D* p, double distance, double angle,
                      KX_PNT_2D* out);
 double KX_ANGLE_DIFF(double a, double b);
+// The angle between two lines in radians, 0 to pi/2; 0 when either cannot be normalised.
+double KX_ANGLE_LINES_RAD(const KX_ILE* l1, const KX_ILE* l2);
 int16 KX_QUADRANT_PNT(const KX_PNT_2D* p);
 int16 KX_QUADRANT_DEG(double angle);
 int16 KX_QUADRANT_RAD(double angle);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "calcfixture.h"
@@ -186,6 +187,61 @@ TEST_F(ListUtilTest, QueryMembersByNumber) {
     ASSERT_EQ(found.Get(x, 0, PtSTART), PtOK);
     EXPECT_FLOAT_EQ(x->rayFraction_, 0.1f);
     found.Unget(x);
+}
+
+// The side flag says on which side of the obstacle's line the ray's receiver end lies.
+TEST_F(ListUtilTest, AddIntersectAngleAndSide) {
+    FPoint* a = Stored(new FPoint);
+    FPoint* b = Stored(new FPoint);
+    test::Place(*b, 10, 0);
+    auto* obstacle = new FSegment(a, b);  // along +x: (5, 5) is on its left, side 0
+    PtHolder<FSegment> holdObstacle(obstacle);
+    ASSERT_EQ(obstacle->Assign(&db_), PtOK);
+    ASSERT_EQ(obstacle->Store(), PtOK);
+    auto ray = [&](double x1, double y1, double x2, double y2) {
+        auto* p = new FPoint;
+        auto* q = new FPoint;
+        test::Place(*p, x1, y1);
+        test::Place(*q, x2, y2);
+        auto* s = new FSegment(p, q);
+        p->Release();
+        q->Release();
+        return PtHolder<FSegment>(s);
+    };
+    const struct {
+        double x1, y1, x2, y2;
+        int16 flags;
+        double angle;
+    } cases[] = {
+        {5, -5, 5, 5, kIntersectSideLeft, 1.5707963268},
+        {5, 5, 5, -5, kIntersectSideRight, 1.5707963268},
+        {0, -10, 10, 0, kIntersectSideLeft, M_PI / 4},  // the end on the line: side 2
+    };
+    FIntersectIndirectLSet intersects;
+    for (const auto& c : cases) {
+        PtHolder<FSegment> sight = ray(c.x1, c.y1, c.x2, c.y2);
+        ASSERT_EQ(AddIntersect(&db_, &intersects, obstacle, 0.5f, 0.25f, sight.get()), PtOK);
+    }
+    ASSERT_EQ(AddIntersect(&db_, &intersects, obstacle, 0.75f, 0.5f, nullptr), PtOK);
+    ASSERT_EQ(intersects.GetNum(), 4);
+    for (long i = 0; i < 4; ++i) {
+        FIntersect* x = nullptr;
+        ASSERT_EQ(intersects.Get(x, i, PtSTART), PtOK);
+        PtHolder<FIntersect> hold(x);
+        EXPECT_EQ(x->GetSegment(), obstacle);
+        EXPECT_TRUE(x->IsStored());
+        if (i < 3) {
+            EXPECT_EQ(x->flags_, cases[i].flags) << i;
+            EXPECT_NEAR(x->angle_, cases[i].angle, 1e-6) << i;
+            EXPECT_FLOAT_EQ(x->rayFraction_, 0.5f);
+            EXPECT_FLOAT_EQ(x->segmentFraction_, 0.25f);
+        } else {  // without a sight segment
+            EXPECT_EQ(x->flags_, 0);
+            EXPECT_FLOAT_EQ(x->angle_, 0);
+        }
+    }
+    EXPECT_EQ(AddIntersect(&db_, &intersects, nullptr, 0, 0, nullptr), PtOK);  // nothing
+    EXPECT_EQ(intersects.GetNum(), 4);
 }
 
 TEST_F(ListUtilTest, SegmentEndsAreFixedOnceStored) {

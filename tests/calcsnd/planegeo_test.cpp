@@ -106,6 +106,24 @@ TEST_F(PlaneGeometry, SegmentsIntersect) {
     EXPECT_EQ(SegmentsIntersect(S(0, 0, 1, 0), S(1 + 1e-6, -1, 1 + 1e-6, 1), t), 0);
 }
 
+TEST_F(PlaneGeometry, AngleBetweenSegments) {
+    FSegment& xAxis = S(0, 0, 10, 0);
+    EXPECT_DOUBLE_EQ(AngleBetweenSegments(xAxis, S(5, -5, 5, 5)), 1.5707963268);
+    EXPECT_NEAR(AngleBetweenSegments(xAxis, S(0, 1, 10, 11)), M_PI / 4, 1e-7);
+    EXPECT_NEAR(AngleBetweenSegments(xAxis, S(10, 11, 0, 1)), M_PI / 4, 1e-7);  // 135: 45
+    EXPECT_DOUBLE_EQ(AngleBetweenSegments(xAxis, S(3, 2, 8, 2)), 0.0);
+    EXPECT_DOUBLE_EQ(AngleBetweenSegments(xAxis, S(4, 4, 4, 4)), 0.0);  // no length
+    EXPECT_DOUBLE_EQ(AngleBetweenSegments(xAxis, FSegment()), 0.0);
+    float t = 0;
+    double angle = -1;
+    EXPECT_EQ(SegmentsIntersectAngle(xAxis, S(5, -5, 5, 5), t, angle), 1);
+    EXPECT_FLOAT_EQ(t, 0.5f);
+    EXPECT_DOUBLE_EQ(angle, 1.5707963268);
+    angle = -1;
+    EXPECT_EQ(SegmentsIntersectAngle(xAxis, S(20, -5, 20, 5), t, angle), 0);
+    EXPECT_DOUBLE_EQ(angle, -1);
+}
+
 TEST_F(PlaneGeometry, PointAtFractionAndDistance) {
     FPoint out;
     PointAtFraction(out, S(0, 0, 10, 20, 1, 3), 0.25);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vek {
 namespace {
 
@@ -156,6 +158,22 @@ TEST(KxLines, EquationsAndNormalisation) {
     EXPECT_EQ(bis.b, 0);
     EXPECT_EQ(bis.c, 2);
     EXPECT_EQ(KX_LINEBISECTOR(&o, &o, &bis), 2);
+}
+
+// Perpendicular lines give 1.5707963268, parallel ones 0 (also where the unit
+// normals' product rounds above 1), a line that cannot be normalised 0; the
+// angle never exceeds pi/2 (a line and its reverse, 135 degrees apart: 45).
+TEST(KxLines, AngleBetweenLines) {
+    const KX_ILE xAxis{0, 1, 0}, yAxis{1, 0, 0}, reversed{0, -3, 6}, none{0, 0, 1};
+    const KX_ILE diagonal{-1, 1, 0}, antiDiagonal{1, 1, 0}, steep{1, -1, 0};
+    EXPECT_DOUBLE_EQ(KX_ANGLE_LINES_RAD(&xAxis, &yAxis), 1.5707963268);
+    EXPECT_DOUBLE_EQ(KX_ANGLE_LINES_RAD(&xAxis, &reversed), 0.0);
+    EXPECT_NEAR(KX_ANGLE_LINES_RAD(&diagonal, &steep), 0.0, 1e-7);  // acos of 1 - 2e-16
+    EXPECT_DOUBLE_EQ(KX_ANGLE_LINES_RAD(&xAxis, &none), 0.0);
+    EXPECT_NEAR(KX_ANGLE_LINES_RAD(&xAxis, &diagonal), M_PI / 4, 1e-12);
+    EXPECT_NEAR(KX_ANGLE_LINES_RAD(&xAxis, &antiDiagonal), M_PI / 4, 1e-12);
+    const KX_ILE slope{3, 4, 0}, parallel{3, 4, -5};  // unit normals (0.6, 0.8): product 1 + 2e-16
+    EXPECT_DOUBLE_EQ(KX_ANGLE_LINES_RAD(&slope, &parallel), 0.0);
 }
 
 TEST(KxLines, Distances) {
