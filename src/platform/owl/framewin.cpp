@@ -1,0 +1,446 @@
+#include "platform/owl/framewin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/core/module.h"
+#include "platform/owl/application.h"
+#include "platform/owl/gadgets.h"
+#include "platform/owl/pixmaps.h"
+#include "resources/ids.h"
+
+namespace vek {
+namespace {
+
+uint32 ActionId(const QAction* action) { return action ? action->data().toUInt() : 0; }
+
+// The command of a pop-up's first item, 0 when that item is no command.
+uint32 FirstItemId(const QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    if (actions.isEmpty() || actions.first()->isSeparator() || actions.first()->menu()) return 0;
+    return ActionId(actions.first());
+}
+
+QBoxLayout* SideLayout(TDecoratedMDIFrame::TLocation location) {
+    using L = TDecoratedMDIFrame::TLocation;
+    auto* box =
+        new QBoxLayout(location == L::Left || location == L::Right ? QBoxLayout::LeftToRight
+                                                                   : QBoxLayout::TopToBottom);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    return box;
+}
+
+}  // namespace
+
+// --- TFrameWindow ---
+
+TFrameWindow::TFrameWindow(TWindow* parent, std::string title, bool trackMenuSelection)
+    : TWindow(parent, std::move(title)), trackMenuSelection_(trackMenuSelection) {}
+
+TFrameWindow::~TFrameWindow() = default;
+
+QWidget* TFrameWindow::CreateHandle(QWidget* parentWidget) {
+    auto* window = new QMainWindow(parentWidget);
+    window->setCentralWidget(new QWidget);
+    return window;
+}
+
+QWidget* TFrameWindow::GetCentral() const {
+    auto* window = qobject_cast<QMainWindow*>(GetHandle());
+    return window ? window->centralWidget() : nullptr;
+}
+
+QMenuBar* TFrameWindow::GetMenuBar() const {
+    auto* window = qobject_cast<QMainWindow*>(GetHandle());
+    return window ? window->menuBar() : nullptr;
+}
+
+std::vector<QMenu*> TFrameWindow::GetMenus() const {
+    std::vector<QMenu*> menus;
+    if (QMenuBar* bar = GetMenuBar())
+        for (QAction* a : bar->actions())
+            if (a->menu()) menus.push_back(a->menu());
+    return menus;
+}
+
+bool TFrameWindow::AssignMenu(uint32 menuId) {
+    const MenuResource* menu = FindMenuResource(menuId);
+    if (!menu) return false;
+    menuId_ = menuId;
+    QMenuBar* bar = GetMenuBar();
+    if (!bar) return true;  // built when the window is created
+    bar->clear();
+    for (const MenuItemResource& popup : menu->popups) {
+        QMenu* top = bar->addMenu(QString::fromStdString(popup.text));
+        BuildMenu(top, popup.items);
+        // Opening a top-level menu highlights it as a pop-up.
+        QObject::connect(top, &QMenu::aboutToShow, [this, top] {
+            EvMenuSelect({0, true, FirstItemId(top), false});
+        });
+        QObject::connect(top, &QMenu::aboutToHide, [this] { EvMenuSelect({0, false, 0, true}); });
+    }
+    return true;
+}
+
+void TFrameWindow::BuildMenu(QMenu* into, const std::vector<MenuItemResource>& items) {
+    SetupMenuEnabling(into);
+    for (const MenuItemResource& item : items) {
+        switch (item.kind) {
+            case MenuItemResource::Kind::Separator:
+                into->addSeparator();
+                break;
+            case MenuItemResource::Kind::Popup: {
+                QMenu* sub = into->addMenu(QString::fromStdString(item.text));
+                BuildMenu(sub, item.items);
+                break;
+            }
+            case MenuItemResource::Kind::Item: {
+                QAction* action = into->addAction(QString::fromStdString(item.text));
+                action->setData(item.id);
+                action->setEnabled(!item.grayed);
+                const uint32 id = item.id;
+                QObject::connect(action, &QAction::triggered, [id] {
+                    if (TApplication* app = TApplication::Current()) app->RouteCommand(id);
+                });
+                break;
+            }
+        }
+    }
+}
+
+void TFrameWindow::SetupMenuEnabling(QMenu* menu) {
+    // Before a menu opens, every item asks the command route whether it is available.
+    QObject::connect(menu, &QMenu::aboutToShow, [menu] {
+        TApplication* app = TApplication::Current();
+        if (!app) return;
+        for (QAction* action : menu->actions()) {
+            const uint32 id = ActionId(action);
+            if (action->isSeparator() || action->menu() || id == 0) continue;
+            TCommandEnabler ce(id);
+            app->RouteCommandEnable(ce);
+            action->setEnabled(ce.GetEnabled());
+            if (ce.GetCheck() != TCommandEnabler::kNoCheck) {
+                action->setCheckable(true);
+                action->setChecked(ce.GetCheck() == TCommandEnabler::kChecked);
+            }
+        }
+    });
+    QObject::connect(menu, &QMenu::hovered, [this](QAction* action) {
+        if (action->isSeparator()) return;
+        if (QMenu* sub = action->menu())
+            EvMenuSelect({0, true, FirstItemId(sub), false});
+        else
+            EvMenuSelect({ActionId(action), false, 0, false});
+    });
+}
+
+bool TFrameWindow::SetAcceleratorTable(uint32 id) {
+    accelerators_ = FindAcceleratorResource(id);
+    return accelerators_ != nullptr;
+}
+
+void TFrameWindow::SetIcon(uint32 iconId) {
+    iconId_ = iconId;
+    if (QWidget* w = GetHandle()) w->setWindowIcon(BitmapIcon(iconId));
+}
+
+bool TFrameWindow::TranslateAccelerator(int key, unsigned modifiers) {
+    if (!accelerators_) return false;
+    for (const AcceleratorEntry& entry : accelerators_->entries) {
+        if (entry.key == key && entry.modifiers == modifiers) {
+            if (TApplication* app = TApplication::Current()) app->RouteCommand(entry.command);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFrameWindow::EvMenuSelect(const TMenuSelect& select) {
+    // A pop-up has no hint of its own here; the closing menu clears the hint.
+    if (!trackMenuSelection_) return;
+    SetHintCommand(select.closing || select.isPopup ? 0 : select.itemId);
+}
+
+void TFrameWindow::SetHintCommand(uint32 id) {
+    hintCommand_ = id;
+    if (!hintBar_) return;
+    const std::string* text = nullptr;
+    if (id != 0) {
+        TApplication* app = TApplication::Current();
+        text = (app ? app->GetModule() : &ApplicationModule())->FindString(id);
+    }
+    hintBar_->SetHintText(text ? *text : std::string());
+}
+
+void TFrameWindow::IdleAction() {}
+
+bool TFrameWindow::CanClose() { return true; }
+
+bool TFrameWindow::EvEvent(QEvent* event) {
+    TApplication* app = TApplication::Current();
+    const bool main = app && app->GetMainWindow() == this;
+    if (event->type() != QEvent::Close || !main) return TWindow::EvEvent(event);
+    // Closing the main window is the program's close query; agreeing ends the program.
+    if (!app->CanClose()) {
+        event->ignore();
+        return true;
+    }
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    return false;
+}
+
+// --- TDecoratedMDIFrame ---
+
+TDecoratedMDIFrame::TDecoratedMDIFrame(std::string title, uint32 menuId,
+                                       std::unique_ptr<TMDIClient> client, bool trackMenuSelection)
+    : TFrameWindow(nullptr, std::move(title), trackMenuSelection),
+      menuId_(menuId),
+      client_(std::move(client)) {
+    if (client_) client_->SetParent(this);
+}
+
+TDecoratedMDIFrame::~TDecoratedMDIFrame() {
+    // The client's widget goes with the frame's; let the client object go first.
+    client_.reset();
+}
+
+QWidget* TDecoratedMDIFrame::CreateHandle(QWidget* parentWidget) {
+    auto* window = static_cast<QMainWindow*>(TFrameWindow::CreateHandle(parentWidget));
+    grid_ = new QGridLayout(window->centralWidget());
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(0);
+    sides_[0] = SideLayout(TLocation::Top);
+    sides_[1] = SideLayout(TLocation::Bottom);
+    sides_[2] = SideLayout(TLocation::Left);
+    sides_[3] = SideLayout(TLocation::Right);
+    grid_->addLayout(sides_[0], 0, 0, 1, 3);
+    grid_->addLayout(sides_[1], 2, 0, 1, 3);
+    grid_->addLayout(sides_[2], 1, 0);
+    grid_->addLayout(sides_[3], 1, 2);
+    grid_->setRowStretch(1, 1);
+    grid_->setColumnStretch(1, 1);
+    return window;
+}
+
+void TDecoratedMDIFrame::SetupWindow() {
+    if (client_ && client_->Create()) {
+        client_->GetHandle()->setParent(GetCentral());
+        grid_->addWidget(client_->GetHandle(), 1, 1);
+    }
+    if (menuId_) AssignMenu(menuId_);
+    if (GetIconId()) SetIcon(GetIconId());
+    for (auto& [decoration, location] : decorations_) Insert(*decoration, location);
+    // The tool buttons follow the command enablers while the program is idle.
+    auto* idle = new QTimer(GetHandle());
+    idle->setInterval(250);
+    QObject::connect(idle, &QTimer::timeout, [this] { IdleAction(); });
+    idle->start();
+}
+
+void TDecoratedMDIFrame::Insert(TGadgetWindow& decoration, TLocation location) {
+    auto it = std::find_if(decorations_.begin(), decorations_.end(),
+                           [&](const auto& d) { return d.first == &decoration; });
+    if (it == decorations_.end())
+        decorations_.push_back({&decoration, location});
+    else
+        it->second = location;
+    if (auto* bar = dynamic_cast<TStatusBar*>(&decoration)) SetHintBar(bar);
+    if (!grid_) return;  // placed when the frame is created
+
+    if (!decoration.IsWindow()) {
+        decoration.SetParent(this);
+        decoration.Create();
+    }
+    QWidget* w = decoration.GetHandle();
+    if (!w) return;
+    for (QBoxLayout* side : sides_) side->removeWidget(w);
+    w->setParent(GetCentral());
+    sides_[static_cast<int>(location)]->addWidget(w);
+    w->show();
+}
+
+TDecoratedMDIFrame::TLocation TDecoratedMDIFrame::GetLocation(
+    const TGadgetWindow& decoration) const {
+    for (const auto& [d, location] : decorations_)
+        if (d == &decoration) return location;
+    return TLocation::Top;
+}
+
+void TDecoratedMDIFrame::Layout() {
+    if (!grid_) return;
+    grid_->invalidate();
+    grid_->activate();
+}
+
+bool TDecoratedMDIFrame::CanClose() {
+    if (!client_) return true;
+    for (TMDIChild* child : client_->GetChildren())
+        if (!child->CanClose()) return false;
+    return true;
+}
+
+void TDecoratedMDIFrame::IdleAction() {
+    for (auto& [decoration, location] : decorations_)
+        if (decoration->IsWindow()) decoration->CommandEnable();
+}
+
+// --- TMDIClient ---
+
+TMDIClient::TMDIClient() {
+    SetCommandHandler(kCmCascadeChildren, [this] { CascadeChildren(); });
+    SetCommandHandler(kCmTileChildren, [this] { TileChildren(false); });
+    SetCommandHandler(kCmTileChildrenHoriz, [this] { TileChildren(true); });
+    SetCommandHandler(kCmArrangeIcons, [this] { ArrangeIcons(); });
+    SetCommandHandler(kCmCloseChildren, [this] { CloseChildren(); });
+    for (uint32 id : {kCmCascadeChildren, kCmTileChildren, kCmTileChildrenHoriz, kCmArrangeIcons,
+                      kCmCloseChildren})
+        SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(!children_.empty()); });
+}
+
+TMDIClient::~TMDIClient() {
+    for (TMDIChild* child : children_) child->SetParent(nullptr);
+}
+
+QWidget* TMDIClient::CreateHandle(QWidget* parentWidget) {
+    auto* area = new QMdiArea(parentWidget);
+    if (background_ != 0xFFFFFFFF)
+        area->setBackground(
+            QColor((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF, background_ & 0xFF));
+    return area;
+}
+
+void TMDIClient::SetupWindow() {
+    auto* area = static_cast<QMdiArea*>(GetHandle());
+    QObject::connect(area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
+        EvMDIActivate(dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub)));
+    });
+}
+
+void TMDIClient::SetBackground(uint32 rgb) {
+    background_ = rgb;
+    if (auto* area = qobject_cast<QMdiArea*>(GetHandle()))
+        area->setBackground(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+TMDIChild* TMDIClient::GetActiveMDIChild() const {
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    if (!area) return nullptr;
+    // The current window counts even while the program is not the active one.
+    return dynamic_cast<TMDIChild*>(TWindow::FromHandle(area->currentSubWindow()));
+}
+
+std::vector<TMDIChild*> TMDIClient::GetChildren() const { return children_; }
+
+void TMDIClient::AddChild(TMDIChild* child) { children_.push_back(child); }
+
+void TMDIClient::RemoveChild(TMDIChild* child) { std::erase(children_, child); }
+
+bool TMDIClient::CloseChildren() {
+    const std::vector<TMDIChild*> children = children_;
+    for (TMDIChild* child : children)
+        if (!child->CanClose()) return false;
+    for (TMDIChild* child : children) {
+        RemoveChild(child);
+        if (QWidget* w = child->GetHandle()) w->hide();
+        EvChildClosed(child);
+    }
+    return true;
+}
+
+void TMDIClient::CascadeChildren() {
+    if (auto* area = qobject_cast<QMdiArea*>(GetHandle())) area->cascadeSubWindows();
+}
+
+void TMDIClient::TileChildren(bool horizontal) {
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    if (!area) return;
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+    if (shown.empty()) return;
+    const QSize size = area->viewport()->size();
+    const int n = static_cast<int>(shown.size());
+    for (int i = 0; i < n; ++i) {
+        shown[i]->showNormal();
+        if (horizontal)  // one above the other
+            shown[i]->setGeometry(0, i * size.height() / n, size.width(), size.height() / n);
+        else  // side by side
+            shown[i]->setGeometry(i * size.width() / n, 0, size.width() / n, size.height());
+    }
+}
+
+void TMDIClient::ArrangeIcons() {
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    if (!area) return;
+    int x = 0;
+    const int bottom = area->viewport()->height();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isMinimized()) continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+// --- TMDIChild ---
+
+TMDIChild::TMDIChild(TMDIClient& parent, std::string title, TWindow* clientWnd, bool shrinkToClient)
+    : TWindow(&parent, std::move(title)),
+      client_(parent),
+      clientWnd_(clientWnd),
+      shrinkToClient_(shrinkToClient) {}
+
+TMDIChild::~TMDIChild() {
+    if (GetParent()) client_.RemoveChild(this);
+}
+
+QWidget* TMDIChild::CreateHandle(QWidget*) {
+    auto* area = qobject_cast<QMdiArea*>(client_.GetHandle());
+    if (!area) return nullptr;
+    auto* sub = new QMdiSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (clientWnd_) {
+        if (!clientWnd_->IsWindow()) {
+            clientWnd_->SetParent(this);
+            clientWnd_->Create();
+        }
+        if (QWidget* w = clientWnd_->GetHandle()) sub->setWidget(w);
+    }
+    area->addSubWindow(sub);
+    if (shrinkToClient_) {
+        sub->adjustSize();
+    } else {
+        const QSize room = area->viewport()->size();
+        sub->resize(std::max(room.width() * 3 / 4, 320), std::max(room.height() * 3 / 4, 240));
+    }
+    client_.AddChild(this);
+    return sub;
+}
+
+void TMDIChild::SetIcon(uint32 iconId) {
+    iconId_ = iconId;
+    if (QWidget* w = GetHandle()) w->setWindowIcon(BitmapIcon(iconId));
+}
+
+void TMDIChild::Activate() {
+    auto* area = qobject_cast<QMdiArea*>(client_.GetHandle());
+    auto* sub = qobject_cast<QMdiSubWindow*>(GetHandle());
+    if (area && sub) area->setActiveSubWindow(sub);
+}
+
+bool TMDIChild::CanClose() { return !clientWnd_ || clientWnd_->CanClose(); }
+
+void TMDIChild::EvClosed() {
+    client_.RemoveChild(this);
+    client_.EvChildClosed(this);
+}
+
+}  // namespace vek

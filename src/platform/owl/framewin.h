@@ -1,0 +1,169 @@
+// framewin.h — frame windows: the frame with its menu, accelerators and icon,
+// the decorated MDI frame that carries tool bars and a status bar around an
+// MDI client, the client and its children.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/owl/window.h"
+#include "resources/resource.h"
+
+class QMenu;
+class QMenuBar;
+class QAction;
+class QGridLayout;
+class QBoxLayout;
+
+namespace vek {
+
+class TGadgetWindow;
+class TStatusBar;
+class TMDIClient;
+class TMDIChild;
+
+// A highlighted menu entry, as the frame hears of it.
+struct TMenuSelect {
+    uint32 itemId = 0;       // the command of a plain item
+    bool isPopup = false;    // a pop-up menu is highlighted
+    uint32 firstItemId = 0;  // a pop-up's first item's command (0 when it is no command)
+    bool closing = false;    // the menu closes
+};
+
+class TFrameWindow : public TWindow {
+public:
+    TFrameWindow(TWindow* parent, std::string title, bool trackMenuSelection = false);
+    ~TFrameWindow() override;
+
+    // Builds the menu bar from a menu resource; false when there is none.
+    bool AssignMenu(uint32 menuId);
+    bool SetAcceleratorTable(uint32 id);
+    void SetIcon(uint32 iconId);
+    uint32 GetIconId() const { return iconId_; }
+    QMenuBar* GetMenuBar() const;
+    // The top-level pop-ups of the menu bar, in order.
+    std::vector<QMenu*> GetMenus() const;
+
+    // Routes the command of a matching accelerator; true when one matched.
+    bool TranslateAccelerator(int key, unsigned modifiers);
+
+    // The hint shown in the status bar: the string-table text of a command.
+    bool GetMenuTracking() const { return trackMenuSelection_; }
+    void SetMenuTracking(bool on) { trackMenuSelection_ = on; }
+    virtual void EvMenuSelect(const TMenuSelect& select);
+    void SetHintCommand(uint32 id);
+    uint32 GetHintCommand() const { return hintCommand_; }
+    void SetHintBar(TStatusBar* bar) { hintBar_ = bar; }
+
+    // Brings the tool buttons' enabled and pressed states up to date.
+    virtual void IdleAction();
+
+    bool CanClose() override;
+    bool EvEvent(QEvent* event) override;
+
+protected:
+    QWidget* CreateHandle(QWidget* parentWidget) override;
+    // The widget that holds the client area and the decorations.
+    QWidget* GetCentral() const;
+    void SetupMenuEnabling(QMenu* menu);
+
+private:
+    void BuildMenu(QMenu* into, const std::vector<MenuItemResource>& items);
+    bool trackMenuSelection_;
+    uint32 menuId_ = 0;
+    uint32 iconId_ = 0;
+    const AcceleratorResource* accelerators_ = nullptr;
+    uint32 hintCommand_ = 0;
+    TStatusBar* hintBar_ = nullptr;
+};
+
+class TDecoratedMDIFrame : public TFrameWindow {
+public:
+    enum class TLocation { Top, Bottom, Left, Right };
+    // The frame takes the client and shows it in the middle.
+    TDecoratedMDIFrame(std::string title, uint32 menuId, std::unique_ptr<TMDIClient> client,
+                       bool trackMenuSelection);
+    ~TDecoratedMDIFrame() override;
+
+    TMDIClient* GetClientWindow() const { return client_.get(); }
+    // Puts a decoration on a side of the frame (moving it when it is there already).
+    void Insert(TGadgetWindow& decoration, TLocation location);
+    TLocation GetLocation(const TGadgetWindow& decoration) const;
+    // Lays the decorations out again.
+    void Layout();
+    void IdleAction() override;
+    // Every child window agrees to close.
+    bool CanClose() override;
+
+protected:
+    QWidget* CreateHandle(QWidget* parentWidget) override;
+    void SetupWindow() override;
+
+private:
+    uint32 menuId_;
+    std::unique_ptr<TMDIClient> client_;
+    std::vector<std::pair<TGadgetWindow*, TLocation>> decorations_;
+    QGridLayout* grid_ = nullptr;
+    QBoxLayout* sides_[4] = {};  // by TLocation
+};
+
+class TMDIClient : public TWindow {
+public:
+    TMDIClient();
+    ~TMDIClient() override;
+
+    TMDIChild* GetActiveMDIChild() const;
+    std::vector<TMDIChild*> GetChildren() const;
+    void SetBackground(uint32 rgb);
+
+    // Closes every child that agrees; false when one refused.
+    virtual bool CloseChildren();
+    void CascadeChildren();
+    void TileChildren(bool horizontal);
+    void ArrangeIcons();
+
+    // A child became active (or none: null).
+    virtual void EvMDIActivate(TMDIChild* /*child*/) {}
+    // A child has been closed; its object may now be deleted.
+    virtual void EvChildClosed(TMDIChild* /*child*/) {}
+
+protected:
+    QWidget* CreateHandle(QWidget* parentWidget) override;
+    void SetupWindow() override;
+
+private:
+    friend class TMDIChild;
+    void AddChild(TMDIChild* child);
+    void RemoveChild(TMDIChild* child);
+    std::vector<TMDIChild*> children_;
+    uint32 background_ = 0xFFFFFFFF;
+};
+
+// The frame of one window in the client area; the client window fills it.
+class TMDIChild : public TWindow {
+public:
+    TMDIChild(TMDIClient& parent, std::string title, TWindow* clientWnd,
+              bool shrinkToClient = false);
+    ~TMDIChild() override;
+
+    TWindow* GetClientWindow() const { return clientWnd_; }
+    TMDIClient& GetMDIClient() const { return client_; }
+    bool GetShrinkToClient() const { return shrinkToClient_; }
+    void SetIcon(uint32 iconId);
+    uint32 GetIconId() const { return iconId_; }
+    void Activate();
+    bool CanClose() override;
+
+protected:
+    QWidget* CreateHandle(QWidget* parentWidget) override;
+    void EvClosed() override;
+
+private:
+    TMDIClient& client_;
+    TWindow* clientWnd_;
+    bool shrinkToClient_;
+    uint32 iconId_ = 0;
+};
+
+}  // namespace vek

@@ -1,0 +1,25 @@
+// help.h — the help viewer. A help file names a directory of pages under the
+// help directory ("vek.hlp" the pages in "vek/"); a context number opens the
+// page of that number, or its entry on the page of the menu items.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/core/types.h"
+
+namespace vek {
+
+enum : uint32 { HELP_CONTEXT = 1, HELP_QUIT = 2, HELP_CONTENTS = 3, HELP_HELPONHELP = 4 };
+
+// Opens, moves or closes the viewer of the help file; false when the file's
+// pages cannot be found.
+bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32 data);
+
+// $VEK_HELP_DIR, else the program's own help pages.
+std::filesystem::path HelpDirectory();
+
+// The page the help file's viewer shows ("contents.html", "24385.html#c24385"),
+// or "" when no viewer of that file is open.
+std::string CurrentHelpPage(const std::string& helpFile);
+
+}  // namespace vek

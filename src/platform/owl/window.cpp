@@ -1,0 +1,351 @@
+#include "platform/owl/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+
+namespace vek {
+namespace {
+
+constexpr const char* kWindowProperty = "vekTWindow";
+
+class QtTimerClock : public TTimerClock {
+public:
+    ~QtTimerClock() override {
+        for (auto& [key, timer] : timers_) delete timer;
+    }
+    void Start(TWindow& window, uint32 id, uint32 milliseconds) override {
+        Stop(window, id);
+        auto* timer = new QTimer;
+        timer->setInterval(static_cast<int>(milliseconds));
+        TWindow* w = &window;
+        QObject::connect(timer, &QTimer::timeout, [w, id] { w->EvTimer(id); });
+        timers_[{w, id}] = timer;
+        timer->start();
+    }
+    void Stop(TWindow& window, uint32 id) override {
+        const auto it = timers_.find({&window, id});
+        if (it == timers_.end()) return;
+        it->second->stop();
+        it->second->deleteLater();  // may be inside its own timeout
+        timers_.erase(it);
+    }
+    void StopAll(TWindow& window) override {
+        for (auto it = timers_.begin(); it != timers_.end();) {
+            if (it->first.first == &window) {
+                it->second->stop();
+                it->second->deleteLater();
+                it = timers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    bool IsRunning(const TWindow& window, uint32 id) const override {
+        return timers_.count({const_cast<TWindow*>(&window), id}) != 0;
+    }
+
+private:
+    std::map<std::pair<TWindow*, uint32>, QTimer*> timers_;
+};
+
+std::unique_ptr<TTimerClock>& InstalledClock() {
+    static std::unique_ptr<TTimerClock> clock = std::make_unique<QtTimerClock>();
+    return clock;
+}
+
+uint32 ModKeys(const QMouseEvent* e) {
+    uint32 keys = 0;
+    if (e->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+}  // namespace
+
+bool TResponseTable::Dispatch(uint32 id) const {
+    const auto it = handlers_.find(id);
+    if (it == handlers_.end()) return false;
+    if (it->second) it->second();
+    return true;
+}
+
+bool TResponseTable::DispatchEnable(TCommandEnabler& ce) const {
+    const auto it = enablers_.find(ce.GetId());
+    if (it == enablers_.end() || !it->second) return false;
+    it->second(ce);
+    return true;
+}
+
+// Hands the widget's events to its window before the widget sees them.
+class TWindow::Bridge : public QObject {
+public:
+    explicit Bridge(TWindow& window) : window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_.GetHandle()) return false;
+        return window_.EvEvent(event);
+    }
+
+private:
+    TWindow& window_;
+};
+
+TWindow::TWindow(TWindow* parent, std::string title)
+    : parent_(parent), title_(std::move(title)), bridge_(std::make_unique<Bridge>(*this)) {}
+
+TWindow::~TWindow() {
+    CurrentTimerClock().StopAll(*this);
+    if (QWidget* w = handle_.data()) {
+        w->removeEventFilter(bridge_.get());
+        w->setProperty(kWindowProperty, QVariant());
+        delete w;
+    }
+    delete pendingDelete_.data();
+}
+
+TWindow* TWindow::FromHandle(const QWidget* widget) {
+    if (!widget) return nullptr;
+    const QVariant v = widget->property(kWindowProperty);
+    return v.isValid() ? reinterpret_cast<TWindow*>(v.value<quintptr>()) : nullptr;
+}
+
+QWidget* TWindow::CreateHandle(QWidget* parentWidget) { return new QWidget(parentWidget); }
+
+void TWindow::AttachHandle(QWidget* widget) {
+    if (QWidget* old = handle_.data(); old && old != widget) {
+        old->removeEventFilter(bridge_.get());
+        old->setProperty(kWindowProperty, QVariant());
+    }
+    handle_ = widget;
+    if (!widget) return;
+    widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    widget->installEventFilter(bridge_.get());
+    if (!title_.empty()) widget->setWindowTitle(QString::fromStdString(title_));
+    if (acceptDrops_) widget->setAcceptDrops(true);
+}
+
+bool TWindow::Create() {
+    if (IsWindow()) return true;
+    QWidget* parentWidget = parent_ ? parent_->GetHandle() : nullptr;
+    QWidget* widget = CreateHandle(parentWidget);
+    if (!widget) return false;
+    AttachHandle(widget);
+    SetupWindow();
+    return IsWindow();
+}
+
+void TWindow::Destroy() {
+    CurrentTimerClock().StopAll(*this);
+    if (capture_) ReleaseCapture();
+    QWidget* w = handle_.data();
+    if (!w) return;
+    w->removeEventFilter(bridge_.get());
+    w->setProperty(kWindowProperty, QVariant());
+    handle_ = nullptr;
+    w->hide();
+    pendingDelete_ = w;
+    w->deleteLater();  // the call may come from one of the widget's own signals
+}
+
+void TWindow::Show(int cmdShow) {
+    QWidget* w = GetHandle();
+    if (!w) return;
+    switch (cmdShow) {
+        case SW_HIDE:
+            w->hide();
+            break;
+        case SW_SHOWMAXIMIZED:
+            w->showMaximized();
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            w->showMinimized();
+            break;
+        case SW_SHOWNORMAL:
+            w->showNormal();
+            break;
+        default:
+            w->show();
+            break;
+    }
+}
+
+bool TWindow::IsVisible() const { return GetHandle() && GetHandle()->isVisible(); }
+
+void TWindow::SetCaption(const std::string& title) {
+    title_ = title;
+    if (QWidget* w = GetHandle()) w->setWindowTitle(QString::fromStdString(title));
+}
+
+std::string TWindow::GetCaption() const {
+    if (QWidget* w = GetHandle()) return w->windowTitle().toStdString();
+    return title_;
+}
+
+void TWindow::EnableWindow(bool enable) {
+    if (QWidget* w = GetHandle()) w->setEnabled(enable);
+}
+
+bool TWindow::IsWindowEnabled() const { return GetHandle() && GetHandle()->isEnabled(); }
+
+void TWindow::SetFocus() {
+    if (QWidget* w = GetHandle()) w->setFocus();
+}
+
+void TWindow::Invalidate() {
+    if (QWidget* w = GetHandle()) w->update();
+}
+
+void TWindow::SetCommandHandler(uint32 id, TResponseTable::Handler handler) {
+    table_.SetHandler(id, std::move(handler));
+}
+
+void TWindow::SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler) {
+    table_.SetEnabler(id, std::move(enabler));
+}
+
+bool TWindow::EvCommand(uint32 id) { return table_.Dispatch(id); }
+bool TWindow::EvCommandEnable(TCommandEnabler& ce) { return table_.DispatchEnable(ce); }
+bool TWindow::HandlesCommand(uint32 id) const { return table_.HasHandler(id); }
+
+bool TWindow::SetTimer(uint32 id, uint32 milliseconds) {
+    CurrentTimerClock().Start(*this, id, milliseconds);
+    return true;
+}
+
+bool TWindow::KillTimer(uint32 id) {
+    const bool running = CurrentTimerClock().IsRunning(*this, id);
+    CurrentTimerClock().Stop(*this, id);
+    return running;
+}
+
+void TWindow::SetCapture() {
+    if (QWidget* w = GetHandle()) {
+        w->grabMouse();
+        capture_ = true;
+    }
+}
+
+void TWindow::ReleaseCapture() {
+    if (QWidget* w = GetHandle(); w && capture_) w->releaseMouse();
+    capture_ = false;
+}
+
+bool TWindow::HasCapture() const { return capture_; }
+
+void TWindow::DragAcceptFiles(bool accept) {
+    acceptDrops_ = accept;
+    if (QWidget* w = GetHandle()) w->setAcceptDrops(accept);
+}
+
+void TWindow::SetCursor(TCursorId cursor) {
+    QWidget* w = GetHandle();
+    if (!w) return;
+    static const std::map<TCursorId, Qt::CursorShape> shapes = {
+        {TCursorId::Arrow, Qt::ArrowCursor},       {TCursorId::Wait, Qt::WaitCursor},
+        {TCursorId::Cross, Qt::CrossCursor},       {TCursorId::SizeAll, Qt::SizeAllCursor},
+        {TCursorId::Hand, Qt::PointingHandCursor},
+    };
+    w->setCursor(shapes.at(cursor));
+}
+
+bool TWindow::EvEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const TPoint p{static_cast<int>(e->position().x()),
+                           static_cast<int>(e->position().y())};
+            if (e->button() == Qt::LeftButton) EvLButtonDown(ModKeys(e), p);
+            if (e->button() == Qt::RightButton) EvRButtonDown(ModKeys(e), p);
+            return false;
+        }
+        case QEvent::Close: {
+            if (!CanClose()) {
+                event->ignore();
+                return true;
+            }
+            EvClosed();
+            return false;
+        }
+        case QEvent::DragEnter: {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            if (acceptDrops_ && e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!acceptDrops_ || !e->mimeData()->hasUrls()) return false;
+            TDropInfo drop;
+            const TPoint p{static_cast<int>(e->position().x()),
+                           static_cast<int>(e->position().y())};
+            for (const QUrl& url : e->mimeData()->urls())
+                if (url.isLocalFile())
+                    drop.files.push_back({url.toLocalFile().toStdString(), p, true});
+            e->acceptProposedAction();
+            if (!drop.files.empty()) EvDropFiles(drop);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+std::unique_ptr<TTimerClock> SetTimerClock(std::unique_ptr<TTimerClock> clock) {
+    if (!clock) clock = std::make_unique<QtTimerClock>();
+    std::swap(InstalledClock(), clock);
+    return clock;
+}
+
+TTimerClock& CurrentTimerClock() { return *InstalledClock(); }
+
+void TManualTimerClock::Start(TWindow& window, uint32 id, uint32 milliseconds) {
+    Stop(window, id);
+    entries_.push_back(
+        {&window, id, std::max<uint32>(milliseconds, 1), now_ + std::max<uint32>(milliseconds, 1)});
+}
+
+void TManualTimerClock::Stop(TWindow& window, uint32 id) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.window == &window && e.id == id; });
+}
+
+void TManualTimerClock::StopAll(TWindow& window) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.window == &window; });
+}
+
+bool TManualTimerClock::IsRunning(const TWindow& window, uint32 id) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.window == &window && e.id == id; });
+}
+
+void TManualTimerClock::Advance(uint32 milliseconds) {
+    const uint64_t target = now_ + milliseconds;
+    for (;;) {
+        auto next = std::min_element(entries_.begin(), entries_.end(),
+                                     [](const Entry& a, const Entry& b) { return a.due < b.due; });
+        if (next == entries_.end() || next->due > target) break;
+        now_ = next->due;
+        next->due += next->period;
+        TWindow* window = next->window;
+        const uint32 id = next->id;
+        window->EvTimer(id);  // may start, stop or destroy timers
+    }
+    now_ = target;
+}
+
+TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace vek

@@ -1,0 +1,218 @@
+// window.h — the window of the GUI layer over a Qt widget: its response table
+// of commands and command enablers, timers, mouse capture, cursors, close
+// checks and dropped files. Every window, frame, dialog and control derives
+// from TWindow; message boxes and progress dialogs name their owner by it.
+#pragma once
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+class QWidget;
+class QEvent;
+
+namespace vek {
+
+// Show states.
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_SHOWMINNOACTIVE = 7,
+};
+
+// Modifier keys of mouse messages.
+enum : uint32 { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
+
+struct TPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// One command's enabled and checked state, asked along the command route
+// before a menu opens and for the tool bar.
+class TCommandEnabler {
+public:
+    enum : int { kUnchecked = 0, kChecked = 1, kIndeterminate = 2, kNoCheck = -1 };
+    explicit TCommandEnabler(uint32 id) : id_(id) {}
+    virtual ~TCommandEnabler() = default;
+
+    uint32 GetId() const { return id_; }
+    void Enable(bool enable = true) {
+        enabled_ = enable;
+        handled_ = true;
+    }
+    void SetCheck(int state) { check_ = state; }
+    bool GetHandled() const { return handled_; }
+    bool GetEnabled() const { return enabled_; }
+    int GetCheck() const { return check_; }
+
+private:
+    uint32 id_;
+    bool enabled_ = false;
+    bool handled_ = false;
+    int check_ = kNoCheck;
+};
+
+// Commands and their enablers by command number.
+class TResponseTable {
+public:
+    using Handler = std::function<void()>;
+    using Enabler = std::function<void(TCommandEnabler&)>;
+
+    void SetHandler(uint32 id, Handler handler) { handlers_[id] = std::move(handler); }
+    void SetEnabler(uint32 id, Enabler enabler) { enablers_[id] = std::move(enabler); }
+    bool HasHandler(uint32 id) const { return handlers_.count(id) != 0; }
+    // True when the table has a handler for the command (it has then run).
+    bool Dispatch(uint32 id) const;
+    // True when the table has an enabler for the command (it has then answered).
+    bool DispatchEnable(TCommandEnabler& ce) const;
+
+private:
+    std::map<uint32, Handler> handlers_;
+    std::map<uint32, Enabler> enablers_;
+};
+
+// One file of a drop, with the point in the receiving window's coordinates.
+struct TDropInfo {
+    struct File {
+        std::string name;
+        TPoint point;
+        bool inClientArea = true;
+    };
+    std::vector<File> files;
+};
+
+enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand };
+
+class TWindow {
+public:
+    explicit TWindow(TWindow* parent = nullptr, std::string title = {});
+    virtual ~TWindow();
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    // The Qt widget; null before Create and after the window was destroyed.
+    QWidget* GetHandle() const { return handle_.data(); }
+    bool IsWindow() const { return GetHandle() != nullptr; }
+    TWindow* GetParent() const { return parent_; }
+    void SetParent(TWindow* parent) { parent_ = parent; }
+    static TWindow* FromHandle(const QWidget* widget);
+
+    // Makes the widget and sets it up; true when the window exists afterwards.
+    virtual bool Create();
+    // Destroys the widget (not the object).
+    virtual void Destroy();
+    void Show(int cmdShow);
+    bool IsVisible() const;
+    void SetCaption(const std::string& title);
+    std::string GetCaption() const;
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    void SetFocus();
+    void Invalidate();
+
+    // The response table: a view or window answers the commands it lists.
+    void SetCommandHandler(uint32 id, TResponseTable::Handler handler);
+    void SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler);
+    virtual bool EvCommand(uint32 id);
+    virtual bool EvCommandEnable(TCommandEnabler& ce);
+    virtual bool HandlesCommand(uint32 id) const;
+
+    // Timers repeat until killed; EvTimer receives them.
+    bool SetTimer(uint32 id, uint32 milliseconds);
+    bool KillTimer(uint32 id);
+    virtual void EvTimer(uint32 /*id*/) {}
+
+    // Mouse capture sends all mouse input to this window.
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const;
+    virtual void EvLButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+    virtual void EvRButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+
+    // Asked before the window closes; false keeps it open.
+    virtual bool CanClose() { return true; }
+
+    void DragAcceptFiles(bool accept);
+    virtual void EvDropFiles(const TDropInfo& /*drop*/) {}
+
+    void SetCursor(TCursorId cursor);
+
+    // Receives the widget's events before the widget; true consumes the event.
+    virtual bool EvEvent(QEvent* event);
+
+protected:
+    // Makes the widget under the parent widget; the default is a plain widget.
+    virtual QWidget* CreateHandle(QWidget* parentWidget);
+    virtual void SetupWindow() {}
+    // Binds an existing widget to this window.
+    void AttachHandle(QWidget* widget);
+    // Called when the widget has been closed (after CanClose agreed).
+    virtual void EvClosed() {}
+
+private:
+    class Bridge;
+    TWindow* parent_;
+    std::string title_;
+    QPointer<QWidget> handle_;
+    QPointer<QWidget> pendingDelete_;  // destroyed, awaiting the event loop
+    std::unique_ptr<Bridge> bridge_;
+    TResponseTable table_;
+    bool acceptDrops_ = false;
+    bool capture_ = false;
+};
+
+// What runs the windows' timers. The default uses the event loop's timers;
+// tests install a manual clock and move time on themselves.
+class TTimerClock {
+public:
+    virtual ~TTimerClock() = default;
+    virtual void Start(TWindow& window, uint32 id, uint32 milliseconds) = 0;  // replaces
+    virtual void Stop(TWindow& window, uint32 id) = 0;
+    virtual void StopAll(TWindow& window) = 0;
+    virtual bool IsRunning(const TWindow& window, uint32 id) const = 0;
+};
+
+// Installs a clock and answers the one it replaces; null restores the event loop's.
+std::unique_ptr<TTimerClock> SetTimerClock(std::unique_ptr<TTimerClock> clock);
+TTimerClock& CurrentTimerClock();
+
+class TManualTimerClock : public TTimerClock {
+public:
+    void Start(TWindow& window, uint32 id, uint32 milliseconds) override;
+    void Stop(TWindow& window, uint32 id) override;
+    void StopAll(TWindow& window) override;
+    bool IsRunning(const TWindow& window, uint32 id) const override;
+    // Moves time on, firing every timer that falls due, in time order.
+    void Advance(uint32 milliseconds);
+    uint64_t Now() const { return now_; }
+
+private:
+    struct Entry {
+        TWindow* window;
+        uint32 id;
+        uint32 period;
+        uint64_t due;
+    };
+    std::vector<Entry> entries_;
+    uint64_t now_ = 0;
+};
+
+// The hourglass for the length of a scope.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace vek

@@ -1,0 +1,261 @@
+// ids.h — numbers of the program's menus, commands, dialogs, bitmaps, icons
+// and string-table texts. Code names a resource only through these.
+#pragma once
+#include "platform/core/types.h"
+
+namespace vek {
+
+// Menu and accelerator table of the main window.
+constexpr uint32 kMainMenu = 100;
+constexpr uint32 kMainAccelerators = 100;
+
+// File.
+constexpr uint32 kCmFileNew = 24331;
+constexpr uint32 kCmFileOpen = 24332;
+constexpr uint32 kCmFileSave = 24333;
+constexpr uint32 kCmFileSaveAs = 24334;
+constexpr uint32 kCmFileClose = 24339;
+constexpr uint32 kCmImportKelvora = 52;
+constexpr uint32 kCmImportDxf = 51;
+constexpr uint32 kCmFilePrintPreview = 24340;
+constexpr uint32 kCmFilePrint = 24337;
+constexpr uint32 kCmFilePrintSetup = 24338;
+constexpr uint32 kCmSetPrintScale = 297;
+constexpr uint32 kCmExit = 24310;
+
+// Edit.
+constexpr uint32 kCmEditUndo = 24321;
+constexpr uint32 kCmEditCut = 24322;
+constexpr uint32 kCmEditCopy = 24323;
+constexpr uint32 kCmEditPaste = 24324;
+constexpr uint32 kCmEditDelete = 24325;
+constexpr uint32 kCmEditClear = 24326;     // Ctrl+Delete, answered by the list view only
+constexpr uint32 kCmEditFindNext = 24353;  // F3, answered nowhere
+constexpr uint32 kCmSelectEverything = 189;
+constexpr uint32 kCmSelectInsideRect = 190;
+constexpr uint32 kCmSelectOutsideRect = 191;
+constexpr uint32 kCmSelectRoadways = 192;
+constexpr uint32 kCmSelectReceivers = 193;
+constexpr uint32 kCmSelectBarriers = 194;
+constexpr uint32 kCmSelectBuildingRows = 195;
+constexpr uint32 kCmSelectTerrainLines = 196;
+constexpr uint32 kCmSelectGroundZones = 197;
+constexpr uint32 kCmSelectTreeZones = 198;
+constexpr uint32 kCmSelectContourZones = 290;
+constexpr uint32 kCmSelectDxfObjects = 216;
+constexpr uint32 kCmDeselectEverything = 200;
+constexpr uint32 kCmDeselectRoadways = 202;
+constexpr uint32 kCmDeselectReceivers = 203;
+constexpr uint32 kCmDeselectBarriers = 204;
+constexpr uint32 kCmDeselectBuildingRows = 205;
+constexpr uint32 kCmDeselectTerrainLines = 206;
+constexpr uint32 kCmDeselectGroundZones = 207;
+constexpr uint32 kCmDeselectTreeZones = 208;
+constexpr uint32 kCmDeselectContourZones = 289;
+constexpr uint32 kCmDeselectDxfObjects = 217;
+constexpr uint32 kCmAddPointInSegment = 209;
+constexpr uint32 kCmSubdivideSegment = 210;
+constexpr uint32 kCmCombineObjects = 211;
+constexpr uint32 kCmDivideObject = 296;
+constexpr uint32 kCmReverseDirection = 298;
+constexpr uint32 kCmDeleteStartPoint = 294;
+constexpr uint32 kCmDeleteEndPoint = 295;
+constexpr uint32 kCmInsertRow = 153;
+constexpr uint32 kCmAppendRow = 293;
+constexpr uint32 kCmDeleteRow = 152;
+constexpr uint32 kCmCollapseColumns = 164;
+
+// View.
+constexpr uint32 kCmNewPlanView = 60;
+constexpr uint32 kCmNewProfileView = 59;
+constexpr uint32 kCmNewSkewView = 62;
+constexpr uint32 kCmNewPerspectiveView = 58;
+constexpr uint32 kCmShowHide = 119;
+constexpr uint32 kCmZoomIn = 54;
+constexpr uint32 kCmZoomOut = 55;
+constexpr uint32 kCmCenterView = 57;
+constexpr uint32 kCmPanLeft = 241;
+constexpr uint32 kCmPanRight = 239;
+constexpr uint32 kCmPanUp = 240;
+constexpr uint32 kCmPanDown = 238;
+constexpr uint32 kCmRotateClockwise = 245;
+constexpr uint32 kCmRotateCounterClockwise = 243;
+constexpr uint32 kCmRotateUp = 244;
+constexpr uint32 kCmRotateDown = 242;
+constexpr uint32 kCmFullView = 214;
+constexpr uint32 kCmRedrawView = 268;
+constexpr uint32 kCmRecalcFullView = 312;
+constexpr uint32 kCmMoveToolBar = 24343;
+
+// Setup.
+constexpr uint32 kCmRunIdentification = 172;
+constexpr uint32 kCmGeneralSetup = 150;
+constexpr uint32 kCmObjectDefaults = 149;
+constexpr uint32 kCmRegisterPlanTyped = 145;
+constexpr uint32 kCmRegisterPlanExisting = 144;
+constexpr uint32 kCmRegisterPlanMatchLine = 143;
+constexpr uint32 kCmRegisterDxfTyped = 142;
+constexpr uint32 kCmRegisterProfileExisting = 138;
+
+// Input.
+constexpr uint32 kCmUserVehicles = 77;
+constexpr uint32 kCmInputRoadways = 65;
+constexpr uint32 kCmInputReceivers = 66;
+constexpr uint32 kCmInputBarriers = 67;
+constexpr uint32 kCmInputBuildingRows = 68;
+constexpr uint32 kCmInputTerrainLines = 69;
+constexpr uint32 kCmInputGroundZones = 70;
+constexpr uint32 kCmInputTreeZones = 71;
+constexpr uint32 kCmInputContourZones = 72;
+constexpr uint32 kCmInputTraffic = 64;  // no menu item
+constexpr uint32 kCmSetDefaultObject = 299;
+constexpr uint32 kCmImportantReflections = 288;  // answered nowhere
+constexpr uint32 kCmStructureBarriers = 287;
+constexpr uint32 kCmAdjustmentFactors = 300;
+constexpr uint32 kCmInputCheck = 74;
+constexpr uint32 kCmFindDxfPath = 218;
+constexpr uint32 kCmConvertToRoadway = 221;
+constexpr uint32 kCmConvertToBarrier = 219;
+constexpr uint32 kCmConvertToBuildingRow = 222;
+constexpr uint32 kCmConvertToTerrainLine = 223;
+constexpr uint32 kCmConvertToGroundZone = 224;
+constexpr uint32 kCmConvertToTreeZone = 225;
+constexpr uint32 kCmRenumberPoints = 286;
+
+// Calculate.
+constexpr uint32 kCmCalculateSoundLevels = 137;
+
+// Barrier Analysis.
+constexpr uint32 kCmDesignNew = 226;
+constexpr uint32 kCmDesignOpen = 227;
+constexpr uint32 kCmDesignRemember = 228;
+constexpr uint32 kCmDesignRememberAs = 229;
+constexpr uint32 kCmDesignDelete = 230;
+constexpr uint32 kCmNextSegment = 246;
+constexpr uint32 kCmPreviousSegment = 247;
+constexpr uint32 kCmPerturbUp = 248;
+constexpr uint32 kCmPerturbDown = 249;
+constexpr uint32 kCmLineOfSight = 187;
+
+// Parallel Barriers.
+constexpr uint32 kCmParallelNew = 261;
+constexpr uint32 kCmParallelOpen = 260;
+constexpr uint32 kCmParallelRemember = 259;
+constexpr uint32 kCmParallelRememberAs = 258;
+constexpr uint32 kCmParallelDelete = 257;
+constexpr uint32 kCmParallelRoadways = 255;
+constexpr uint32 kCmParallelCrossSection = 254;
+constexpr uint32 kCmParallelLocations = 253;
+constexpr uint32 kCmParallelCalculate = 252;
+
+// Contours.
+constexpr uint32 kCmContourLevels = 101;
+constexpr uint32 kCmSoundLevelContour = 234;
+constexpr uint32 kCmNoiseReductionContour = 235;
+constexpr uint32 kCmLevelDifferenceContour = 236;
+constexpr uint32 kCmRecalcContours = 109;
+constexpr uint32 kCmLoadGridFile = 110;
+constexpr uint32 kCmSaveGridFile = 115;
+constexpr uint32 kCmDeleteGridFile = 111;
+constexpr uint32 kCmLoadContourSet = 232;
+constexpr uint32 kCmSaveContourSet = 266;
+constexpr uint32 kCmDeleteContourSet = 233;
+
+// Tables.
+constexpr uint32 kCmTableRoadways = 76;
+constexpr uint32 kCmTableVekTraffic = 276;
+constexpr uint32 kCmTableUserTraffic = 277;
+constexpr uint32 kCmTableReceivers = 154;
+constexpr uint32 kCmTableBarriers = 156;
+constexpr uint32 kCmTableBuildingRows = 157;
+constexpr uint32 kCmTableTerrainLines = 158;
+constexpr uint32 kCmTableGroundZones = 159;
+constexpr uint32 kCmTableTreeZones = 160;
+constexpr uint32 kCmTableContourZones = 285;
+constexpr uint32 kCmTableAdjustments = 155;
+constexpr uint32 kCmTableStructureBarriers = 270;
+constexpr uint32 kCmTableReflectorBarriers = 271;
+constexpr uint32 kCmTableSoundLevels = 131;
+constexpr uint32 kCmTableDiagnosisByBarrier = 274;
+constexpr uint32 kCmTableDiagnosisByVehicle = 275;
+constexpr uint32 kCmTableBarrierDetails = 134;
+constexpr uint32 kCmTableBarrierSegments = 128;
+constexpr uint32 kCmTableParallelVekRoadways = 282;
+constexpr uint32 kCmTableParallelUserRoadways = 306;
+constexpr uint32 kCmTableParallelCrossSection = 272;
+constexpr uint32 kCmTableParallelLocations = 273;
+constexpr uint32 kCmHideRows = 292;
+constexpr uint32 kCmShowAllRows = 291;
+constexpr uint32 kCmExport = 127;
+
+// Window.
+constexpr uint32 kCmCascadeChildren = 24361;
+constexpr uint32 kCmTileChildren = 24362;
+constexpr uint32 kCmTileChildrenHoriz = 24363;
+constexpr uint32 kCmArrangeIcons = 24364;
+constexpr uint32 kCmCloseChildren = 24365;
+
+// Help.
+constexpr uint32 kCmHelpContents = 24381;
+constexpr uint32 kCmHelpUsing = 24382;
+constexpr uint32 kCmHelpIntroduction = 24383;
+constexpr uint32 kCmHelpMenuItems = 24384;
+constexpr uint32 kCmHelpShortcuts = 24385;
+constexpr uint32 kCmHelpPolicy = 24388;
+constexpr uint32 kCmHelpAbout = 24389;
+constexpr uint32 kCmHelpTopic = 262;  // tool button
+
+// Keys consumed without an action.
+constexpr uint32 kCmCtrlAltS = 309;
+constexpr uint32 kCmCtrlAltM = 310;
+constexpr uint32 kCmCtrlShiftD = 311;
+
+// Tool-bar creation and toggle buttons (their bitmaps have the same numbers).
+constexpr uint32 kCmNewRoadway = 181;
+constexpr uint32 kCmNewReceiver = 180;
+constexpr uint32 kCmNewBarrier = 179;
+constexpr uint32 kCmNewBuildingRow = 178;
+constexpr uint32 kCmNewTerrainLine = 177;
+constexpr uint32 kCmNewGroundZone = 176;
+constexpr uint32 kCmNewTreeZone = 175;
+constexpr uint32 kCmNewContourZone = 237;
+constexpr uint32 kCmNewParallelRoadway = 302;
+constexpr uint32 kCmNewParallelLocation = 301;
+constexpr uint32 kCmNewParallelCrossSection = 303;
+constexpr uint32 kCmSnap = 215;
+constexpr uint32 kCmInterpolateZ = 269;
+
+// Dialogs.
+constexpr uint32 kGaugeDialog = 1333;
+constexpr uint32 kAboutDialog = 22000;
+constexpr uint32 kUserPreferencesDialog = 27800;
+constexpr uint32 kGeneralPreferencesDialog = 27600;
+constexpr uint32 kInputDefaultsDialog = 27700;
+constexpr uint32 kContourLevelsDialog = 19500;
+
+// Controls of the gauge dialog.
+constexpr int kIdGauge = 221;
+constexpr int kIdLine1 = 200;
+constexpr int kIdLine2 = 201;
+// Controls of the About box.
+constexpr int kIdVersionText = 210;
+constexpr int kIdEngineVersionText = 202;
+constexpr int kIdAboutPictureTop = 204;
+constexpr int kIdAboutPictureSide = 203;
+constexpr int kIdAboutPictureBadge = 201;
+constexpr int kIdAboutPictureSeal = 200;
+
+// Icons and pictures.
+constexpr uint32 kMainIcon = 1008;
+constexpr uint32 kDefaultViewIcon = 1002;
+constexpr uint32 kBitmapAboutSeal = 1200;
+constexpr uint32 kBitmapAboutBadge = 1201;
+constexpr uint32 kBitmapAboutSide = 1203;
+constexpr uint32 kBitmapAboutTop = 1204;
+
+// String-table texts of the shell.
+constexpr uint32 kStrNMPlotRunning = 25073;
+constexpr uint32 kStrRenumberQuestion = 25094;
+constexpr uint32 kStrRenumberDone = 25095;
+
+}  // namespace vek

@@ -1,0 +1,107 @@
+// Dialogs from templates: placement in dialog units, controls by id, modal and
+// modeless runs.
+#include "platform/owl/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/core/messagebox.h"
+#include "platform/owl/qtapp.h"
+#include "resources/ids.h"
+
+namespace vek {
+namespace {
+
+// Horizontal units are a quarter of the average width of the letters A-Z and
+// a-z (halved, rounded up), vertical ones an eighth of the font height.
+TEST(DialogUnits, FollowTheFontsMetrics) {
+    test::EnsureQApplication();
+    const QFont font = DialogFont("Helv", 8);
+    EXPECT_EQ(font.family().toStdString(), "Liberation Sans");
+    const TDialogUnits units(font);
+    const QFontMetrics fm(font);
+    const int letters =
+        fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(units.BaseX(), (letters / 26 + 1) / 2);
+    EXPECT_EQ(units.BaseY(), fm.height());
+    EXPECT_EQ(units.X(4), units.BaseX());
+    EXPECT_EQ(units.Y(8), units.BaseY());
+    EXPECT_EQ(units.X(0), 0);
+    // A larger face gives larger units.
+    EXPECT_GT(TDialogUnits(DialogFont("Arial", 16)).BaseX(), units.BaseX());
+}
+
+class GaugeLike : public TDialog {
+public:
+    explicit GaugeLike(TWindow* parent)
+        : TDialog(parent, kGaugeDialog), line1(this, kIdLine1, 5), gauge(this, kIdGauge) {}
+    TStatic line1;
+    TGauge gauge;
+    int cancels = 0;
+    void CmCancel() override {
+        ++cancels;
+        TDialog::CmCancel();
+    }
+};
+
+// The template's controls sit where its dialog units say, and the control
+// objects are bound to them by id.
+TEST(Dialogs, ControlsPlacedAndBoundById) {
+    test::EnsureQApplication();
+    GaugeLike d(nullptr);
+    ASSERT_TRUE(d.Create());
+    const TDialogUnits& u = d.Units();
+    EXPECT_EQ(d.GetHandle()->size(), QSize(u.X(207), u.Y(107)));
+    EXPECT_EQ(d.GetHandle()->windowTitle().toStdString(), "Generic Gauge Dialog");
+    QWidget* ok = d.GetDlgItem(IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->geometry(), QRect(u.X(11), u.Y(86), u.X(50), u.Y(14)));
+    EXPECT_EQ(qobject_cast<QPushButton*>(ok)->text().toStdString(), "OK");
+    EXPECT_EQ(d.GetDlgItem(kIdGauge)->geometry(), QRect(u.X(11), u.Y(59), u.X(186), u.Y(20)));
+    EXPECT_EQ(d.GetDlgItem(9999), nullptr);
+
+    EXPECT_EQ(d.line1.GetHandle(), d.GetDlgItem(kIdLine1));
+    EXPECT_EQ(d.line1.GetText(), "Line 1 Text Here");
+    d.line1.SetText("Receivers ...");  // cut to the text limit of 5
+    EXPECT_EQ(qobject_cast<QLabel*>(d.GetDlgItem(kIdLine1))->text().toStdString(), "Recei");
+
+    d.gauge.SetMaximum(10);
+    d.gauge.SetMinimum(0);
+    d.gauge.SetValue(12);  // beyond the range: shown at the end
+    EXPECT_EQ(d.gauge.GetValue(), 10);
+    EXPECT_EQ(qobject_cast<QProgressBar*>(d.GetDlgItem(kIdGauge))->maximum(), 10);
+
+    // Cancel closes a modeless dialog; the object stays with its result.
+    d.Show(SW_SHOW);
+    qobject_cast<QPushButton*>(d.GetDlgItem(IDCANCEL))->click();
+    EXPECT_EQ(d.cancels, 1);
+    EXPECT_FALSE(d.IsWindow());
+    EXPECT_EQ(d.GetReturnValue(), IDCANCEL);
+}
+
+// A modal run answers the button that ended it; Escape is Cancel.
+TEST(Dialogs, ModalRunAnswersItsEnd) {
+    test::EnsureQApplication();
+    {
+        GaugeLike d(nullptr);
+        test::WhenModalOpens<QDialog>([](QDialog* w) {
+            qobject_cast<QPushButton*>(w->findChildren<QPushButton*>().at(0))->click();  // OK
+        });
+        EXPECT_EQ(d.Execute(), IDOK);
+        EXPECT_FALSE(d.IsWindow());
+    }
+    {
+        GaugeLike d(nullptr);
+        test::WhenModalOpens<QDialog>([](QDialog* w) { w->reject(); });
+        EXPECT_EQ(d.Execute(), IDCANCEL);
+        EXPECT_EQ(d.cancels, 1);
+    }
+}
+
+}  // namespace
+}  // namespace vek

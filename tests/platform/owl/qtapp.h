@@ -1,0 +1,41 @@
+// qtapp.h — one QApplication for every GUI test of a test program, and a way
+// to answer the modal window that a call under test opens.
+#pragma once
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace vek::test {
+
+inline QApplication& EnsureQApplication() {
+    static int argc = 1;
+    static char name[] = "vek-test";
+    static char* argv[] = {name, nullptr};
+    // GUI tests never need a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept for the whole program: Qt objects outlive single tests.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs action on the first modal window of type W that opens (polling, so the
+// call that opens it may come right after this one).
+template <class W>
+void WhenModalOpens(std::function<void(W*)> action, int tries = 200) {
+    QTimer::singleShot(10, [action, tries] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            action(w);
+        } else if (tries > 0) {
+            WhenModalOpens<W>(action, tries - 1);
+        }
+    });
+}
+
+}  // namespace vek::test
+
+// Qt and the font libraries keep caches for the life of the program.
+extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
+           "leak:libglib\nleak:libdbus\n";
+}
