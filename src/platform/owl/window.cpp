@@ -345,7 +345,4 @@ void TManualTimerClock::Advance(uint32 milliseconds) {
     now_ = target;
 }
 
-TWaitCursor::TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-TWaitCursor::~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-
 }  // namespace vek

@@ -206,13 +206,4 @@ private:
     uint64_t now_ = 0;
 };
 
-// The hourglass for the length of a scope.
-class TWaitCursor {
-public:
-    TWaitCursor();
-    ~TWaitCursor();
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
 }  // namespace vek
