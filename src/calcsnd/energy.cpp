@@ -11,6 +11,7 @@
 #include "nobject/fobject.h"
 #include "nobject/frun.h"
 #include "nobject/prefer.h"
+#include "nobject/setiter.h"
 #include "platform/core/module.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptarchive.h"
@@ -244,31 +245,19 @@ void FFreeEnergyList::Build(FRun* run) {
     };
 
     FRoadwayAllSet roadways(database_);
-    for (long i = 0; status_ == PtOK; ++i) {
-        FRoadway* loaded = nullptr;
-        if (const int16 st = roadways.Get(loaded, i, PtSTART); st != PtOK) {
-            if (st != kEndOfSet) {
-                status_ = st;
-                ReportDBError(nullptr, st, kModule, __LINE__);
-            }
+    GASSegIter segments(&roadways);
+    for (segments.First(); segments.Status() == PtOK; segments.Next()) {
+        if (segments.Flag()) builder.StartRoadway();
+        if (!add(dynamic_cast<FRoadway*>(segments.GetObject()),
+                 dynamic_cast<FRoadPoint*>(segments.GetFirstPoint()),
+                 dynamic_cast<FRoadPoint*>(segments.GetSecondPoint())))
             break;
-        }
-        PtHolder<FRoadway> roadway(loaded);
-        FRoadPointOnDemandLSet& points = roadway->points_;
-        if (points.GetNum() < 2) continue;
-        builder.StartRoadway();
-        PtHolder<FRoadPoint> previous;
-        for (long j = 0; j < points.GetNum(); ++j) {
-            PtHolder<FRoadPoint> point;
-            if (const int16 st = points.Get(point.out(), j, PtSTART); st != PtOK) {
-                status_ = st;
-                ReportDBError(nullptr, st, kModule, __LINE__);
-                break;
-            }
-            if (previous && !add(roadway.get(), previous.get(), point.get())) break;
-            previous = std::move(point);
-        }
     }
+    if (status_ == PtOK && segments.Status() != PtOK && segments.Status() != kEndOfSet) {
+        status_ = segments.Status();
+        ReportDBError(nullptr, status_, kModule, __LINE__);
+    }
+    segments.Release();
     ReportBadTrafficSpeeds(badSpeeds);
 }
 

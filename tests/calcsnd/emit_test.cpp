@@ -133,12 +133,7 @@ protected:
     // The road segment from the first to the second point of a new roadway.
     FRoadSegment* Segment(const std::vector<Flow>& flows, int16 pavement = kPavementAverage) {
         FRoadway* roadway = Roadway("Roadway1", {{0, 0, 0, flows, pavement}, {100, 0, 0, {}}});
-        FRoadPoint *a = nullptr, *b = nullptr;
-        EXPECT_EQ(roadway->points_.Get(a, 0, PtSTART), PtOK);
-        EXPECT_EQ(roadway->points_.Get(b, 1, PtSTART), PtOK);
-        auto* segment = new FRoadSegment(roadway, a, b);
-        a->Release();
-        b->Release();
+        FRoadSegment* segment = NewRoadSegment(roadway, 0);
         kept_.emplace_back(segment);
         return segment;
     }

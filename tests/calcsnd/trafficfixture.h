@@ -7,6 +7,7 @@
 
 #include "calcfixture.h"
 #include "calcsnd/emit.h"
+#include "calcsnd/energy.h"
 #include "nobject/frun.h"
 #include "nobject/prefer.h"
 #include "nobject/trafic.h"
@@ -150,6 +151,17 @@ protected:
             roadway->points_.Append(p);
         }
         return Stored(roadway);
+    }
+
+    // A new road segment from point i to point i + 1 of the roadway (the caller holds it).
+    FRoadSegment* NewRoadSegment(FRoadway* roadway, long i) {
+        FRoadPoint *a = nullptr, *b = nullptr;
+        EXPECT_EQ(roadway->points_.Get(a, i, PtSTART), PtOK);
+        EXPECT_EQ(roadway->points_.Get(b, i + 1, PtSTART), PtOK);
+        auto* segment = new FRoadSegment(roadway, a, b);
+        if (a) a->Release();
+        if (b) b->Release();
+        return segment;
     }
 
     FReceiver* Receiver(double x, double y, double z = 0) {
