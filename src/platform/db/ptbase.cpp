@@ -759,7 +759,7 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     return PtOK;
 }
 
-int16 PtBase::DeleteRefs(PtObject* object, std::set<PtObject*>& done) {
+int16 PtBase::DeleteRefs(PtObject* object, std::set<PtObject*>& done, bool recursive) {
     std::vector<PtObjectId> ids;
     auto collect = [&](PtRefBase& r) {
         if (r.GetId() != kNoObject) ids.push_back(r.GetId());
@@ -772,7 +772,7 @@ int16 PtBase::DeleteRefs(PtObject* object, std::set<PtObject*>& done) {
         PtObject* other = nullptr;
         if (Load(id, other) != PtOK) continue;  // already gone
         if (done.insert(other).second) {
-            DeleteRefs(other, done);
+            if (recursive) DeleteRefs(other, done, true);
         } else {
             other->Release();
         }
@@ -785,7 +785,8 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
     if (object->deleted_) return PtErrNotFound;
     if (object->GetClassInfo().runtime) return DeleteRuntime(object);
     std::set<PtObject*> done{object};
-    if (depth >= PtDEEP) DeleteRefs(object, done);
+    // PtSHALLOW: the object and what it refers to directly; PtDEEP: all it reaches.
+    if (depth >= PtSHALLOW) DeleteRefs(object, done, depth >= PtDEEP);
 
     const bool own = levels_.empty();
     int16 st = own ? Exec("BEGIN IMMEDIATE;") : int16{PtOK};

@@ -116,7 +116,7 @@ private:
     int16 Reload(PtObject* object);
     int16 StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth,
                     std::vector<PtHolder<PtObject>>& kept);
-    int16 DeleteRefs(PtObject* object, std::set<PtObject*>& done);
+    int16 DeleteRefs(PtObject* object, std::set<PtObject*>& done, bool recursive);
     int16 StoreRuntime(PtObject* object);
     int16 DeleteRuntime(PtObject* object);
     void RevertLevel(Level& level);

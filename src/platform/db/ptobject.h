@@ -24,7 +24,8 @@ constexpr PtObjectId kNoObject = 0;
 constexpr PtObjectId kFirstRuntimeId = PtObjectId{1} << 52;
 inline bool IsRuntimeId(PtObjectId id) { return id >= kFirstRuntimeId; }
 
-// How far a store or delete reaches: the object alone, or everything it refers to.
+// How far a store or delete reaches: the object alone (flat), with the objects
+// it refers to directly (shallow, deletes only), or everything it reaches (deep).
 enum PtDepthMode : int16 { PtFLAT = 1, PtSHALLOW = 2, PtDEEP = 3 };
 
 struct PtClassInfo {

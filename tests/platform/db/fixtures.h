@@ -78,6 +78,17 @@ public:
     }
 };
 
+// A link of a chain of stored objects.
+class TChain : public PtObject {
+    PT_CLASS(TChain, PtObject, 1)
+public:
+    PtOnDemand<TChain> next;
+    void Persist(PtArchive& ar) override {
+        PtObject::Persist(ar);
+        ar.Field("next", next);
+    }
+};
+
 // A calculation's working record: memory only.
 class TRunTime : public PtObject {
     PT_RUNTIME_CLASS(TRunTime, PtObject, 1)
@@ -101,6 +112,7 @@ inline const PtClassList& TestClasses() {
         l.Add(TNamedPoint::StaticClassInfo());
         l.Add(TLine::StaticClassInfo());
         l.Add(TPortion::StaticClassInfo());
+        l.Add(TChain::StaticClassInfo());
         l.Add(TRunTime::StaticClassInfo());
         l.Add(TLeg::StaticClassInfo());
         return l;

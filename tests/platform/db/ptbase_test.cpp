@@ -434,6 +434,30 @@ TEST_F(Database, DeepDeleteTakesReferencedObjects) {
     line->Release();
 }
 
+TEST_F(Database, DeleteDepthsReachOneLevelOrEverything) {
+    // Two chains a -> b -> c; shallow takes a and b, deep takes all three.
+    auto chain = [&] {
+        auto* c = Make<TChain>();
+        auto* b = Make<TChain>();
+        auto* a = Make<TChain>();
+        b->next = c;
+        a->next = b;
+        EXPECT_EQ(a->Store(), PtOK);  // deep store writes b and c too
+        b->Release();
+        c->Release();
+        return a;
+    };
+    TChain* shallow = chain();
+    EXPECT_EQ(CountOf(db_, TChain::StaticClassInfo()), 3);
+    ASSERT_EQ(shallow->Delete(PtSHALLOW), PtOK);
+    EXPECT_EQ(CountOf(db_, TChain::StaticClassInfo()), 1);
+    TChain* deep = chain();
+    ASSERT_EQ(deep->Delete(PtDEEP), PtOK);
+    EXPECT_EQ(CountOf(db_, TChain::StaticClassInfo()), 1);  // only shallow's c is left
+    shallow->Release();
+    deep->Release();
+}
+
 TEST_F(Database, ObjectsOfAClassOutsideTheListAreRefused) {
     class TStranger : public PtObject {
         PT_CLASS(TStranger, PtObject, 1)
