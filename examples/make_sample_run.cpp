@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "examples/samplerun.h"
-#include "nobject/classlist.h"
+#include "document/programclasses.h"
 #include "platform/db/ptstatus.h"
 
 int main(int argc, char** argv) {
@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     PtDictionary* dictionary = nullptr;
     PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
     db.Connect();
-    int16 st = db.Create(dictionary, argv[1], 1, NobjectClassList());
-    if (st == PtOK) st = db.Open(argv[1], 2, dictionary, NobjectClassList());
+    int16 st = db.Create(dictionary, argv[1], 1, ProgramClassList());
+    if (st == PtOK) st = db.Open(argv[1], 2, dictionary, ProgramClassList());
     if (st == PtOK) {
         FDatabaseRun run(&db, argv[1]);
         db.BeginTransaction();

@@ -5,6 +5,7 @@
 #include "document/docfixture.h"
 #include "document/vncodes.h"
 #include "examples/samplerun.h"
+#include "document/programclasses.h"
 #include "nobject/classlist.h"
 #include "platform/db/ptset.h"
 
@@ -64,7 +65,7 @@ protected:
                   "You must save the changes to this run before Calculating Sound Results.  "
                   "Save the changes?"}})
             ApplicationModule().AddString(id, text);
-        manager_ = std::make_unique<FPoetDocManager>(NobjectClassList());
+        manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
         manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, RecordingView>>(
             "Plan View", "", "", "", 0));
         CountingDrawingData::builds = 0;
@@ -276,7 +277,7 @@ TEST_F(RunDocument, DXFObjectsArePurgedOnOpenAndOnClose) {
         PtDictionary* dict = nullptr;
         PtBase::GetDictionary("LOCAL", "VEKDICT", dict);
         db.Connect();
-        ASSERT_EQ(db.Open(RunPath("study"), 2, dict, NobjectClassList()), PtOK);
+        ASSERT_EQ(db.Open(RunPath("study"), 2, dict, ProgramClassList()), PtOK);
         addDXF(&db, 5);
         db.Close();
         PtBase::ReleaseDictionary(dict);
