@@ -4,10 +4,13 @@
 
 #include <vector>
 
+#include "../tests/acoustics/fakeleg.h"
 #include "acoustics/acbands.h"
 #include "acoustics/acmath.h"
 #include "acoustics/acsettng.h"
 #include "acoustics/impednce.h"
+#include "acoustics/lsquares.h"
+#include "acoustics/vertgeom.h"
 
 namespace vek {
 namespace {
@@ -106,6 +109,70 @@ void BM_FresnelLookup(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FresnelLookup);
+
+// A leg of 300 m as the calculation reports it: the source roadway, rolling
+// terrain every 10 m, a crossed roadway, a berm, two walls, a building row, a
+// gravel zone and woods, and the receiver.
+struct BenchLeg {
+    testing::FakeRun run;
+    testing::FakeLeg leg{300};
+
+    BenchLeg() {
+        run.berm.bermTopWidth_.SetValue(testing::Feet(4));
+        const auto* road = leg.Segment(&run.roadway, &run.roadPoint);
+        leg.SetSourceSegment(road);
+        leg.Cross(road, 0, 0);
+        for (int i = 1; i < 30; ++i) {
+            const float x = 10.0f * i;
+            leg.Cross(&run.terrain, nullptr, x, 0.4f * (i % 4) + 0.01f * x);
+        }
+        leg.Cross(&run.roadway, &run.roadPoint, 45, 0.5f, 0, 1.2f);
+        leg.Cross(&run.berm, &run.barrierPoint, 95, 1, 4);
+        leg.Cross(&run.wall, &run.barrierPoint, 152, 1.5f, 5.5f);
+        leg.Cross(&run.wall, &run.barrierPoint, 208, 2, 5);
+        leg.Cross(&run.building, nullptr, 240, 2.4f, 9);
+        for (float x : {120.0f, 180.0f}) leg.Cross(&run.gravel, nullptr, x, 1.2f);
+        for (float x : {255.0f, 275.0f}) leg.Cross(&run.woods, nullptr, x, 2.6f, 5.6f);
+        leg.Cross(&run.receiver, nullptr, 300, 3, 4.5f);
+    }
+};
+
+// Once per pair of legs: the profile built from the crossings and validated.
+void BM_BuildLegProfile(benchmark::State& state) {
+    BenchLeg b;
+    HVerticalGeometry geometry(nullptr);
+    for (auto _ : state) {
+        geometry.Reset();
+        geometry.Build(&b.leg);
+        benchmark::DoNotOptimize(geometry.GetStatus());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BuildLegProfile);
+
+// Once per source height and perturbation step: back to the master list,
+// berms again, thinning around the ground zones, and the regression lines.
+void BM_PrepareLegProfile(benchmark::State& state) {
+    BenchLeg b;
+    HVerticalGeometry geometry(nullptr);
+    geometry.Build(&b.leg);
+    HSimpleGroundPointList& list = *geometry.GetPointList();
+    const HAcousticSettings& s = AcousticSettings();
+    for (auto _ : state) {
+        list.Restore();
+        list.ReprocessBerms();
+        list.Thin(s.MAX_SMOOTH_DISTANCE_DOWN, s.MAX_SMOOTH_DISTANCE_UP, -1, -1);
+        geometry.ApplyGroundZones();
+        list.Thin(s.MAX_SMOOTH_DISTANCE_DOWN, s.MAX_SMOOTH_DISTANCE_UP, -1, -1);
+        const HVGPointList& p = list.GetPoints();
+        HVGGroundRegression r(p.data(), static_cast<int16>(p.size()), kEngineSource, 0);
+        HRegressionLineSegment *first, *second;
+        for (r.FirstPair(); r.RegressCurrent() != -1; r.NextPair()) r.BuildSegments(first, second);
+        benchmark::DoNotOptimize(first);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrepareLegProfile);
 
 }  // namespace
 }  // namespace vek

@@ -85,9 +85,11 @@ int16 HVerticalGeometry::Build(HPackageView* leg) {
             case kTypeImageRoadway: {
                 // Only the segment that carries the leg's source, at the leg's
                 // start, gives the source; every other roadway is crossed.
+                // The fraction is a 32-bit float: so is the bound it is held to.
+                constexpr float32 kAtStart = static_cast<float32>(kHNearZero);
                 const float32 f = crossing->GetLegFraction();
                 const int16 carries =
-                    f > -kHNearZero && f < kHNearZero && segment == leg->GetSourceSegment() ? 1 : 0;
+                    f > -kAtStart && f < kAtStart && segment == leg->GetSourceSegment() ? 1 : 0;
                 points_->AddSource(crossing, length, crossing->GetCrossingAngle(), carries);
                 break;
             }

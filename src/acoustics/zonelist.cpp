@@ -86,6 +86,7 @@ void HGroundZoneList::AddGroundZone(const HIntersectView* intersection, float32 
     const auto* owner = dynamic_cast<const FGroundZone*>(ZoneOwner(intersection));
     if (!owner) return;
     legLength_ = legLength;
+    status_ = kZoneListOpen;
     const float32 x = intersection->GetLegFraction() * legLength;
     const float32 y = intersection->GetGroundElevation() * kFeetToMeters;
     const std::string name = ZoneName(intersection);
@@ -95,6 +96,8 @@ void HGroundZoneList::AddGroundZone(const HIntersectView* intersection, float32 
 }
 
 int16 HGroundZoneList::Finish() {
+    // Pairing twice would take finished zones for crossings.
+    if (status_ != kZoneListOpen) return status_;
     const int n = static_cast<int>(zones_.size());
     if (n < 1) {
         status_ = kZoneListOpen;
