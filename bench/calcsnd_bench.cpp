@@ -1,19 +1,23 @@
 // Calculation records and plane geometry: relating obstacle vertices to a road
 // segment (the leg builder's inner loop), zone outlines, and the working lists
-// that are filled and emptied for every road segment.
+// that are filled and emptied for every road segment; and the input check of a run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "calcsnd/classlist.h"
+#include "calcsnd/inputchk.h"
 #include "calcsnd/legs.h"
 #include "calcsnd/linerel.h"
 #include "calcsnd/listutil.h"
 #include "calcsnd/planegeo.h"
 #include "calcsnd/zonepoly.h"
 #include "nobject/classlist.h"
+#include "nobject/frun.h"
 #include "platform/db/ptbase.h"
 
 namespace vek {
@@ -100,6 +104,130 @@ void BM_LegListCycle(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LegListCycle)->Arg(50);
+
+// --- the input check ------------------------------------------------------------------
+
+// A run of its own for the check, seen through FRun: every receiver against every
+// attenuator segment and every later receiver, every segment against every later one.
+class CheckRun : public FRun {
+public:
+    CheckRun(int receivers, int segments) {
+        dir_ = std::filesystem::temp_directory_path() / "vek-inputchk-bench";
+        std::filesystem::remove_all(dir_);
+        AddNobjectClasses(classes_);
+        AddCalcsndClasses(classes_);
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dict_);
+        db_.Connect();
+        ok_ = db_.Create(dict_, dir_.string(), 1, classes_) == PtOK &&
+              db_.Open(dir_.string(), 2, dict_, classes_) == PtOK;
+        if (ok_) Build(receivers, segments);
+    }
+    ~CheckRun() override {
+        db_.Close();
+        PtBase::ReleaseDictionary(dict_);
+        std::filesystem::remove_all(dir_);
+    }
+    bool ok() const { return ok_; }
+
+    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
+    FPreferences* GetPreferences() override { return nullptr; }
+    FEmission* GetEmission() override { return nullptr; }
+    int16 GetUnits() const override { return kEnglishUnits; }
+    const std::string& GetRunTitle() const override { return title_; }
+    bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
+    void ResumeTransaction() override {}
+    void NotifyRunViews(int) override {}
+
+private:
+    template <class T>
+    void Store(T* o) {
+        o->Assign(&db_);
+        o->Store();
+    }
+    // Roadways of 100 segments each, 1000 ft apart along y, and receivers half
+    // way between them, 20 ft apart along x: a clean run, so that nothing stops early.
+    void Build(int receivers, int segments) {
+        db_.BeginTransaction();
+        const int roadways = (segments + 99) / 100;
+        int left = segments;
+        for (int r = 0; r < roadways; ++r, left -= 100) {
+            auto* road = new FRoadway;
+            for (int i = 0; i <= std::min(left, 100); ++i) {
+                auto* p = new FRoadPoint;
+                p->x_.SetValue(static_cast<float>(100.0 * i));
+                p->y_.SetValue(static_cast<float>(1000.0 * r));
+                Store(p);
+                road->points_.Append(p);
+                p->Release();
+            }
+            Store(road);
+            road->Release();
+        }
+        for (int i = 0; i < receivers; ++i) {
+            auto* receiver = new FReceiver;
+            auto* p = new FNamedPoint;
+            p->x_.SetValue(static_cast<float>(20.0 * (i % 500)));
+            p->y_.SetValue(static_cast<float>(500.0 + 1000.0 * (i / 500)));
+            Store(p);
+            receiver->points_.Append(p);
+            p->Release();
+            Store(receiver);
+            receiver->Release();
+        }
+        db_.CommitTransaction();
+    }
+
+    std::filesystem::path dir_;
+    PtClassList classes_;
+    PtDictionary* dict_ = nullptr;
+    PtBase db_;
+    bool ok_ = false;
+    std::string title_ = "bench";
+};
+
+// The whole check with its guard: loading the run, then the four phases.
+void BM_CheckInput(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CheckRun run(n, n);
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    int16 clean = 1;
+    for (auto _ : state) clean &= CheckInput(nullptr, &run);
+    if (!clean) state.SkipWithError("the run was not clean: the check stopped early");
+    state.counters["pairs"] = static_cast<double>(n) * n;
+}
+BENCHMARK(BM_CheckInput)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One phase at a time: receivers (receivers x segments plus receiver pairs) and
+// linear objects (segment pairs); range(0) receivers, range(1) segments.
+template <void (FCheckInput::*Phase)()>
+void BM_CheckPhase(benchmark::State& state) {
+    CheckRun run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        FCheckInput check(nullptr, &run);
+        (check.*Phase)();  // the first call loads what the phase walks
+        state.ResumeTiming();
+        (check.*Phase)();
+        if (check.GetErrorCount() != 0) state.SkipWithError("the run was not clean");
+    }
+}
+BENCHMARK_TEMPLATE(BM_CheckPhase, &FCheckInput::CheckReceivers)
+    ->Args({1000, 2000})
+    ->Args({2000, 2000})
+    ->Args({2000, 4000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CheckPhase, &FCheckInput::CheckObjects)
+    ->Args({0, 1000})
+    ->Args({0, 2000})
+    ->Args({0, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek
