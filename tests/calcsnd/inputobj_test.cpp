@@ -327,6 +327,22 @@ TEST_F(TrafficCheck, DayAndNightColumns) {
                      "Bad traffic percentage: Road1::p1 volume=Ldn"}));
 }
 
+// A traffic choice that cannot be loaded is shown in the database error box and
+// the check goes on with the next segment.
+TEST_F(TrafficCheck, UnreadableTrafficIsShownAndTheCheckGoesOn) {
+    std::vector<FRoadPoint*> points;
+    Roadway("Road1", {{0, 0}, {100, 0}, {200, 0, 200}}, 12, &points);
+    GiveTraffic(points[0], {Hourly(0, 100, 55)});
+    FTrafficChoice* choice = nullptr;
+    ASSERT_EQ(points[0]->traffic_.Get(choice), PtOK);
+    ASSERT_EQ(choice->Delete(), PtOK);
+    choice->Release();
+    EXPECT_EQ(Messages(), Lines{"Grade above limit: Roadway Road1::p2"});
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
+    EXPECT_NE(boxes_->Boxes()[0].text.find("of INPUTOBJ"), std::string::npos);
+}
+
 TEST_F(TrafficCheck, UserVehicleOfTheRun) {
     auto* emission = new FEmission;
     auto* element = Stored(new FEmissionElementStruct);
