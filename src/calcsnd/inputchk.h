@@ -133,6 +133,12 @@ public:
 
     uint16 GetVehicleMask() const { return vehicleMask_; }
 
+    // The two segments are a wall standing on a berm (both barriers).
+    static bool IsWallOnBerm(const FCheckShape& first, int firstSegment, const FCheckShape& second,
+                             int secondSegment);
+    // The square of a segment's grade; 1,000,000 for a vertical segment.
+    static float32 GradeSquared(const FPoint& a, const FPoint& b);
+
 private:
     // The structure flags of a segment walk.
     struct StructureState {
@@ -172,14 +178,6 @@ private:
     bool CheckBarrierLimits(const FCheckShape& barrier, bool& usable);
     bool CheckSegmentHeights(const FCheckShape& barrier, int segment);
 
-public:
-    // The two segments are a wall standing on a berm (both barriers).
-    static bool IsWallOnBerm(const FCheckShape& first, int firstSegment, const FCheckShape& second,
-                             int secondSegment);
-    // The square of a segment's grade; 1,000,000 for a vertical segment.
-    static float32 GradeSquared(const FPoint& a, const FPoint& b);
-
-private:
     PtBase* database_;
     uint16 vehicleMask_ = 0;
     int16 receiverPhase_ = 0;
