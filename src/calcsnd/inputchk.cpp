@@ -4,10 +4,9 @@
 #include <iomanip>
 
 #include "calcsnd/linerel.h"
+#include "calcsnd/speedtrk.h"
 #include "calcsnd/zonepoly.h"
 #include "nobject/frun.h"
-#include "nobject/trafic.h"
-#include "platform/db/dberror.h"
 #include "platform/db/ptstream.h"
 
 namespace vek {
@@ -48,29 +47,6 @@ const char* ObjectKindName(int16 typeCode) {
 
 const char* ObjectKindName(const FObject* object) {
     return ObjectKindName(object ? object->GetTypeCode() : kTypeNone);
-}
-
-void GetVehicleTypeMask(uint16& mask, FRun* run) {
-    mask |= 0x1F;  // the standard types are always there
-    if (!run) return;
-    FEmission* emission = run->GetEmission();
-    if (!emission) return;
-    PtHolder<FEmission> held(emission);
-    const long count = emission->elements_.GetNum();
-    for (long i = 0; i < count; ++i) {
-        FEmissionElementStruct* element = nullptr;
-        const int16 st = emission->elements_.Get(element, i, PtSTART);
-        if (st == kEndOfSet) break;
-        if (st != PtOK) {
-            ReportDBError(nullptr, st, kModule, __LINE__);
-            break;
-        }
-        const int16 slot = element->vehicleType_;
-        const int16 base = element->emission_.similarType_;
-        if (slot >= kUser1 && slot <= kUser4 && base >= kAutomobiles && base <= kMotorcycles)
-            mask |= static_cast<uint16>(1u << slot);
-        element->Release();
-    }
 }
 
 // --- FCheck -------------------------------------------------------------------------

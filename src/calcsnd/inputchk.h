@@ -50,11 +50,6 @@ const char* ObjectKindName(int16 typeCode);
 // Whether two objects of the linear kinds may share a point.
 bool MayMeet(const FCheckShape& first, const FCheckShape& second);
 
-// ORs into mask bits 0 to 4 and, for every user-defined vehicle of the run's
-// emission that behaves like a standard type, the bit of its slot (5 to 8).
-// A database error is shown and ends the walk.
-void GetVehicleTypeMask(uint16& mask, FRun* run);
-
 // What every check shares: the error list, the progress dialog, the count and
 // its limit, the closing lines and the labels of every message.
 class FCheck {
@@ -131,7 +126,7 @@ public:
     void CheckTreeZones();
     void CheckObjects();
 
-    uint16 GetVehicleMask() const { return vehicleMask_; }
+    int16 GetVehicleMask() const { return vehicleMask_; }
 
     // The two segments are a wall standing on a berm (both barriers).
     static bool IsWallOnBerm(const FCheckShape& first, int firstSegment, const FCheckShape& second,
@@ -179,7 +174,7 @@ private:
     bool CheckSegmentHeights(const FCheckShape& barrier, int segment);
 
     PtBase* database_;
-    uint16 vehicleMask_ = 0;
+    int16 vehicleMask_ = 0;  // bit i: vehicle type i is available in the run
     int16 receiverPhase_ = 0;
     int16 groundZonePhase_ = 0;
     int16 treeZonePhase_ = 0;

@@ -252,7 +252,7 @@ bool FCheckInput::CheckTraffic(const FCheckShape& roadway, const FPoint& start) 
         if (known && (seen & bit) && vehicleMessage("Repeated Vehicle In Traffic: ", v, -1))
             return true;
         seen |= bit;
-        if ((!known || !(vehicleMask_ & bit)) &&
+        if ((!known || !(static_cast<uint16>(vehicleMask_) & bit)) &&
             vehicleMessage("Undefined Vehicle In Traffic: ", v, -1))
             return true;
 

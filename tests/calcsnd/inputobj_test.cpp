@@ -357,9 +357,8 @@ TEST_F(TrafficCheck, UserVehicleOfTheRun) {
 
     EXPECT_EQ(Check({Hourly(5, 100, 55), Hourly(6, 100, 55)}),
               Lines{"Undefined Vehicle In Traffic: Road1::p1 vehicle=User vehicle 2"});
-    uint16 mask = 0;
-    GetVehicleTypeMask(mask, &run_);
-    EXPECT_EQ(mask, 0x3F);  // the five standard types and user vehicle 1
+    const FCheckInput check(nullptr, &run_);
+    EXPECT_EQ(check.GetVehicleMask(), 0x3F);  // the five standard types and user vehicle 1
 }
 
 }  // namespace
