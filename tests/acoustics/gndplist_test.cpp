@@ -376,8 +376,11 @@ TEST(Thin, WhatStopsAChord) {
     list.Restore();
     EXPECT_EQ(list.GetPoints().size(), 5u);
 
-    // Nothing for an empty range.
+    // Nothing for an empty range; a range from 0 starts at the first chord.
     list.Thin(0.304f, 1.52f, 2, 2);
+    EXPECT_EQ(list.GetPoints().size(), 5u);
+    list.Restore();
+    list.Thin(0.304f, 1.52f, 0, -1);
     EXPECT_EQ(list.GetPoints().size(), 5u);
 }
 
