@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "calcsnd/classlist.h"
+#include "calcsnd/emit.h"
+#include "calcsnd/energy.h"
 #include "calcsnd/inputchk.h"
 #include "calcsnd/legs.h"
 #include "calcsnd/linerel.h"
 #include "calcsnd/listutil.h"
+#include "calcsnd/noiseman.h"
 #include "calcsnd/planegeo.h"
 #include "calcsnd/zonepoly.h"
 #include "nobject/classlist.h"
@@ -228,6 +231,144 @@ BENCHMARK_TEMPLATE(BM_CheckPhase, &FCheckInput::CheckObjects)
     ->Args({0, 2000})
     ->Args({0, 4000})
     ->Unit(benchmark::kMillisecond);
+
+// --- emission, free-field energy and the noise manager ------------------------------
+
+// A scratch run that the calculation reaches as an FRun (no preferences, no
+// user-defined vehicles), with one roadway after a stop sign.
+class EnergyBenchRun : public FRun {
+public:
+    explicit EnergyBenchRun(int points) {
+        dir_ = std::filesystem::temp_directory_path() / "vek-calcsnd-energy-bench";
+        std::filesystem::remove_all(dir_);
+        AddNobjectClasses(classes_);
+        AddCalcsndClasses(classes_);
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dict_);
+        db_.Connect();
+        ok_ = db_.Create(dict_, dir_.string(), 1, classes_) == PtOK &&
+              db_.Open(dir_.string(), 2, dict_, classes_) == PtOK;
+        if (!ok_) return;
+        auto* roadway = new FRoadway();
+        roadway->controlDevice_ = kControlStop;
+        roadway->percentAffected_ = 30;
+        roadway->Assign(&db_);
+        for (int i = 0; i < points; ++i) {
+            auto* traffic = new FTrafficChoice();
+            traffic->Assign(&db_);
+            const int16 types[3] = {kAutomobiles, kMediumTrucks, kHeavyTrucks};
+            for (int16 t : types) {
+                auto* flow = new FVehicleFlowStruct(t);
+                flow->hourlyVolume_ = 500;
+                flow->hourlySpeed_.SetValue(60);
+                flow->Assign(&db_);
+                flow->Store();
+                traffic->flows_.Append(flow);
+                flow->Release();
+            }
+            traffic->Store();
+            auto* p = new FRoadPoint();
+            p->x_.SetValue(static_cast<float>(200.0 * i));
+            p->y_.SetValue(100.0f);
+            p->z_.SetValue(static_cast<float>(i < points / 2 ? 8.0 * i : 4.0 * points));
+            p->traffic_ = traffic;
+            traffic->Release();
+            p->Assign(&db_);
+            p->Store();
+            roadway->points_.Append(p);
+            p->Release();
+        }
+        roadway->Store();
+        roadway->Release();
+        receiver_ = new FReceiver();
+        receiver_->Assign(&db_);
+        auto* at = new FPoint();
+        at->Assign(&db_);
+        at->Store();
+        receiver_->points_.Append(at);
+        at->Release();
+        receiver_->Store();
+    }
+    ~EnergyBenchRun() override {
+        if (receiver_) receiver_->Release();
+        if (db_.GetState() == PtBase::kOpen) db_.Close();
+        PtBase::ReleaseDictionary(dict_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    bool ok() const { return ok_; }
+    FReceiver* receiver() const { return receiver_; }
+
+    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
+    FPreferences* GetPreferences() override { return nullptr; }
+    FEmission* GetEmission() override { return nullptr; }
+    int16 GetUnits() const override { return 0; }
+    const std::string& GetRunTitle() const override { return title_; }
+    bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
+    void ResumeTransaction() override {}
+    void NotifyRunViews(int) override {}
+
+private:
+    std::filesystem::path dir_;
+    PtClassList classes_;
+    PtDictionary* dict_ = nullptr;
+    PtBase db_;
+    bool ok_ = false;
+    FReceiver* receiver_ = nullptr;
+    std::string title_ = "bench";
+};
+
+// Per receiver: the free-field energy of every road segment, ordered.
+void BM_FreeEnergyCompute(benchmark::State& state) {
+    EnergyBenchRun run(static_cast<int>(state.range(0)) + 1);
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    LoadUserDefinedVehicles(&run);
+    FFreeEnergyList list(&run, nullptr, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(list.Compute(run.receiver()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FreeEnergyCompute)->Arg(200);
+
+// Per road segment: the steady emissions of its traffic in 24 bands.
+void BM_NoiseManagerLoadSegment(benchmark::State& state) {
+    EnergyBenchRun run(3);
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    FFreeEnergyList list(&run, nullptr, 0);
+    auto* segment = dynamic_cast<FRoadSegment*>(list.GetEntries()[0]->GetSegment());
+    FNoiseManager manager(&run);
+    for (auto _ : state) benchmark::DoNotOptimize(manager.LoadSegment(segment));
+    manager.Reset();
+}
+BENCHMARK(BM_NoiseManagerLoadSegment);
+
+// Per wedge: the accelerating emissions of the leg's part of the segment, then
+// what the driver reads for one perturbation combination.
+void BM_NoiseManagerWedge(benchmark::State& state) {
+    EnergyBenchRun run(3);
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    FFreeEnergyList list(&run, nullptr, 0);
+    auto* segment = dynamic_cast<FRoadSegment*>(list.GetEntries()[0]->GetSegment());
+    FNoiseManager manager(&run);
+    manager.LoadSegment(segment);
+    for (auto& row : manager.attenuation_)
+        for (float& a : row) a = 0.5f;
+    for (auto _ : state) {
+        manager.ComputeAcceleratingEmissions(0.25f, 0.5f);
+        double sum = manager.TotalEnergy() + manager.BandEnergy();
+        for (int16 t = 0; t < kVehicleTypeCount; ++t) sum += manager.VehicleEnergy(t);
+        benchmark::DoNotOptimize(sum);
+    }
+    manager.Reset();
+}
+BENCHMARK(BM_NoiseManagerWedge);
 
 }  // namespace
 }  // namespace vek
