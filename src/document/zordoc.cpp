@@ -4,10 +4,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
-#if __has_include("platform/core/progress.h")
 #include "platform/core/progress.h"
-#define VEK_HAVE_PROGRESS 1
-#endif
 #include "platform/db/dberror.h"
 #include "platform/db/ptset.h"
 
@@ -324,7 +321,6 @@ void FZORDocument::PurgeDXFObjects() {
     const bool suspended =
         SuspendTransaction(kApplyBeforeDXFPurge, kSaveBeforeDXFPurge, MB_YESNOCANCEL);
     MessageBox(MainWindow(), DocumentText(25053), GetTitle(), MB_OK);
-#ifdef VEK_HAVE_PROGRESS
     std::unique_ptr<FProgressDialog> progress;
     if (MainWindow()) {
         progress = CreateProgressDialog(MainWindow(), 0, static_cast<int16>(dxfSet->GetNum()),
@@ -335,7 +331,6 @@ void FZORDocument::PurgeDXFObjects() {
         progress->EnableOk(false);
         progress->EnableCancel(false);
     }
-#endif
     {
         TWaitCursor wait;
         // Delete until the set is empty: a walk that deletes as it advances
@@ -359,19 +354,15 @@ void FZORDocument::PurgeDXFObjects() {
                                 kModule, 683);
             object->Release();
             ++count;
-#ifdef VEK_HAVE_PROGRESS
             if (progress && count % 5 == 0 &&
                 progress->StepAndPoll(count, 1, false) == kProgressCancel) {
                 MessageBox(MainWindow(), DocumentText(25054), "DXF Purge Error",
                            MB_OK | MB_ICONEXCLAMATION);
                 break;
             }
-#endif
         }
     }
-#ifdef VEK_HAVE_PROGRESS
     progress.reset();
-#endif
     if (suspended) ResumeTransaction();
 }
 
