@@ -44,7 +44,12 @@ QBoxLayout* SideLayout(TDecoratedMDIFrame::TLocation location) {
 // --- TFrameWindow ---
 
 TFrameWindow::TFrameWindow(TWindow* parent, std::string title, bool trackMenuSelection)
-    : TWindow(parent, std::move(title)), trackMenuSelection_(trackMenuSelection) {}
+    : TWindow(parent, std::move(title)), trackMenuSelection_(trackMenuSelection) {
+    // Exit closes the frame; for the main window that is the program's close query.
+    SetCommandHandler(kCmExit, [this] {
+        if (QWidget* w = GetHandle()) w->close();
+    });
+}
 
 TFrameWindow::~TFrameWindow() = default;
 
@@ -318,8 +323,30 @@ QWidget* TMDIClient::CreateHandle(QWidget* parentWidget) {
     return area;
 }
 
+// Drags over the client area arrive at its viewport; they are the client's.
+class ViewportDrops : public QObject {
+public:
+    explicit ViewportDrops(TMDIClient& client) : client_(client) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+        QWidget* area = client_.GetHandle();
+        if (!area || !area->acceptDrops()) return false;
+        if (t == QEvent::DragMove) {
+            event->accept();
+            return true;
+        }
+        return client_.EvEvent(event);
+    }
+
+private:
+    TMDIClient& client_;
+};
+
 void TMDIClient::SetupWindow() {
     auto* area = static_cast<QMdiArea*>(GetHandle());
+    area->viewport()->setAcceptDrops(true);
+    area->viewport()->installEventFilter(new ViewportDrops(*this));
     QObject::connect(area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
         EvMDIActivate(dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub)));
     });
@@ -349,9 +376,8 @@ bool TMDIClient::CloseChildren() {
     for (TMDIChild* child : children)
         if (!child->CanClose()) return false;
     for (TMDIChild* child : children) {
-        RemoveChild(child);
         if (QWidget* w = child->GetHandle()) w->hide();
-        EvChildClosed(child);
+        child->EvClosed();
     }
     return true;
 }
@@ -399,6 +425,14 @@ TMDIChild::TMDIChild(TMDIClient& parent, std::string title, TWindow* clientWnd, 
       shrinkToClient_(shrinkToClient) {}
 
 TMDIChild::~TMDIChild() {
+    QObject::disconnect(clientWatch_);
+    // The client window belongs to its owner (the view), not to this frame.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(GetHandle()))
+        if (QWidget* w = sub->widget()) {
+            sub->setWidget(nullptr);
+            w->hide();
+            w->setParent(nullptr);
+        }
     if (GetParent()) client_.RemoveChild(this);
 }
 
@@ -412,11 +446,23 @@ QWidget* TMDIChild::CreateHandle(QWidget*) {
             clientWnd_->SetParent(this);
             clientWnd_->Create();
         }
-        if (QWidget* w = clientWnd_->GetHandle()) sub->setWidget(w);
+        if (QWidget* w = clientWnd_->GetHandle()) {
+            sub->setWidget(w);
+            // A view that goes away takes its child window with it.
+            clientWatch_ = QObject::connect(w, &QObject::destroyed, sub, [this] {
+                clientGone_ = true;
+                if (QWidget* s = GetHandle(); s && s->isVisible()) s->hide();
+                if (GetParent()) EvClosed();
+            });
+        }
     }
     area->addSubWindow(sub);
-    if (shrinkToClient_) {
-        sub->adjustSize();
+    if (iconId_) sub->setWindowIcon(BitmapIcon(iconId_));
+    if (shrinkToClient_ && sub->widget()) {
+        // The frame fits round the view's window as it is.
+        QWidget* w = sub->widget();
+        const QSize margins = sub->sizeHint() - w->sizeHint();
+        sub->resize(w->size().expandedTo(w->minimumSizeHint()) + margins);
     } else {
         const QSize room = area->viewport()->size();
         sub->resize(std::max(room.width() * 3 / 4, 320), std::max(room.height() * 3 / 4, 240));
@@ -439,6 +485,8 @@ void TMDIChild::Activate() {
 bool TMDIChild::CanClose() { return !clientWnd_ || clientWnd_->CanClose(); }
 
 void TMDIChild::EvClosed() {
+    if (closed_) return;
+    closed_ = true;
     client_.RemoveChild(this);
     client_.EvChildClosed(this);
 }

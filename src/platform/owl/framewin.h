@@ -2,6 +2,7 @@
 // the decorated MDI frame that carries tool bars and a status bar around an
 // MDI client, the client and its children.
 #pragma once
+#include <QMetaObject>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,13 +155,19 @@ public:
     uint32 GetIconId() const { return iconId_; }
     void Activate();
     bool CanClose() override;
+    // The client window has been destroyed (the view went away first).
+    bool IsClientGone() const { return clientGone_; }
 
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;
     void EvClosed() override;
 
 private:
+    friend class TMDIClient;
     TMDIClient& client_;
+    bool clientGone_ = false;
+    bool closed_ = false;
+    QMetaObject::Connection clientWatch_;
     TWindow* clientWnd_;
     bool shrinkToClient_;
     uint32 iconId_ = 0;

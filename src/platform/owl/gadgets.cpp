@@ -86,9 +86,11 @@ QWidget* TTextGadget::CreateWidget() {
                             : align_ == TAlign::Right ? Qt::AlignRight
                                                       : Qt::AlignHCenter;
     label->setAlignment(h | Qt::AlignVCenter);
-    const int charWidth = GetGadgetWindow() ? GetGadgetWindow()->AverageCharWidth()
-                                            : QFontMetrics(label->font()).averageCharWidth();
-    label->setFixedWidth(numChars_ * charWidth + 6);
+    const QFontMetrics fm(GetGadgetWindow() ? GetGadgetWindow()->GadgetFont() : label->font());
+    const int charWidth = fm.averageCharWidth();
+    // At least as wide as its first text, whatever the font's letters are like.
+    const int textWidth = fm.horizontalAdvance(label->text());
+    label->setFixedWidth(std::max(numChars_ * charWidth, textWidth) + 6);
     return label;
 }
 
@@ -274,10 +276,14 @@ void TGadgetWindow::CommandEnable() {
     }
 }
 
-int TGadgetWindow::AverageCharWidth() const {
+QFont TGadgetWindow::GadgetFont() const {
     QFont font = GetHandle() ? GetHandle()->font() : QFont();
     font.setPointSize(fontPoints_);
-    return QFontMetrics(font).averageCharWidth();
+    return font;
+}
+
+int TGadgetWindow::AverageCharWidth() const {
+    return QFontMetrics(GadgetFont()).averageCharWidth();
 }
 
 void TGadgetWindow::ExclusiveButtonPressed(TButtonGadget& pressed) {

@@ -2,7 +2,9 @@
 // texts, pictures and separators. The control bar is a gadget window of tool
 // buttons; the status bar one of texts and pictures after its hint area.
 #pragma once
+#include <QLabel>
 #include <QPointer>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,7 @@ public:
     void CommandEnable();
     // The width of a character of the gadget font, for text gadgets.
     int AverageCharWidth() const;
+    QFont GadgetFont() const;
 
     // Exclusive buttons of the window form one group: one down at most.
     void ExclusiveButtonPressed(TButtonGadget& pressed);

@@ -4,6 +4,7 @@
 // from TWindow; message boxes and progress dialogs name their owner by it.
 #pragma once
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+#include "platform/owl/window.h"
 
 namespace vek::test {
 
@@ -31,6 +34,22 @@ void WhenModalOpens(std::function<void(W*)> action, int tries = 200) {
         }
     });
 }
+
+// Window timers on a clock that the test moves on, for the scope of a test.
+class ManualClock {
+public:
+    ManualClock() {
+        auto clock = std::make_unique<TManualTimerClock>();
+        clock_ = clock.get();
+        previous_ = SetTimerClock(std::move(clock));
+    }
+    ~ManualClock() { SetTimerClock(std::move(previous_)); }
+    TManualTimerClock* operator->() { return clock_; }
+
+private:
+    TManualTimerClock* clock_;
+    std::unique_ptr<TTimerClock> previous_;
+};
 
 }  // namespace vek::test
 

@@ -26,21 +26,6 @@
 namespace vek {
 namespace {
 
-class ManualClock {
-public:
-    ManualClock() {
-        auto clock = std::make_unique<TManualTimerClock>();
-        clock_ = clock.get();
-        previous_ = SetTimerClock(std::move(clock));
-    }
-    ~ManualClock() { SetTimerClock(std::move(previous_)); }
-    TManualTimerClock* operator->() { return clock_; }
-
-private:
-    TManualTimerClock* clock_;
-    std::unique_ptr<TTimerClock> previous_;
-};
-
 class TickCounter : public TWindow {
 public:
     void EvTimer(uint32 id) override {
@@ -54,7 +39,7 @@ public:
 // Timers repeat at their period until killed; setting one again restarts it.
 TEST(Timers, RepeatUntilKilledAndRestart) {
     test::EnsureQApplication();
-    ManualClock clock;
+    test::ManualClock clock;
     TickCounter w;
     w.SetTimer(1, 2000);
     clock->Advance(1999);

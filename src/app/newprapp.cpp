@@ -1,0 +1,515 @@
+#include "app/newprapp.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+
+#include "kxcad/kxutil.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/progress.h"
+#include "platform/db/dberror.h"
+#include "platform/owl/help.h"
+#include "resources/ids.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kModule = "NEWPRAPP";
+constexpr const char* kMainHelp = "vek.hlp";
+constexpr const char* kPolicyHelp = "brev.hlp";
+constexpr int16 kGaugeLimit = 32767;
+
+// The commands that start another part's work on the current run.
+struct RunCommand {
+    uint32 id;
+    FShellTargets::RunAction FShellTargets::*target;
+};
+
+const RunCommand kRunCommands[] = {
+    {kCmNewPlanView, &FShellTargets::openPlanView},
+    {kCmNewPerspectiveView, &FShellTargets::openPerspectiveView},
+    {kCmRunIdentification, &FShellTargets::userPreferencesDialog},
+    {kCmGeneralSetup, &FShellTargets::generalPreferencesDialog},
+    {kCmObjectDefaults, &FShellTargets::inputDefaultsDialog},
+    {kCmUserVehicles, &FShellTargets::showEmissionDialog},
+    {kCmInputRoadways, &FShellTargets::showRoadwayDialog},
+    {kCmInputReceivers, &FShellTargets::showReceiverDialog},
+    {kCmInputBarriers, &FShellTargets::showBarrierDialog},
+    {kCmInputBuildingRows, &FShellTargets::showBuildingRowDialog},
+    {kCmInputTerrainLines, &FShellTargets::showTerrainLineDialog},
+    {kCmInputGroundZones, &FShellTargets::showGroundZoneDialog},
+    {kCmInputTreeZones, &FShellTargets::showTreeZoneDialog},
+    {kCmInputContourZones, &FShellTargets::showContourZoneDialog},
+    {kCmInputTraffic, &FShellTargets::showTrafficDialog},
+    {kCmContourLevels, &FShellTargets::contourLevelsDialog},
+    {kCmTableRoadways, &FShellTargets::showRoadwayInputTable},
+    {kCmTableReceivers, &FShellTargets::showReceiverInputTable},
+    {kCmTableBarriers, &FShellTargets::showBarrierInputTable},
+    {kCmTableBuildingRows, &FShellTargets::showBuildingRowInputTable},
+    {kCmTableTerrainLines, &FShellTargets::showTerrainLineInputTable},
+    {kCmTableGroundZones, &FShellTargets::showGroundZoneInputTable},
+    {kCmTableTreeZones, &FShellTargets::showTreeZoneInputTable},
+    {kCmTableContourZones, &FShellTargets::showContourZoneInputTable},
+    {kCmTableAdjustments, &FShellTargets::showReceiverAdjustmentTable},
+    {kCmTableStructureBarriers, &FShellTargets::showStructureBarrierTable},
+    {kCmTableReflectorBarriers, &FShellTargets::showReflectorBarrierTable},
+    {kCmTableBarrierDetails, &FShellTargets::showBarrierDetailsTable},
+    {kCmTableBarrierSegments, &FShellTargets::showBarrierSegmentDetailsTable},
+};
+
+// The result tables, available once the run has results.
+const RunCommand kResultCommands[] = {
+    {kCmTableSoundLevels, &FShellTargets::showSoundLevelsTable},
+    {kCmTableDiagnosisByBarrier, &FShellTargets::showDiagnosisByBarrierTable},
+    {kCmTableDiagnosisByVehicle, &FShellTargets::showDiagnosisByVehicleTable},
+};
+
+std::string Text(uint32 id) {
+    FResourceString strings(&ApplicationModule(), 200);
+    return strings.Load(id);
+}
+
+bool WildcardMatch(const char* pattern, const char* text) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '*')
+        return WildcardMatch(pattern + 1, text) || (*text && WildcardMatch(pattern, text + 1));
+    if (*text == '\0') return false;
+    const bool same = *pattern == '?' || std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                             std::tolower(static_cast<unsigned char>(*text));
+    return same && WildcardMatch(pattern + 1, text + 1);
+}
+
+}  // namespace
+
+bool MatchesFileFilter(const std::string& filter, const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t start = 0;
+    while (start <= filter.size()) {
+        std::size_t end = filter.find(';', start);
+        if (end == std::string::npos) end = filter.size();
+        std::string pattern = filter.substr(start, end - start);
+        pattern.erase(0, pattern.find_first_not_of(' '));
+        pattern.erase(pattern.find_last_not_of(' ') + 1);
+        if (!pattern.empty() && WildcardMatch(pattern.c_str(), name.c_str())) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+TFileDrop::TFileDrop(const std::string& name, TPoint point, bool inClient)
+    : fileName(name), dropPoint(point), inClientArea(inClient ? 1 : 0) {}
+
+newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
+    : TApplication("BREV VEK"), docManager_(std::move(docManager)) {
+    SetupResponseTable();
+}
+
+newproApp::~newproApp() {
+    // The windows go before the document manager and its runs.
+    if (TheToolBar == toolBarOwner_.get()) TheToolBar = nullptr;
+    if (TheStatusBar == statusBarOwner_.get()) TheStatusBar = nullptr;
+    splash_.reset();
+    children_.clear();
+    views_.clear();
+    statusBarOwner_.reset();
+    toolBarOwner_.reset();
+    frameOwner_.reset();
+}
+
+TDocument* newproApp::CurrentRun() const {
+    return docManager_ ? docManager_->GetCurrentDoc() : nullptr;
+}
+
+bool newproApp::RunTargetAvailable(const FShellTargets::RunAction& action) const {
+    return CurrentRun() && action;
+}
+
+void newproApp::RunTarget(const FShellTargets::RunAction& action) {
+    TDocument* run = CurrentRun();
+    if (!run || !action) return;
+    action(frame, *run);
+}
+
+bool newproApp::CalculationRunning() const {
+    return targets_.calculationInProgress && targets_.calculationInProgress() != 0;
+}
+
+bool newproApp::ResultsValid() const {
+    TDocument* run = CurrentRun();
+    if (!run || !runAccess_) return false;
+    std::unique_ptr<FShellPreferences> preferences = runAccess_->GetPreferences(*run);
+    if (!preferences) return false;
+    const int16 valid = preferences->GetResultsValid();
+    return valid == 1 || valid == 2;
+}
+
+void newproApp::SetupResponseTable() {
+    for (const RunCommand& c : kRunCommands) {
+        const auto target = c.target;
+        SetCommandHandler(c.id, [this, target] { RunTarget(targets_.*target); });
+        SetCommandEnabler(c.id, [this, target](TCommandEnabler& ce) {
+            ce.Enable(RunTargetAvailable(targets_.*target));
+        });
+    }
+    for (const RunCommand& c : kResultCommands) {
+        const auto target = c.target;
+        SetCommandHandler(c.id, [this, target] { RunTarget(targets_.*target); });
+        SetCommandEnabler(c.id, [this, target](TCommandEnabler& ce) {
+            ce.Enable(RunTargetAvailable(targets_.*target) && ResultsValid());
+        });
+    }
+
+    // Traffic tables by the run's traffic entry type.
+    auto anyOf = [](const FShellTargets::RunAction(&tables)[4]) {
+        return std::any_of(std::begin(tables), std::end(tables),
+                           [](const auto& t) { return bool(t); });
+    };
+    SetCommandHandler(kCmTableVekTraffic,
+                      [this] { ShowTrafficTable(targets_.predefinedTrafficTables); });
+    SetCommandHandler(kCmTableUserTraffic,
+                      [this] { ShowTrafficTable(targets_.userDefinedTrafficTables); });
+    SetCommandEnabler(kCmTableVekTraffic, [this, anyOf](TCommandEnabler& ce) {
+        ce.Enable(CurrentRun() && runAccess_ && anyOf(targets_.predefinedTrafficTables));
+    });
+    SetCommandEnabler(kCmTableUserTraffic, [this, anyOf](TCommandEnabler& ce) {
+        ce.Enable(CurrentRun() && runAccess_ && anyOf(targets_.userDefinedTrafficTables));
+    });
+
+    // Calculate: a run with receivers and roadways, and no calculation under way.
+    SetCommandHandler(kCmCalculateSoundLevels,
+                      [this] { RunTarget(targets_.calculateSoundLevels); });
+    SetCommandEnabler(kCmCalculateSoundLevels, [this](TCommandEnabler& ce) {
+        TDocument* run = CurrentRun();
+        ce.Enable(run && targets_.calculateSoundLevels && runAccess_ && !CalculationRunning() &&
+                  runAccess_->CountObjects(*run, FRunObjectKind::Receiver) >= 1 &&
+                  runAccess_->CountObjects(*run, FRunObjectKind::Roadway) >= 1);
+    });
+
+    SetCommandHandler(kCmRenumberPoints, [this] { CmRenumberPoints(); });
+    SetCommandEnabler(kCmRenumberPoints,
+                      [this](TCommandEnabler& ce) { ce.Enable(CurrentRun() && runAccess_); });
+    SetCommandHandler(kCmMoveToolBar, [this] { CmMoveToolBar(); });
+    SetCommandEnabler(kCmMoveToolBar, [](TCommandEnabler& ce) { ce.Enable(true); });
+
+    // Help.
+    SetCommandHandler(kCmHelpContents,
+                      [this] { Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened); });
+    SetCommandHandler(kCmHelpTopic, [this] { Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened); });
+    SetCommandEnabler(kCmHelpTopic,
+                      [this](TCommandEnabler& ce) { ce.Enable(CurrentRun() != nullptr); });
+    for (uint32 id : {kCmHelpMenuItems, kCmHelpShortcuts, kCmHelpIntroduction})
+        SetCommandHandler(id, [this, id] { Help(kMainHelp, HELP_CONTEXT, id, mainHelpOpened); });
+    SetCommandHandler(kCmHelpUsing,
+                      [this] { Help(kMainHelp, HELP_HELPONHELP, 0, mainHelpOpened); });
+    SetCommandHandler(kCmHelpPolicy,
+                      [this] { Help(kPolicyHelp, HELP_CONTENTS, 0, policyHelpOpened); });
+    SetCommandHandler(kCmHelpAbout, [this] {
+        AboutDialog about(frame, false, kAboutDialog, nullptr,
+                          targets_.acousticsEngineVersion ? targets_.acousticsEngineVersion() : "");
+        about.Execute();
+    });
+    // Keys that are taken and do nothing.
+    for (uint32 id : {kCmCtrlAltS, kCmCtrlAltM, kCmCtrlShiftD}) SetCommandHandler(id, [] {});
+
+    // The File commands of the run manager.
+    const std::pair<uint32, void (TDocManager::*)()> fileCommands[] = {
+        {kCmFileNew, &TDocManager::CmFileNew},     {kCmFileOpen, &TDocManager::CmFileOpen},
+        {kCmFileSave, &TDocManager::CmFileSave},   {kCmFileSaveAs, &TDocManager::CmFileSaveAs},
+        {kCmFileClose, &TDocManager::CmFileClose},
+    };
+    for (const auto& [id, command] : fileCommands) {
+        const auto cm = command;
+        SetCommandHandler(id, [this, cm] {
+            if (docManager_) (docManager_.get()->*cm)();
+        });
+    }
+    // New and Open need a kind of run to make; Save a changed run; Save As and Close a run.
+    auto canMakeRuns = [this](TCommandEnabler& ce) {
+        ce.Enable(docManager_ && !docManager_->Templates().empty());
+    };
+    SetCommandEnabler(kCmFileNew, canMakeRuns);
+    SetCommandEnabler(kCmFileOpen, canMakeRuns);
+    SetCommandEnabler(kCmFileSave, [this](TCommandEnabler& ce) {
+        TDocument* run = CurrentRun();
+        ce.Enable(run && run->IsDirty());
+    });
+    for (uint32 id : {kCmFileSaveAs, kCmFileClose})
+        SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(CurrentRun() != nullptr); });
+}
+
+void newproApp::ShowTrafficTable(const FShellTargets::RunAction (&tables)[4]) {
+    TDocument* run = CurrentRun();
+    if (!run || !runAccess_) return;
+    std::unique_ptr<FShellPreferences> preferences = runAccess_->GetPreferences(*run);
+    if (!preferences) return;
+    const int16 type = preferences->GetTrafficEntryType();
+    preferences.reset();
+    if (type < 0 || type > 3 || !tables[type]) return;
+    tables[type](frame, *run);
+}
+
+void newproApp::Help(const char* file, uint32 command, uint32 data, int16& opened) {
+    opened = WinHelp(frame, file, command, data) ? 1 : 0;
+}
+
+void newproApp::InitMainWindow() {
+    frameOwner_ = std::make_unique<FVEKDecoratedMDIFrame>(
+        GetName(), kMainMenu, std::make_unique<newproMDIClient>(), true);
+    frame = frameOwner_.get();
+    if (nCmdShow != SW_SHOWMINNOACTIVE) nCmdShow = SW_SHOWMAXIMIZED;
+    frame->SetIcon(kMainIcon);
+    frame->AssignMenu(kMainMenu);
+    frame->SetAcceleratorTable(kMainAccelerators);
+
+    toolBarOwner_ = std::make_unique<FZORControlBar>(frame);
+    TheToolBar = toolBarOwner_.get();
+    toolBarPosition = 0;
+    frame->Insert(*TheToolBar, TDecoratedMDIFrame::TLocation::Top);
+
+    statusBarOwner_ = std::make_unique<FZORStatusBar>(frame);
+    statusBar = statusBarOwner_.get();
+    TheStatusBar = statusBar;
+    frame->Insert(*statusBar, TDecoratedMDIFrame::TLocation::Bottom);
+
+    SetMainWindow(frame);
+    if (docManager_) docManager_->SetMainWindow(frame);
+    KX_INITGEOMETRY();
+
+    // The splash screen belongs to the main window, which must exist for it.
+    frame->Create();
+    splash_ = std::make_unique<AboutDialog>(
+        frame, true, kAboutDialog, nullptr,
+        targets_.acousticsEngineVersion ? targets_.acousticsEngineVersion() : "");
+    splash_->Create();
+    splash_->Show(SW_SHOWNORMAL);
+}
+
+void newproApp::InitInstance() {
+    TApplication::InitInstance();
+    if (frame) frame->DragAcceptFiles(true);
+}
+
+bool newproApp::QueryCloseRuns() {
+    if (!docManager_) return true;
+    for (TDocument* doc : std::vector<TDocument*>(docManager_->Documents()))
+        if (!doc->CanClose()) return false;
+    return true;
+}
+
+bool newproApp::CanClose() {
+    // Nothing closes under a running long operation.
+    if (IsLongOperationRunning() || CalculationRunning()) return false;
+    const bool ok = TApplication::CanClose() && QueryCloseRuns();
+    if (ok) {
+        if (mainHelpOpened) WinHelp(frame, kMainHelp, HELP_QUIT, 0);
+        if (policyHelpOpened) WinHelp(frame, kPolicyHelp, HELP_QUIT, 0);
+    }
+    return ok;
+}
+
+bool newproApp::RefusesCommand(uint32 id) const {
+    if (id != kCmFileClose && id != kCmCloseChildren && id != kCmExit) return false;
+    return IsLongOperationRunning() || CalculationRunning();
+}
+
+bool newproApp::ProcessAppMsg(const TMsg& msg) {
+    // With F1 held down a command opens its help topic instead of running.
+    if (msg.kind == TMsg::Kind::Command && IsKeyDown(kVkF1)) {
+        Help(kMainHelp, HELP_CONTEXT, msg.command, mainHelpOpened);
+        return true;
+    }
+    if (msg.kind == TMsg::Kind::KeyDown && msg.key == kVkF1) {
+        if (!msg.repeat) Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened);
+        return true;
+    }
+    return TApplication::ProcessAppMsg(msg);
+}
+
+void newproApp::EvDropFiles(const TDropInfo& drop) {
+    std::vector<TFileDrop> files;
+    for (const TDropInfo::File& f : drop.files) files.emplace_back(f.name, f.point, f.inClientArea);
+    AddFiles(files);
+}
+
+void newproApp::AddFiles(const std::vector<TFileDrop>& files) {
+    if (!docManager_) return;
+    for (const TFileDrop& file : files) {
+        for (const auto& tpl : docManager_->Templates()) {
+            if (!MatchesFileFilter(tpl->GetFileFilter(), file.fileName)) continue;
+            docManager_->CreateDoc(tpl.get(), file.GetFileName(), nullptr, 0);
+            break;
+        }
+    }
+}
+
+TPrinter& newproApp::UsePrinter() {
+    if (!printerOwner_) {
+        printerOwner_ = std::make_unique<TPrinter>();
+        printer = printerOwner_.get();
+    }
+    return *printerOwner_;
+}
+
+void newproApp::EvWinIniChange(const std::string& section) {
+    if (section != "windows" || !printer) return;
+    const std::string device = GetDefaultPrinterDevice();
+    bool replace = device.empty();
+    if (!replace) {
+        std::string name, driver, port;
+        SplitPrinterDevice(device, name, driver, port);
+        replace = printer->GetSetupError() != 0 || name != printer->GetDevice() ||
+                  driver != printer->GetDriver() || port != printer->GetPort();
+    }
+    if (replace) {
+        printerOwner_ = std::make_unique<TPrinter>();
+        printer = printerOwner_.get();
+    }
+}
+
+void newproApp::EvNewView(TView& view) {
+    if (!frame || !frame->GetClientWindow()) return;
+    const auto* props = dynamic_cast<const FViewFrameProperties*>(&view);
+    const bool shrink = props && props->GetShrinkToView() != 0;
+    const uint16 icon = props ? props->GetIconId() : kDefaultViewIcon;
+    auto child =
+        std::make_unique<newproMDIChild>(*frame->GetClientWindow(), "", view.GetWindow(), shrink);
+    child->SetIcon(icon);
+    child->Create();
+    child->Show(SW_SHOW);
+    views_[child.get()] = &view;
+    newproMDIChild* shown = child.get();
+    children_.push_back(std::move(child));
+    shown->Activate();
+    EvChildActivated(shown);
+}
+
+void newproApp::EvCloseView(TView&) {}
+
+TView* newproApp::ViewOf(TMDIChild* child) const {
+    const auto it = views_.find(child);
+    return it == views_.end() ? nullptr : it->second;
+}
+
+void newproApp::EvChildActivated(TMDIChild* child) {
+    if (!docManager_) return;
+    TView* view = ViewOf(child);
+    if (view) docManager_->SetCurrentDoc(&view->GetDocument());
+}
+
+void newproApp::EvChildClosed(TMDIChild* child) {
+    TView* view = ViewOf(child);
+    views_.erase(child);
+    const bool viewGone = child->IsClientGone();
+    // The child's window is closing now; the objects go once that is over.
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, child, view, viewGone] {
+            TDocument* doc = nullptr;
+            if (view && !viewGone) {
+                doc = &view->GetDocument();
+                EvCloseView(*view);
+                delete view;
+            }
+            std::erase_if(children_, [child](const auto& c) { return c.get() == child; });
+            if (docManager_ && docManager_->GetCurrentDoc() == doc) {
+                TMDIChild* next = frame ? frame->GetClientWindow()->GetActiveMDIChild() : nullptr;
+                TView* nextView = ViewOf(next);
+                docManager_->SetCurrentDoc(nextView ? &nextView->GetDocument() : nullptr);
+            }
+            // A run whose last view has closed is closed with it.
+            if (doc && docManager_ && doc->Views().empty()) docManager_->CloseDoc(doc);
+        },
+        Qt::QueuedConnection);
+}
+
+void newproApp::CmMoveToolBar() {
+    if (!frame || !TheToolBar) return;
+    toolBarPosition = static_cast<uint16>((toolBarPosition + 1) % 3);
+    static const TDecoratedMDIFrame::TLocation sides[] = {TDecoratedMDIFrame::TLocation::Top,
+                                                          TDecoratedMDIFrame::TLocation::Left,
+                                                          TDecoratedMDIFrame::TLocation::Right};
+    TheToolBar->SetDirection(toolBarPosition == 0 ? TGadgetWindow::TTileDirection::Horizontal
+                                                  : TGadgetWindow::TTileDirection::Vertical);
+    frame->Insert(*TheToolBar, sides[toolBarPosition]);
+    frame->Layout();
+}
+
+void newproApp::CmRenumberPoints() {
+    if (MessageBox(frame, Text(kStrRenumberQuestion), "Re-Number Points",
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    TDocument* run = CurrentRun();
+    if (!run || !runAccess_) return;
+    std::unique_ptr<FShellPreferences> preferences = runAccess_->GetPreferences(*run);
+    if (!preferences) return;
+
+    // The gauge's range is 16 bits: a run with more points shows the gauge full.
+    const int32 sum = preferences->SumOfPointCounters();
+    std::unique_ptr<FProgressDialog> progress =
+        CreateProgressDialog(frame, 0, static_cast<int16>(std::clamp<int32>(sum, 0, kGaugeLimit)),
+                             "Re-numbering Points");
+    progress->Show();
+    progress->ClearLine1();
+    progress->ClearLine2();
+    progress->EnableOk(false);
+    progress->EnableCancel(false);  // the work cannot be stopped half-way
+
+    runAccess_->MarkChanged(*run, false, true);
+    int32 step = 0;
+    const std::pair<FRunObjectKind, const char*> kinds[] = {
+        {FRunObjectKind::Receiver, "Receivers ..."},
+        {FRunObjectKind::Barrier, "Barriers ..."},
+        {FRunObjectKind::Roadway, "Roadways ..."},
+        {FRunObjectKind::TreeZone, "Tree Zones ..."},
+        {FRunObjectKind::GroundZone, "Ground Zones ..."},
+        {FRunObjectKind::TerrainLine, "Elevation Lines ..."},
+        {FRunObjectKind::BuildingRow, "Buildings ..."},
+        {FRunObjectKind::ContourZone, "Contour Zones ..."},
+    };
+    for (const auto& [kind, text] : kinds) RenumberKind(kind, text, *preferences, *progress, step);
+
+    progress.reset();
+    MessageBox(frame, Text(kStrRenumberDone), "Point Re-Numbering Completed", MB_OK);
+    if (const int16 st = preferences->Store(); st != kStatusOk)
+        ReportDBError(frame, st, kModule, __LINE__);
+}
+
+void newproApp::RenumberKind(FRunObjectKind kind, const char* text, FShellPreferences& preferences,
+                             FProgressDialog& progress, int32& step) {
+    TDocument* run = CurrentRun();
+    progress.SetLine1Text(text);
+    int16 counter = 0;
+    std::unique_ptr<FObjectPointWalk> walk = runAccess_->WalkObjects(*run, kind);
+    while (walk) {
+        int16 st = walk->NextObject();
+        if (st == kEndOfSet) break;
+        if (st != kStatusOk) {
+            ReportDBError(frame, st, kModule, __LINE__);
+            break;  // on with the next kind
+        }
+        progress.SetLine2Text(walk->ObjectName());
+        for (;;) {
+            st = walk->NextPoint();
+            if (st == kEndOfSet) break;
+            if (st != kStatusOk) {
+                ReportDBError(frame, st, kModule, __LINE__);
+                break;  // on with the next object
+            }
+            // Numbers stop at the 16-bit limit rather than turn negative.
+            if (counter < kGaugeLimit) ++counter;
+            st = walk->SetPointNumber(counter);
+            if (st != kStatusOk) {
+                ReportDBError(frame, st, kModule, __LINE__);
+                break;
+            }
+            ++step;
+            progress.StepAndPoll(static_cast<int16>(std::min<int32>(step, kGaugeLimit)), 5, true);
+        }
+    }
+    preferences.SetPointCounter(kind, counter);
+}
+
+}  // namespace vek

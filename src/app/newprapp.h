@@ -1,0 +1,118 @@
+// newprapp.h — the program's entry and its application object: the main
+// window with menu, accelerators, tool bar and status bar, the splash screen,
+// and the commands that are not tied to one view.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/aboutdlg.h"
+#include "app/mdiframe.h"
+#include "app/shellrun.h"
+#include "app/zorbars.h"
+#include "platform/core/progress.h"
+#include "platform/docview/docview.h"
+#include "platform/owl/application.h"
+#include "platform/owl/printer.h"
+
+namespace vek {
+
+// One file dropped on the main window.
+class TFileDrop {
+public:
+    TFileDrop(const std::string& fileName, TPoint dropPoint, bool inClientArea);
+    const char* GetFileName() const { return fileName.c_str(); }
+
+    std::string fileName;
+    TPoint dropPoint;
+    int16 inClientArea;
+};
+
+// How a view's window is framed: "Shrink To View" and "Icon ID".
+class FViewFrameProperties {
+public:
+    virtual ~FViewFrameProperties() = default;
+    virtual int16 GetShrinkToView() const { return 0; }
+    virtual uint16 GetIconId() const { return 1002; }
+};
+
+class newproApp : public TApplication {
+public:
+    explicit newproApp(std::unique_ptr<TDocManager> docManager = nullptr);
+    ~newproApp() override;
+
+    void InitMainWindow() override;
+    void InitInstance() override;
+    bool CanClose() override;
+    bool ProcessAppMsg(const TMsg& msg) override;
+    bool RefusesCommand(uint32 id) const override;
+
+    void EvDropFiles(const TDropInfo& drop) override;
+    void AddFiles(const std::vector<TFileDrop>& files);
+    void EvWinIniChange(const std::string& section) override;
+    // The document manager's notices of a view made and closed.
+    void EvNewView(TView& view);
+    void EvCloseView(TView& view);
+    void EvChildActivated(TMDIChild* child);
+    void EvChildClosed(TMDIChild* child);
+
+    // The open runs agree to close (each one may ask to save first).
+    bool QueryCloseRuns();
+
+    TDocManager* GetDocManager() const { return docManager_.get(); }
+    // The run of the active view, or null.
+    TDocument* CurrentRun() const;
+    void SetRunAccess(std::unique_ptr<FRunAccess> access) { runAccess_ = std::move(access); }
+    FShellTargets& Targets() { return targets_; }
+    AboutDialog* GetSplash() const { return splash_.get(); }
+    FZORControlBar* GetToolBar() const { return toolBarOwner_.get(); }
+    TPrinter* GetPrinter() const { return printer; }
+    // The printer object, made on first use.
+    TPrinter& UsePrinter();
+    // The view shown in a child window, or null.
+    TView* ViewOf(TMDIChild* child) const;
+
+    void CmMoveToolBar();
+    void CmRenumberPoints();
+
+    // The fields of the application object.
+    int16 mainHelpOpened = 0;
+    int16 policyHelpOpened = 0;
+    uint16 toolBarPosition = 0;
+    FZORStatusBar* statusBar = nullptr;
+    FVEKDecoratedMDIFrame* frame = nullptr;
+    TPrinter* printer = nullptr;
+    int16 printing = 0;
+
+private:
+    void SetupResponseTable();
+    void RunTarget(const FShellTargets::RunAction& action);
+    bool RunTargetAvailable(const FShellTargets::RunAction& action) const;
+    void ShowTrafficTable(const FShellTargets::RunAction (&tables)[4]);
+    bool ResultsValid() const;
+    bool CalculationRunning() const;
+    void Help(const char* file, uint32 command, uint32 data, int16& opened);
+    void RenumberKind(FRunObjectKind kind, const char* text, FShellPreferences& preferences,
+                      FProgressDialog& progress, int32& step);
+
+    std::unique_ptr<TDocManager> docManager_;
+    std::unique_ptr<FRunAccess> runAccess_;
+    FShellTargets targets_;
+    std::unique_ptr<TPrinter> printerOwner_;
+    std::unique_ptr<FVEKDecoratedMDIFrame> frameOwner_;
+    std::unique_ptr<FZORControlBar> toolBarOwner_;
+    std::unique_ptr<FZORStatusBar> statusBarOwner_;
+    std::unique_ptr<AboutDialog> splash_;
+    std::map<TMDIChild*, TView*> views_;
+    std::vector<std::unique_ptr<newproMDIChild>> children_;
+};
+
+// The program's entry: the application object made, run and destroyed; the
+// answer is the program's exit code.
+int OwlMain(int argc, char* argv[]);
+
+// Whether a file name matches a template's filter ("*.dat;objects.*"), in any letter case.
+bool MatchesFileFilter(const std::string& filter, const std::string& path);
+
+}  // namespace vek

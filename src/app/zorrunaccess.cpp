@@ -1,0 +1,157 @@
+#include "app/zorrunaccess.h"
+
+#include "document/zordoc.h"
+#include "nobject/prefer.h"
+
+namespace vek {
+namespace {
+
+class ZorPreferences : public FShellPreferences {
+public:
+    explicit ZorPreferences(FPreferences* p) : p_(p) {}
+    ~ZorPreferences() override { p_->Release(); }
+    int16 GetTrafficEntryType() const override { return p_->trafficEntryType_; }
+    int16 GetResultsValid() const override { return p_->resultsValid_; }
+    int16 GetPointCounter(FRunObjectKind kind) const override {
+        return p_->pointCounters_[static_cast<int>(kind)];
+    }
+    void SetPointCounter(FRunObjectKind kind, int16 value) override {
+        p_->pointCounters_[static_cast<int>(kind)] = value;
+    }
+    int32 SumOfPointCounters() const override {
+        int32 sum =
+            p_->tlSourcePointCounter_ + p_->tlReceiverPointCounter_ + p_->tlSurfacePointCounter_;
+        for (int16 c : p_->pointCounters_) sum += c;
+        return sum;
+    }
+    int16 Store() override { return p_->Store(PtDEEP); }
+
+private:
+    FPreferences* p_;
+};
+
+// The objects of one set in its order, and the points of each in list order
+// (a closed outline's first point is not visited twice).
+template <class T>
+class SetPointWalk : public FObjectPointWalk {
+public:
+    explicit SetPointWalk(PtAllSet<T>* set) : set_(set) {}
+    ~SetPointWalk() override { ReleaseCurrent(); }
+
+    int16 NextObject() override {
+        ReleaseCurrent();
+        if (!set_) return kEndOfSet;
+        const int16 st = set_->Get(object_, next_++, PtSTART);
+        if (st != PtOK) object_ = nullptr;
+        pointIndex_ = 0;
+        return st;
+    }
+    std::string ObjectName() const override {
+        PtString name;
+        if (object_) object_->GetName(name);
+        return name.str();
+    }
+    int16 NextPoint() override {
+        ReleasePoint();
+        FPointOnDemandLSet* points = object_ ? object_->GetPoints() : nullptr;
+        if (!points) return kEndOfSet;
+        const int16 st = points->Get(point_, pointIndex_++, PtSTART);
+        if (st != PtOK) point_ = nullptr;
+        return st;
+    }
+    int16 SetPointNumber(int16 number) override {
+        if (!point_) return PtErrBadArgument;
+        point_->number_ = number;
+        return point_->Store(PtDEEP);
+    }
+
+private:
+    void ReleasePoint() {
+        if (point_) point_->Release();
+        point_ = nullptr;
+    }
+    void ReleaseCurrent() {
+        ReleasePoint();
+        if (object_) object_->Release();
+        object_ = nullptr;
+    }
+    PtAllSet<T>* set_;
+    T* object_ = nullptr;
+    FPoint* point_ = nullptr;
+    long next_ = 0;
+    long pointIndex_ = 0;
+};
+
+template <class T>
+std::unique_ptr<FObjectPointWalk> Walk(const std::unique_ptr<PtAllSet<T>>& set) {
+    return std::make_unique<SetPointWalk<T>>(set.get());
+}
+
+template <class T>
+int32 Count(const std::unique_ptr<PtAllSet<T>>& set) {
+    return set ? static_cast<int32>(set->GetNum()) : 0;
+}
+
+}  // namespace
+
+int32 FZORRunAccess::CountObjects(TDocument& run, FRunObjectKind kind) {
+    auto* doc = dynamic_cast<FZORDocument*>(&run);
+    if (!doc) return 0;
+    switch (kind) {
+        case FRunObjectKind::Receiver:
+            return Count(doc->receiverSet);
+        case FRunObjectKind::Barrier:
+            return Count(doc->barrierSet);
+        case FRunObjectKind::Roadway:
+            return Count(doc->roadwaySet);
+        case FRunObjectKind::TreeZone:
+            return Count(doc->treeZoneSet);
+        case FRunObjectKind::GroundZone:
+            return Count(doc->groundZoneSet);
+        case FRunObjectKind::TerrainLine:
+            return Count(doc->elevationLineSet);
+        case FRunObjectKind::BuildingRow:
+            return Count(doc->buildingSet);
+        case FRunObjectKind::ContourZone:
+            return Count(doc->contourZoneSet);
+    }
+    return 0;
+}
+
+std::unique_ptr<FShellPreferences> FZORRunAccess::GetPreferences(TDocument& run) {
+    auto* doc = dynamic_cast<FZORDocument*>(&run);
+    FPreferences* preferences = doc ? doc->GetPreferences() : nullptr;
+    if (!preferences) return nullptr;
+    return std::make_unique<ZorPreferences>(preferences);
+}
+
+void FZORRunAccess::MarkChanged(TDocument& run, bool resultsAffected, bool checkNesting) {
+    if (auto* doc = dynamic_cast<FZORDocument*>(&run))
+        doc->MarkChanged(resultsAffected, checkNesting);
+}
+
+std::unique_ptr<FObjectPointWalk> FZORRunAccess::WalkObjects(TDocument& run, FRunObjectKind kind) {
+    auto* doc = dynamic_cast<FZORDocument*>(&run);
+    if (!doc) return nullptr;
+    switch (kind) {
+        case FRunObjectKind::Receiver:
+            return Walk(doc->receiverSet);
+        case FRunObjectKind::Barrier:
+            return Walk(doc->barrierSet);
+        case FRunObjectKind::Roadway:
+            return Walk(doc->roadwaySet);
+        case FRunObjectKind::TreeZone:
+            return Walk(doc->treeZoneSet);
+        case FRunObjectKind::GroundZone:
+            return Walk(doc->groundZoneSet);
+        case FRunObjectKind::TerrainLine:
+            return Walk(doc->elevationLineSet);
+        case FRunObjectKind::BuildingRow:
+            return Walk(doc->buildingSet);
+        case FRunObjectKind::ContourZone:
+            return Walk(doc->contourZoneSet);
+    }
+    return nullptr;
+}
+
+}  // namespace vek

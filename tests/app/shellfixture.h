@@ -1,0 +1,246 @@
+// shellfixture.h — the application object with a fake run manager, a fake run
+// and recording stand-ins for the views, dialogs, tables and calculations.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gaugedlg.h"
+#include "app/newprapp.h"
+#include "platform/core/messagebox.h"
+#include "platform/owl/qtapp.h"
+#include "resources/ids.h"
+#include "resources/resource.h"
+
+namespace vek::test {
+
+class FakeRun : public TDocument {
+public:
+    FakeRun() { SetTitle("study"); }
+};
+
+class FakeTemplate : public TDocTemplate {
+public:
+    FakeTemplate() : TDocTemplate("Plan View", "objects.dat", "", "", 0) {}
+    TDocument* ConstructDoc(TDocument*) override { return new FakeRun; }
+    TView* ConstructView(TDocument&) override { return nullptr; }
+    bool IsMyKindOfDoc(TDocument& doc) override { return dynamic_cast<FakeRun*>(&doc) != nullptr; }
+};
+
+class FakeDocManager : public TDocManager {
+public:
+    FakeDocManager() { AddTemplate(std::make_unique<FakeTemplate>()); }
+    TDocument* CreateDoc(TDocTemplate*, const char* path, TDocument*, long flags) override {
+        created.push_back(path ? path : "");
+        createFlags.push_back(flags);
+        return nullptr;
+    }
+    // The manager owns its runs, as it owns those it opens.
+    void Adopt(TDocument* doc) { AddDocument(doc); }
+    std::vector<std::string> created;
+    std::vector<long> createFlags;
+};
+
+// A view whose window answers commands of its own.
+class FakeView : public TView, public FViewFrameProperties {
+public:
+    explicit FakeView(TDocument& doc, uint16 icon = 1002) : TView(doc), icon_(icon) {}
+    const char* GetViewName() override { return "Fake View"; }
+    TWindow* GetWindow() override { return &window; }
+    uint16 GetIconId() const override { return icon_; }
+    TWindow window;
+
+private:
+    uint16 icon_;
+};
+
+struct FakeObject {
+    std::string name;
+    std::vector<int16> numbers;  // the points' numbers
+    bool failToLoad = false;
+};
+
+// The run's objects and preferences, as the shell sees them.
+class FakeRunAccess : public FRunAccess {
+public:
+    std::map<FRunObjectKind, std::vector<FakeObject>> objects;
+    int16 trafficEntryType = 0;
+    int16 resultsValid = 0;
+    int16 counters[kRunObjectKinds] = {};
+    int32 extraCounters = 0;
+    bool preferencesFail = false;
+    int stores = 0;
+    std::vector<std::pair<bool, bool>> markChanged;
+
+    int32 CountObjects(TDocument&, FRunObjectKind kind) override {
+        return static_cast<int32>(objects[kind].size());
+    }
+    std::unique_ptr<FShellPreferences> GetPreferences(TDocument&) override {
+        if (preferencesFail) return nullptr;
+        return std::make_unique<Prefs>(*this);
+    }
+    void MarkChanged(TDocument&, bool results, bool check) override {
+        markChanged.push_back({results, check});
+    }
+    std::unique_ptr<FObjectPointWalk> WalkObjects(TDocument&, FRunObjectKind kind) override {
+        return std::make_unique<Walk>(objects[kind]);
+    }
+
+private:
+    class Prefs : public FShellPreferences {
+    public:
+        explicit Prefs(FakeRunAccess& a) : a_(a) {}
+        int16 GetTrafficEntryType() const override { return a_.trafficEntryType; }
+        int16 GetResultsValid() const override { return a_.resultsValid; }
+        int16 GetPointCounter(FRunObjectKind k) const override {
+            return a_.counters[static_cast<int>(k)];
+        }
+        void SetPointCounter(FRunObjectKind k, int16 v) override {
+            a_.counters[static_cast<int>(k)] = v;
+        }
+        int32 SumOfPointCounters() const override {
+            int32 sum = a_.extraCounters;
+            for (int16 c : a_.counters) sum += c;
+            return sum;
+        }
+        int16 Store() override {
+            ++a_.stores;
+            return 0;
+        }
+
+    private:
+        FakeRunAccess& a_;
+    };
+    class Walk : public FObjectPointWalk {
+    public:
+        explicit Walk(std::vector<FakeObject>& objects) : objects_(objects) {}
+        int16 NextObject() override {
+            ++object_;
+            point_ = -1;
+            if (object_ >= static_cast<int>(objects_.size())) return kEndOfSet;
+            return objects_[object_].failToLoad ? int16{-100} : int16{0};
+        }
+        std::string ObjectName() const override { return objects_[object_].name; }
+        int16 NextPoint() override {
+            ++point_;
+            return point_ < static_cast<int>(objects_[object_].numbers.size()) ? int16{0}
+                                                                               : kEndOfSet;
+        }
+        int16 SetPointNumber(int16 n) override {
+            objects_[object_].numbers[point_] = n;
+            return 0;
+        }
+
+    private:
+        std::vector<FakeObject>& objects_;
+        int object_ = -1;
+        int point_ = -1;
+    };
+};
+
+// The main window built as at start-up, with every stand-in installed.
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        LoadApplicationResources();
+        InstallGaugeDialogs();
+        auto manager = std::make_unique<FakeDocManager>();
+        docs = manager.get();
+        app = std::make_unique<newproApp>(std::move(manager));
+        auto access = std::make_unique<FakeRunAccess>();
+        runs = access.get();
+        app->SetRunAccess(std::move(access));
+        InstallTargets();
+        app->InitInstance();
+        app->frame->GetHandle()->resize(1024, 700);
+        app->GetSplash()->CloseWindow(IDCANCEL);
+    }
+    void TearDown() override {
+        app.reset();
+        SetProgressDialogFactory({});
+        QApplication::processEvents();
+    }
+
+    // Every part the shell starts is there and records that it ran.
+    void InstallTargets() {
+        FShellTargets& t = app->Targets();
+        auto record = [this](const char* name) {
+            return [this, name](TWindow* parent, TDocument& run) {
+                calls.push_back(name);
+                parents.push_back(parent);
+                runsSeen.push_back(&run);
+            };
+        };
+        for (FShellTargets::RunAction* a : {&t.openPlanView,
+                                            &t.openPerspectiveView,
+                                            &t.userPreferencesDialog,
+                                            &t.generalPreferencesDialog,
+                                            &t.inputDefaultsDialog,
+                                            &t.showEmissionDialog,
+                                            &t.showRoadwayDialog,
+                                            &t.showReceiverDialog,
+                                            &t.showBarrierDialog,
+                                            &t.showBuildingRowDialog,
+                                            &t.showTerrainLineDialog,
+                                            &t.showGroundZoneDialog,
+                                            &t.showTreeZoneDialog,
+                                            &t.showContourZoneDialog,
+                                            &t.showTrafficDialog,
+                                            &t.calculateSoundLevels,
+                                            &t.contourLevelsDialog,
+                                            &t.showRoadwayInputTable,
+                                            &t.showReceiverInputTable,
+                                            &t.showBarrierInputTable,
+                                            &t.showBuildingRowInputTable,
+                                            &t.showTerrainLineInputTable,
+                                            &t.showGroundZoneInputTable,
+                                            &t.showTreeZoneInputTable,
+                                            &t.showContourZoneInputTable,
+                                            &t.showReceiverAdjustmentTable,
+                                            &t.showStructureBarrierTable,
+                                            &t.showReflectorBarrierTable,
+                                            &t.showSoundLevelsTable,
+                                            &t.showDiagnosisByBarrierTable,
+                                            &t.showDiagnosisByVehicleTable,
+                                            &t.showBarrierDetailsTable,
+                                            &t.showBarrierSegmentDetailsTable})
+            *a = record("target");
+        t.calculateSoundLevels = record("calculate");
+        t.showRoadwayDialog = record("roadway dialog");
+        const char* lden[] = {"leq", "leq%", "ldn", "lden"};
+        for (int i = 0; i < 4; ++i) {
+            t.predefinedTrafficTables[i] = record(lden[i]);
+            t.userDefinedTrafficTables[i] = record("user traffic");
+        }
+        t.calculationInProgress = [this] { return calculating; };
+        t.acousticsEngineVersion = [] { return std::string("2.3"); };
+    }
+
+    // An open run with a receiver and a roadway.
+    void OpenRun() {
+        run = new FakeRun;
+        docs->Adopt(run);
+        docs->SetCurrentDoc(run);
+        runs->objects[FRunObjectKind::Receiver] = {{"Receiver1", {1}}};
+        runs->objects[FRunObjectKind::Roadway] = {{"Roadway1", {1, 2}}};
+    }
+
+    bool Enabled(uint32 id) { return app->IsCommandEnabled(id); }
+
+    std::unique_ptr<newproApp> app;
+    FakeDocManager* docs = nullptr;
+    FakeRunAccess* runs = nullptr;
+    FakeRun* run = nullptr;  // owned by the run manager
+    int16 calculating = 0;
+    std::vector<std::string> calls;
+    std::vector<TWindow*> parents;
+    std::vector<TDocument*> runsSeen;
+    ScopedScriptedMessageBoxes boxes;
+};
+
+}  // namespace vek::test
