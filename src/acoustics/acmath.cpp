@@ -10,8 +10,8 @@ namespace {
 const double kSqrtPi = std::sqrt(3.14159265358979323846);
 constexpr HComplex kI(0.0, 1.0);
 
-// The term limit of the error-function term, kept between calls.
-int termLimit = 20;
+// The term limit when a call gives none.
+constexpr int kDefaultTermLimit = 20;
 
 // Sums a1 / (b1 + a2 / (b2 + ...)) by forward recurrence of its convergents,
 // handing each convergent to value() and stopping when the increment of that
@@ -100,8 +100,12 @@ HComplex ComplexExp(HComplex z) {
 }
 
 HComplex ErrorFunctionTerm(HComplex z, double tolerance, int limit) {
-    if (limit > 0) termLimit = limit;
-    return ErrorTerm(z, tolerance, termLimit);
+    return ErrorTerm(z, tolerance, limit > 0 ? limit : kDefaultTermLimit);
+}
+
+HComplex HErrorFunctionTerm::operator()(HComplex z, double tolerance, int limit) {
+    if (limit > 0) limit_ = limit;
+    return ErrorTerm(z, tolerance, limit_);
 }
 
 // C(x) + i S(x) = ((1 + i)/2) erf((sqrt(pi)/2)(1 - i) x), written through G at

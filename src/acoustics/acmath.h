@@ -15,10 +15,21 @@ namespace vek {
 HComplex ComplexExp(HComplex z);
 
 // G(z) = i sqrt(pi) e^(-z^2) erfc(-i z), that is i sqrt(pi) w(z) with w the
-// Faddeeva function, to the tolerance or the term limit. A limit above 0
-// replaces the limit kept for later calls (20 at program start); 0 or less
-// keeps it. Not reentrant.
+// Faddeeva function, to the tolerance or the term limit; a limit of 0 or less
+// means the usual 20 terms.
 HComplex ErrorFunctionTerm(HComplex z, double tolerance, int limit);
+
+// The same with a term limit kept between calls: a limit above 0 replaces it
+// (20 to begin with), 0 or less keeps it. Each engine object that wants the
+// kept limit holds its own, so that engines never share it.
+class HErrorFunctionTerm {
+public:
+    HComplex operator()(HComplex z, double tolerance, int limit);
+    int Limit() const { return limit_; }
+
+private:
+    int limit_ = 20;
+};
 
 struct HFresnelIntegrals {
     double C;

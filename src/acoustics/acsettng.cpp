@@ -153,7 +153,39 @@ void ReadAcousticSettingsOnce() {
     static bool read = false;
     if (read) return;
     read = true;
-    AcousticSettings().Read(GetWindowsDirectory() / "VEKA.INI");
+    // The three run settings start unset, so that what the file gives them
+    // can be told from what was there.
+    HAcousticSettings& settings = AcousticSettings();
+    HAcousticSettings file = settings;
+    const float32 unset = std::numeric_limits<float32>::quiet_NaN();
+    file.TEMPERATURE = file.RELATIVEHUMIDITY = file.NORMAL_GROUND_FLOW_RES = unset;
+    file.Read(GetWindowsDirectory() / "VEKA.INI");
+    HAcousticFileOverrides& o = AcousticFileOverrides();
+    auto take = [](float32& value, float32 current, bool& has, float32& kept) {
+        has = !std::isnan(value);
+        if (has)
+            kept = value;
+        else
+            value = current;
+    };
+    take(file.TEMPERATURE, settings.TEMPERATURE, o.hasTemperature, o.TEMPERATURE);
+    take(file.RELATIVEHUMIDITY, settings.RELATIVEHUMIDITY, o.hasHumidity, o.RELATIVEHUMIDITY);
+    take(file.NORMAL_GROUND_FLOW_RES, settings.NORMAL_GROUND_FLOW_RES, o.hasGroundFlowResistivity,
+         o.NORMAL_GROUND_FLOW_RES);
+    settings = file;
+}
+
+HAcousticFileOverrides& AcousticFileOverrides() {
+    static HAcousticFileOverrides overrides;
+    return overrides;
+}
+
+void ApplyAcousticFileOverrides() {
+    const HAcousticFileOverrides& o = AcousticFileOverrides();
+    HAcousticSettings& s = AcousticSettings();
+    if (o.hasTemperature) s.TEMPERATURE = o.TEMPERATURE;
+    if (o.hasHumidity) s.RELATIVEHUMIDITY = o.RELATIVEHUMIDITY;
+    if (o.hasGroundFlowResistivity) s.NORMAL_GROUND_FLOW_RES = o.NORMAL_GROUND_FLOW_RES;
 }
 
 }  // namespace vek

@@ -63,4 +63,18 @@ HAcousticSettings& AcousticSettings();
 // time it is called in a program run, whether or not the file exists.
 void ReadAcousticSettingsOnce();
 
+// What "VEKA.INI" set of the three settings every engine takes from its run.
+// The file stands for the whole program run, so each engine puts these back
+// over the run's values (ApplyAcousticFileOverrides).
+struct HAcousticFileOverrides {
+    bool hasTemperature = false;
+    bool hasHumidity = false;
+    bool hasGroundFlowResistivity = false;
+    float32 TEMPERATURE = 0;
+    float32 RELATIVEHUMIDITY = 0;
+    float32 NORMAL_GROUND_FLOW_RES = 0;
+};
+HAcousticFileOverrides& AcousticFileOverrides();
+void ApplyAcousticFileOverrides();
+
 }  // namespace vek

@@ -67,16 +67,21 @@ TEST(ErrorFunctionTerm, EngineToleranceOnTheFresnelDiagonal) {
     }
 }
 
-// The term limit given last stays in force for calls that give none.
-TEST(ErrorFunctionTerm, TermLimitIsKept) {
+// The term limit given last stays in force for calls that give none, in the
+// object that was given it; another object and the free function keep theirs.
+TEST(ErrorFunctionTerm, TermLimitIsKeptPerObject) {
     const HComplex z(0.3, 1.0);  // near the origin Laplace's fraction converges slowly
-    const HComplex coarse = ErrorFunctionTerm(z, 1e-15, 2);
-    EXPECT_EQ(ErrorFunctionTerm(z, 1e-15, 0), coarse);
-    EXPECT_EQ(ErrorFunctionTerm(z, 1e-15, -1), coarse);
-    const HComplex fine = ErrorFunctionTerm(z, 1e-15, 400);
+    HErrorFunctionTerm one, other;
+    const HComplex coarse = one(z, 1e-15, 2);
+    EXPECT_EQ(one(z, 1e-15, 0), coarse);
+    EXPECT_EQ(one(z, 1e-15, -1), coarse);
+    const HComplex usual = ErrorFunctionTerm(z, 1e-15, 20);
+    EXPECT_EQ(other(z, 1e-15, 0), usual);
+    EXPECT_EQ(ErrorFunctionTerm(z, 1e-15, 0), usual);
+    const HComplex fine = one(z, 1e-15, 400);
     EXPECT_GT(std::abs(coarse - fine), 1e-3);
-    EXPECT_EQ(ErrorFunctionTerm(z, 1e-15, 0), fine);
-    ErrorFunctionTerm(z, 1e-5, 20);  // back to the program-start limit
+    EXPECT_EQ(one(z, 1e-15, 0), fine);
+    EXPECT_EQ(other.Limit(), 20);
 }
 
 TEST(ComplexFunctions, ComplexExp) {
