@@ -4,7 +4,7 @@
 #include "app/newprapp.h"
 #include "app/zorrunaccess.h"
 #include "document/poetdoc.h"
-#include "nobject/classlist.h"
+#include "document/programclasses.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "resources/resource.h"
@@ -18,7 +18,7 @@ int OwlMain(int, char*[]) {
     InstallGaugeDialogs();
     int result = 0;
     {
-        newproApp app(std::make_unique<FPoetDocManager>(NobjectClassList()));
+        newproApp app(std::make_unique<FPoetDocManager>(ProgramClassList()));
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
         result = app.Run();
     }
