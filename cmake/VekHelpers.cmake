@@ -20,5 +20,7 @@ function(vek_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows")
+  # QT_QPA_PLATFORM=offscreen comes from the test presets: a second variable
+  # here would be split off as a property of its own.
 endfunction()
