@@ -3,6 +3,10 @@
 // failing database status (0 for success) and does nothing further after it;
 // a null database, list or required object answers 0 at once.
 #pragma once
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "calcsnd/intersct.h"
 #include "calcsnd/legs.h"
 #include "calcsnd/runtime.h"
@@ -44,5 +48,35 @@ int16 AddIntersect(PtBase* base, FIntersectIndirectLSet* list, FSegment* segment
 // The crossing of the object's first point: a segment of no length owned by
 // the object at that point, crossed at ray fraction 1 and segment fraction 0.
 int16 AddZoneStartIntersect(PtBase* base, FIntersectIndirectLSet* list, FPolylineObject* object);
+
+// Puts the members in ascending order of key(member) (a number), members with
+// equal keys keeping their order; the list is left without a position. A
+// failing load is answered and leaves the list as it was.
+template <class T, class Key>
+int16 SortList(PtOnDemandLSet<T>& list, Key key) {
+    const long n = list.GetNum();
+    std::vector<double> keys(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        T* member = nullptr;
+        if (const int16 st = list.Get(member, i, PtSTART); st != PtOK) return st;
+        keys[static_cast<std::size_t>(i)] = static_cast<double>(key(*member));
+        list.Unget(member);
+    }
+    std::vector<std::size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<PtRefBase> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order) sorted.push_back(list.Items()[i]);
+    list.Items() = std::move(sorted);
+    list.Seek(-1, PtSTART);
+    return PtOK;
+}
+
+// The crossings in ascending ray fraction.
+inline int16 SortIntersects(FIntersectIndirectLSet& list) {
+    return SortList(list, [](const FIntersect& x) { return x.rayFraction_; });
+}
 
 }  // namespace vek

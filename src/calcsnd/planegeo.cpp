@@ -137,6 +137,18 @@ double AngleBetweenSegments(const FSegment& s, const FSegment& other) {
     return KX_ANGLE_LINES_RAD(&l1, &l2);
 }
 
+double AngleAtPoint(const FPoint& a, const FPoint& b, const FPoint& c) {
+    const auto ca = static_cast<float32>(PointDistanceXY(c, a));
+    const auto cb = static_cast<float32>(PointDistanceXY(c, b));
+    const auto ab = static_cast<float32>(PointDistanceXY(a, b));
+    const float32 denominator = 2.0f * ca * cb;
+    if (denominator == 0) return 0.0;
+    const float32 cosine = (ca * ca + cb * cb - ab * ab) / denominator;
+    if (cosine <= -1.0f) return 3.1415927;
+    if (cosine >= 1.0f) return 0.0;
+    return std::acos(cosine);
+}
+
 int16 SegmentsIntersectBoth(const FSegment& s, const FSegment& other, float32& t, float32& u) {
     XY sa, sb, ta, tb;
     if (!Ends(s, sa, sb) || !Ends(other, ta, tb)) return 0;

@@ -28,6 +28,11 @@ void RotateAboutPoint(FPoint& p, const FPoint& centre, double angle);
 // either has no length.
 double AngleBetweenSegments(const FSegment& s, const FSegment& other);
 
+// The angle at c between a and b (radians, 0 to pi) from the three plan
+// distances by the law of cosines, worked in single precision; 0 when a or b
+// lies on c, where there is no angle.
+double AngleAtPoint(const FPoint& a, const FPoint& b, const FPoint& c);
+
 // 1 when the segments cross (fractions within [-1e-7, 1 + 2e-7]), with t the
 // fraction on s and u the fraction on other. Both are written whenever the
 // lines are not parallel, also when the crossing lies outside the segments.
@@ -92,6 +97,13 @@ inline void MirrorPointInSegment(FPoint& out, const FPoint& p, const FSegment& s
 }
 inline void RotatePointAbout(FPoint& p, const FPoint& centre, double angle) {
     RotateAboutPoint(p, centre, angle);
+}
+// The part of the image segment seen from the viewpoint through the barrier
+// segment: 1 with both ranges narrowed (ascending, within [0, 1]), 0 when none.
+inline int16 VisibleImagePortion(const FPoint& viewpoint, const FSegment& barrier,
+                                 const FSegment& image, float32 barrierRange[2],
+                                 float32 imageRange[2]) {
+    return SegmentOverlapAsSeenFrom(viewpoint, barrier, image, barrierRange, imageRange);
 }
 inline int16 ClipSegmentToCircle(const FPoint& centre, double radius, const FSegment& segment,
                                  float32 range[2]) {

@@ -2,6 +2,7 @@
 // database only while a calculation runs, in memory only, and one all-set
 // (FRunTimeAllSet) reaches them all so that they can be deleted in bulk.
 #pragma once
+#include "acoustics/intrview.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 #include "platform/db/ptobject.h"
@@ -26,8 +27,9 @@ using FRunTimeIndirectLSet = PtOnDemandLSet<FRunTime>;
 
 // A straight piece between two points, owned by the object it belongs to
 // (roadway, image roadway, barrier, building row, terrain line, zone, receiver)
-// or by nothing. It holds its two points and its owner.
-class FSegment : public FRunTime {
+// or by nothing. It holds its two points and its owner. The engine sees it as
+// a crossed segment; one object per segment, so the view compares by identity.
+class FSegment : public FRunTime, public HCrossedSegment {
     PT_CLASS(FSegment, FRunTime, 1)
 public:
     FSegment() = default;
@@ -46,6 +48,8 @@ public:
     FPoint* GetStart() const { return start_.Get(); }
     FPoint* GetEnd() const { return end_.Get(); }
     FObject* GetOwner() const { return owner_.Get(); }
+    FObject* GetSegmentOwner() const override { return owner_.Get(); }
+    FPoint* GetSegmentStart() const override { return start_.Get(); }
     // The owner's type code, 0 without an owner.
     int16 GetOwnerType() const { return owner_.Get() ? owner_.Get()->GetTypeCode() : kTypeNone; }
 
