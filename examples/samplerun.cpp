@@ -17,7 +17,8 @@ int16 SetTraffic(FRoadway& roadway, const SampleRoadway& spec) {
          st = traffic->flows_.Get(flow, 1, PtCURRENT)) {
         const int16 type = flow->vehicleType_;
         flow->hourlyVolume_ = type >= 0 && type < 3 ? spec.volumes[type] : 0;
-        flow->hourlySpeed_.SetValue(spec.speedMph);
+        // A speed without vehicles is an input error: only flows with traffic get one.
+        flow->hourlySpeed_.SetValue(flow->hourlyVolume_ > 0 ? spec.speedMph : 0);
         const int16 stored = flow->Store();
         traffic->flows_.Unget(flow);
         if (stored != PtOK) return stored;

@@ -3,8 +3,11 @@
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
 #include "app/zorrunaccess.h"
+#include "calcsnd/calcsnd.h"
+#include "calcsnd/interfac.h"
 #include "document/poetdoc.h"
 #include "document/programclasses.h"
+#include "document/zordoc.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "resources/resource.h"
@@ -20,6 +23,13 @@ int OwlMain(int, char*[]) {
     {
         newproApp app(std::make_unique<FPoetDocManager>(ProgramClassList()));
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
+        FShellTargets& targets = app.Targets();
+        targets.calculateSoundLevels = [](TWindow* parent, TDocument& run) {
+            if (auto* document = dynamic_cast<FZORDocument*>(&run))
+                CalculateSoundLevels(parent, document);
+        };
+        targets.calculationInProgress = [] { return CalculationInProgress; };
+        targets.acousticsEngineVersion = [] { return std::string(GetAcousticsEngineVersion()); };
         result = app.Run();
     }
     SetProgressDialogFactory({});

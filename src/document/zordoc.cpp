@@ -1,10 +1,11 @@
 #include "document/zordoc.h"
 
+#include "calcsnd/calcsnd.h"
 #include "document/vncodes.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
-#include "platform/core/uiservices.h"
 #include "platform/core/progress.h"
+#include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptset.h"
 
@@ -166,11 +167,38 @@ bool FZORDocument::UndoEdit(bool clear) {
 
 // --- undoable edits -------------------------------------------------------------------
 
-void FZORDocument::BeginUndoableEdit(TView* owner) {
+bool FZORDocument::IsBusy() const { return CalculationInProgress != 0 || IsLongOperationRunning(); }
+
+namespace {
+void TellBusy(TWindow* owner) {
+    MessageBox(owner,
+               "A calculation is running on this run. Let it finish, or cancel it, before you "
+               "change or close the run.",
+               "VEK", MB_OK | MB_ICONEXCLAMATION);
+}
+}  // namespace
+
+bool FZORDocument::CanClose() {
+    if (IsBusy()) {
+        TellBusy(MainWindow());
+        return false;
+    }
+    return FPoetDocument::CanClose();
+}
+
+bool FZORDocument::BeginUndoableEdit(TView* owner) {
+    if (IsBusy()) {
+        TellBusy(MainWindow());
+        return false;
+    }
     CommitUndoableEdit();
     editOwner_ = owner;
-    if (const int16 st = GetDatabase()->BeginTransaction(); st != PtOK)
+    if (const int16 st = GetDatabase()->BeginTransaction(); st != PtOK) {
         ReportDBError(nullptr, st, kModule, __LINE__);
+        editOwner_ = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void FZORDocument::CommitUndoableEdit() {

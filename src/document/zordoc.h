@@ -47,8 +47,15 @@ public:
     // After every change of the run by a dialog, an edit or an importer.
     void MarkChanged(bool resultsAffected, bool checkNesting);
 
-    // The undoable graphic edit (depth 2), owned by one view.
-    void BeginUndoableEdit(TView* owner);
+    // True while a calculation or another long operation has the run: then
+    // nothing may change or close it.
+    bool IsBusy() const;
+    // Refused, with a message, while the run is busy.
+    bool CanClose() override;
+
+    // The undoable graphic edit (depth 2), owned by one view; false (and no
+    // edit) while the run is busy.
+    bool BeginUndoableEdit(TView* owner);
     void CommitUndoableEdit();
     void AbortUndoableEdit(TView* owner);
     TView* GetUndoOwner() const { return editOwner_; }

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calcsnd/calcsnd.h"
 #include "document/docfixture.h"
+#include "document/programclasses.h"
 #include "document/vncodes.h"
 #include "examples/samplerun.h"
-#include "document/programclasses.h"
 #include "nobject/classlist.h"
 #include "platform/db/ptset.h"
 
@@ -179,6 +180,19 @@ TEST_F(RunDocument, UndoOfAnEditKeepsTheStandingTransaction) {
     Doc()->AbortUndoableEdit(&other);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Error");
+}
+
+TEST_F(RunDocument, NothingChangesOrClosesTheRunWhileACalculationRuns) {
+    CalculationInProgress = 1;
+    EXPECT_FALSE(Doc()->BeginUndoableEdit(View()));
+    EXPECT_EQ(Depth(), 1);
+    EXPECT_FALSE(manager_->CloseDoc(Doc()));
+    CalculationInProgress = 0;
+    ASSERT_EQ(boxes_->Boxes().size(), 2u);
+    EXPECT_EQ(boxes_->Boxes()[0].text.rfind("A calculation is running", 0), 0u);
+    EXPECT_NE(Doc(), nullptr);
+    EXPECT_TRUE(Doc()->BeginUndoableEdit(View()));
+    EXPECT_EQ(Depth(), 2);
 }
 
 TEST_F(RunDocument, InvalidatingResultsWarnsOnce) {

@@ -1,0 +1,66 @@
+// calcsnd.h — "Calculate Sound Levels": for every receiver of a run that has no
+// results yet, the A-weighted energy arriving from every roadway segment, with
+// and without the barriers the engine perturbs, stored as the receiver's
+// results. Also the zone look-ups and helpers the contour calculation shares.
+#pragma once
+#include "calcsnd/intersct.h"
+#include "nobject/fobject.h"
+#include "nobject/frun.h"
+#include "nobject/setiter.h"
+#include "platform/core/progress.h"
+#include "platform/core/types.h"
+
+namespace vek {
+
+// 1 while a calculation runs; one flag for the whole program.
+extern int16 CalculationInProgress;
+// For tests of the driver alone: 1 runs the calculation on the engine's
+// tracing substitute instead of the engine.
+extern int16 CalculationUsesDummyEngine;
+
+// Sets the flag and owns it when it was clear; clears it only when it owns it.
+class FFunctionLocker {
+public:
+    explicit FFunctionLocker(int16* flag) : flag_(flag) {
+        if (*flag_ == 0) {
+            *flag_ = 1;
+            owner_ = true;
+        }
+    }
+    ~FFunctionLocker() {
+        if (owner_) *flag_ = 0;
+    }
+    FFunctionLocker(const FFunctionLocker&) = delete;
+    FFunctionLocker& operator=(const FFunctionLocker&) = delete;
+    bool Owns() const { return owner_; }
+
+private:
+    int16* flag_;
+    bool owner_ = false;
+};
+
+// The operation of menu command 137. Reports only through message boxes, the
+// run's contents, the results-valid flag and notification 70.
+void CalculateSoundLevels(TWindow* window, FRun* run);
+
+// True when the run has at least one receiver and one roadway.
+bool HasRoadwaysAndReceivers(FRun* run);
+
+// Deletes every receiver's results (with the perturbation results they refer
+// to) and clears the references; cannot be cancelled.
+bool RemovePreviousResults(GASPntIter& receivers, FProgressDialog* progress);
+
+// The first zone of the set whose outline contains the point (status 1) or has
+// it on its boundary (status 2); status 0 and no zone otherwise. Answers 0 or a
+// database status (reported).
+int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status, PtHolder<FTreeZone>& zone);
+int16 FindGroundZoneAt(FGroundZoneAllSet& set, FPoint* point, int16& status,
+                       PtHolder<FGroundZone>& zone);
+
+// Ground elevation and top height of every crossing of the set.
+int16 ComputeIntersectHeights(FIntersectIndirectLSet* set);
+
+// Deletes every run-time object from the run; 0 or the first failing status.
+int16 DeleteRunTimeObjects(PtBase* db);
+
+}  // namespace vek

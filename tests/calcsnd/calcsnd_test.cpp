@@ -1,0 +1,292 @@
+// "Calculate Sound Levels" end to end, on small runs built with the sample-run
+// builder: what is stored, what is asked, how a cancel and errors end, and a
+// few consequences of the physics that must hold whatever the engine's details.
+#include "calcsnd/calcsnd.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "calcsnd/calcfixture.h"
+#include "calcsnd/results.h"
+#include "calcsnd/runtime.h"
+#include "examples/samplerun.h"
+#include "nobject/prefer.h"
+#include "platform/core/module.h"
+#include "platform/core/progress.h"
+#include "platform/db/ptset.h"
+
+namespace vek::test {
+namespace {
+
+// Cancels at the first poll after its first line became the given text.
+class CancellingProgress : public FProgressDialog {
+public:
+    CancellingProgress(std::string cancelOn, std::vector<std::string>* lines)
+        : cancelOn_(std::move(cancelOn)), lines_(lines) {}
+    void SetLine1Text(const std::string& t) override {
+        line1_ = t;
+        if (lines_) lines_->push_back(t);
+    }
+    void SetLine2Text(const std::string&) override {}
+    void LoadLine1Text(uint32) override {}
+    void LoadLine2Text(uint32) override {}
+    void ClearLine1() override {}
+    void ClearLine2() override {}
+    void SetRange(int16, int16) override {}
+    void SetPosition(int16) override {}
+    void EnableOk(bool) override {}
+    void EnableCancel(bool) override {}
+    void Show() override {}
+    int16 StepAndPoll(int16, int16, bool refreshOnly) override {
+        if (!refreshOnly && !cancelOn_.empty() && line1_ == cancelOn_) result_ = kProgressCancel;
+        return refreshOnly ? int16{kProgressRunning} : result_;
+    }
+    int16 GetResult() const override { return result_; }
+
+private:
+    std::string cancelOn_;
+    std::vector<std::string>* lines_;
+    std::string line1_;
+    int16 result_ = kProgressRunning;
+};
+
+class Calculation : public CalcRunTest {
+protected:
+    void SetUp() override {
+        CalcRunTest::SetUp();
+        ::setenv("VEK_WINDOWS_DIR", windows_.path().c_str(), 1);
+        ApplicationModule().AddString(26072,
+                                      "Current results are valid.\nDiscard and recalculate?");
+        run_ = std::make_unique<FDatabaseRun>(&db_, "study");
+    }
+    void TearDown() override {
+        SetProgressDialogFactory({});
+        CalcRunTest::TearDown();
+    }
+    void CancelAt(const std::string& line1) {
+        ProgressDialogFactory factory;
+        factory.plain = [line1, this](TWindow*, int16, int16, const std::string&) {
+            return std::make_unique<CancellingProgress>(line1, &lines_);
+        };
+        SetProgressDialogFactory(factory);
+    }
+    // Receivers x = 1000, y = 100, 200 ... behind a wall beside a straight highway.
+    SampleRunSpec Study(int receivers, bool wall = true) {
+        SampleRunSpec spec = StandardSampleRun();
+        if (!wall) spec.barriers.clear();
+        spec.receivers.clear();
+        for (int i = 0; i < receivers; ++i)
+            spec.receivers.push_back(
+                {"R" + std::to_string(i + 1), {1000, float32(100 + 100 * i), 0}, 5});
+        return spec;
+    }
+    void Build(const SampleRunSpec& spec) { ASSERT_EQ(BuildSampleRun(*run_, spec), PtOK); }
+    int16 Flag() {
+        PtHolder<FPreferences> p(run_->GetPreferences());
+        return p ? p->resultsValid_ : -99;
+    }
+    // The stored results of each receiver by name (null when it has none).
+    struct Result {
+        bool present = false;
+        PtObjectId id = 0;
+        FReceiverResults values;
+    };
+    std::map<std::string, Result> Results(PtBase* db = nullptr) {
+        std::map<std::string, Result> out;
+        FReceiverAllSet set(db ? db : &db_);
+        FReceiver* r = nullptr;
+        for (int16 st = set.Get(r, 0, PtSTART); st == PtOK; st = set.Get(r, 1, PtCURRENT)) {
+            Result& res = out[r->name_.str()];
+            FReceiverResults* stored = nullptr;
+            if (!r->results_.IsEmpty() && r->results_.Get(stored) == PtOK) {
+                res.present = true;
+                res.id = stored->GetId();
+                res.values.problem_ = stored->problem_;
+                res.values.noBarrierEnergy_ = stored->noBarrierEnergy_;
+                res.values.inputHeightEnergy_ = stored->inputHeightEnergy_;
+                res.values.unperturbedEnergy_ = stored->unperturbedEnergy_;
+                for (int t = 0; t < 9; ++t)
+                    res.values.vehicleEnergy_[t] = stored->vehicleEnergy_[t];
+                stored->Release();
+            }
+            set.Unget(r);
+        }
+        return out;
+    }
+
+    ScopedWindowsDir windows_;
+    std::unique_ptr<FDatabaseRun> run_;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(Calculation, StoresEveryReceiverEndsWithFlagTwoAndLeavesNoWorkingObjects) {
+    Build(Study(3));
+    CalculateSoundLevels(nullptr, run_.get());
+    const auto results = Results();
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& [name, r] : results) {
+        ASSERT_TRUE(r.present) << name;
+        EXPECT_EQ(r.values.problem_, 0) << name;
+        EXPECT_GT(r.values.inputHeightEnergy_, 0) << name;
+        // The sum over vehicle types is the energy at input heights.
+        double types = 0;
+        for (float v : r.values.vehicleEnergy_) types += v;
+        EXPECT_NEAR(types, r.values.inputHeightEnergy_, 1e-3 * r.values.inputHeightEnergy_) << name;
+    }
+    EXPECT_EQ(Flag(), 2);
+    EXPECT_EQ(run_->notifications, std::vector<int>{70});
+    EXPECT_EQ(PtAllSet<FRunTime>(&db_).GetNum(), 0);
+    EXPECT_EQ(CalculationInProgress, 0);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+}
+
+TEST_F(Calculation, PhysicsThatMustHold) {
+    Build(Study(3));
+    CalculateSoundLevels(nullptr, run_.get());
+    auto r = Results();
+    // Farther from the highway, less energy.
+    EXPECT_GT(r["R1"].values.inputHeightEnergy_, r["R2"].values.inputHeightEnergy_);
+    EXPECT_GT(r["R2"].values.inputHeightEnergy_, r["R3"].values.inputHeightEnergy_);
+    // The wall between highway and receiver lowers the level at its input
+    // height compared with the same wedges without it.
+    for (const auto& [name, res] : r)
+        EXPECT_LT(res.values.inputHeightEnergy_, res.values.noBarrierEnergy_) << name;
+}
+
+TEST_F(Calculation, DoublingEveryVolumeDoublesEveryEnergy) {
+    SampleRunSpec single = Study(2), twice = Study(2);
+    for (auto& road : twice.roadways)
+        for (auto& v : road.volumes) v *= 2;
+    Build(single);
+    CalculateSoundLevels(nullptr, run_.get());
+    const auto once = Results();
+
+    TempDir dir;  // a second run: the same study with twice the traffic
+    PtBase db2;
+    db2.Connect();
+    ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, CalcClasses()), PtOK);
+    ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, CalcClasses()), PtOK);
+    FDatabaseRun run2(&db2);
+    ASSERT_EQ(BuildSampleRun(run2, twice), PtOK);
+    CalculateSoundLevels(nullptr, &run2);
+    const auto doubled = Results(&db2);
+    db2.Close();
+    for (const auto& [name, r] : once) {
+        ASSERT_TRUE(doubled.at(name).present);
+        EXPECT_NEAR(doubled.at(name).values.inputHeightEnergy_ / r.values.inputHeightEnergy_, 2.0,
+                    1e-4)
+            << name;
+        EXPECT_NEAR(doubled.at(name).values.noBarrierEnergy_ / r.values.noBarrierEnergy_, 2.0, 1e-4)
+            << name;
+    }
+}
+
+TEST_F(Calculation, WithoutBarriersTheOneCombinationCountsInAllThreeSums) {
+    Build(Study(2, /*wall*/ false));
+    CalculateSoundLevels(nullptr, run_.get());
+    for (const auto& [name, r] : Results()) {
+        ASSERT_TRUE(r.present) << name;
+        EXPECT_FLOAT_EQ(r.values.noBarrierEnergy_, r.values.inputHeightEnergy_) << name;
+        EXPECT_FLOAT_EQ(r.values.unperturbedEnergy_, r.values.inputHeightEnergy_) << name;
+    }
+}
+
+TEST_F(Calculation, ASecondStartWhileOneRunsDoesNothing) {
+    Build(Study(1));
+    CalculationInProgress = 1;
+    CalculateSoundLevels(nullptr, run_.get());
+    CalculationInProgress = 0;
+    EXPECT_FALSE(Results()["R1"].present);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_TRUE(run_->notifications.empty());
+}
+
+TEST_F(Calculation, ValidResultsAskAndNoChangesNothing) {
+    Build(Study(2));
+    CalculateSoundLevels(nullptr, run_.get());
+    const auto before = Results();
+    boxes_->QueueAnswer(IDNO);
+    CalculateSoundLevels(nullptr, run_.get());
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Current results are valid.\nDiscard and recalculate?");
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "Calculate Sound");
+    const auto after = Results();
+    for (const auto& [name, r] : before) EXPECT_EQ(after.at(name).id, r.id) << name;
+    EXPECT_EQ(Flag(), 2);
+
+    boxes_->QueueAnswer(IDYES);  // discard: every receiver is calculated again
+    CalculateSoundLevels(nullptr, run_.get());
+    for (const auto& [name, r] : Results()) {
+        EXPECT_TRUE(r.present);
+        EXPECT_NE(r.id, before.at(name).id) << name;
+        EXPECT_FLOAT_EQ(r.values.inputHeightEnergy_, before.at(name).values.inputHeightEnergy_);
+    }
+    EXPECT_EQ(Flag(), 2);
+}
+
+TEST_F(Calculation, CancelDuringTheThirdOfFiveKeepsTwoAndResumesWithTheRest) {
+    Build(Study(5));
+    CancelAt("Calculating R3 ...");
+    CalculateSoundLevels(nullptr, run_.get());
+    auto r = Results();
+    EXPECT_TRUE(r["R1"].present);
+    EXPECT_TRUE(r["R2"].present);
+    for (const char* name : {"R3", "R4", "R5"}) EXPECT_FALSE(r[name].present) << name;
+    EXPECT_EQ(Flag(), 1);
+    EXPECT_EQ(PtAllSet<FRunTime>(&db_).GetNum(), 0);
+
+    SetProgressDialogFactory({});
+    lines_.clear();
+    CalculateSoundLevels(nullptr, run_.get());
+    const auto resumed = Results();
+    EXPECT_EQ(resumed.at("R1").id, r["R1"].id);  // kept, not calculated again
+    EXPECT_EQ(resumed.at("R2").id, r["R2"].id);
+    for (const char* name : {"R3", "R4", "R5"}) EXPECT_TRUE(resumed.at(name).present) << name;
+    EXPECT_EQ(Flag(), 2);
+}
+
+TEST_F(Calculation, CancelBeforeTheFirstReceiverLeavesFlagZero) {
+    Build(Study(2));
+    CancelAt("Calculating R1 ...");
+    CalculateSoundLevels(nullptr, run_.get());
+    EXPECT_EQ(Flag(), 0);
+    for (const auto& [name, r] : Results()) EXPECT_FALSE(r.present) << name;
+}
+
+TEST_F(Calculation, InputErrorsEndTheCalculationAndPutTheFlagBack) {
+    SampleRunSpec spec = Study(1);
+    spec.receivers.push_back(spec.receivers[0]);  // the same point twice
+    spec.receivers.back().name = "Twin";
+    Build(spec);
+    CalculateSoundLevels(nullptr, run_.get());
+    ASSERT_FALSE(boxes_->Boxes().empty());
+    EXPECT_EQ(boxes_->Boxes().back().text,
+              "Error(s) found in input data\nFix error(s) and try again");
+    EXPECT_EQ(Flag(), 0);  // never left at -1
+    EXPECT_TRUE(run_->notifications.empty());
+    for (const auto& [name, r] : Results()) EXPECT_FALSE(r.present) << name;
+}
+
+TEST_F(Calculation, EmissionFileHasReceiverAndSubdivisionLines) {
+    TempDir cwd;
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(cwd.path().c_str()), 0);
+    std::ofstream(windows_.path() / "vek.ini") << "[Diagnostics]\nemission=1\n";
+    Build(Study(1));
+    CalculateSoundLevels(nullptr, run_.get());
+    std::ifstream in(cwd / "emit.csv");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(::chdir(old), 0);
+    const std::string csv = text.str();
+    EXPECT_NE(csv.find("\"Receiver:\",1000,100,0,\"R1\"\n"), std::string::npos)
+        << csv.substr(0, 300);
+    EXPECT_NE(csv.find("\"Subdivision 1.1\","), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vek::test
