@@ -84,13 +84,13 @@ FPoint* const* ZORDummyTriangle::SelectPerturbableBarriers() {
         int count = 0;
         FIntersect* x = nullptr;
         int16 st = list.Get(x, 0, PtSTART);
-        for (; st == PtOK && count < 2; st = list.Get(x, 1, PtCURRENT)) {
+        for (; st == PtOK; st = list.Get(x, 1, PtCURRENT)) {
             PtHolder<FIntersect> hold(x);
             const FSegment* segment = x->GetSegment();
             if (!(x->flags_ & kIntersectPerturbable) || !segment || !segment->GetStart()) continue;
             selected_[count] = segment->GetStart();
             selected_[count]->Hold();
-            ++count;
+            if (++count == 2) break;
         }
         if (st != PtOK && st != kEndOfSet) ReportDBError(nullptr, st, kModule, __LINE__);
     }
