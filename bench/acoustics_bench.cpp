@@ -10,7 +10,9 @@
 #include "acoustics/acsettng.h"
 #include "acoustics/impednce.h"
 #include "acoustics/lsquares.h"
+#include "acoustics/vekatri.h"
 #include "acoustics/vertgeom.h"
+#include "nobject/prefer.h"
 
 namespace vek {
 namespace {
@@ -173,6 +175,80 @@ void BM_PrepareLegProfile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PrepareLegProfile);
+
+// ---- The engine per leg pair: CalcAttenuations (three source heights, two
+// planes, every path and reflection) for legs of 60 m from the roadway to a
+// receiver 1.5 m up over lawn: flat ground, one wall of 4 m, and two walls
+// of 3 and 4 m, with ground and face reflections up to the default level;
+// and a perturbation sweep of the one wall over five heights.
+struct EngineLegs {
+    testing::FakeRun run;
+    testing::FakeLeg flat{60}, oneWall{60}, twoWalls{60};
+    testing::FakeIntersect* sweptWall = nullptr;
+
+    EngineLegs() {
+        run.barrierPoint.increment_.SetValue(2);
+        for (testing::FakeLeg* leg : {&flat, &oneWall, &twoWalls}) {
+            const auto* road = leg->Segment(&run.roadway, &run.roadPoint);
+            leg->SetSourceSegment(road);
+            leg->Cross(road, 0, 0);
+        }
+        sweptWall = &oneWall.Cross(&run.wall, &run.barrierPoint, 30, 0, 4);
+        twoWalls.Cross(&run.wall, &run.barrierPoint, 20, 0, 3);
+        twoWalls.Cross(&run.wall, &run.barrierPoint, 40, 0, 4);
+        for (testing::FakeLeg* leg : {&flat, &oneWall, &twoWalls})
+            leg->Cross(&run.receiver, nullptr, 60, 0, 1.5f);
+    }
+};
+
+void CalcAttenuations(benchmark::State& state, testing::FakeLeg EngineLegs::*which) {
+    EngineLegs legs;
+    FPreferences prefs;
+    HVEKAcousticTriangle engine(prefs, nullptr);
+    testing::FakeLeg& leg = legs.*which;
+    engine.UseLegs(&leg, &leg);
+    float m[kSourceHeights][kNumBands];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.CalcAttenuations(m));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CalcAttenuationsFlat(benchmark::State& state) {
+    CalcAttenuations(state, &EngineLegs::flat);
+}
+BENCHMARK(BM_CalcAttenuationsFlat)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcAttenuationsOneBarrier(benchmark::State& state) {
+    CalcAttenuations(state, &EngineLegs::oneWall);
+}
+BENCHMARK(BM_CalcAttenuationsOneBarrier)->Unit(benchmark::kMicrosecond);
+
+void BM_CalcAttenuationsTwoBarriers(benchmark::State& state) {
+    CalcAttenuations(state, &EngineLegs::twoWalls);
+}
+BENCHMARK(BM_CalcAttenuationsTwoBarriers)->Unit(benchmark::kMicrosecond);
+
+// As the calculation perturbs a design: new legs, the barrier chosen, then
+// five heights of it, each re-read and calculated.
+void BM_PerturbationSweep(benchmark::State& state) {
+    EngineLegs legs;
+    FPreferences prefs;
+    HVEKAcousticTriangle engine(prefs, nullptr);
+    float m[kSourceHeights][kNumBands];
+    for (auto _ : state) {
+        engine.UseLegs(&legs.oneWall, &legs.oneWall);
+        engine.SelectPerturbableBarriers();
+        for (int step = 0; step < 5; ++step) {
+            legs.sweptWall->SetTopHeight(testing::Feet(2.0f + step));
+            engine.SetSelectedPerturbableBarriers();
+            benchmark::DoNotOptimize(engine.CalcAttenuations(m));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 5);
+}
+BENCHMARK(BM_PerturbationSweep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek

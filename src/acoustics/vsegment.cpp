@@ -17,7 +17,10 @@ long double WrapAngle(long double x) {
 
 // ---- VPoint
 
-long double VPoint::Distance(const VPoint& o) const { return std::hypot(o.x_ - x_, o.y_ - y_); }
+long double VPoint::Distance(const VPoint& o) const {
+    const long double dx = o.x_ - x_, dy = o.y_ - y_;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 bool VPoint::operator==(const VPoint& o) const {
     return std::fabs(x_ - o.x_) <= kVPointTolerance && std::fabs(y_ - o.y_) <= kVPointTolerance;

@@ -168,6 +168,20 @@ TEST_F(PressureTest, BuildingRowsOnThePath) {
     EXPECT_NEAR(out[13], std::pow(10.0, -1.033), 1e-5);
 }
 
+// A reflective barrier puts the source one region up: with no reflection
+// allowed nothing reaches the receiver, and the filled bands take the floors.
+TEST_F(PressureTest, ReflectiveBarrierWithoutReflectionsPassesNothing) {
+    NoReflections();
+    HVGSourcePoint* s = Source(0, 0, 1);
+    HVGReflectiveBarrierPoint* w = ReflectiveWall(10, 0, 3);
+    HVGReceiverPoint* r = Receiver(20, 0, 1);
+    Calculate({Line(s, {0, 0}, {10, 0}, {s}), Line(w, {10, 0}, {20, 0}, {w, r})}, {0, 1}, {20, 1},
+              r);
+    EXPECT_EQ(paths, 0);
+    for (int b = 0; b <= 20; ++b) EXPECT_EQ(out[b], 0.0f) << b;
+    for (int b = 21; b <= 23; ++b) EXPECT_EQ(out[b], 1.0e-15f) << b;
+}
+
 // Bands computed and filled: over 10 m of air absorbing a dB/m a band keeps
 // 10^(-a); with 1 dB/m at band 6 and 0.5 at band 7 the bands below follow
 // e6 + f^2 (e7 - e6) / 62500 (0.113730 at 63 Hz, 0.238386 at 200 Hz, band 0

@@ -242,6 +242,23 @@ TEST_F(EngineFacadeTest, NoPerturbableBarrier) {
     EXPECT_EQ(selected[0], nullptr);
 }
 
+// A reflective barrier without height on the leg: every cell 1.0e-15.
+TEST_F(EngineFacadeTest, ReflectingBarrierWithoutHeight) {
+    HVEKAcousticTriangle engine(prefs, nullptr);
+    FakeLeg leg(50);
+    const auto* road = leg.Segment(&run.roadway, &run.roadPoint);
+    const auto* reflector = leg.Segment(&run.wall, &run.barrierPoint);
+    leg.SetSourceSegment(road);
+    leg.SetReflectingSegment(reflector);
+    leg.Cross(road, 0, 0);
+    leg.Cross(reflector, 25, 0, 0);
+    leg.Cross(&run.receiver, nullptr, 50, 0, 1.5f);
+    engine.UseLegs(&leg, &leg);
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    for (const auto& row : m)
+        for (float cell : row) EXPECT_EQ(cell, 1.0e-15f);
+}
+
 // Two engines side by side keep their tables until the last one goes.
 TEST_F(EngineFacadeTest, EnginesSideBySide) {
     auto one = std::make_unique<HVEKAcousticTriangle>(prefs, nullptr);
