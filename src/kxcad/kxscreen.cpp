@@ -29,6 +29,10 @@ KX_SCRN_GLB* KX_CREATE_SCRN_GLB() {
 }
 
 int16 KX_PURGE_SCRN_GLB(KX_SCRN_GLB* screen) {
+    if (screen == nullptr) return 0;
+    // A device context keeps a copy of what is selected into it, so the pen can go whether or
+    // not the context still exists.
+    gdi::DeleteObject(screen->currentPen);
     kxalloc::Free(screen);
     return 0;
 }

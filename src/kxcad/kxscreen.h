@@ -7,10 +7,16 @@
 #include "kxcad/kxlist.h"
 #include "kxcad/kxrecord.h"
 #include "kxcad/kxtable.h"
+#include "platform/gdi/gdi.h"
 
 namespace vek {
 
 struct KX_DATA_AREA;
+struct KX_BLOCK_ENT;
+
+// Block insertions nest at most this deep while drawn; a deeper or self-including insertion is
+// not drawn.
+constexpr int KX_MAX_BLOCK_DEPTH = 16;
 
 // Saved mapping of one viewport.
 struct KX_VIEW_PARAMS {
@@ -19,11 +25,12 @@ struct KX_VIEW_PARAMS {
 };
 
 struct KX_SCRN_GLB {
-    void* dc;      // device context all drawing goes to (set by the caller)
-    void* window;  // window whose client area is the device
+    gdi::TDC* dc;             // device context all drawing goes to (set by the caller)
+    gdi::TGdiWindow* window;  // window whose client area is the device
     std::uint32_t palette[256];
-    void* currentPen;
-    void* replacedPen;
+    gdi::HPEN currentPen;      // made for the current colour
+    gdi::HGDIOBJ replacedPen;  // what the current pen replaced in its device context
+    uint32 penDc;              // that device context's serial number (gdi::TDC::Id)
     KX_DATA_AREA* dataArea;
     int16 fontMetrics[3];
     int16 blockColour, blockLayer, blockLinetype;
@@ -38,8 +45,8 @@ struct KX_SCRN_GLB {
     int16 currentColour;
     int16 currentLinetype;
     int16 currentViewport;
-    int16 deviceWidth, deviceHeight;
-    int16 deviceRect[4];
+    int32 deviceWidth, deviceHeight;  // device coordinates are 32-bit throughout
+    int32 deviceRect[4];
     int16 patternPen[13];
     int16 patternCount;
     int16 graphicsOn;
@@ -77,12 +84,16 @@ struct KX_SCRN_GLB {
     KX_MATRIX_3D blockMatrix;
     KX_PNT_3D blockBase, insertionPoint;
     KX_PNT_3D extentsMin, extentsMax;
-    int16 polylineState;
+    int16 polylineState;  // the polyline's flags (1, 4, 8, 16, 32, 64) while it is drawn
+    // Insertions being drawn, outermost first, so that none draws itself again.
+    int16 blockDepth;
+    const KX_BLOCK_ENT* blockStack[KX_MAX_BLOCK_DEPTH];
+    int16 blockGuardReported;  // the refused nesting has been reported once
 };
 
 // The record with its creation values; null (without a report) when out of memory.
 KX_SCRN_GLB* KX_CREATE_SCRN_GLB();
-// Frees the record (the drawing code has given back its pens before); 0.
+// Frees the record with the pen it made; 0. The device context is not touched: it may be gone.
 int16 KX_PURGE_SCRN_GLB(KX_SCRN_GLB* screen);
 
 }  // namespace vek

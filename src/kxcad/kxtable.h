@@ -88,7 +88,7 @@ struct KX_VPORT_STATE {
     double scale;
     double window[4];  // min x, min y, max x, max y
     double xScale, yScale;
-    int16 left, top, right, bottom, width, height;
+    int32 left, top, right, bottom, width, height;  // device pixels, 32-bit
 };
 
 struct KX_VPORT_TBL {

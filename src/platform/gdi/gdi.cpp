@@ -1,0 +1,281 @@
+// gdi.cpp — objects, the device context's state and mapping, and the call wrappers.
+#include "platform/gdi/gdi.h"
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace vek::gdi {
+
+namespace {
+
+std::atomic<uint32> nextDcId{1};
+std::atomic<int64_t> createdPens{0};
+
+TGdiObject MakeStock(TGdiObject::Kind kind, int style, COLORREF colour, bool hollow) {
+    TGdiObject o;
+    o.kind = kind;
+    o.style = style;
+    o.colour = colour;
+    o.stock = true;
+    o.hollow = hollow;
+    return o;
+}
+
+TGdiObject stockObjects[] = {
+    MakeStock(TGdiObject::Kind::Brush, PS_SOLID, RGB(255, 255, 255), false),  // WHITE_BRUSH
+    MakeStock(TGdiObject::Kind::Brush, PS_SOLID, RGB(0, 0, 0), false),        // BLACK_BRUSH
+    MakeStock(TGdiObject::Kind::Brush, PS_SOLID, 0, true),                    // NULL_BRUSH
+    MakeStock(TGdiObject::Kind::Pen, PS_SOLID, RGB(255, 255, 255), false),    // WHITE_PEN
+    MakeStock(TGdiObject::Kind::Pen, PS_SOLID, RGB(0, 0, 0), false),          // BLACK_PEN
+    MakeStock(TGdiObject::Kind::Pen, PS_NULL, 0, false),                      // NULL_PEN
+};
+
+int32 Saturate(int64_t v) {
+    if (v > std::numeric_limits<int32>::max()) return std::numeric_limits<int32>::max();
+    if (v < std::numeric_limits<int32>::min()) return std::numeric_limits<int32>::min();
+    return static_cast<int32>(v);
+}
+
+// v * num / den rounded to the nearest integer.
+int32 Scale(int32 v, int32 num, int32 den) {
+    return Saturate(std::llround(static_cast<double>(v) * num / den));
+}
+
+}  // namespace
+
+HPEN CreatePen(int style, int32 width, COLORREF colour) {
+    auto* pen = new TGdiObject;
+    pen->kind = TGdiObject::Kind::Pen;
+    pen->style = style >= PS_SOLID && style <= PS_NULL ? style : PS_SOLID;
+    pen->width = width < 1 ? 1 : width;
+    pen->colour = colour & 0xffffff;
+    createdPens.fetch_add(1, std::memory_order_relaxed);
+    return pen;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    auto* brush = new TGdiObject;
+    brush->kind = TGdiObject::Kind::Brush;
+    brush->colour = colour & 0xffffff;
+    return brush;
+}
+
+HGDIOBJ GetStockObject(int which) {
+    switch (which) {
+        case WHITE_BRUSH:
+            return &stockObjects[0];
+        case BLACK_BRUSH:
+            return &stockObjects[1];
+        case NULL_BRUSH:
+            return &stockObjects[2];
+        case WHITE_PEN:
+            return &stockObjects[3];
+        case BLACK_PEN:
+            return &stockObjects[4];
+        case NULL_PEN:
+            return &stockObjects[5];
+        default:
+            return nullptr;
+    }
+}
+
+bool DeleteObject(HGDIOBJ object) {
+    if (object == nullptr) return false;
+    if (!object->stock) delete object;
+    return true;
+}
+
+int64_t CreatedPenCount() { return createdPens.load(std::memory_order_relaxed); }
+
+// ---- device context -----------------------------------------------------------------------
+
+TDC::TDC()
+    : id_(nextDcId.fetch_add(1)),
+      pen_(*GetStockObject(BLACK_PEN)),
+      brush_(*GetStockObject(WHITE_BRUSH)),
+      penHandle_(GetStockObject(BLACK_PEN)),
+      brushHandle_(GetStockObject(WHITE_BRUSH)) {}
+
+HGDIOBJ TDC::SelectObject(HGDIOBJ object) {
+    if (object == nullptr) return nullptr;
+    HGDIOBJ previous;
+    if (object->kind == TGdiObject::Kind::Pen) {
+        previous = penHandle_;
+        penHandle_ = object;
+        pen_ = *object;
+    } else {
+        previous = brushHandle_;
+        brushHandle_ = object;
+        brush_ = *object;
+    }
+    return previous;
+}
+
+COLORREF TDC::SetBkColor(COLORREF colour) {
+    const COLORREF previous = background_;
+    background_ = colour & 0xffffff;
+    DeviceBackground(background_);
+    return previous;
+}
+
+int TDC::SetPolyFillMode(int mode) {
+    if (mode != ALTERNATE && mode != WINDING) return 0;
+    const int previous = fillMode_;
+    fillMode_ = mode;
+    return previous;
+}
+
+void TDC::MoveTo(int32 x, int32 y, POINT* previous) {
+    if (previous != nullptr) *previous = position_;
+    position_ = {x, y};
+}
+
+bool TDC::LineTo(int32 x, int32 y) {
+    const POINT from = ToDevice(position_.x, position_.y), to = ToDevice(x, y);
+    position_ = {x, y};
+    if (pen_.style != PS_NULL) DeviceLine(from, to, pen_);
+    return true;
+}
+
+COLORREF TDC::SetPixel(int32 x, int32 y, COLORREF colour) {
+    colour &= 0xffffff;
+    DevicePixel(ToDevice(x, y), colour);
+    return colour;
+}
+
+bool TDC::Rectangle(int32 left, int32 top, int32 right, int32 bottom) {
+    const POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
+    RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
+           a.y < b.y ? b.y : a.y};
+    if (r.right == r.left || r.bottom == r.top) return true;  // nothing to cover
+    DeviceRectangle(r, pen_, brush_);
+    return true;
+}
+
+bool TDC::Polygon(const POINT* points, int32 count) {
+    if (points == nullptr || count < 2) return false;
+    if (mapMode_ != MM_ANISOTROPIC) {
+        DevicePolygon(points, count, pen_, brush_, fillMode_);
+        return true;
+    }
+    std::vector<POINT> mapped(static_cast<std::size_t>(count));
+    for (int32 i = 0; i < count; ++i) mapped[i] = ToDevice(points[i].x, points[i].y);
+    DevicePolygon(mapped.data(), count, pen_, brush_, fillMode_);
+    return true;
+}
+
+int TDC::SetMapMode(int mode) {
+    const int previous = mapMode_;
+    if (mode >= 1 && mode <= 8) mapMode_ = mode;
+    return previous;
+}
+
+bool TDC::SetViewportExt(int32 x, int32 y, SIZE* previous) {
+    if (previous != nullptr) *previous = viewportExt_;
+    if (mapMode_ != MM_ANISOTROPIC || x == 0 || y == 0) return false;
+    viewportExt_ = {x, y};
+    return true;
+}
+
+bool TDC::SetWindowExt(int32 x, int32 y, SIZE* previous) {
+    if (previous != nullptr) *previous = windowExt_;
+    if (mapMode_ != MM_ANISOTROPIC || x == 0 || y == 0) return false;
+    windowExt_ = {x, y};
+    return true;
+}
+
+POINT TDC::ToDevice(int32 x, int32 y) const {
+    if (mapMode_ != MM_ANISOTROPIC) return {x, y};
+    return {Scale(x, viewportExt_.cx, windowExt_.cx), Scale(y, viewportExt_.cy, windowExt_.cy)};
+}
+
+bool TDC::LPtoDP(POINT* points, int32 count) const {
+    if (points == nullptr || count < 0) return false;
+    for (int32 i = 0; i < count; ++i) points[i] = ToDevice(points[i].x, points[i].y);
+    return true;
+}
+
+bool TDC::DPtoLP(POINT* points, int32 count) const {
+    if (points == nullptr || count < 0) return false;
+    if (mapMode_ != MM_ANISOTROPIC) return true;
+    for (int32 i = 0; i < count; ++i)
+        points[i] = {Scale(points[i].x, windowExt_.cx, viewportExt_.cx),
+                     Scale(points[i].y, windowExt_.cy, viewportExt_.cy)};
+    return true;
+}
+
+int32 TDC::GetDeviceCaps(int index) const {
+    switch (index) {
+        case HORZRES:
+            return DeviceSize().cx;
+        case VERTRES:
+            return DeviceSize().cy;
+        case LOGPIXELSX:
+            return DeviceResolution().cx;
+        case LOGPIXELSY:
+            return DeviceResolution().cy;
+        default:
+            return 0;
+    }
+}
+
+// ---- the calls ----------------------------------------------------------------------------
+
+HGDIOBJ SelectObject(TDC* dc, HGDIOBJ object) {
+    return dc != nullptr ? dc->SelectObject(object) : nullptr;
+}
+COLORREF SetBkColor(TDC* dc, COLORREF colour) { return dc != nullptr ? dc->SetBkColor(colour) : 0; }
+int SetPolyFillMode(TDC* dc, int mode) { return dc != nullptr ? dc->SetPolyFillMode(mode) : 0; }
+bool MoveTo(TDC* dc, int32 x, int32 y) {
+    if (dc == nullptr) return false;
+    dc->MoveTo(x, y);
+    return true;
+}
+bool LineTo(TDC* dc, int32 x, int32 y) { return dc != nullptr && dc->LineTo(x, y); }
+COLORREF SetPixel(TDC* dc, int32 x, int32 y, COLORREF colour) {
+    return dc != nullptr ? dc->SetPixel(x, y, colour) : 0;
+}
+bool Rectangle(TDC* dc, int32 left, int32 top, int32 right, int32 bottom) {
+    return dc != nullptr && dc->Rectangle(left, top, right, bottom);
+}
+bool Polygon(TDC* dc, const POINT* points, int32 count) {
+    return dc != nullptr && dc->Polygon(points, count);
+}
+int SetMapMode(TDC* dc, int mode) { return dc != nullptr ? dc->SetMapMode(mode) : 0; }
+bool SetViewportExt(TDC* dc, int32 x, int32 y, SIZE* previous) {
+    return dc != nullptr && dc->SetViewportExt(x, y, previous);
+}
+bool SetWindowExt(TDC* dc, int32 x, int32 y, SIZE* previous) {
+    return dc != nullptr && dc->SetWindowExt(x, y, previous);
+}
+bool LPtoDP(const TDC* dc, POINT* points, int32 count) {
+    return dc != nullptr && dc->LPtoDP(points, count);
+}
+bool DPtoLP(const TDC* dc, POINT* points, int32 count) {
+    return dc != nullptr && dc->DPtoLP(points, count);
+}
+int32 GetDeviceCaps(const TDC* dc, int index) {
+    return dc != nullptr ? dc->GetDeviceCaps(index) : 0;
+}
+bool GetClientRect(const TGdiWindow* window, RECT* rect) {
+    if (window == nullptr || rect == nullptr) return false;
+    *rect = window->GetClientRect();
+    return true;
+}
+bool InvalidateRect(TGdiWindow* window, const RECT* rect, bool erase) {
+    if (window == nullptr) return false;
+    window->InvalidateRect(rect, erase);
+    return true;
+}
+bool ValidateRect(TGdiWindow* window, const RECT* rect) {
+    if (window == nullptr) return false;
+    window->ValidateRect(rect);
+    return true;
+}
+int ReleaseDC(TGdiWindow* window, TDC* dc) {
+    return window != nullptr && dc != nullptr ? window->ReleaseDC(dc) : 0;
+}
+
+}  // namespace vek::gdi

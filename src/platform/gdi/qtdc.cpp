@@ -1,0 +1,198 @@
+// qtdc.cpp — the QPainter back end of the device context.
+#include "platform/gdi/qtdc.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QPrinter>
+#include <QWidget>
+
+namespace vek::gdi {
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+Qt::PenStyle ToQtStyle(int style) {
+    switch (style) {
+        case PS_DASH:
+            return Qt::DashLine;
+        case PS_DOT:
+            return Qt::DotLine;
+        case PS_DASHDOT:
+            return Qt::DashDotLine;
+        case PS_DASHDOTDOT:
+            return Qt::DashDotDotLine;
+        case PS_NULL:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
+    }
+}
+
+bool SamePen(const TGdiObject& a, const TGdiObject& b) {
+    return a.style == b.style && a.width == b.width && a.colour == b.colour;
+}
+
+bool SameBrush(const TGdiObject& a, const TGdiObject& b) {
+    return a.hollow == b.hollow && a.colour == b.colour;
+}
+
+// A context of a widget's size that draws nothing: the set-up a window does outside its paint
+// event measures the client area, and the picture itself comes with the next paint.
+class TMeasuringDC : public TDC {
+public:
+    explicit TMeasuringDC(QWidget* widget) : widget_(widget) {}
+
+protected:
+    SIZE DeviceSize() const override {
+        return widget_ ? SIZE{widget_->width(), widget_->height()} : SIZE{};
+    }
+    SIZE DeviceResolution() const override {
+        return widget_ ? SIZE{widget_->logicalDpiX(), widget_->logicalDpiY()} : SIZE{96, 96};
+    }
+    void DeviceLine(POINT, POINT, const TGdiObject&) override {}
+    void DevicePixel(POINT, COLORREF) override {}
+    void DeviceRectangle(const RECT&, const TGdiObject&, const TGdiObject&) override {}
+    void DevicePolygon(const POINT*, int32, const TGdiObject&, const TGdiObject&, int) override {}
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+}  // namespace
+
+// ---- painter -------------------------------------------------------------------------------
+
+TQtPainterDC::TQtPainterDC(QPainter* painter) : painter_(painter) {}
+TQtPainterDC::TQtPainterDC() = default;
+TQtPainterDC::~TQtPainterDC() = default;
+
+void TQtPainterDC::Attach(QPainter* painter) {
+    painter_ = painter;
+    penValid_ = brushValid_ = false;
+}
+
+SIZE TQtPainterDC::DeviceSize() const {
+    if (painter_ == nullptr || painter_->device() == nullptr) return {};
+    return {painter_->device()->width(), painter_->device()->height()};
+}
+
+SIZE TQtPainterDC::DeviceResolution() const {
+    if (painter_ == nullptr || painter_->device() == nullptr) return {96, 96};
+    return {painter_->device()->logicalDpiX(), painter_->device()->logicalDpiY()};
+}
+
+void TQtPainterDC::ApplyPen(const TGdiObject& pen) {
+    if (penValid_ && SamePen(pen, appliedPen_)) return;
+    QPen qpen(ToQColor(pen.colour));
+    qpen.setStyle(ToQtStyle(pen.style));
+    qpen.setWidth(pen.width);
+    qpen.setCosmetic(true);
+    painter_->setPen(qpen);
+    appliedPen_ = pen;
+    penValid_ = true;
+}
+
+void TQtPainterDC::ApplyBrush(const TGdiObject& brush) {
+    if (brushValid_ && SameBrush(brush, appliedBrush_)) return;
+    if (brush.hollow)
+        painter_->setBrush(Qt::NoBrush);
+    else
+        painter_->setBrush(QBrush(ToQColor(brush.colour)));
+    appliedBrush_ = brush;
+    brushValid_ = true;
+}
+
+void TQtPainterDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
+    if (painter_ == nullptr) return;
+    ApplyPen(pen);
+    painter_->drawLine(from.x, from.y, to.x, to.y);
+}
+
+void TQtPainterDC::DevicePixel(POINT point, COLORREF colour) {
+    if (painter_ == nullptr) return;
+    TGdiObject dot;
+    dot.colour = colour;
+    ApplyPen(dot);
+    painter_->drawPoint(point.x, point.y);
+}
+
+void TQtPainterDC::DeviceRectangle(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
+    if (painter_ == nullptr) return;
+    // The rectangle covers left .. right - 1 and top .. bottom - 1; the outline lies on its
+    // outermost pixels, and without a pen the fill stops one pixel short, as it does on screen.
+    const QRect inner(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+    if (pen.style == PS_NULL) {
+        if (!brush.hollow) painter_->fillRect(inner, ToQColor(brush.colour));
+        return;
+    }
+    ApplyPen(pen);
+    ApplyBrush(brush);
+    painter_->drawRect(inner);
+}
+
+void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
+                                 const TGdiObject& brush, int fillMode) {
+    if (painter_ == nullptr) return;
+    QPolygon polygon(count);
+    for (int32 i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
+    ApplyPen(pen);
+    ApplyBrush(brush);
+    painter_->drawPolygon(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+// ---- owning contexts -----------------------------------------------------------------------
+
+TQtImageDC::TQtImageDC(QImage& image) : own_(std::make_unique<QPainter>(&image)) {
+    Attach(own_.get());
+}
+TQtImageDC::~TQtImageDC() { own_->end(); }
+
+TQtWidgetDC::TQtWidgetDC(QWidget* widget) : own_(std::make_unique<QPainter>(widget)) {
+    Attach(own_.get());
+}
+TQtWidgetDC::~TQtWidgetDC() { own_->end(); }
+
+TQtPrinterDC::TQtPrinterDC(QPrinter& printer) : own_(std::make_unique<QPainter>()) {
+    if (own_->begin(&printer)) Attach(own_.get());
+}
+TQtPrinterDC::~TQtPrinterDC() {
+    if (own_->isActive()) own_->end();
+}
+bool TQtPrinterDC::IsActive() const { return own_->isActive(); }
+
+// ---- window --------------------------------------------------------------------------------
+
+TQtWindow::TQtWindow(QWidget* widget) : widget_(widget) {}
+TQtWindow::~TQtWindow() = default;
+
+RECT TQtWindow::GetClientRect() const {
+    if (!widget_) return {};
+    return {0, 0, widget_->width(), widget_->height()};
+}
+
+void TQtWindow::InvalidateRect(const RECT* rect, bool /*erase*/) {
+    if (!widget_ || widget_->testAttribute(Qt::WA_WState_InPaintEvent)) return;
+    if (rect == nullptr)
+        widget_->update();
+    else
+        widget_->update(
+            QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+}
+
+void TQtWindow::ValidateRect(const RECT* /*rect*/) {}
+
+TDC* TQtWindow::GetDC() {
+    handedOut_ = std::make_unique<TMeasuringDC>(widget_.data());
+    return handedOut_.get();
+}
+
+int TQtWindow::ReleaseDC(TDC* dc) {
+    if (dc == nullptr || dc != handedOut_.get()) return 0;
+    handedOut_.reset();
+    return 1;
+}
+
+}  // namespace vek::gdi

@@ -1,0 +1,109 @@
+// qtdc.h — the device context over a QPainter, for widgets in their paint event, images and
+// printers, and the window services of a widget.
+//
+// A graphic window paints through the drawing library like this, in its paint event:
+//
+//     gdi::TQtWidgetDC dc(widget);           // a painter on the widget, for this event only
+//     screen->dc = &dc;                      // the window's TQtWindow stays in screen->window
+//     KX_DRAW_IT(area);
+//     screen->dc = nullptr;
+//
+// Qt paints only from the paint event, so the context TQtWindow::GetDC hands out for set-up
+// outside it measures the client area and discards what is drawn; the invalidations the
+// drawing makes bring the picture on screen at the next paint.
+#pragma once
+#include <QPointer>
+#include <memory>
+
+#include "platform/gdi/gdi.h"
+
+class QImage;
+class QPainter;
+class QPaintDevice;
+class QPrinter;
+class QWidget;
+
+namespace vek::gdi {
+
+class TQtPainterDC : public TDC {
+public:
+    // The painter stays the caller's; null draws nothing (the device size is then 0 x 0).
+    explicit TQtPainterDC(QPainter* painter);
+    ~TQtPainterDC() override;
+
+protected:
+    TQtPainterDC();  // for the subclasses that own their painter: call Attach
+    void Attach(QPainter* painter);
+
+    SIZE DeviceSize() const override;
+    SIZE DeviceResolution() const override;
+    void DeviceLine(POINT from, POINT to, const TGdiObject& pen) override;
+    void DevicePixel(POINT point, COLORREF colour) override;
+    void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
+    void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
+                       const TGdiObject& brush, int fillMode) override;
+
+private:
+    void ApplyPen(const TGdiObject& pen);
+    void ApplyBrush(const TGdiObject& brush);
+
+    QPainter* painter_ = nullptr;
+    // What the painter holds now, so that a run of lines in one pen sets it once.
+    bool penValid_ = false;
+    TGdiObject appliedPen_;
+    bool brushValid_ = false;
+    TGdiObject appliedBrush_;
+};
+
+// Paints into an image; the painter ends when the context is destroyed.
+class TQtImageDC : public TQtPainterDC {
+public:
+    explicit TQtImageDC(QImage& image);
+    ~TQtImageDC() override;
+
+private:
+    std::unique_ptr<QPainter> own_;
+};
+
+// Paints into a widget; only valid during the widget's paint event.
+class TQtWidgetDC : public TQtPainterDC {
+public:
+    explicit TQtWidgetDC(QWidget* widget);
+    ~TQtWidgetDC() override;
+
+private:
+    std::unique_ptr<QPainter> own_;
+};
+
+// Paints onto the printer's current page; device pixels are printer dots.
+class TQtPrinterDC : public TQtPainterDC {
+public:
+    explicit TQtPrinterDC(QPrinter& printer);
+    ~TQtPrinterDC() override;
+    bool IsActive() const;  // false when the printer could not be opened
+
+private:
+    std::unique_ptr<QPainter> own_;
+};
+
+// The window services of a widget.
+class TQtWindow : public TGdiWindow {
+public:
+    explicit TQtWindow(QWidget* widget);
+    ~TQtWindow() override;
+
+    RECT GetClientRect() const override;
+    // Schedules a paint; asked while the widget paints, it does nothing, since a paint cannot
+    // ask for itself again without painting for ever.
+    void InvalidateRect(const RECT* rect, bool erase) override;
+    // Qt cannot take back a scheduled paint; nothing to do.
+    void ValidateRect(const RECT* rect) override;
+    TDC* GetDC() override;
+    int ReleaseDC(TDC* dc) override;
+
+private:
+    QPointer<QWidget> widget_;
+    std::unique_ptr<TDC> handedOut_;
+};
+
+}  // namespace vek::gdi

@@ -1,0 +1,82 @@
+// recorddc.cpp — the recording device context and window.
+#include "platform/gdi/recorddc.h"
+
+#include <algorithm>
+
+namespace vek::gdi {
+
+std::vector<TRecordedPrimitive> TRecordingDC::OfKind(TRecordedPrimitive::Kind kind) const {
+    std::vector<TRecordedPrimitive> out;
+    for (const TRecordedPrimitive& p : primitives_)
+        if (p.kind == kind) out.push_back(p);
+    return out;
+}
+
+void TRecordingDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
+    TRecordedPrimitive p;
+    p.kind = TRecordedPrimitive::Kind::Line;
+    p.points = {from, to};
+    p.pen = pen.colour;
+    p.penStyle = pen.style;
+    primitives_.push_back(std::move(p));
+}
+
+void TRecordingDC::DevicePixel(POINT point, COLORREF colour) {
+    TRecordedPrimitive p;
+    p.kind = TRecordedPrimitive::Kind::Pixel;
+    p.points = {point};
+    p.pen = colour;
+    primitives_.push_back(std::move(p));
+}
+
+void TRecordingDC::DeviceRectangle(const RECT& rect, const TGdiObject& pen,
+                                   const TGdiObject& brush) {
+    TRecordedPrimitive p;
+    p.kind = TRecordedPrimitive::Kind::Rectangle;
+    p.points = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    p.pen = pen.colour;
+    p.penStyle = pen.style;
+    p.brush = brush.colour;
+    p.hollowBrush = brush.hollow;
+    primitives_.push_back(std::move(p));
+}
+
+void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
+                                 const TGdiObject& brush, int fillMode) {
+    TRecordedPrimitive p;
+    p.kind = TRecordedPrimitive::Kind::Polygon;
+    p.points.assign(points, points + count);
+    p.pen = pen.colour;
+    p.penStyle = pen.style;
+    p.brush = brush.colour;
+    p.hollowBrush = brush.hollow;
+    p.fillMode = fillMode;
+    primitives_.push_back(std::move(p));
+}
+
+TRecordingWindow::~TRecordingWindow() {
+    for (TDC* dc : handedOut_) delete dc;
+}
+
+void TRecordingWindow::InvalidateRect(const RECT* rect, bool erase) {
+    invalidations_.push_back({rect == nullptr, rect != nullptr ? *rect : client_, erase});
+}
+
+void TRecordingWindow::ValidateRect(const RECT* /*rect*/) { ++validations_; }
+
+TDC* TRecordingWindow::GetDC() {
+    auto* dc = new TRecordingDC({client_.right - client_.left, client_.bottom - client_.top});
+    handedOut_.push_back(dc);
+    return dc;
+}
+
+int TRecordingWindow::ReleaseDC(TDC* dc) {
+    ++releases_;
+    const auto it = std::find(handedOut_.begin(), handedOut_.end(), dc);
+    if (it == handedOut_.end()) return 0;
+    delete *it;
+    handedOut_.erase(it);
+    return 1;
+}
+
+}  // namespace vek::gdi
