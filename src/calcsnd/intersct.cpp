@@ -212,6 +212,7 @@ int16 CalcIntersects::Break(uint32 textId, const char* fallback, int line, bool 
 
 void CalcIntersects::Build(FReceiver* receiver, FSegment* segment, CalcLegs* legs) {
     Clear();
+    buildFailure_ = PtOK;
     const int16 type = segment && receiver && legs ? segment->GetOwnerType() : kTypeNone;
     if ((type != kTypeRoadway && type != kTypeImageRoadway) || !legs->GetCurrent() ||
         !legs->GetNext()) {
@@ -226,13 +227,13 @@ void CalcIntersects::Build(FReceiver* receiver, FSegment* segment, CalcLegs* leg
     w.nextBreak = legs->GetNext();
     w.tc = w.currentBreak->roadFraction_;
     w.tn = w.nextBreak->roadFraction_;
-    if (const int16 st = CopyFirstPoint(receiver, *w.rp); st != PtOK) {
+    int16 st = CopyFirstPoint(receiver, *w.rp);
+    if (st != PtOK)
         Fail(st, __LINE__);
-        return;
-    }
-    const int16 st = type == kTypeRoadway ? BuildDirect(w) : BuildReflected(w);
+    else
+        st = type == kTypeRoadway ? BuildDirect(w) : BuildReflected(w);
     if (st != PtOK) {
-        status_ = st;
+        status_ = buildFailure_ = st;
         return;
     }
     First();
@@ -475,6 +476,7 @@ int16 CalcIntersects::AddZoneExits(FPolylineObject* zone, FIntersectIndirectLSet
 int16 CalcIntersects::First() {
     ReleasePair();
     packageIndex_ = 1;
+    if (buildFailure_ != PtOK) return status_ = buildFailure_;
     if ((status_ = packages_.Get(current_, 0, PtSTART)) != PtOK) return status_;
     if ((status_ = packages_.Get(next_, 1, PtSTART)) != PtOK) return status_;
     nextPos_ = 1;

@@ -136,7 +136,8 @@ public:
     void Build(FReceiver* receiver, FSegment* segment, CalcLegs* legs);
 
     // Pair walk: afterwards current and next are consecutive packages and the
-    // status is 0, or the status is not 0 and the walk is over.
+    // status is 0, or the status is not 0 and the walk is over. After a failed
+    // build First answers the build's failure again.
     int16 First();
     int16 Next();
     // Lets go of current and next and empties the list; the packages stay in
@@ -203,6 +204,7 @@ private:
     float32 subdivisionRadians_;
     int16 perturbableCount_ = 0;
     int16 status_ = PtOK;
+    int16 buildFailure_ = PtOK;  // of the last Build, until the next
     int16 packageIndex_ = 1;
     long nextPos_ = -1;
 };

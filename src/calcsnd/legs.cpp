@@ -75,7 +75,9 @@ FPoint* NewPointOn(const FSegment& segment, double fraction) {
 int16 CopyFirstPoint(FPolylineObject* object, FPoint& out) {
     if (!object) return PtErrBadArgument;
     FPoint* point = nullptr;
-    if (const int16 st = object->GetFirstPoint(point); st != PtOK) return st;
+    // An object without points has no first point: a failure, not an end.
+    if (const int16 st = object->GetFirstPoint(point); st != PtOK)
+        return st == kEndOfSet ? int16{PtErrNotFound} : st;
     out.x_ = point->x_;
     out.y_ = point->y_;
     out.z_ = point->z_;
@@ -178,8 +180,9 @@ int16 CalcLegs::Break(uint32 textId, const char* fallback, int line) {
 void CalcLegs::Build(FReceiver* receiver, FSegment* segment, FGroundZone* groundZone,
                      int16 groundRelation, FTreeZone* treeZone, int16 treeRelation) {
     // Clear has shown what failed; the old legs may still be there, so none is used.
+    buildFailure_ = PtOK;
     if (const int16 st = Clear(); st != PtOK) {
-        status_ = st;
+        status_ = buildFailure_ = st;
         return;
     }
     status_ = PtOK;
@@ -200,6 +203,7 @@ void CalcLegs::Build(FReceiver* receiver, FSegment* segment, FGroundZone* ground
     }
     if (st != PtOK) {
         status_ = st;
+        if (st != kEndOfSet) buildFailure_ = st;
         return;
     }
     First();
@@ -529,6 +533,7 @@ int16 CalcLegs::LoadNextBlock(long from) {
 int16 CalcLegs::First() {
     ReleaseCurrent();
     legIndex_ = 1;
+    if (buildFailure_ != PtOK) return status_ = buildFailure_;
     if ((status_ = legs_.Get(current_, 0, PtSTART)) != PtOK) return status_;
     currentPos_ = 0;
     return status_ = LoadNextBlock(currentPos_);

@@ -40,7 +40,8 @@ private:
 PT_DECLARE_SETS(FLeg);
 using FLegIndirectLSet = PtOnDemandLSet<FLeg>;
 
-// Copies x, y and z of the object's first point; the walk's status otherwise.
+// Copies x, y and z of the object's first point; the walk's status otherwise
+// (PtErrNotFound for an object without points).
 int16 CopyFirstPoint(FPolylineObject* object, FPoint& out);
 
 // The status of a build stopped by a failure that has been shown already (a
@@ -99,7 +100,8 @@ public:
                int16 groundRelation, FTreeZone* treeZone, int16 treeRelation);
 
     // Wedge walk: afterwards current and next bound the wedge and the status
-    // is 0, or the status is not 0 and the walk is over.
+    // is 0, or the status is not 0 and the walk is over. After a failed build
+    // First answers the build's failure again: its legs are never walked.
     int16 First();
     int16 Next();
     // Lets go of current, next and the reflector and deletes every leg and
@@ -162,8 +164,9 @@ private:
     int16 groundRelation_ = 0;
     int16 treeRelation_ = 0;
     int16 status_ = PtOK;
-    FLeg* next_ = nullptr;     // held
-    FLeg* current_ = nullptr;  // held
+    int16 buildFailure_ = PtOK;  // of the last Build, until the next
+    FLeg* next_ = nullptr;       // held
+    FLeg* current_ = nullptr;    // held
     int16 legIndex_ = 1;
     long nextPos_ = -1;  // positions of next and current in the leg set
     long currentPos_ = -1;

@@ -267,6 +267,41 @@ TEST_F(IntersectsTest, ReflectedRayOrder) {
     EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
+// The road from x = -600 to -200 along y = 100 and a reflector along y = 300:
+// the image along y = 500 subtends atan(600/500) - atan(200/500) = 28.4
+// degrees, so two sub-rays. Mirrored rays run from the road to the image
+// receiver (0, 600). A building row along y = 200 is crossed on the way up to
+// the reflector (1/5 of every mirrored ray) and again on the way down (3/5 of
+// the ray to the receiver); a terrain line along y = 50 on the way down (9/10).
+// Every ray, the sub-rays too, lists them in that order around the reflector
+// (2/5).
+TEST_F(IntersectsTest, ReflectedSubRaysKeepTheOrder) {
+    Layout(-600, -200);
+    std::vector<FBarrierPoint*> reflector;
+    FBarrier* barrier =
+        SteppedBarrier("reflector", {{-1000, 300}, {200, 300}}, 10, 0, 0, 0, &reflector);
+    FSegment* image =
+        ImageSegment(Image(barrier, roadway_, {{-600, 500}, {-200, 500}}, reflector, roadPoints_));
+    Building("row", {{-1000, 200}, {0, 200}});
+    Terrain("t", {{-200, 50}, {0, 50}});
+    BuildFirstWedge(image);
+    ASSERT_EQ(packages_.GetStatus(), PtOK);
+    ASSERT_EQ(packages_.Packages().GetNum(), 4);
+    const float rays[] = {0, 0.2f, 0.4f, 0.6f, 0.9f, 1};
+    for (long i = 0; i < 4; ++i) {
+        FIntersectPackage* p = nullptr;
+        ASSERT_EQ(packages_.Packages().Get(p, i, PtSTART), PtOK);
+        PtHolder<FIntersectPackage> hold(p);
+        EXPECT_EQ(Kinds(p), (std::vector<int16>{kTypeImageRoadway, kTypeBuilding, kTypeBarrier,
+                                                kTypeBuilding, kTypeElevationLine, kTypeReceiver}))
+            << i;
+        const std::vector<Crossing> c = Crossings(p);
+        for (std::size_t k = 0; k < c.size() && k < 6; ++k)
+            EXPECT_NEAR(c[k].ray, rays[k], 1e-5) << i << " " << k;
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
 // Crossings of one barrier segment made by hand: the side bits are always
 // set, so the repeat is known by its own bit. A direct ray crossing a segment
 // twice has the first crossing perturbable, the second marked as its repeat.
@@ -361,6 +396,20 @@ TEST_F(IntersectsTest, DatabaseFailureIsNotAFraction) {
     EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
     // The pair walk is over.
     EXPECT_NE(packages_.Next(), PtOK);
+}
+
+// A build that failed is not walked, even when asked for its first pair.
+TEST_F(IntersectsTest, FailedBuildIsNotWalked) {
+    Layout(-5, 5);
+    BuildFirstWedge();
+    auto* lost = Stored(new FReceiver);
+    packages_.Build(lost, road_, &legs_);
+    EXPECT_TRUE(packages_.Failed());
+    EXPECT_NE(packages_.First(), PtOK);
+    EXPECT_EQ(packages_.GetCurrent(), nullptr);
+    EXPECT_EQ(boxes_->Boxes().size(), 1u);
+    packages_.Build(receiver_, road_, &legs_);
+    EXPECT_EQ(packages_.GetStatus(), PtOK);
 }
 
 }  // namespace

@@ -214,10 +214,27 @@ TEST_F(ImageLegsTest, FailedBuildStopsTheWalk) {
     FSegment* image = ImageSegment(Image(barrier, roadway_, {{-100, 200}, {100, 200}}, {}, {}));
     legs_.Build(receiver_, image, nullptr, 0, nullptr, 0);
     EXPECT_TRUE(legs_.Failed());
-    EXPECT_NE(legs_.GetStatus(), PtOK);
+    const int16 failure = legs_.GetStatus();
+    EXPECT_NE(failure, PtOK);
     EXPECT_EQ(legs_.GetCurrent(), nullptr);
     ASSERT_FALSE(boxes_->Boxes().empty());
     EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
+    // Asked for its first wedge anyway, as the driver does, it answers the failure.
+    EXPECT_EQ(legs_.First(), failure);
+    EXPECT_EQ(legs_.GetCurrent(), nullptr);
+}
+
+// A receiver without its point is a failure, not a segment without legs.
+TEST_F(LegsTest, ReceiverWithoutPoint) {
+    auto* lost = Stored(new FReceiver);
+    legs_.Build(lost, road_, nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(legs_.Failed());
+    EXPECT_NE(legs_.First(), PtOK);
+    EXPECT_EQ(legs_.GetCurrent(), nullptr);
+    EXPECT_EQ(boxes_->Boxes().size(), 1u);
+    // The next build starts afresh.
+    Build();
+    EXPECT_EQ(legs_.GetStatus(), PtOK);
 }
 
 }  // namespace
