@@ -2,6 +2,7 @@
 // segment (the leg builder's inner loop), zone outlines, and the working lists
 // that are filled and emptied for every road segment; and the input check of a run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calcsnd/calcsnd.h"
 #include "calcsnd/classlist.h"
 #include "calcsnd/emit.h"
 #include "calcsnd/energy.h"
@@ -19,8 +21,10 @@
 #include "calcsnd/noiseman.h"
 #include "calcsnd/planegeo.h"
 #include "calcsnd/zonepoly.h"
+#include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "nobject/frun.h"
+#include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
 
 namespace vek {
@@ -369,6 +373,78 @@ void BM_NoiseManagerWedge(benchmark::State& state) {
     manager.Reset();
 }
 BENCHMARK(BM_NoiseManagerWedge);
+
+// --- Calculate Sound Levels on a study of 100 receivers, 3 roadways of 20
+// segments and 2 barriers of 10 points with perturbation steps. The run with
+// the engine's tracing substitute costs what the calculation spends outside
+// the engine; state.range(0) = 1 selects it. state.range(1) receivers: the
+// full study with the engine takes minutes per receiver row, so the default
+// cases time a few receivers with the engine and all of them without.
+void BM_CalculateSoundLevels(benchmark::State& state) {
+    SampleRunSpec spec;
+    for (int r = 0; r < 3; ++r) {
+        SampleRoadway road;
+        road.name = "Road" + std::to_string(r + 1);
+        for (int i = 0; i <= 20; ++i)
+            road.points.push_back({float32(100 * i), float32(-60 * r), float32(0.5f * i)});
+        spec.roadways.push_back(road);
+    }
+    for (int b = 0; b < 2; ++b) {
+        SampleBarrier wall;
+        wall.name = "Wall" + std::to_string(b + 1);
+        for (int i = 0; i < 10; ++i)
+            wall.points.push_back({float32(200 + 180 * i), float32(40 + 15 * b), float32(0.5f)});
+        wall.heightFeet = 10;
+        wall.stepsUp = 1;
+        wall.stepsDown = 1;
+        spec.barriers.push_back(wall);
+    }
+    const int receivers = static_cast<int>(state.range(1));
+    for (int i = 0; i < receivers; ++i)
+        spec.receivers.push_back({"R" + std::to_string(i + 1),
+                                  {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
+                                  5});
+    ScopedScriptedMessageBoxes boxes;
+    CalculationUsesDummyEngine = static_cast<int16>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("vek-calc-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        PtDictionary* dict = nullptr;
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dict);
+        PtClassList classes;
+        AddNobjectClasses(classes);
+        AddCalcsndClasses(classes);
+        {
+            PtBase db;
+            db.Connect();
+            db.Create(dict, dir.string(), 1, classes);
+            db.Open(dir.string(), 2, dict, classes);
+            FDatabaseRun run(&db);
+            BuildSampleRun(run, spec);
+            state.ResumeTiming();
+            CalculateSoundLevels(nullptr, &run);
+            state.PauseTiming();
+            db.Close();
+        }
+        PtBase::ReleaseDictionary(dict);
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+    }
+    CalculationUsesDummyEngine = 0;
+    state.counters["receivers"] = receivers;
+    state.counters["per_receiver"] =
+        benchmark::Counter(double(receivers) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+BENCHMARK(BM_CalculateSoundLevels)
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Args({1, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek
