@@ -15,6 +15,7 @@
 #include "calcsnd/emit.h"
 #include "calcsnd/energy.h"
 #include "calcsnd/inputchk.h"
+#include "calcsnd/intersct.h"
 #include "calcsnd/legs.h"
 #include "calcsnd/linerel.h"
 #include "calcsnd/listutil.h"
@@ -445,6 +446,80 @@ BENCHMARK(BM_CalculateSoundLevels)
     ->Args({1, 100})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// --- legs and rays ---------------------------------------------------------------------
+
+// Per road segment of a receiver: the legs with the obstacle walk, then every
+// wedge's rays with their crossings, marked for perturbation, and the
+// run-time objects deleted again. The receiver at the origin sees the first
+// 200 ft of the roadway along y = 100 over 63 degrees (six sub-rays and more
+// per wedge); range(0) barrier segments along y = 50 cut it into wedges.
+void BM_LegsAndRays(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EnergyBenchRun run(21);
+    if (!run.ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    PtBase* db = run.GetDatabase();
+    auto* barrier = new FBarrier;
+    barrier->Assign(db);
+    for (int i = 0; i <= n; ++i) {
+        auto* p = new FBarrierPoint;
+        p->x_.SetValue(static_cast<float>(-100.0 + 400.0 * i / n));
+        p->y_.SetValue(static_cast<float>(50.0 + 5.0 * (i % 2)));
+        p->height_.SetValue(10);
+        p->increment_.SetValue(1);
+        p->stepsUp_ = p->stepsDown_ = 2;
+        p->Assign(db);
+        p->Store();
+        barrier->points_.Append(p);
+        p->Release();
+    }
+    barrier->Store();
+    barrier->Release();
+    FSegment* road = nullptr;
+    {
+        FRoadwayAllSet roadways(db);
+        FRoadway* roadway = nullptr;
+        FRoadPoint *a = nullptr, *b = nullptr;
+        if (roadways.Get(roadway, 0, PtSTART) == PtOK &&
+            roadway->points_.Get(a, 0, PtSTART) == PtOK &&
+            roadway->points_.Get(b, 1, PtSTART) == PtOK) {
+            road = new FSegment(roadway, a, b);
+            road->Assign(db);
+            road->Store(0);
+        }
+        if (a) a->Release();
+        if (b) b->Release();
+        if (roadway) roadway->Release();
+    }
+    if (!road) {
+        state.SkipWithError("no road segment");
+        return;
+    }
+    CalcLegs legs(db, nullptr, nullptr);
+    CalcIntersects rays(db, nullptr);
+    long packages = 0;
+    for (auto _ : state) {
+        legs.Build(run.receiver(), road, nullptr, 0, nullptr, 0);
+        for (legs.First(); legs.GetStatus() == PtOK; legs.Next()) {
+            rays.Build(run.receiver(), road, &legs);
+            packages += rays.Packages().GetNum();
+            for (rays.First(); rays.GetStatus() == PtOK; rays.Next())
+                benchmark::DoNotOptimize(rays.MarkBarrierIntersections());
+            rays.Clear();
+        }
+        legs.Clear();
+        // As in the calculation, the road segment goes from the run with the
+        // rest and is used on from memory.
+        DeleteRunTimeObjects(db);
+    }
+    state.counters["rays"] =
+        benchmark::Counter(static_cast<double>(packages), benchmark::Counter::kAvgIterations);
+    road->Release();
+}
+BENCHMARK(BM_LegsAndRays)->Arg(1)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vek
