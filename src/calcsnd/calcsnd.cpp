@@ -44,6 +44,11 @@ constexpr int kLevelsCalculated = 70;
 
 bool IsListStatusError(int16 st) { return st != PtOK && st != kEndOfSet; }
 
+// A list that stopped after its own "Calc break" box needs no second box.
+void ReportListFailure(TWindow* window, int16 st, int line) {
+    if (st != kCalcBreakStatus) ReportDBError(window, st, kModule, line);
+}
+
 // Appends text to a fixed progress buffer when it still fits with its terminator.
 void AppendIfFits(std::string& line, const char* text, std::size_t capacity) {
     if (line.size() + std::strlen(text) + 1 <= capacity) line += text;
@@ -571,7 +576,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run) {
                     }
                 }
                 if (IsListStatusError(packages.GetStatus())) {
-                    ReportDBError(window, packages.GetStatus(), kModule, __LINE__);
+                    ReportListFailure(window, packages.GetStatus(), __LINE__);
                     return;
                 }
                 packages.Clear();
@@ -579,7 +584,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run) {
                 legs.Next();
             }
             if (IsListStatusError(legs.GetStatus())) {
-                ReportDBError(window, legs.GetStatus(), kModule, __LINE__);
+                ReportListFailure(window, legs.GetStatus(), __LINE__);
                 return;
             }
             legs.Clear();
