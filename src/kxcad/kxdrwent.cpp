@@ -287,6 +287,11 @@ void DrawShapeRecord(KX_SCRN_GLB* s, LL_LIST_HDR** table, int16 kind, const void
                 P->x = stack[0].x, P->y = stack[0].y;
                 for (int i = 0; i < 3; ++i) stack[i] = stack[i + 1];
                 stack[3] = {0, 0};
+                // The device pen goes back with the pen point, without drawing.
+                const int16 down = s->penDown;
+                s->penDown = 0;
+                ShapeDrawTo(s, P->x, P->y);
+                s->penDown = down;
             }
             break;
         }
