@@ -1,0 +1,125 @@
+// The QPainter back end: lines, rectangles (right and bottom outside), polygons and pixels in
+// an image; a widget's client area and the context it hands out; printing into a PDF page.
+#include "platform/gdi/qtdc.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QWidget>
+
+#include "support/tempdir.h"
+
+namespace vek::gdi {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "gdiqt-test";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TEST(QtImageDC, Primitives) {
+    QImage image(100, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TQtImageDC dc(image);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 100);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 80);
+        HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+        HGDIOBJ oldPen = dc.SelectObject(blue);
+        dc.MoveTo(10, 5);
+        dc.LineTo(90, 5);
+        // Red interior, blue outline on the rectangle's outermost pixels: 20..39 by 20..39.
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        HGDIOBJ oldBrush = dc.SelectObject(red);
+        dc.Rectangle(20, 20, 40, 40);
+        const POINT tri[3] = {{60, 20}, {90, 20}, {60, 50}};
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        dc.SelectObject(green);
+        dc.Polygon(tri, 3);
+        dc.SetPixel(5, 70, RGB(255, 255, 0));
+        dc.SelectObject(oldPen);
+        dc.SelectObject(oldBrush);
+        DeleteObject(blue);
+        DeleteObject(red);
+        DeleteObject(green);
+    }
+    EXPECT_EQ(image.pixel(50, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(50, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(30, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(20, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(39, 30), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(40, 30), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(30, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(65, 25), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(85, 45), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(5, 70), Rgb(RGB(255, 255, 0)));
+}
+
+// Without a pen the fill stops a pixel short on the right and at the bottom.
+TEST(QtImageDC, RectangleWithoutPen) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TQtImageDC dc(image);
+        dc.SelectObject(GetStockObject(NULL_PEN));
+        dc.SelectObject(GetStockObject(BLACK_BRUSH));
+        dc.Rectangle(2, 2, 10, 10);
+    }
+    EXPECT_EQ(image.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(8, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255));
+}
+
+TEST(QtWindow, ClientAreaAndContext) {
+    App();
+    QWidget widget;
+    widget.resize(300, 200);
+    TQtWindow window(&widget);
+    EXPECT_EQ(window.GetClientRect(), (RECT{0, 0, 300, 200}));
+    window.InvalidateRect(nullptr, false);
+    const RECT part{10, 10, 20, 20};
+    window.InvalidateRect(&part, true);
+    window.ValidateRect(nullptr);
+    TDC* dc = window.GetDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->GetDeviceCaps(HORZRES), 300);
+    dc->MoveTo(0, 0);
+    dc->LineTo(10, 10);  // outside a paint: measured, not drawn
+    TQtPainterDC foreign(nullptr);
+    EXPECT_EQ(window.ReleaseDC(&foreign), 0);
+    EXPECT_EQ(window.ReleaseDC(dc), 1);
+    // A window whose widget is gone answers an empty client area.
+    auto* gone = new QWidget;
+    TQtWindow orphan(gone);
+    delete gone;
+    EXPECT_EQ(orphan.GetClientRect(), (RECT{0, 0, 0, 0}));
+    orphan.InvalidateRect(nullptr, false);
+}
+
+TEST(QtPrinterDC, PrintsIntoAPdfPage) {
+    App();
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "page.pdf").string()));
+    {
+        TQtPrinterDC dc(printer);
+        ASSERT_TRUE(dc.IsActive());
+        EXPECT_GT(dc.GetDeviceCaps(HORZRES), 1000);
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), printer.resolution());
+        dc.MoveTo(100, 100);
+        dc.LineTo(2000, 2000);
+    }
+    EXPECT_GT(std::filesystem::file_size(dir / "page.pdf"), 0u);
+}
+
+}  // namespace
+}  // namespace vek::gdi
