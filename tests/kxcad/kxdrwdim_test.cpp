@@ -280,7 +280,7 @@ TEST_F(KxDim, Results) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(KX_DRAW_DIM_ENTITY(nullptr, d), 2);
     EXPECT_EQ(KX_DRAW_DIM_ENTITY(s_, nullptr), 2);
-    EXPECT_EQ(KX_DRAW_DIM_ENTITY(s_, Entity(KX_DIMENSION, nullptr)), 3);
+    EXPECT_EQ(KX_DRAW_DIM_ENTITY(s_, Add(Entity(KX_DIMENSION, nullptr))), 3);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(KxEntity, PointIsOnePixel) {
     EXPECT_EQ(dc_.Primitives()[0].points[0], (gdi::POINT{100, 280}));
     EXPECT_EQ(dc_.Primitives()[0].pen, test::kRed);
     EXPECT_EQ(KX_DRAW_PNT_ENTITY(nullptr, nullptr), 3);
-    EXPECT_EQ(KX_DRAW_PNT_ENTITY(s_, Entity(KX_POINT, nullptr)), 2);
+    EXPECT_EQ(KX_DRAW_PNT_ENTITY(s_, Add(Entity(KX_POINT, nullptr))), 2);
 }
 
 // Invisible edges: 1 for 1-2, 2 for 2-3, 4 for 3-4, 8 for 4-1.
@@ -127,7 +127,7 @@ TEST_F(KxEntity, CircleAndArcChords) {
     EXPECT_EQ((gdi::POINT{lines.front().x1, lines.front().y1}), (gdi::POINT{420, 240}));
     EXPECT_EQ((gdi::POINT{lines.back().x2, lines.back().y2}), (gdi::POINT{320, 140}));
     EXPECT_EQ(KX_DRAW_CIRCLE_ENTITY(nullptr, nullptr), 2);
-    EXPECT_EQ(KX_DRAW_ARC_ENTITY(s_, Entity(KX_ARC, nullptr)), 2);
+    EXPECT_EQ(KX_DRAW_ARC_ENTITY(s_, Add(Entity(KX_ARC, nullptr))), 2);
 }
 
 TEST_F(KxEntity, DashedCircles) {
@@ -273,7 +273,7 @@ TEST_F(KxText, MissingOrFlatFont) {
     EXPECT_EQ(s_->fontLoaded, 1);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(KX_DRAW_TEXT_ENTITY(nullptr, t), 2);
-    EXPECT_EQ(KX_DRAW_TEXT_ENTITY(s_, Entity(KX_TEXT, nullptr)), 3);
+    EXPECT_EQ(KX_DRAW_TEXT_ENTITY(s_, Add(Entity(KX_TEXT, nullptr))), 3);
 }
 
 TEST_F(KxText, StartsAtTheInsertionPointInEachViewport) {
@@ -482,7 +482,7 @@ TEST_F(KxBlock, ResultsAndMissingBlocks) {
     EXPECT_EQ(KX_DRAW_BLOCK_ENTITY(area_, Add(Insert("NONE", 0, 0))), 0);
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(KX_DRAW_BLOCK_ENTITY(nullptr, nullptr), 2);
-    EXPECT_EQ(KX_DRAW_BLOCK_ENTITY(area_, Entity(KX_INSERT, nullptr)), 2);
+    EXPECT_EQ(KX_DRAW_BLOCK_ENTITY(area_, Add(Entity(KX_INSERT, nullptr))), 2);
     EXPECT_EQ(KX_DRAW_BLOCK_ENTITY(area_, Add(Insert(nullptr, 0, 0))), 3);
 }
 

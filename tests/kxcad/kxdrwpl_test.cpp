@@ -260,7 +260,7 @@ TEST_F(KxPolyline, ResultsAndFrozenLayer) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_EQ(KX_DRAW_POLYLINE_ENTITY(nullptr, pl), 3);
     EXPECT_EQ(KX_DRAW_POLYLINE_ENTITY(s_, nullptr), 3);
-    EXPECT_EQ(KX_DRAW_POLYLINE_ENTITY(s_, Entity(KX_POLYLINE, nullptr)), 2);
+    EXPECT_EQ(KX_DRAW_POLYLINE_ENTITY(s_, Add(Entity(KX_POLYLINE, nullptr))), 2);
     // An empty vertex list draws nothing.
     EXPECT_EQ(KX_DRAW_POLYLINE_ENTITY(s_, Add(Polyline({}))), 0);
     EXPECT_TRUE(dc_.Primitives().empty());

@@ -1,9 +1,11 @@
 // gdi.cpp — objects, the device context's state and mapping, and the call wrappers.
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace vek::gdi {
@@ -11,6 +13,13 @@ namespace vek::gdi {
 namespace {
 
 std::atomic<uint32> nextDcId{1};
+
+// The contexts that exist, so that a deleted object can be taken out of them.
+std::mutex liveMutex;
+std::vector<TDC*>& LiveContexts() {
+    static std::vector<TDC*> live;
+    return live;
+}
 std::atomic<int64_t> createdPens{0};
 
 TGdiObject MakeStock(TGdiObject::Kind kind, int style, COLORREF colour, bool hollow) {
@@ -83,7 +92,12 @@ HGDIOBJ GetStockObject(int which) {
 
 bool DeleteObject(HGDIOBJ object) {
     if (object == nullptr) return false;
-    if (!object->stock) delete object;
+    if (object->stock) return true;
+    {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        for (TDC* dc : LiveContexts()) dc->Forget(object);
+    }
+    delete object;
     return true;
 }
 
@@ -96,7 +110,22 @@ TDC::TDC()
       pen_(*GetStockObject(BLACK_PEN)),
       brush_(*GetStockObject(WHITE_BRUSH)),
       penHandle_(GetStockObject(BLACK_PEN)),
-      brushHandle_(GetStockObject(WHITE_BRUSH)) {}
+      brushHandle_(GetStockObject(WHITE_BRUSH)) {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    LiveContexts().push_back(this);
+}
+
+TDC::~TDC() {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    auto& live = LiveContexts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void TDC::Forget(HGDIOBJ object) {
+    // The context goes on drawing with its copy; what it answers as replaced is the stock one.
+    if (penHandle_ == object) penHandle_ = GetStockObject(BLACK_PEN);
+    if (brushHandle_ == object) brushHandle_ = GetStockObject(WHITE_BRUSH);
+}
 
 HGDIOBJ TDC::SelectObject(HGDIOBJ object) {
     if (object == nullptr) return nullptr;

@@ -98,7 +98,7 @@ int64_t CreatedPenCount();
 class TDC {
 public:
     TDC();
-    virtual ~TDC() = default;
+    virtual ~TDC();
     TDC(const TDC&) = delete;
     TDC& operator=(const TDC&) = delete;
 
@@ -150,7 +150,9 @@ protected:
     virtual void DeviceBackground(COLORREF /*colour*/) {}
 
 private:
+    friend bool DeleteObject(HGDIOBJ object);
     POINT ToDevice(int32 x, int32 y) const;
+    void Forget(HGDIOBJ object);  // the object is being deleted
 
     uint32 id_;
     TGdiObject pen_;  // what is selected, by value

@@ -24,6 +24,11 @@ TEST(GdiObjects, SelectionKeepsWhatTheObjectLooksLike) {
     dc.LineTo(5, 0);
     ASSERT_EQ(dc.Primitives().size(), 1u);
     EXPECT_EQ(dc.Primitives()[0].pen, RGB(255, 0, 0));
+    // What it answers as replaced is then the stock pen, never the freed one.
+    HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+    EXPECT_EQ(dc.SelectObject(green), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(dc.SelectObject(GetStockObject(BLACK_PEN)), green);
+    DeleteObject(green);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     EXPECT_EQ(dc.SelectObject(blue), GetStockObject(WHITE_BRUSH));
     EXPECT_EQ(dc.SelectObject(GetStockObject(NULL_BRUSH)), blue);
