@@ -450,6 +450,19 @@ TEST_F(KxBlock, NestedInsertion) {
     EXPECT_EQ(s_->nestedInsertion, 0);
 }
 
+// BYBLOCK in a block inserted at the top takes the insertion's colour; in a nested block it is
+// the remembered block colour, 7 while none was remembered. A BYBLOCK linetype draws
+// continuous in a top-level block.
+TEST_F(KxBlock, ByBlockColourAndLinetype) {
+    Block("LEAF", {Line(0, 0, 1, 0, 0)});
+    Block("TREE", {Line(0, 0, 0, 1, 0, "0", "BYBLOCK"), Insert("LEAF", 0, 2, 1, 1, 0, 1)});
+    KX_ENTITY* tree = Add(Insert("TREE", 10, 10, 1, 1, 0, 3));
+    kxstr::Store(&tree->linetype, "DASHED");
+    KX_DRAW_ENTITY(s_, tree);
+    EXPECT_EQ(Lines(), (std::vector<DevLine>{{100, 380, 100, 370, test::kGreen},
+                                             {100, 360, 110, 360, test::kWhite}}));
+}
+
 TEST_F(KxBlock, BlocksThatIncludeThemselvesAreNotDrawnAgain) {
     Block("SELF", {Line(0, 0, 1, 0, 7), Insert("SELF", 5, 0)});
     Block("A", {Line(0, 0, 0, 1, 7), Insert("B", 1, 0)});

@@ -287,6 +287,9 @@ TEST_F(KxGraph, ViewportAxisQuadrant) {
 TEST_F(KxGraph, DeviceCoordinatesAreNotTruncatedToSixteenBits) {
     EXPECT_EQ(Device(5000, 0), (gdi::POINT{50000, 480}));
     EXPECT_EQ(Device(-4000.03, -7000.03), (gdi::POINT{-40000, 70480}));
+    // A point at the eye's depth (z = 1e6 straight down) has no projection: it is put on the
+    // view's centre line, viewport (0, 0), instead of at infinity.
+    EXPECT_EQ(Device(10, 10, 1e6), (gdi::POINT{0, 480}));
     EXPECT_EQ(KX_GET_VPORT_X(s_, 1e30), 1073741824);
     EXPECT_EQ(KX_GET_VPORT_X(s_, std::nan("")), 0);
     KX_SET_VPORT_BDRY(0, 0, 100, 100, V());  // a viewport a hundred clients wide
