@@ -382,13 +382,13 @@ BENCHMARK(BM_NoiseManagerWedge);
 // full study with the engine takes minutes per receiver row, so the default
 // cases time a few receivers with the engine and all of them without.
 void BM_CalculateSoundLevels(benchmark::State& state) {
-    SampleRunSpec spec;
+    SampleStudy study;
     for (int r = 0; r < 3; ++r) {
         SampleRoadway road;
         road.name = "Road" + std::to_string(r + 1);
         for (int i = 0; i <= 20; ++i)
             road.points.push_back({float32(100 * i), float32(-60 * r), float32(0.5f * i)});
-        spec.roadways.push_back(road);
+        study.roadways.push_back(road);
     }
     for (int b = 0; b < 2; ++b) {
         SampleBarrier wall;
@@ -398,13 +398,13 @@ void BM_CalculateSoundLevels(benchmark::State& state) {
         wall.heightFeet = 10;
         wall.stepsUp = 1;
         wall.stepsDown = 1;
-        spec.barriers.push_back(wall);
+        study.barriers.push_back(wall);
     }
     const int receivers = static_cast<int>(state.range(1));
     for (int i = 0; i < receivers; ++i)
-        spec.receivers.push_back({"R" + std::to_string(i + 1),
-                                  {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
-                                  5});
+        study.receivers.push_back({"R" + std::to_string(i + 1),
+                                   {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
+                                   5});
     ScopedScriptedMessageBoxes boxes;
     CalculationUsesDummyEngine = static_cast<int16>(state.range(0));
     for (auto _ : state) {
@@ -423,7 +423,7 @@ void BM_CalculateSoundLevels(benchmark::State& state) {
             db.Create(dict, dir.string(), 1, classes);
             db.Open(dir.string(), 2, dict, classes);
             FDatabaseRun run(&db);
-            BuildSampleRun(run, spec);
+            BuildSampleRun(run, study);
             state.ResumeTiming();
             CalculateSoundLevels(nullptr, &run);
             state.PauseTiming();

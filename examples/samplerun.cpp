@@ -9,16 +9,16 @@
 namespace vek {
 namespace {
 
-int16 SetTraffic(FRoadway& roadway, const SampleRoadway& spec) {
+int16 SetTraffic(FRoadway& roadway, const SampleRoadway& study) {
     PtHolder<FTrafficChoice> traffic;
     if (const int16 st = roadway.traffic_.Get(traffic.out()); st != PtOK) return st;
     FVehicleFlowStruct* flow = nullptr;
     for (int16 st = traffic->flows_.Get(flow, 0, PtSTART); st == PtOK;
          st = traffic->flows_.Get(flow, 1, PtCURRENT)) {
         const int16 type = flow->vehicleType_;
-        flow->hourlyVolume_ = type >= 0 && type < 3 ? spec.volumes[type] : 0;
+        flow->hourlyVolume_ = type >= 0 && type < 3 ? study.volumes[type] : 0;
         // A speed without vehicles is an input error: only flows with traffic get one.
-        flow->hourlySpeed_.SetValue(flow->hourlyVolume_ > 0 ? spec.speedMph : 0);
+        flow->hourlySpeed_.SetValue(flow->hourlyVolume_ > 0 ? study.speedMph : 0);
         const int16 stored = flow->Store();
         traffic->flows_.Unget(flow);
         if (stored != PtOK) return stored;
@@ -47,8 +47,8 @@ int16 AddPoints(Object& object, FPreferences& preferences, const std::vector<Sam
 
 }  // namespace
 
-SampleRunSpec StandardSampleRun() {
-    SampleRunSpec run;
+SampleStudy StandardSampleRun() {
+    SampleStudy run;
     run.units = 0;
     SampleRoadway highway;
     highway.name = "Highway";
@@ -74,14 +74,14 @@ SampleRunSpec StandardSampleRun() {
     return run;
 }
 
-int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec) {
+int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
     PtBase* db = run.GetDatabase();
     PtHolder<FPreferences> preferences(run.GetPreferences());
     if (!preferences) return PtErrNotFound;
-    preferences->units_ = spec.units;
+    preferences->units_ = study.units;
     if (const int16 st = preferences->Store(); st != PtOK) return st;
 
-    for (const auto& r : spec.roadways) {
+    for (const auto& r : study.roadways) {
         PtHolder<FRoadway> roadway(preferences->NewRoadway(nullptr));
         if (!roadway) return PtErrGeneric;
         if (const int16 st = roadway->Assign(db); st != PtOK) return st;
@@ -91,7 +91,7 @@ int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec) {
         if (const int16 st = AddPoints(*roadway, *preferences, r.points); st != PtOK) return st;
         if (const int16 st = roadway->Store(); st != PtOK) return st;
     }
-    for (const auto& b : spec.barriers) {
+    for (const auto& b : study.barriers) {
         PtHolder<FBarrier> barrier(preferences->NewBarrier(nullptr));
         if (!barrier) return PtErrGeneric;
         if (const int16 st = barrier->Assign(db); st != PtOK) return st;
@@ -104,7 +104,7 @@ int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec) {
             return st;
         if (const int16 st = barrier->Store(); st != PtOK) return st;
     }
-    for (const auto& r : spec.receivers) {
+    for (const auto& r : study.receivers) {
         PtHolder<FReceiver> receiver(preferences->NewReceiver(nullptr));
         if (!receiver) return PtErrGeneric;
         if (const int16 st = receiver->Assign(db); st != PtOK) return st;

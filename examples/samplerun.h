@@ -38,7 +38,7 @@ struct SampleBarrier {
     float32 incrementFeet = 2;
 };
 
-struct SampleRunSpec {
+struct SampleStudy {
     int16 units = 0;  // 0 English, 1 metric
     std::vector<SampleRoadway> roadways;
     std::vector<SampleReceiver> receivers;
@@ -47,12 +47,12 @@ struct SampleRunSpec {
 
 // The sample study: a straight four-lane highway, a noise wall beside it and
 // receivers at growing distance behind the wall.
-SampleRunSpec StandardSampleRun();
+SampleStudy StandardSampleRun();
 
 // Stores the described objects into the run (made through the run's
 // preferences, so they are named and numbered as the program names them).
 // Answers 0 or the first failing database status.
-int16 BuildSampleRun(FRun& run, const SampleRunSpec& spec);
+int16 BuildSampleRun(FRun& run, const SampleStudy& study);
 
 // A run over a database alone, for programs and tests below the document: the
 // long-operation guard commits and leaves the standing transaction, as the

@@ -16,7 +16,7 @@ namespace {
 using TType = TButtonGadget::TType;
 using TState = TButtonGadget::TState;
 
-struct ButtonSpec {
+struct ButtonEntry {
     uint32 bitmap;  // 0: a separator
     uint32 command;
     TType type;
@@ -24,7 +24,7 @@ struct ButtonSpec {
 };
 
 // The bar from left to right, with each button's state at construction.
-const ButtonSpec kButtons[] = {
+const ButtonEntry kButtons[] = {
     {kCmFileNew, kCmFileNew, TType::Command, false},
     {kCmFileOpen, kCmFileOpen, TType::Command, false},
     {kCmFileSave, kCmFileSave, TType::Command, false},
@@ -63,13 +63,13 @@ const ButtonSpec kButtons[] = {
 
 FZORControlBar::FZORControlBar(TWindow* parent)
     : TControlBar(parent, TTileDirection::Horizontal, 10) {
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonEntry& study : kButtons) {
         std::unique_ptr<TGadget> gadget;
-        if (spec.bitmap == 0)
+        if (study.bitmap == 0)
             gadget = std::make_unique<TSeparatorGadget>(6);
         else
-            gadget = std::make_unique<TButtonGadget>(spec.bitmap, spec.command, spec.type,
-                                                     spec.enabled, TState::Up);
+            gadget = std::make_unique<TButtonGadget>(study.bitmap, study.command, study.type,
+                                                     study.enabled, TState::Up);
         Insert(*gadget);
         gadgets_.push_back(std::move(gadget));
     }

@@ -88,10 +88,10 @@ protected:
 
 TEST_F(ShellOnRun, CountsAndPreferences) {
     FZORRunAccess access;
-    SampleRunSpec spec;
-    spec.receivers = {{"R1", {0, 100, 0}}, {"R2", {0, 200, 0}}};
-    spec.roadways = {{"Road", {{0, 0, 0}, {100, 0, 0}}}};
-    ASSERT_EQ(BuildSampleRun(*Doc(), spec), PtOK);
+    SampleStudy study;
+    study.receivers = {{"R1", {0, 100, 0}}, {"R2", {0, 200, 0}}};
+    study.roadways = {{"Road", {{0, 0, 0}, {100, 0, 0}}}};
+    ASSERT_EQ(BuildSampleRun(*Doc(), study), PtOK);
     EXPECT_EQ(access.CountObjects(*Doc(), FRunObjectKind::Receiver), 2);
     EXPECT_EQ(access.CountObjects(*Doc(), FRunObjectKind::Roadway), 1);
     EXPECT_EQ(access.CountObjects(*Doc(), FRunObjectKind::Barrier), 0);
@@ -109,11 +109,11 @@ TEST_F(ShellOnRun, CountsAndPreferences) {
 // 1 to 8; a closed ground zone's three points 1 to 3 (its first point is not
 // numbered twice); the counters follow and are stored with the run.
 TEST_F(ShellOnRun, RenumberPointsOfARun) {
-    SampleRunSpec spec;
-    spec.receivers = {{"R1", {0, 100, 0}}, {"R2", {0, 200, 0}}, {"R3", {0, 300, 0}}};
-    spec.barriers = {{"B1", {{0, 50, 0}, {10, 50, 0}, {20, 50, 0}, {30, 50, 0}}},
+    SampleStudy study;
+    study.receivers = {{"R1", {0, 100, 0}}, {"R2", {0, 200, 0}}, {"R3", {0, 300, 0}}};
+    study.barriers = {{"B1", {{0, 50, 0}, {10, 50, 0}, {20, 50, 0}, {30, 50, 0}}},
                      {"B2", {{0, 60, 0}, {10, 60, 0}, {20, 60, 0}, {30, 60, 0}}}};
-    ASSERT_EQ(BuildSampleRun(*Doc(), spec), PtOK);
+    ASSERT_EQ(BuildSampleRun(*Doc(), study), PtOK);
     AddGroundZone();
     boxes_->QueueAnswer(IDYES);
     EXPECT_TRUE(app_->RouteCommand(kCmRenumberPoints));

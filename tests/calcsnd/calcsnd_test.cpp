@@ -74,16 +74,16 @@ protected:
         SetProgressDialogFactory(factory);
     }
     // Receivers x = 1000, y = 100, 200 ... behind a wall beside a straight highway.
-    SampleRunSpec Study(int receivers, bool wall = true) {
-        SampleRunSpec spec = StandardSampleRun();
-        if (!wall) spec.barriers.clear();
-        spec.receivers.clear();
+    SampleStudy Study(int receivers, bool wall = true) {
+        SampleStudy study = StandardSampleRun();
+        if (!wall) study.barriers.clear();
+        study.receivers.clear();
         for (int i = 0; i < receivers; ++i)
-            spec.receivers.push_back(
+            study.receivers.push_back(
                 {"R" + std::to_string(i + 1), {1000, float32(100 + 100 * i), 0}, 5});
-        return spec;
+        return study;
     }
-    void Build(const SampleRunSpec& spec) { ASSERT_EQ(BuildSampleRun(*run_, spec), PtOK); }
+    void Build(const SampleStudy& study) { ASSERT_EQ(BuildSampleRun(*run_, study), PtOK); }
     int16 Flag() {
         PtHolder<FPreferences> p(run_->GetPreferences());
         return p ? p->resultsValid_ : -99;
@@ -157,7 +157,7 @@ TEST_F(Calculation, PhysicsThatMustHold) {
 }
 
 TEST_F(Calculation, DoublingEveryVolumeDoublesEveryEnergy) {
-    SampleRunSpec single = Study(2), twice = Study(2);
+    SampleStudy single = Study(2), twice = Study(2);
     for (auto& road : twice.roadways)
         for (auto& v : road.volumes) v *= 2;
     Build(single);
@@ -257,10 +257,10 @@ TEST_F(Calculation, CancelBeforeTheFirstReceiverLeavesFlagZero) {
 }
 
 TEST_F(Calculation, InputErrorsEndTheCalculationAndPutTheFlagBack) {
-    SampleRunSpec spec = Study(1);
-    spec.receivers.push_back(spec.receivers[0]);  // the same point twice
-    spec.receivers.back().name = "Twin";
-    Build(spec);
+    SampleStudy study = Study(1);
+    study.receivers.push_back(study.receivers[0]);  // the same point twice
+    study.receivers.back().name = "Twin";
+    Build(study);
     CalculateSoundLevels(nullptr, run_.get());
     ASSERT_FALSE(boxes_->Boxes().empty());
     EXPECT_EQ(boxes_->Boxes().back().text,
