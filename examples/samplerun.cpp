@@ -136,12 +136,9 @@ FEmission* FDatabaseRun::GetEmission() {
     PtAllSet<FEmission> set(db_);
     FEmission* emission = nullptr;
     if (set.Get(emission, 0, PtSTART) == PtOK) return emission;
-    emission = new FEmission();
-    if (emission->Assign(db_) != PtOK || emission->Store() != PtOK) {
-        emission->Release();
-        return nullptr;
-    }
-    return emission;
+    static const int kLines[5] = {__LINE__, __LINE__, __LINE__, __LINE__,
+                                  __LINE__};  // one line for every step
+    return FEmission::NewForRun(db_, "SAMPLERUN", kLines);
 }
 
 bool FDatabaseRun::SuspendTransaction(uint32, uint32, unsigned) {

@@ -21,6 +21,7 @@
 #include "calcsnd/runtime.h"
 #include "calcsnd/zonepoly.h"
 #include "nobject/prefer.h"
+#include "nobject/vncodes.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr const char* kModule = "CALCSND";
 constexpr const char* kCaption = "Calculate Sound";
 constexpr int16 kVehicleTypes = 9;
-// Notification of the views: "Calculate Sound Levels" finished.
-constexpr int kLevelsCalculated = 70;
 
 bool IsListStatusError(int16 st) { return st != PtOK && st != kEndOfSet; }
 
@@ -74,20 +73,17 @@ class FCalculationEnd {
 public:
     FCalculationEnd(FRun* run, int16 found) : run_(run), found_(found) {}
     ~FCalculationEnd() {
-        if (!armed_) return;
         DeleteRunTimeObjects(run_->GetDatabase());
         if (!finished_) StoreResultsFlag(run_, found_);
     }
     FCalculationEnd(const FCalculationEnd&) = delete;
     FCalculationEnd& operator=(const FCalculationEnd&) = delete;
-    void Arm() { armed_ = true; }
     // The flag was set to its final value by the end of the calculation.
     void Finished() { finished_ = true; }
 
 private:
     FRun* run_;
     int16 found_;
-    bool armed_ = false;
     bool finished_ = false;
 };
 
@@ -199,15 +195,20 @@ int16 ComputeIntersectHeights(FIntersectIndirectLSet* set) {
 
 int16 DeleteRunTimeObjects(PtBase* db) {
     if (!db || db->GetState() != PtBase::kOpen) return PtOK;
-    // Delete until the set is empty: a walk that deletes as it advances would
-    // skip every second object.
-    FRunTimeAllSet set(db);
-    while (set.GetNum() > 0) {
-        FRunTime* object = nullptr;
-        int16 st = set.Get(object, 0, PtSTART);
+    // The members taken once, then deleted one by one: re-reading the set
+    // after every deletion would cost the square of their number.
+    std::vector<PtObjectId> ids;
+    if (const int16 st = db->ListIds(FRunTime::StaticClassInfo(), ids); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, __LINE__);
+        return st;
+    }
+    for (const PtObjectId id : ids) {
+        PtObject* object = nullptr;
+        int16 st = db->Load(id, object);
+        if (st == PtErrNotFound) continue;  // went with another one's deletion
         if (st == PtOK) {
             st = object->Delete();
-            set.Unget(object);
+            object->Release();
         }
         if (st != PtOK) {
             ReportDBError(nullptr, st, kModule, __LINE__);
@@ -278,7 +279,6 @@ void CalculateSoundLevels(TWindow* window, FRun* run) {
             ReportDBError(nullptr, st, kModule, __LINE__);
     }
     FCalculationEnd end(run, found);
-    end.Arm();
     TWaitCursor wait;
     std::unique_ptr<FProgressDialog> progress =
         CreateProgressDialog(window, 0, 100, "Calculate Sound Levels");
@@ -626,7 +626,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run) {
     if (cancelled) flag = counter <= 0 ? 0 : (counter < receiverCount ? 1 : 2);
     StoreResultsFlag(run, flag);
     end.Finished();
-    run->NotifyRunViews(kLevelsCalculated);
+    run->NotifyRunViews(vnLevelsCalculated);
     // The run-time objects, the lists and the guard go as this function ends.
 }
 

@@ -154,9 +154,7 @@ FPoetDocManager::~FPoetDocManager() {
 }
 
 bool FPoetDocManager::FlushDoc(TDocument& doc) {
-    auto* poet = dynamic_cast<FPoetDocument*>(&doc);
-    auto dirty = [&] { return poet ? poet->IsDirty() : doc.IsDirty(); };
-    while (dirty()) {
+    while (doc.IsDirty()) {
         int answer = IDYES;
         if (!doc.IsEmbedded())
             answer = MessageBox(GetMainWindow(), DocumentText(savePrompt_), doc.GetTitle(),

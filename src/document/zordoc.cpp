@@ -1,7 +1,7 @@
 #include "document/zordoc.h"
 
 #include "calcsnd/calcsnd.h"
-#include "document/vncodes.h"
+#include "nobject/vncodes.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/progress.h"
@@ -302,33 +302,8 @@ FPreferences* FZORDocument::GetPreferences() {
 FEmission* FZORDocument::GetEmission() {
     if (!emissionSet) return nullptr;
     if (emissionSet->GetNum() > 0) return TakeAndHold(emissionSet.get(), 0, 836);
-    PtBase* db = GetDatabase();
-    auto* emission = new FEmission();
-    auto fail = [&](int16 st, int line) -> FEmission* {
-        ReportDBError(nullptr, st, kModule, line);
-        emission->Release();
-        return nullptr;
-    };
-    if (const int16 st = emission->Assign(db); st != PtOK) return fail(st, 781);
-    for (int16 i = 0; i < 4; ++i) {
-        auto* element = new FEmissionElementStruct();
-        element->vehicleType_ = static_cast<int16>(kUser1 + i);
-        element->emission_.similarType_ = kNoVehicleType;
-        int16 st = element->Assign(db);
-        if (st != PtOK) {
-            element->Release();
-            return fail(st, 800);
-        }
-        if ((st = element->Store()) != PtOK) {
-            element->Release();
-            return fail(st, 807);
-        }
-        st = emission->elements_.Append(element);
-        element->Release();
-        if (st != PtOK) return fail(st, 814);
-    }
-    if (const int16 st = emission->Store(); st != PtOK) return fail(st, 824);
-    return emission;
+    static const int kLines[5] = {781, 800, 807, 814, 824};
+    return FEmission::NewForRun(GetDatabase(), kModule, kLines);
 }
 
 // --- drawing data and DXF objects ------------------------------------------------------
@@ -361,12 +336,16 @@ void FZORDocument::PurgeDXFObjects() {
     }
     {
         TWaitCursor wait;
-        // Delete until the set is empty: a walk that deletes as it advances
-        // would skip every second object.
+        // The members taken once, then deleted one by one: a walk that deletes
+        // as it advances would skip every second object.
+        std::vector<PtObjectId> ids;
+        if (const int16 st = GetDatabase()->ListIds(FDXFPolyline::StaticClassInfo(), ids);
+            st != PtOK)
+            ReportDBError(nullptr, st, kModule, 667);
         int16 count = 0;
-        while (dxfSet->GetNum() > 0) {
-            FDXFPolyline* object = nullptr;
-            int16 st = dxfSet->Get(object, 0, PtSTART);
+        for (const PtObjectId id : ids) {
+            PtObject* object = nullptr;
+            int16 st = GetDatabase()->Load(id, object);
             if (st != PtOK) {
                 ReportDBError(nullptr, st, kModule, 667);
                 break;

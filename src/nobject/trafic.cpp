@@ -176,4 +176,25 @@ void FEmission::Persist(PtArchive& ar) {
     ar.Field("elements", elements_);
 }
 
+FEmission* FEmission::NewForRun(PtBase* base, const char* module, const int (&lines)[5]) {
+    auto* emission = new FEmission();
+    auto fail = [&](int16 st, int line) -> FEmission* {
+        ReportDBError(nullptr, st, module, line);
+        emission->Release();
+        return nullptr;
+    };
+    if (const int16 st = emission->Assign(base); st != PtOK) return fail(st, lines[0]);
+    for (int16 i = 0; i < 4; ++i) {
+        PtHolder<FEmissionElementStruct> element(new FEmissionElementStruct());
+        element->vehicleType_ = static_cast<int16>(kUser1 + i);
+        element->emission_.similarType_ = kNoVehicleType;
+        if (const int16 st = element->Assign(base); st != PtOK) return fail(st, lines[1]);
+        if (const int16 st = element->Store(); st != PtOK) return fail(st, lines[2]);
+        if (const int16 st = emission->elements_.Append(element.get()); st != PtOK)
+            return fail(st, lines[3]);
+    }
+    if (const int16 st = emission->Store(); st != PtOK) return fail(st, lines[4]);
+    return emission;
+}
+
 }  // namespace vek

@@ -141,6 +141,13 @@ public:
     void Persist(PtArchive& ar) override;
     void GetDisplayName(PtString& name) const override { name = name_; }
 
+    // A run's first emission: assigned to the database with one element per
+    // user-defined vehicle slot (types 5 to 8, similar to none), all stored.
+    // Null after a failure, shown with the module and the line of the failing
+    // step: lines[0] assign, [1] element assign, [2] element store, [3]
+    // append, [4] store.
+    static FEmission* NewForRun(PtBase* base, const char* module, const int (&lines)[5]);
+
     // As for a traffic choice: 0 when the copy of the elements is whole.
     int16 CopyStatus() const { return copyStatus_; }
 

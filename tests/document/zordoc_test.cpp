@@ -5,7 +5,7 @@
 #include "calcsnd/calcsnd.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
-#include "document/vncodes.h"
+#include "nobject/vncodes.h"
 #include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "platform/db/ptset.h"

@@ -27,6 +27,14 @@ std::string SchemaOf(const PtClassInfo& info) {
     return schema;
 }
 
+// "cls IN (1,4,7)": only class ids this program made ever stand in the text.
+std::string FamilyCondition(const std::vector<int>& family) {
+    std::string sql = "cls IN (";
+    for (std::size_t i = 0; i < family.size(); ++i)
+        sql += (i ? "," : "") + std::to_string(family[i]);
+    return sql + ")";
+}
+
 std::string NewRunId() {
     std::random_device rd;
     std::ostringstream out;
@@ -64,7 +72,7 @@ int16 PtBase::GetDictionary(const std::string& server, const std::string& name,
     return PtOK;
 }
 
-int16 PtBase::StatusOf(int rc) {
+int16 PtStatusOfSqlite(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_DONE:
@@ -89,6 +97,8 @@ int16 PtBase::StatusOf(int rc) {
             return PtErrGeneric;
     }
 }
+
+int16 PtBase::StatusOf(int rc) { return PtStatusOfSqlite(rc); }
 
 int16 PtBase::Exec(const char* sql) {
     char* message = nullptr;
@@ -451,17 +461,21 @@ int16 PtBase::BeginTransaction() {
     return st;
 }
 
+int16 PtBase::WriteNextId() {
+    if (nextId_ == storedNextId_) return PtOK;
+    sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
+    if (!s) return PtErrGeneric;
+    sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
+    const int16 st = StatusOf(sqlite3_step(s));
+    sqlite3_reset(s);
+    return st;
+}
+
 int16 PtBase::CommitTransaction() {
     if (state_ != kOpen) return PtErrNotOpen;
     if (levels_.empty()) return PtErrNoTransaction;
     if (levels_.size() == 1) {
-        int16 st = PtOK;
-        if (nextId_ != storedNextId_) {
-            sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
-            if (!s) return PtErrGeneric;
-            sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
-            st = StatusOf(sqlite3_step(s));
-        }
+        int16 st = WriteNextId();
         if (st == PtOK) st = Exec("COMMIT;");
         if (st != PtOK) {
             // A failed commit (a full disk) keeps the transaction open when it
@@ -731,11 +745,7 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
         if (o->base_ != this || o->deleted_) continue;
         if ((st = WriteRow(o)) != PtOK) break;
     }
-    if (st == PtOK && own && nextId_ != storedNextId_) {
-        sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
-        sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
-        st = StatusOf(sqlite3_step(s));
-    }
+    if (st == PtOK && own) st = WriteNextId();
     if (own) {
         if (st == PtOK) st = Exec("COMMIT;");
         if (st != PtOK) {
@@ -861,11 +871,8 @@ int16 PtBase::ListIds(const PtClassInfo& cls, std::vector<PtObjectId>& ids) {
     }
     const auto& family = FamilyIds(cls);
     if (family.empty()) return PtOK;
-    std::string sql = "SELECT oid FROM objects WHERE cls IN (";
-    for (std::size_t i = 0; i < family.size(); ++i)
-        sql += (i ? "," : "") + std::to_string(family[i]);
-    sql += ") ORDER BY oid";
-    sqlite3_stmt* s = Statement(sql);
+    sqlite3_stmt* s =
+        Statement("SELECT oid FROM objects WHERE " + FamilyCondition(family) + " ORDER BY oid");
     if (!s) return PtErrGeneric;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(s, 0));
@@ -883,11 +890,7 @@ int16 PtBase::Count(const PtClassInfo& cls, long& count) {
     }
     const auto& family = FamilyIds(cls);
     if (family.empty()) return PtOK;
-    std::string sql = "SELECT COUNT(*) FROM objects WHERE cls IN (";
-    for (std::size_t i = 0; i < family.size(); ++i)
-        sql += (i ? "," : "") + std::to_string(family[i]);
-    sql += ")";
-    sqlite3_stmt* s = Statement(sql);
+    sqlite3_stmt* s = Statement("SELECT COUNT(*) FROM objects WHERE " + FamilyCondition(family));
     if (!s) return PtErrGeneric;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) count = static_cast<long>(sqlite3_column_int64(s, 0));

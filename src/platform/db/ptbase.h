@@ -125,6 +125,7 @@ private:
     int16 Exec(const char* sql);
     sqlite3_stmt* Statement(const std::string& sql);
     int16 StatusOf(int rc);
+    int16 WriteNextId();  // the next object id into the run's meta table, when it moved
     int16 OpenFile(const std::filesystem::path& file, bool create);
     int16 CheckSchema(const PtClassList& classes, bool fresh);
     int16 WriteIndexFile();

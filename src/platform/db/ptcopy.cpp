@@ -6,31 +6,6 @@
 #include "platform/db/ptstatus.h"
 
 namespace vek {
-namespace {
-
-int16 StatusOfCopy(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_OK:
-        case SQLITE_DONE:
-            return PtOK;
-        case SQLITE_FULL:
-            return PtErrDiskFull;
-        case SQLITE_CANTOPEN:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return PtErrReadOnly;
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return PtErrDamaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return PtErrBusy;
-        default:
-            return PtErrIO;
-    }
-}
-
-}  // namespace
 
 int16 PtCopyRun(const std::filesystem::path& from, const std::filesystem::path& to,
                 std::string* detail) {
@@ -67,7 +42,7 @@ int16 PtCopyRun(const std::filesystem::path& from, const std::filesystem::path& 
     if (rc != SQLITE_OK && detail) *detail = sqlite3_errstr(rc);
     if (dst) sqlite3_close_v2(dst);
     if (src) sqlite3_close_v2(src);
-    int16 st = StatusOfCopy(rc);
+    int16 st = PtStatusOfSqlite(rc);
     if (st == PtOK) {
         std::filesystem::rename(partial, target, ec);
         if (ec) st = PtErrIO;

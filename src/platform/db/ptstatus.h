@@ -37,6 +37,9 @@ enum PtStatus : int16 {
 // The database's own text for a status ("" for 0).
 const char* PtStatusText(int16 status);
 
+// The status for an SQLite result code (0 for OK, DONE and ROW).
+int16 PtStatusOfSqlite(int rc);
+
 // Appends the text for the status to buffer (at most size - 1 characters in all).
 void PtErrorText(int16 status, char* buffer, std::size_t size);
 
