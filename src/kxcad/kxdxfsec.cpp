@@ -17,14 +17,14 @@ bool EndsBlock(int16 code, const char* value) {
     return EndsSection(code, value) || IsMarker(code, value, "ENDBLK");
 }
 
-void Grow(KX_SCRN_GLB* s, double x, double y) {
+void Grow(KX_DATA_AREA* s, double x, double y) {
     s->readMin.x = KX_RMIN(x, s->readMin.x);
     s->readMin.y = KX_RMIN(y, s->readMin.y);
     s->readMax.x = KX_RMAX(x, s->readMax.x);
     s->readMax.y = KX_RMAX(y, s->readMax.y);
 }
 
-void GrowByEntity(KX_SCRN_GLB* s, const KX_ENTITY* e) {
+void GrowByEntity(KX_DATA_AREA* s, const KX_ENTITY* e) {
     if (s == nullptr || e->data == nullptr) return;
     switch (e->type) {
         case KX_POINT: {
@@ -147,10 +147,9 @@ bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value) {
 }  // namespace
 
 int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
-    KX_SCRN_GLB* screen = area != nullptr ? area->screen : nullptr;
-    if (screen != nullptr) {
-        screen->readMin = {KX_RBIG, KX_RBIG, KX_RBIG};
-        screen->readMax = {-KX_RBIG, -KX_RBIG, -KX_RBIG};
+    if (area != nullptr) {
+        area->readMin = {KX_RBIG, KX_RBIG, KX_RBIG};
+        area->readMax = {-KX_RBIG, -KX_RBIG, -KX_RBIG};
     }
     if (KX_DXFI_FIND_ENTITY_SECTION(stream, 0) != 0) {
         KX_DISPLAY_MSG("NOENTITIES", 0, "kx_dxfi_read_entities_section");
@@ -177,7 +176,7 @@ int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
             KX_PURGE_ENTITY(e);
             continue;
         }
-        GrowByEntity(screen, e);
+        GrowByEntity(area, e);
         if (!LL_ADD_LIST_ITEM(area->entities, LL_TAIL, e, r)) KX_PURGE_ENTITY(e);
     }
     return 0;

@@ -34,8 +34,7 @@ KX_DATA_AREA* KX_CREATE_DATA_AREA() {
              {&a->appids, &a->dimstyles, &a->styles, &a->ltypes, &a->layers, &a->views, &a->ucs,
               &a->vports, &a->blocks, &a->entities, &a->spare})
             *l = LL_CREATE_LIST();
-        a->screen = KX_CREATE_SCRN_GLB();
-        ok = a->header != nullptr && a->screen != nullptr;
+        ok = a->header != nullptr;
         for (LL_LIST_HDR* l : {a->appids, a->dimstyles, a->styles, a->ltypes, a->layers, a->views,
                                a->ucs, a->vports, a->blocks, a->entities, a->spare})
             ok = ok && l != nullptr;
@@ -57,14 +56,14 @@ KX_DATA_AREA* KX_CREATE_DATA_AREA() {
         KX_MEMERR("kx_create_data_area");
         return nullptr;
     }
-    a->screen->dataArea = a;
-    a->screen->ltypeCount = 0;
+    a->readMax = {1, 1, 1};
+    a->ltypeCount = 0;
     KX_LOAD_BUILTIN_LTYPES(a);
     vport->status = 1;
-    a->screen->vports[0] = vport;
-    a->screen->layers[0] = layer;
-    a->screen->layerCount = 1;
-    a->screen->vportCount = 1;
+    a->vportSlots[0] = vport;
+    a->layerSlots[0] = layer;
+    a->layerCount = 1;
+    a->vportCount = 1;
     return a;
 }
 
@@ -351,10 +350,10 @@ int32 KX_UPDATE_BLOCK_LIST(KX_DATA_AREA* area, int16 uflag, int32 index, KX_BLOC
 // ---- purges --------------------------------------------------------------------------------
 
 int16 KX_PURGE_DATA_AREA(KX_DATA_AREA* a) {
-    if (a->screen != nullptr) {
-        KX_PURGE_SHAPE_TABLES(a->screen->fontTable, a->screen->names);
-        KX_PURGE_SHAPE_TABLES(a->screen->shapeTable, nullptr);
-    }
+    // The screen goes first: its shape tables are freed with it, and it may refer to the
+    // table records about to go.
+    if (a->screen != nullptr && a->purgeScreen != nullptr) a->purgeScreen(a->screen);
+    a->screen = nullptr;
     KX_PURGE_HEADER(a->header);
     for (LL_LIST_HDR* l : {a->appids, a->dimstyles, a->styles, a->ltypes, a->layers, a->views,
                            a->ucs, a->vports, a->spare}) {
@@ -366,7 +365,6 @@ int16 KX_PURGE_DATA_AREA(KX_DATA_AREA* a) {
     }
     KX_PURGE_BLOCK_LIST(a->blocks);
     KX_PURGE_ENTITY_LIST(a->entities);
-    if (a->screen != nullptr) KX_PURGE_SCRN_GLB(a->screen);
     kxalloc::Free(a);
     return 0;
 }

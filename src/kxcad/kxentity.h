@@ -8,10 +8,14 @@
 #include "kxcad/kxheader.h"
 #include "kxcad/kxlist.h"
 #include "kxcad/kxrecord.h"
-#include "kxcad/kxscreen.h"
 #include "kxcad/kxtable.h"
 
 namespace vek {
+
+// The drawing state of a window that shows a data area belongs to the drawing half of the
+// library, which makes it (KX_CREATE_SCRN_GLB) and frees it through the area's purge hook; a data
+// area that is only read, checked or imported has none.
+struct KX_SCRN_GLB;
 
 // Entity type codes, also their list data types.
 constexpr int16 KX_POINT = 1;
@@ -47,7 +51,15 @@ struct KX_DATA_AREA {
     LL_LIST_HDR* blocks;     // KX_BLOCK_ENT (9)
     LL_LIST_HDR* spare;      // made and freed with the others; nothing fills it
     LL_LIST_HDR* entities;   // KX_ENTITY, tagged with their type codes
-    KX_SCRN_GLB* screen;
+    // Index arrays of the layer, linetype and viewport tables: records by slot number, the same
+    // records as in the table lists (freed once, through the lists).
+    KX_VPORT_TBL* vportSlots[KX_MAX_VPORTS];
+    KX_LAYER_TBL* layerSlots[KX_MAX_LAYERS];
+    KX_LTYPE_TBL* ltypeSlots[KX_MAX_LTYPES];
+    int16 layerCount, ltypeCount, vportCount;  // used slots
+    KX_PNT_3D readMin, readMax;                // drawing extents as the DXF reader found them
+    KX_SCRN_GLB* screen;                       // null until the drawing library makes it
+    int16 (*purgeScreen)(KX_SCRN_GLB*);        // how the purge of the area frees the screen
 };
 
 struct KX_ENTITY {

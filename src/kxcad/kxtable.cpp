@@ -283,24 +283,21 @@ int16 UpdateSlots(KX_DATA_AREA* area, LL_LIST_HDR* list, T** slots, int capacity
 }  // namespace
 
 int16 KX_UPDATE_LAYER_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_LAYER_TBL* layer) {
-    if (area == nullptr || area->screen == nullptr || uflag < 0 || uflag > 2) return 0;
-    return UpdateSlots(area, area->layers, area->screen->layers, KX_MAX_LAYERS,
-                       area->screen->layerCount, KX_LAYER_TYPE, true, uflag, index, layer, -1,
-                       "kx_update_layer_table");
+    if (area == nullptr || uflag < 0 || uflag > 2) return 0;
+    return UpdateSlots(area, area->layers, area->layerSlots, KX_MAX_LAYERS, area->layerCount,
+                       KX_LAYER_TYPE, true, uflag, index, layer, -1, "kx_update_layer_table");
 }
 
 int16 KX_UPDATE_LTYPE_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_LTYPE_TBL* ltype) {
-    if (area == nullptr || area->screen == nullptr || uflag < 0 || uflag > 2) return 0;
-    return UpdateSlots(area, area->ltypes, area->screen->ltypes, KX_MAX_LTYPES,
-                       area->screen->ltypeCount, KX_LTYPE_TYPE, false, uflag, index, ltype, -1,
-                       "kx_update_ltype_table");
+    if (area == nullptr || uflag < 0 || uflag > 2) return 0;
+    return UpdateSlots(area, area->ltypes, area->ltypeSlots, KX_MAX_LTYPES, area->ltypeCount,
+                       KX_LTYPE_TYPE, false, uflag, index, ltype, -1, "kx_update_ltype_table");
 }
 
 int16 KX_UPDATE_VPORT_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_VPORT_TBL* vport) {
-    if (area == nullptr || area->screen == nullptr || uflag < 0 || uflag > 2) return 0;
-    return UpdateSlots(area, area->vports, area->screen->vports, KX_MAX_VPORTS,
-                       area->screen->vportCount, KX_VPORT_TYPE, true, uflag, index, vport, 0,
-                       "kx_update_vport_table");
+    if (area == nullptr || uflag < 0 || uflag > 2) return 0;
+    return UpdateSlots(area, area->vports, area->vportSlots, KX_MAX_VPORTS, area->vportCount,
+                       KX_VPORT_TYPE, true, uflag, index, vport, 0, "kx_update_vport_table");
 }
 
 // ---- built-in linetypes --------------------------------------------------------------------

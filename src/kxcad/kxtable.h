@@ -3,7 +3,7 @@
 // raster image area.
 //
 // Table records live in their data area's table lists; layers, linetypes and viewports are also
-// reachable by slot number through the screen globals' index arrays.
+// reachable by slot number through the data area's index arrays.
 #pragma once
 #include <cstdint>
 
@@ -26,7 +26,7 @@ constexpr int16 KX_DIMSTYLE_TYPE = 12;
 constexpr int16 KX_SPARE_TYPE = 28;
 constexpr int16 KX_STRING_TYPE = 101;
 
-// Sizes of the screen globals' index arrays and shape tables.
+// Sizes of the data area's index arrays and of the shape tables.
 constexpr int KX_MAX_VPORTS = 16;
 constexpr int KX_MAX_LAYERS = 256;
 constexpr int KX_MAX_LTYPES = 48;

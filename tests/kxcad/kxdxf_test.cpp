@@ -262,7 +262,7 @@ TEST_F(KxDxf, LineAndCircleWithTheirExtents) {
     EXPECT_EQ(l->end.x, 10);
     EXPECT_EQ(l->end.z, 0);
     EXPECT_EQ(e[1]->type, KX_CIRCLE);
-    const KX_SCRN_GLB* s = area_->screen;
+    const KX_DATA_AREA* s = area_;
     EXPECT_EQ(s->readMin.x, 0);
     EXPECT_EQ(s->readMin.y, 0);
     EXPECT_EQ(s->readMax.x, 22);  // 20 + radius 2
@@ -290,9 +290,9 @@ TEST_F(KxDxf, EntitiesStartOnlyAtTheirExactNames) {
     EXPECT_EQ(static_cast<KX_CIRCLE_ENT*>(e[4]->data)->radius, 0);  // empty value: unchanged
     // The extents follow the LINE, the TEXT and the CIRCLE (at the origin); the ARC does not
     // count.
-    EXPECT_EQ(area_->screen->readMin.x, 0);
-    EXPECT_EQ(area_->screen->readMax.x, 3);
-    EXPECT_EQ(area_->screen->readMax.y, 4);
+    EXPECT_EQ(area_->readMin.x, 0);
+    EXPECT_EQ(area_->readMax.x, 3);
+    EXPECT_EQ(area_->readMax.y, 4);
 }
 
 TEST_F(KxDxf, InsertWithAttributesAndSeqend) {
@@ -352,8 +352,8 @@ TEST_F(KxDxf, PolylineWidthsCarryForward) {
     EXPECT_EQ(widths(e[1]), (W{{1, 1}, {1, 1}, {1, 3}, {3, 3}, {5, 3}}));
     EXPECT_EQ(e[2]->type, KX_LINE);
     // The vertices of both polylines span the extents (the LINE at the origin too).
-    EXPECT_EQ(area_->screen->readMin.y, -3);
-    EXPECT_EQ(area_->screen->readMax.x, 9);
+    EXPECT_EQ(area_->readMin.y, -3);
+    EXPECT_EQ(area_->readMax.x, 9);
 }
 
 TEST_F(KxDxf, ViewportExtendedData) {
@@ -388,7 +388,7 @@ TEST_F(KxDxf, EntitySectionEdges) {
     empty.g(0, "ENDBLK").End().Eof();
     ReadAll(empty.text);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->entities), 0);
-    EXPECT_EQ(area_->screen->readMin.x, 1.7e200);
+    EXPECT_EQ(area_->readMin.x, 1.7e200);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->blocks), 1);
 
     // A file that ends inside the second LINE keeps the first and reports once.

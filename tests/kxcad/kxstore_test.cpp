@@ -103,25 +103,27 @@ TEST_F(KxStore, NewRecordsCarryTheirDefaults) {
 }
 
 TEST_F(KxStore, NewDataAreaHasOneLayerOneViewportAndFifteenLinetypes) {
-    KX_SCRN_GLB* s = area_->screen;
-    EXPECT_EQ(s->dataArea, area_);
+    const KX_DATA_AREA* s = area_;
+    EXPECT_EQ(s->screen, nullptr);  // the drawing library makes it when the area is drawn
+    EXPECT_EQ(s->readMin.x, 0);
+    EXPECT_EQ(s->readMax.z, 1);
     EXPECT_EQ(s->layerCount, 1);
     EXPECT_EQ(s->vportCount, 1);
     EXPECT_EQ(s->ltypeCount, 15);
-    EXPECT_STREQ(s->layers[0]->name, "0");
-    EXPECT_EQ(s->layers[0]->colour, 7);
-    EXPECT_STREQ(s->layers[0]->linetype, "CONTINUOUS");
-    EXPECT_STREQ(s->vports[0]->name, "*ACTIVE");
-    EXPECT_EQ(s->vports[0]->status, 1);
-    EXPECT_EQ(s->vports[0]->aspect, 1.387409);
+    EXPECT_STREQ(s->layerSlots[0]->name, "0");
+    EXPECT_EQ(s->layerSlots[0]->colour, 7);
+    EXPECT_STREQ(s->layerSlots[0]->linetype, "CONTINUOUS");
+    EXPECT_STREQ(s->vportSlots[0]->name, "*ACTIVE");
+    EXPECT_EQ(s->vportSlots[0]->status, 1);
+    EXPECT_EQ(s->vportSlots[0]->aspect, 1.387409);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->entities), 0);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->blocks), 0);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->ltypes), 15);
 
-    EXPECT_STREQ(s->ltypes[0]->name, "CONTINUOUS");
-    EXPECT_STREQ(s->ltypes[1]->name, "BORDER");
-    EXPECT_STREQ(s->ltypes[14]->name, "PHANTOM2");
-    const KX_LTYPE_TBL* hidden2 = s->ltypes[12];
+    EXPECT_STREQ(s->ltypeSlots[0]->name, "CONTINUOUS");
+    EXPECT_STREQ(s->ltypeSlots[1]->name, "BORDER");
+    EXPECT_STREQ(s->ltypeSlots[14]->name, "PHANTOM2");
+    const KX_LTYPE_TBL* hidden2 = s->ltypeSlots[12];
     EXPECT_STREQ(hidden2->name, "HIDDEN2");
     EXPECT_STREQ(hidden2->description, "Hidden 2");
     EXPECT_EQ(hidden2->dashCount, 2);
@@ -130,7 +132,7 @@ TEST_F(KxStore, NewDataAreaHasOneLayerOneViewportAndFifteenLinetypes) {
     for (LL_LIST_ITEM* i = hidden2->dashes->head; i != nullptr; i = i->next)
         dashes.push_back(*static_cast<double*>(i->data));
     EXPECT_EQ(dashes, (std::vector<double>{0.125, -0.0625}));
-    EXPECT_EQ(s->ltypes[9]->patternLength, 0.25);  // DOT: 0 and -0.25
+    EXPECT_EQ(s->ltypeSlots[9]->patternLength, 0.25);  // DOT: 0 and -0.25
 }
 
 TEST_F(KxStore, EntityListUpdates) {
@@ -228,44 +230,43 @@ TEST_F(KxStore, LayerSlotsAreReusedAndBounded) {
         EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, l), i);
     }
     EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_DELETE, 3, nullptr), 3);
-    EXPECT_EQ(area_->screen->layers[3], nullptr);
+    EXPECT_EQ(area_->layerSlots[3], nullptr);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->layers), 4);
     EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, KX_CREATE_LAYER_TBL()), 3);
-    EXPECT_EQ(area_->layers->tail->data, area_->screen->layers[3]);
+    EXPECT_EQ(area_->layers->tail->data, area_->layerSlots[3]);
     EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_DELETE, 5, nullptr), -1);  // = the count
 
     KX_LAYER_TBL* zero = KX_CREATE_LAYER_TBL();
     EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_MODIFY, 0, zero), 0);
-    EXPECT_EQ(area_->screen->layers[0], zero);
+    EXPECT_EQ(area_->layerSlots[0], zero);
     EXPECT_EQ(area_->layers->tail->data, zero);
     EXPECT_EQ(LL_GET_LIST_COUNT(area_->layers), 5);
 
     // Two layers of one name: modifying one slot frees that slot's record, never the other's.
     KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, KX_CREATE_LAYER_TBL());  // slot 5, also named "0"
     KX_UPDATE_LAYER_TABLE(area_, KX_MODIFY, 5, KX_CREATE_LAYER_TBL());
-    EXPECT_EQ(area_->screen->layers[0], zero);
-    EXPECT_STREQ(area_->screen->layers[0]->name, "0");
+    EXPECT_EQ(area_->layerSlots[0], zero);
+    EXPECT_STREQ(area_->layerSlots[0]->name, "0");
 
     // Past the 256 slots an add is refused and the record stays the caller's.
-    while (area_->screen->layerCount < 256)
-        KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, KX_CREATE_LAYER_TBL());
+    while (area_->layerCount < 256) KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, KX_CREATE_LAYER_TBL());
     KX_LAYER_TBL* extra = KX_CREATE_LAYER_TBL();
     EXPECT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_ADD, 0, extra), -1);
-    EXPECT_EQ(area_->screen->layerCount, 256);
+    EXPECT_EQ(area_->layerCount, 256);
     KX_PURGE_TABLE_RECORD(KX_LAYER_TYPE, extra);
     EXPECT_NE(Messages().find("TABLEFULL"), std::string::npos);
 }
 
 TEST_F(KxStore, ViewportAndLinetypeArraysAreBounded) {
-    while (area_->screen->vportCount < 16)
+    while (area_->vportCount < 16)
         EXPECT_GE(KX_UPDATE_VPORT_TABLE(area_, KX_ADD, 0, KX_CREATE_VPORT_TBL()), 1);
     KX_VPORT_TBL* seventeenth = KX_CREATE_VPORT_TBL();
     EXPECT_EQ(KX_UPDATE_VPORT_TABLE(area_, KX_ADD, 0, seventeenth), -1);
-    EXPECT_EQ(area_->screen->vportCount, 16);
+    EXPECT_EQ(area_->vportCount, 16);
     KX_PURGE_TABLE_RECORD(KX_VPORT_TYPE, seventeenth);
     EXPECT_EQ(KX_UPDATE_VPORT_TABLE(area_, KX_DELETE, 16, nullptr), 0);
 
-    int16 count = area_->screen->ltypeCount;
+    int16 count = area_->ltypeCount;
     while (count < 48) {
         const int16 r = KX_UPDATE_LTYPE_TABLE(area_, KX_ADD, 0, KX_CREATE_LTYPE_TBL());
         EXPECT_EQ(r, count + 1);
@@ -302,11 +303,18 @@ protected:
         }
         file.append(reinterpret_cast<char*>(r), sizeof(r));
     }
+    void TearDown() override {
+        KX_PURGE_SHAPE_TABLES(shapes, names);
+        KxStore::TearDown();
+    }
     std::string Write(const std::string& bytes) {
         const std::string path = (link_.path() / "shapes.shp").string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+
+    LL_LIST_HDR* shapes[KX_MAX_SHAPES] = {};
+    char* names[KX_MAX_SHAPES] = {};
 };
 
 TEST_F(KxShapes, LoadsDefinitionsAndNames) {
@@ -318,8 +326,6 @@ TEST_F(KxShapes, LoadsDefinitionsAndNames) {
     Record(file, 0, 66, "abc");
     Record(file, 4, 0, nullptr, {5});
     file += "partial";  // a trailing partial record is ignored
-    LL_LIST_HDR** shapes = area_->screen->shapeTable;
-    char** names = area_->screen->names;
     EXPECT_EQ(KX_GET_SHAPE_TABLE(Write(file).c_str(), shapes, names, 1), 0);
     ASSERT_NE(shapes[65], nullptr);
     EXPECT_EQ(LL_GET_LIST_COUNT(shapes[65]), 3);
@@ -343,8 +349,7 @@ TEST_F(KxShapes, OutOfPlaceRecordsAreRefused) {
     Record(file, 0, -1, "NEG");
     Record(file, 0, 3, "OK");
     Record(file, 2, 0, nullptr, {7, 8});
-    LL_LIST_HDR** shapes = area_->screen->shapeTable;
-    EXPECT_EQ(KX_GET_SHAPE_TABLE(Write(file).c_str(), shapes, area_->screen->names, 1), 0);
+    EXPECT_EQ(KX_GET_SHAPE_TABLE(Write(file).c_str(), shapes, names, 1), 0);
     EXPECT_EQ(LL_GET_LIST_COUNT(shapes[3]), 2);
     EXPECT_NE(Messages().find("BADSHAPE"), std::string::npos);
 }

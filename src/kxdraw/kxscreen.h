@@ -1,18 +1,16 @@
 // kxscreen.h — the screen globals: the drawing state of the window that shows one data area,
-// with the index arrays of its layers, linetypes and viewports, its shape tables and the
-// drawing extents the DXF reader found.
+// with its shape tables. The index arrays of the area's layers, linetypes and viewports and the
+// drawing extents the DXF reader found are the data area's own.
 #pragma once
 #include <cstdint>
 
+#include "kxcad/kxentity.h"
 #include "kxcad/kxlist.h"
 #include "kxcad/kxrecord.h"
 #include "kxcad/kxtable.h"
 #include "platform/gdi/gdi.h"
 
 namespace vek {
-
-struct KX_DATA_AREA;
-struct KX_BLOCK_ENT;
 
 // Block insertions nest at most this deep while drawn; a deeper or self-including insertion is
 // not drawn.
@@ -37,7 +35,6 @@ struct KX_SCRN_GLB {
     int16 penDown;
     int16 verticalText;
     int16 currentLayer;
-    int16 layerCount, ltypeCount;
     int16 forcedColour;  // 256: none
     int16 fillFlag;
     int16 fillStyle, fillColour;
@@ -50,13 +47,11 @@ struct KX_SCRN_GLB {
     int16 patternPen[13];
     int16 patternCount;
     int16 graphicsOn;
-    int16 vportCount;
     int16 backgroundColour;
     int16 singleViewport;  // -1: every active viewport
     int16 screenSetUp;
     double verticalFactor;
     double textElevation, obliquing;
-    KX_PNT_3D readMin, readMax;  // drawing extents as the DXF reader found them
     double rotation;
     double worldScale;
     double vectorScale, characterScale;
@@ -66,9 +61,6 @@ struct KX_SCRN_GLB {
     double worldXScale, worldYScale;
     char textStyle[30];
     char* names[KX_MAX_SHAPES];
-    KX_VPORT_TBL* vports[KX_MAX_VPORTS];
-    KX_LAYER_TBL* layers[KX_MAX_LAYERS];
-    KX_LTYPE_TBL* ltypes[KX_MAX_LTYPES];
     void* currentText;
     LL_LIST_HDR* fontTable[KX_MAX_SHAPES];
     LL_LIST_HDR* shapeTable[KX_MAX_SHAPES];
@@ -91,9 +83,11 @@ struct KX_SCRN_GLB {
     int16 blockGuardReported;  // the refused nesting has been reported once
 };
 
-// The record with its creation values; null (without a report) when out of memory.
-KX_SCRN_GLB* KX_CREATE_SCRN_GLB();
-// Frees the record with the pen it made; 0. The device context is not touched: it may be gone.
+// The screen globals of the area with their creation values, made on the first call and kept as
+// the area's screen (freed with the area); null after KX_MEMERR when out of memory.
+KX_SCRN_GLB* KX_CREATE_SCRN_GLB(KX_DATA_AREA* area);
+// Frees the record with the pen and the shape tables it made and takes it from its data area;
+// 0. The device context is not touched: it may be gone.
 int16 KX_PURGE_SCRN_GLB(KX_SCRN_GLB* screen);
 
 }  // namespace vek

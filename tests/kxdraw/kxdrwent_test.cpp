@@ -502,6 +502,7 @@ TEST_F(KxBlock, ResultsAndMissingBlocks) {
 TEST(KxTextWidth, EstimatedWidth) {
     KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
     ASSERT_NE(area, nullptr);
+    ASSERT_NE(KX_CREATE_SCRN_GLB(area), nullptr);
     area->header->DIMTXT = 0.18;
     EXPECT_NEAR(KX_TEXT_ULEN(area->screen, "Wi"), 0.18 * (1.3 + 0.33), 1e-12);
     EXPECT_NEAR(KX_TEXT_ULEN(area->screen, "A 1."), 0.18 * (1 + 1.45 + 0.65 + 0.35), 1e-12);

@@ -1,5 +1,5 @@
 // kxdrwpl.cpp — polylines with widths and bulges, 3-D polylines, meshes and polyface meshes.
-#include "kxcad/kxdrwpl.h"
+#include "kxdraw/kxdrwpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 
 #include "kxcad/kxalloc.h"
 #include "kxcad/kxarc.h"
-#include "kxcad/kxdraw.h"
-#include "kxcad/kxdrwent.h"
 #include "kxcad/kxgeom2d.h"
 #include "kxcad/kxgeom3d.h"
-#include "kxcad/kxgraph.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdraw.h"
+#include "kxdraw/kxdrwent.h"
+#include "kxdraw/kxgraph.h"
 
 namespace vek {
 

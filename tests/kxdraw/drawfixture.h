@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "kxcad/kxalloc.h"
-#include "kxcad/kxdraw.h"
-#include "kxcad/kxdrwdim.h"
-#include "kxcad/kxdrwent.h"
-#include "kxcad/kxdrwpl.h"
 #include "kxcad/kxentity.h"
-#include "kxcad/kxgraph.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdraw.h"
+#include "kxdraw/kxdrwdim.h"
+#include "kxdraw/kxdrwent.h"
+#include "kxdraw/kxdrwpl.h"
+#include "kxdraw/kxgraph.h"
 #include "platform/gdi/recorddc.h"
 #include "support/tempdir.h"
 
@@ -66,11 +66,12 @@ protected:
         ::setenv("KXLINK", link_.path().c_str(), 1);
         area_ = KX_CREATE_DATA_AREA();
         ASSERT_NE(area_, nullptr);
-        s_ = area_->screen;
+        s_ = KX_CREATE_SCRN_GLB(area_);
+        ASSERT_NE(s_, nullptr);
         s_->dc = &dc_;
         s_->window = &window_;
         KX_INIT_GRAPHICS(s_, 0);
-        View(s_->vports[0], 0, 0, 64, 48);
+        View(area_->vportSlots[0], 0, 0, 64, 48);
         KX_INIT_VPORT(s_, 0);
         dc_.Clear();
     }
@@ -92,8 +93,8 @@ protected:
     // Two side-by-side viewports, slot 0 on the left half and slot 1 on the right, each on the
     // world window (0, 0)-(32, 48): world (x, y) at (10 x, 480 - 10 y), plus 320 on the right.
     void SplitViewports() {
-        View(s_->vports[0], 0, 0, 32, 48);
-        KX_SET_VPORT_BDRY(0, 0, 0.5, 1, s_->vports[0]);
+        View(area_->vportSlots[0], 0, 0, 32, 48);
+        KX_SET_VPORT_BDRY(0, 0, 0.5, 1, area_->vportSlots[0]);
         KX_VPORT_TBL* v = KX_CREATE_VPORT_TBL();
         View(v, 0, 0, 32, 48);
         KX_SET_VPORT_BDRY(0.5, 0, 1, 1, v);

@@ -7,7 +7,7 @@
 #pragma once
 #include "kxcad/kxentity.h"
 #include "kxcad/kxrecord.h"
-#include "kxcad/kxscreen.h"
+#include "kxdraw/kxscreen.h"
 
 namespace vek {
 

@@ -261,7 +261,7 @@ TEST_F(KxViewports, SingleViewportSelector) {
     EXPECT_EQ(Lines(), (std::vector<DevLine>{right}));
     dc_.Clear();
     s_->singleViewport = -1;
-    s_->vports[0]->status = 0;
+    area_->vportSlots[0]->status = 0;
     KX_DRAW_ENTITY(s_, line_);
     EXPECT_EQ(Lines(), (std::vector<DevLine>{right}));
 }

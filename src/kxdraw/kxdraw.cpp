@@ -1,18 +1,18 @@
 // kxdraw.cpp — driver, dispatch, colours, layers, linetypes, dash patterns and the device
 // primitives.
-#include "kxcad/kxdraw.h"
+#include "kxdraw/kxdraw.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "kxcad/kxalloc.h"
-#include "kxcad/kxdrwdim.h"
-#include "kxcad/kxdrwent.h"
-#include "kxcad/kxdrwpl.h"
 #include "kxcad/kxgeom3d.h"
-#include "kxcad/kxgraph.h"
 #include "kxcad/kxmat2d.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdrwdim.h"
+#include "kxdraw/kxdrwent.h"
+#include "kxdraw/kxdrwpl.h"
+#include "kxdraw/kxgraph.h"
 
 namespace vek {
 
@@ -42,14 +42,15 @@ bool PenDraws(const KX_SCRN_GLB* s, int16 colour) {
 }
 
 const char* LinetypeName(const KX_SCRN_GLB* s, int16 slot) {
-    if (slot < 0 || slot >= KX_MAX_LTYPES || s->ltypes[slot] == nullptr) return nullptr;
-    return s->ltypes[slot]->name;
+    if (slot < 0 || slot >= KX_MAX_LTYPES || s->dataArea->ltypeSlots[slot] == nullptr)
+        return nullptr;
+    return s->dataArea->ltypeSlots[slot]->name;
 }
 
 // The dashes of a linetype into the screen's pattern: the first dash is split in half, one
 // half opening and one closing the pattern.
 void LoadLinePattern(KX_SCRN_GLB* s, int16 slot) {
-    const KX_LTYPE_TBL* lt = s->ltypes[slot];
+    const KX_LTYPE_TBL* lt = s->dataArea->ltypeSlots[slot];
     s->patternLength = lt->patternLength;
     const int wanted = lt->dashCount < 0 ? 0 : lt->dashCount > 12 ? 12 : lt->dashCount;
     int taken = 0;
@@ -78,8 +79,9 @@ void LoadLinePattern(KX_SCRN_GLB* s, int16 slot) {
 
 void FindLinetype(KX_SCRN_GLB* s, const char* name) {
     s->currentLinetype = 0;
-    for (int16 i = 0; i < s->ltypeCount && i < KX_MAX_LTYPES; ++i) {
-        if (s->ltypes[i] != nullptr && SameName(s->ltypes[i]->name, name)) {
+    for (int16 i = 0; i < s->dataArea->ltypeCount && i < KX_MAX_LTYPES; ++i) {
+        if (s->dataArea->ltypeSlots[i] != nullptr &&
+            SameName(s->dataArea->ltypeSlots[i]->name, name)) {
             s->currentLinetype = i;
             LoadLinePattern(s, i);
             return;
@@ -89,8 +91,9 @@ void FindLinetype(KX_SCRN_GLB* s, const char* name) {
 
 const char* LayerLinetypeName(const KX_SCRN_GLB* s) {
     const int16 l = s->currentLayer;
-    const KX_LAYER_TBL* layer =
-        l >= 0 && l < KX_MAX_LAYERS && s->layers[l] != nullptr ? s->layers[l] : s->layers[0];
+    const KX_LAYER_TBL* layer = l >= 0 && l < KX_MAX_LAYERS && s->dataArea->layerSlots[l] != nullptr
+                                    ? s->dataArea->layerSlots[l]
+                                    : s->dataArea->layerSlots[0];
     return layer != nullptr ? layer->linetype : nullptr;
 }
 
@@ -102,10 +105,11 @@ const char* BlockLinetypeName(KX_SCRN_GLB* s, const char* name) {
         s->currentLinetype = s->blockLinetype;
         return LinetypeName(s, s->blockLinetype);
     }
-    for (int16 i = 0; i < s->ltypeCount && i < KX_MAX_LTYPES; ++i) {
-        if (s->ltypes[i] != nullptr && SameName(s->ltypes[i]->name, "CONTINUOUS")) {
+    for (int16 i = 0; i < s->dataArea->ltypeCount && i < KX_MAX_LTYPES; ++i) {
+        if (s->dataArea->ltypeSlots[i] != nullptr &&
+            SameName(s->dataArea->ltypeSlots[i]->name, "CONTINUOUS")) {
             s->currentLinetype = i;
-            return s->ltypes[i]->name;
+            return s->dataArea->ltypeSlots[i]->name;
         }
     }
     return name;
@@ -173,7 +177,7 @@ void DrawByType(KX_SCRN_GLB* screen, KX_DATA_AREA* area, int16 type, KX_ENTITY* 
 
 bool ViewportDrawn(const KX_SCRN_GLB* s, int16 slot) {
     if (s->singleViewport >= 0 && s->singleViewport != slot) return false;
-    const KX_VPORT_TBL* v = s->vports[slot];
+    const KX_VPORT_TBL* v = s->dataArea->vportSlots[slot];
     return v != nullptr && v->status != 0;
 }
 
@@ -184,7 +188,7 @@ void SelectViewport(KX_SCRN_GLB* s, int16 slot) {
 
 KX_PNT_3D MapCurrent(const KX_SCRN_GLB* s, const KX_PNT_3D& p) {
     const int16 n = s->currentViewport;
-    const KX_VPORT_TBL* v = n >= 0 && n < KX_MAX_VPORTS ? s->vports[n] : nullptr;
+    const KX_VPORT_TBL* v = n >= 0 && n < KX_MAX_VPORTS ? s->dataArea->vportSlots[n] : nullptr;
     if (v == nullptr) return {};
     return KX_WORLD_TO_VPORT(s, v, p);
 }
@@ -194,7 +198,8 @@ KX_PNT_3D MapCurrent(const KX_SCRN_GLB* s, const KX_PNT_3D& p) {
 // ---- driver and dispatch -------------------------------------------------------------------
 
 int16 KX_DRAW_IT(KX_DATA_AREA* area) {
-    if (area == nullptr || area->entities == nullptr) return 1;
+    // An area nobody made screen globals for has nothing to draw into.
+    if (area == nullptr || area->entities == nullptr || area->screen == nullptr) return 1;
     LL_LIST_HDR* list = area->entities;
     // The items are taken by link rather than through the list's own position, which the
     // routines of some kinds walk themselves.
@@ -214,8 +219,8 @@ int16 KX_DRAW_ENTITY(KX_SCRN_GLB* screen, KX_ENTITY* entity) {
 
 int16 KX_LAYER_THAWED(const KX_SCRN_GLB* s, const KX_ENTITY* e) {
     if (s == nullptr || e == nullptr) return 0;
-    for (int16 i = 0; i < s->layerCount && i < KX_MAX_LAYERS; ++i) {
-        const KX_LAYER_TBL* l = s->layers[i];
+    for (int16 i = 0; i < s->dataArea->layerCount && i < KX_MAX_LAYERS; ++i) {
+        const KX_LAYER_TBL* l = s->dataArea->layerSlots[i];
         if (l == nullptr || !SameName(l->name, e->layer)) continue;
         return l->flags == 0 ? 1 : 0;
     }
@@ -225,7 +230,8 @@ int16 KX_LAYER_THAWED(const KX_SCRN_GLB* s, const KX_ENTITY* e) {
 int16 KX_SET_CURRENT_LAYER(KX_SCRN_GLB* s, const char* name) {
     if (s == nullptr || name == nullptr) return -1;
     for (int16 i = 0; i < KX_MAX_LAYERS; ++i) {
-        if (s->layers[i] != nullptr && SameName(s->layers[i]->name, name)) {
+        if (s->dataArea->layerSlots[i] != nullptr &&
+            SameName(s->dataArea->layerSlots[i]->name, name)) {
             s->currentLayer = i;
             return i;
         }
@@ -315,7 +321,8 @@ void KX_SET_CURRENT_COLOR(KX_SCRN_GLB* s, int16 c) {
     int16 resolved;
     if (c == KX_BYLAYER) {
         const int16 l = s->currentLayer;
-        const KX_LAYER_TBL* layer = l >= 0 && l < KX_MAX_LAYERS ? s->layers[l] : nullptr;
+        const KX_LAYER_TBL* layer =
+            l >= 0 && l < KX_MAX_LAYERS ? s->dataArea->layerSlots[l] : nullptr;
         resolved = layer != nullptr ? layer->colour : 7;
     } else if (c == KX_BYBLOCK) {
         if (s->inBlock == 1) {

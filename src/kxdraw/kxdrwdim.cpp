@@ -1,17 +1,17 @@
 // kxdrwdim.cpp — dimensions from their definition points or their anonymous blocks.
-#include "kxcad/kxdrwdim.h"
+#include "kxdraw/kxdrwdim.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "kxcad/kxarc.h"
-#include "kxcad/kxdraw.h"
-#include "kxcad/kxdrwent.h"
-#include "kxcad/kxdrwpl.h"
 #include "kxcad/kxgeom2d.h"
 #include "kxcad/kxgeom3d.h"
 #include "kxcad/kxmat2d.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdraw.h"
+#include "kxdraw/kxdrwent.h"
+#include "kxdraw/kxdrwpl.h"
 
 namespace vek {
 

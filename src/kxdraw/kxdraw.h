@@ -8,7 +8,7 @@
 #pragma once
 #include "kxcad/kxentity.h"
 #include "kxcad/kxrecord.h"
-#include "kxcad/kxscreen.h"
+#include "kxdraw/kxscreen.h"
 
 namespace vek {
 
@@ -65,10 +65,10 @@ bool ViewportDrawn(const KX_SCRN_GLB* screen, int16 slot);
 
 template <class F>
 void ForEachViewport(KX_SCRN_GLB* screen, F&& f) {
-    for (int16 i = 0; i < screen->vportCount && i < KX_MAX_VPORTS; ++i) {
+    for (int16 i = 0; i < screen->dataArea->vportCount && i < KX_MAX_VPORTS; ++i) {
         if (!ViewportDrawn(screen, i)) continue;
         SelectViewport(screen, i);
-        f(i, screen->vports[i]);
+        f(i, screen->dataArea->vportSlots[i]);
     }
 }
 

@@ -1,13 +1,13 @@
 // kxgraph.cpp — palette, viewports, view matrices and the world-to-device mapping.
-#include "kxcad/kxgraph.h"
+#include "kxdraw/kxgraph.h"
 
 #include <cmath>
 #include <utility>
 
 #include "kxcad/kxalloc.h"
-#include "kxcad/kxdraw.h"
 #include "kxcad/kxgeom3d.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdraw.h"
 
 namespace vek {
 
@@ -17,7 +17,7 @@ bool Zero(double v) { return std::fabs(v) <= KX_EPSILON; }
 
 KX_VPORT_TBL* Slot(const KX_SCRN_GLB* screen, int16 n) {
     if (screen == nullptr || n < 0 || n >= KX_MAX_VPORTS) return nullptr;
-    return screen->vports[n];
+    return screen->dataArea->vportSlots[n];
 }
 
 double VerticalFactor(int16 type) {
@@ -87,9 +87,10 @@ void BuildViewRotation(double rho, double theta, double phi, KX_MATRIX_3D* view)
 // The world window box of the view, projected into window corners A and B.
 void ProjectViewportWindow(const KX_SCRN_GLB* screen, KX_VPORT_TBL* v) {
     double z0 = 0, z1 = 0;
-    if (std::fabs(screen->readMax.z - 1.0) > 2e-7 || std::fabs(screen->readMin.z) > KX_EPSILON) {
-        z0 = screen->readMin.z;
-        z1 = screen->readMax.z;
+    if (std::fabs(screen->dataArea->readMax.z - 1.0) > 2e-7 ||
+        std::fabs(screen->dataArea->readMin.z) > KX_EPSILON) {
+        z0 = screen->dataArea->readMin.z;
+        z1 = screen->dataArea->readMax.z;
     }
     const double* w = v->state.window;
     const KX_LINE_3D diagonal{{w[0], w[1], z0}, {w[2], w[3], z1}};
@@ -192,7 +193,7 @@ KX_VPORT_TBL* KX_SET_WORLD_COORDINATES(KX_SCRN_GLB* screen, double a, double b, 
     screen->worldYScale = (screen->deviceRect[3] - screen->deviceRect[1]) / std::fabs(d - b);
     screen->worldScale =
         screen->worldXScale >= screen->worldYScale ? screen->worldYScale : screen->worldXScale;
-    KX_VPORT_TBL* v = screen->vports[0];
+    KX_VPORT_TBL* v = screen->dataArea->vportSlots[0];
     if (v != nullptr) {
         v->height = std::fabs(d - b);
         v->aspect = std::fabs(c - a) / std::fabs(d - b);
@@ -215,17 +216,17 @@ int16 KX_SET_UP_SCREEN(KX_DATA_AREA* area) {
                                  area->header->LIMMAX.x, area->header->LIMMAX.y);
     }
     if (area->vports != nullptr) {
-        s->vportCount = 0;
+        s->dataArea->vportCount = 0;
         if (area->vports->head != nullptr) {
             LL_SET_LIST_CURRPNTR(area->vports, LL_HEAD);
             do {
-                if (s->vportCount >= KX_MAX_VPORTS) break;  // the rest keep their status
+                if (s->dataArea->vportCount >= KX_MAX_VPORTS) break;  // the rest keep their status
                 auto* v = static_cast<KX_VPORT_TBL*>(LL_GET_LIST_DATA(area->vports));
                 if (v == nullptr) continue;
                 if (v->status == 1) {
-                    s->vports[s->vportCount] = v;
-                    KX_INIT_VPORT(s, s->vportCount);
-                    ++s->vportCount;
+                    s->dataArea->vportSlots[s->dataArea->vportCount] = v;
+                    KX_INIT_VPORT(s, s->dataArea->vportCount);
+                    ++s->dataArea->vportCount;
                 } else {
                     v->status = 0;
                 }

@@ -1,6 +1,6 @@
 // kxdrwent.cpp — points, lines, circles, arcs, traces, solids, 3-D faces, texts, shapes and
 // block insertions.
-#include "kxcad/kxdrwent.h"
+#include "kxdraw/kxdrwent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "kxcad/kxarc.h"
-#include "kxcad/kxdraw.h"
-#include "kxcad/kxdrwpl.h"
 #include "kxcad/kxgeom2d.h"
 #include "kxcad/kxgeom3d.h"
-#include "kxcad/kxgraph.h"
 #include "kxcad/kxmat2d.h"
 #include "kxcad/kxutil.h"
+#include "kxdraw/kxdraw.h"
+#include "kxdraw/kxdrwpl.h"
+#include "kxdraw/kxgraph.h"
 
 namespace vek {
 

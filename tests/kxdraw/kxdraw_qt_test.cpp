@@ -37,7 +37,7 @@ protected:
             s_->window = nullptr;
             s_->graphicsOn = 0;
             KX_INIT_GRAPHICS(s_, 0);
-            View(s_->vports[0], 0, 0, 80, 60);
+            View(area_->vportSlots[0], 0, 0, 80, 60);
             KX_INIT_VPORT(s_, 0);
             KX_DRAW_IT(area_);
             s_->dc = nullptr;

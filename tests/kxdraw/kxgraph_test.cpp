@@ -1,7 +1,7 @@
 // Graphics set-up and viewports: device rectangles, the view matrix and projection, zoom,
 // the nearest-pixel rule, the vertical device factor, screen set-up, saved view parameters and
 // the inverse mapping.
-#include "kxcad/kxgraph.h"
+#include "kxdraw/kxgraph.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using test::DrawFixture;
 
 class KxGraph : public DrawFixture {
 protected:
-    KX_VPORT_TBL* V() { return s_->vports[0]; }
+    KX_VPORT_TBL* V() { return area_->vportSlots[0]; }
     gdi::POINT Device(double x, double y, double z = 0) {
         const KX_PNT_3D v = KX_WORLD_TO_VPORT(s_, V(), {x, y, z});
         return {KX_GET_VPORT_X(s_, v.x), KX_GET_VPORT_Y(s_, v.y)};
@@ -201,12 +201,12 @@ TEST_F(KxGraph, ScreenSetUpTakesAtMostSixteenViewports) {
         made.push_back(v);
     }
     KX_SET_UP_SCREEN(area_);
-    EXPECT_EQ(s_->vportCount, 16);
-    EXPECT_EQ(s_->vports[0], area_->vports->head->data);  // the data area's own record first
-    EXPECT_EQ(s_->vports[1], made[0]);
-    EXPECT_EQ(s_->vports[3], made[2]);
-    EXPECT_EQ(s_->vports[4], made[4]);  // made[3] was skipped
-    EXPECT_EQ(s_->vports[15], made[15]);
+    EXPECT_EQ(area_->vportCount, 16);
+    EXPECT_EQ(area_->vportSlots[0], area_->vports->head->data);  // the data area's own record first
+    EXPECT_EQ(area_->vportSlots[1], made[0]);
+    EXPECT_EQ(area_->vportSlots[3], made[2]);
+    EXPECT_EQ(area_->vportSlots[4], made[4]);  // made[3] was skipped
+    EXPECT_EQ(area_->vportSlots[15], made[15]);
     EXPECT_EQ(made[3]->status, 0);
     EXPECT_EQ(made[16]->status, 1);  // beyond the 16: untouched
 }
