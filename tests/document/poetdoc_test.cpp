@@ -190,6 +190,32 @@ TEST_F(RunManager, DamagedRunIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
+TEST_F(RunManager, RunOpenInAnotherProgramIsRefusedAsInUse) {
+    ui_->directories.push_back(RunPath("study"));
+    manager_->CmFileNew();
+    AddNote("a");
+    ASSERT_TRUE(Current()->Commit(false));
+    boxes_->Clear();
+
+    // A second run manager, as another copy of the program would be.
+    Manager other(Classes());
+    other.AddTemplate(
+        std::make_unique<TDocViewTemplate<RunDoc, PlanView>>("Plan View", "", "", "", 0));
+    ui_->directories.push_back(RunPath("study"));
+    other.CmFileOpen();
+    EXPECT_EQ(other.GetCurrentDoc(), nullptr);
+    ASSERT_GE(boxes_->Boxes().size(), 2u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
+    EXPECT_NE(boxes_->Boxes()[0].text.find("in use by another program"), std::string::npos)
+        << boxes_->Boxes()[0].text;
+    EXPECT_EQ(boxes_->Boxes().back().text, "Unable to open run.");
+
+    // The first still saves.
+    AddNote("b");
+    EXPECT_TRUE(Current()->Commit(false));
+    EXPECT_EQ(Notes(), 2);
+}
+
 TEST_F(RunManager, DiskSpaceWarningBelowTheThresholdOnlyAndEveryMinute) {
     ui_->directories.push_back(RunPath("study"));
     manager_->CmFileNew();

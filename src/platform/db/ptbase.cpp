@@ -1,9 +1,13 @@
 #include "platform/db/ptbase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -110,20 +114,33 @@ int16 PtBase::Exec(const char* sql) {
     return StatusOf(rc);
 }
 
-sqlite3_stmt* PtBase::Statement(const std::string& sql) {
+void PtBase::RollbackAfterFailure() {
+    // The engine may have rolled back already (a full disk, a lost lock); the
+    // detail keeps the failure's own cause either way.
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
+void PtBase::Cached::Reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+PtBase::Cached PtBase::Statement(const std::string& sql) {
     if (auto it = statements_.find(sql); it != statements_.end()) {
         sqlite3_reset(it->second);
         sqlite3_clear_bindings(it->second);
-        return it->second;
+        return Cached(it->second);
     }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
         SQLITE_OK) {
         detail_ = sqlite3_errmsg(db_);
-        return nullptr;
+        return Cached();
     }
     statements_[sql] = stmt;
-    return stmt;
+    return Cached(stmt);
 }
 
 void PtBase::CloseFile() {
@@ -131,6 +148,37 @@ void PtBase::CloseFile() {
     statements_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    UnlockRun();
+}
+
+int16 PtBase::LockRun(const std::filesystem::path& dir) {
+    const auto path = dir / kRunLockFile;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        detail_ = path.string() + ": " + std::strerror(error);
+        return error == ENOSPC ? int16{PtErrDiskFull} : int16{PtErrReadOnly};
+    }
+    // The lock belongs to this open file description: a second database
+    // object of this same program is refused like another program.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            detail_ = dir.string() + ": another program has the run open";
+            return PtErrBusy;
+        }
+        detail_ = path.string() + ": " + std::strerror(error);
+        return PtErrIO;
+    }
+    lockFd_ = fd;
+    return PtOK;
+}
+
+void PtBase::UnlockRun() {
+    if (lockFd_ < 0) return;
+    ::close(lockFd_);  // closing the only descriptor lets go of the lock
+    lockFd_ = -1;
 }
 
 int16 PtBase::OpenFile(const std::filesystem::path& file, bool create) {
@@ -197,6 +245,12 @@ int16 PtBase::Create(const PtDictionary* dictionary, const std::string& director
         detail_ = dir.string();
         return PtErrReadOnly;
     }
+    if (const int16 locked = LockRun(dir); locked != PtOK) return locked;
+    if (std::filesystem::exists(dir / kRunDataFile)) {  // made meanwhile by another program
+        UnlockRun();
+        detail_ = (dir / kRunDataFile).string();
+        return PtErrRunExists;
+    }
     int16 st = OpenFile(dir / kRunDataFile, true);
     if (st != PtOK) return st;
     runId_ = NewRunId();
@@ -208,7 +262,7 @@ int16 PtBase::Create(const PtDictionary* dictionary, const std::string& director
         "CREATE TABLE objects(oid INTEGER PRIMARY KEY, cls INTEGER NOT NULL, data BLOB NOT NULL);"
         "CREATE INDEX objects_cls ON objects(cls, oid);");
     if (st == PtOK) {
-        sqlite3_stmt* meta = Statement("INSERT INTO meta(key, value) VALUES(?, ?)");
+        Cached meta = Statement("INSERT INTO meta(key, value) VALUES(?, ?)");
         const std::pair<std::string, std::string> rows[] = {
             {"format", std::to_string(kFormatVersion)},
             {"dictionary", dictionary->GetName()},
@@ -256,11 +310,12 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
         detail_ = dir.string();
         return PtErrReadOnly;
     }
+    if (const int16 locked = LockRun(dir); locked != PtOK) return locked;
     int16 st = OpenFile(file, false);
     if (st != PtOK) return st;
 
     auto readMeta = [&](const char* key, std::string& value) {
-        sqlite3_stmt* s = Statement("SELECT value FROM meta WHERE key = ?");
+        Cached s = Statement("SELECT value FROM meta WHERE key = ?");
         if (!s) return false;
         sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
         if (sqlite3_step(s) != SQLITE_ROW) return false;
@@ -283,8 +338,8 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
     if (st == PtOK) st = CheckSchema(classes, false);
     if (st == PtOK)
         st = Exec("COMMIT;");
-    else if (db_)
-        Exec("ROLLBACK;");
+    else
+        RollbackAfterFailure();
     if (st != PtOK) {
         CloseFile();
         classRows_.clear();
@@ -293,8 +348,7 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
         return st;
     }
     storedNextId_ = std::max<PtObjectId>(1, std::atoll(next.c_str()));
-    if (sqlite3_stmt* s = Statement("SELECT MAX(oid) FROM objects");
-        s && sqlite3_step(s) == SQLITE_ROW)
+    if (Cached s = Statement("SELECT MAX(oid) FROM objects"); s && sqlite3_step(s) == SQLITE_ROW)
         storedNextId_ = std::max<PtObjectId>(storedNextId_, sqlite3_column_int64(s, 0) + 1);
     nextId_ = storedNextId_;
     classes_ = &classes;
@@ -347,7 +401,7 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
     };
     std::map<std::string, Stored> stored;
     if (!fresh) {
-        sqlite3_stmt* s = Statement("SELECT id, name, version, schema FROM classes");
+        Cached s = Statement("SELECT id, name, version, schema FROM classes");
         if (!s) return PtErrDamaged;
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -355,7 +409,10 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
                 sqlite3_column_int(s, 0), sqlite3_column_int(s, 2),
                 reinterpret_cast<const char*>(sqlite3_column_text(s, 3))};
         }
-        if (rc != SQLITE_DONE) return StatusOf(rc);
+        if (rc != SQLITE_DONE) {
+            detail_ = sqlite3_errmsg(db_);
+            return StatusOf(rc);
+        }
     }
     for (const auto& [name, row] : stored) {
         const PtClassInfo* info = classes.Find(name);
@@ -374,7 +431,7 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
     // Classes new to this run join its registry.
     int nextClassId = 1;
     for (const auto& [name, row] : classRows_) nextClassId = std::max(nextClassId, row.id + 1);
-    sqlite3_stmt* add =
+    Cached add =
         Statement("INSERT INTO classes(id, name, parent, version, schema) VALUES(?, ?, ?, ?, ?)");
     if (!add) return PtErrGeneric;
     for (const PtClassInfo* info : classes.Classes()) {
@@ -389,7 +446,10 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
             sqlite3_bind_null(add, 3);
         sqlite3_bind_int(add, 4, info->version);
         sqlite3_bind_text(add, 5, schema.c_str(), -1, SQLITE_TRANSIENT);
-        if (const int rc = sqlite3_step(add); rc != SQLITE_DONE) return StatusOf(rc);
+        if (const int rc = sqlite3_step(add); rc != SQLITE_DONE) {
+            detail_ = sqlite3_errmsg(db_);
+            return StatusOf(rc);
+        }
         classRows_[info->name] = {nextClassId, info};
         classById_[nextClassId] = info;
         ++nextClassId;
@@ -463,7 +523,7 @@ int16 PtBase::BeginTransaction() {
 
 int16 PtBase::WriteNextId() {
     if (nextId_ == storedNextId_) return PtOK;
-    sqlite3_stmt* s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
+    Cached s = Statement("UPDATE meta SET value = ? WHERE key = 'next_oid'");
     if (!s) return PtErrGeneric;
     sqlite3_bind_text(s, 1, std::to_string(nextId_).c_str(), -1, SQLITE_TRANSIENT);
     const int16 st = StatusOf(sqlite3_step(s));
@@ -613,7 +673,7 @@ PtObject* PtBase::Peek(PtObjectId id) const {
 }
 
 int16 PtBase::ReadInto(PtObjectId id, PtObject* object, int* classId) {
-    sqlite3_stmt* s = Statement("SELECT cls, data FROM objects WHERE oid = ?");
+    Cached s = Statement("SELECT cls, data FROM objects WHERE oid = ?");
     if (!s) return PtErrGeneric;
     sqlite3_bind_int64(s, 1, id);
     const int rc = sqlite3_step(s);
@@ -682,7 +742,7 @@ int16 PtBase::WriteRow(PtObject* object) {
     scratch_.clear();
     PtArchive ar = PtArchive::Writer(scratch_);
     object->Persist(ar);
-    sqlite3_stmt* s = Statement("INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
+    Cached s = Statement("INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
     if (!s) return PtErrGeneric;
     sqlite3_bind_int64(s, 1, object->id_);
     sqlite3_bind_int(s, 2, ClassIdOf(object->GetClassInfo()));
@@ -749,7 +809,7 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     if (own) {
         if (st == PtOK) st = Exec("COMMIT;");
         if (st != PtOK) {
-            Exec("ROLLBACK;");
+            RollbackAfterFailure();
             return st;
         }
         storedNextId_ = nextId_;
@@ -803,7 +863,7 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
     for (PtObject* o : done) {
         if (st != PtOK) break;
         if (!o->stored_) continue;
-        sqlite3_stmt* s = Statement("DELETE FROM objects WHERE oid = ?");
+        Cached s = Statement("DELETE FROM objects WHERE oid = ?");
         if (!s) {
             st = PtErrGeneric;
             break;
@@ -814,7 +874,7 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
     }
     if (own) {
         if (st == PtOK) st = Exec("COMMIT;");
-        if (st != PtOK) Exec("ROLLBACK;");
+        if (st != PtOK) RollbackAfterFailure();
     } else if (st != PtOK && sqlite3_get_autocommit(db_)) {
         ResyncAfterLostTransaction();
     }
@@ -871,7 +931,7 @@ int16 PtBase::ListIds(const PtClassInfo& cls, std::vector<PtObjectId>& ids) {
     }
     const auto& family = FamilyIds(cls);
     if (family.empty()) return PtOK;
-    sqlite3_stmt* s =
+    Cached s =
         Statement("SELECT oid FROM objects WHERE " + FamilyCondition(family) + " ORDER BY oid");
     if (!s) return PtErrGeneric;
     int rc;
@@ -890,7 +950,7 @@ int16 PtBase::Count(const PtClassInfo& cls, long& count) {
     }
     const auto& family = FamilyIds(cls);
     if (family.empty()) return PtOK;
-    sqlite3_stmt* s = Statement("SELECT COUNT(*) FROM objects WHERE " + FamilyCondition(family));
+    Cached s = Statement("SELECT COUNT(*) FROM objects WHERE " + FamilyCondition(family));
     if (!s) return PtErrGeneric;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) count = static_cast<long>(sqlite3_column_int64(s, 0));

@@ -24,6 +24,9 @@ namespace vek {
 
 constexpr const char* kRunDataFile = "objects.dat";
 constexpr const char* kRunIndexFile = "objects.idx";
+// Locked (flock, exclusive) for as long as a program has the run open; the
+// kernel lets go when that program ends, however it ends.
+constexpr const char* kRunLockFile = "objects.lck";
 
 // The master class dictionary named in the settings file.
 class PtDictionary {
@@ -54,7 +57,10 @@ public:
     // Makes a new, empty run in the directory (created when missing); does not open it.
     int16 Create(const PtDictionary* dictionary, const std::string& directory, int16 mode,
                  const PtClassList& classes);
-    // Opens the run of the directory; a run of another program version is refused.
+    // Opens the run of the directory; a run of another program version is
+    // refused, and so is a run another program (or database object) has open
+    // (PtErrBusy). Damaged indexes are rebuilt; a run they cannot be rebuilt
+    // for is refused as damaged.
     int16 Open(const std::string& directory, int16 mode, const PtDictionary* dictionary,
                const PtClassList& classes);
     // Readies a directory to receive a copy of a run (Save As).
@@ -122,11 +128,33 @@ private:
     void RevertLevel(Level& level);
     void ResyncAfterLostTransaction();
 
+    // A cached statement in use: reset (and its bindings cleared) when it goes
+    // out of scope, so that no statement stays stepped to a row and keeps a
+    // read transaction open behind the run's back.
+    class Cached {
+    public:
+        explicit Cached(sqlite3_stmt* stmt = nullptr) : stmt_(stmt) {}
+        ~Cached() { Reset(); }
+        Cached(const Cached&) = delete;
+        Cached& operator=(const Cached&) = delete;
+        // Only a named one converts: a temporary would be reset before it is stepped.
+        operator sqlite3_stmt*() const& { return stmt_; }
+        void Reset();
+
+    private:
+        sqlite3_stmt* stmt_;
+    };
+
     int16 Exec(const char* sql);
-    sqlite3_stmt* Statement(const std::string& sql);
+    // Ends the open transaction after a failure, keeping the failure's detail.
+    void RollbackAfterFailure();
+    Cached Statement(const std::string& sql);
     int16 StatusOf(int rc);
     int16 WriteNextId();  // the next object id into the run's meta table, when it moved
     int16 OpenFile(const std::filesystem::path& file, bool create);
+    int16 CheckFile(const std::filesystem::path& file);
+    int16 LockRun(const std::filesystem::path& dir);
+    void UnlockRun();
     int16 CheckSchema(const PtClassList& classes, bool fresh);
     int16 WriteIndexFile();
     void CloseFile();
@@ -140,6 +168,7 @@ private:
     std::string runId_;
     const PtClassList* classes_ = nullptr;
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;  // the run's lock file, held while the run is open
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::vector<Level> levels_;
 
