@@ -358,7 +358,7 @@ public:
     PtString name_ = "Ground Zone";
     PtString notes_;
     int16 groundType_ = 0;
-    int32 flowResistivity_ = 20000;  // effective, cgs rayls
+    int32 flowResistivity_ = kGroundTypeResistivity[0];  // effective, cgs rayls
     FNamedPointOnDemandLSet points_;
 
 protected:

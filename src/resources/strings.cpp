@@ -1,5 +1,5 @@
 // strings.cpp — the string table: the status-bar hint of every command (by its
-// command number) and the shell's messages.
+// command number) and every message and progress text the program loads.
 #include "resources/resource.h"
 
 namespace vek {
@@ -242,6 +242,67 @@ const StringEntry kStrings[] = {
      "You must First Apply Changes in Input Dialog \"%s\" before Calculating Sound Results.  "
      "Apply These Changes?"},
     {25670, "All changes will be LOST. Are you sure you want to discard all changes?"},
+    // Messages of the run document: transaction guard, results, DXF import and purge.
+    {25611,
+     "A Transaction Nesting Error has occurred.  Your data may not be correctly stored.  You "
+     "should close this run and re-open it."},
+    {25616,
+     "You have changed input geometry which will cause the sound level results to be invalid.  "
+     "If you save this run, the sound level results will be lost."},
+    {25622, "An object has been deleted, but its link count is not zero."},
+    {25623,
+     "You must First Apply Changes in Input Dialog \"%s\" before a DXF Import.  Apply These "
+     "Changes?"},
+    {25625,
+     "You must First Apply Changes in Input Dialog \"%s\" before Dropping DXF Objects.  Apply "
+     "These Changes?"},
+    {25648, "You must save the changes to this run before doing a DXF Import.  Save the changes?"},
+    {25649,
+     "You must save the changes to this run before doing a purging DXF Objects.  Save the "
+     "changes?"},
+    {25053, "Unconverted DXF Objects will now be dropped from this run.  Please be patient."},
+    {25054, "You Have Aborted the DXF Purge."},
+    {25055, "Purging DXF Objects..."},
+    // Calculate Sound Levels: its prompt and progress lines.
+    {26072, "Current results are valid.\nDiscard and recalculate?"},
+    {26073, "Performing Input Check"},
+    {26074, "<currently disabled>"},
+    {26003, "calculating at receivers..."},
+    {26004, "Building energy list"},
+    {26005, "Building elemental triangles"},
+    // The input check: its phases, the leading text of each line of its list, its end.
+    {26009, "examining receivers..."},
+    {26010, "examining ground zones..."},
+    {26011, "examining tree zones..."},
+    {26012, "examining objects..."},
+    {26013, "Illegal intersection: "},
+    {26014, "Inconsistent intersection: "},
+    {26015, "Duplicate found: "},
+    {26016, "Degenerate segment: "},
+    {26017, "Self Intersection: "},
+    {26018, "Ambiguous point intersection: "},
+    {26019, "Grade above limit: "},
+    {26020, "Perturbation too high: "},
+    {26021, "Perturbation too low: "},
+    {26022, "Berm on structure: "},
+    {26023, "Berm shielding list not empty: "},
+    {26024, "Barrier on structure, and shielding list empty"},
+    {26078, "Receiver too close: "},
+    {26026, "User Break"},
+    {26027, "Check successful, no errors found"},
+    // Broken geometric expectations met during a calculation.
+    {26030, "invalid segment in energy list"},
+    {26031, "Barrier seg intersected more than once"},
+    {26032, "Barrier seg intersected more than twice"},
+    {26033, "Reflector missed left leg"},
+    {26034, "Reflector missed right leg"},
+    {26035, "Subdivision missed a segment"},
+    {26036, "FIntersect with null FSegment pointer"},
+    {26037, "Invalid number of bounding legs"},
+    // Line of sight of a barrier design.
+    {26055, "Flushing old results..."},
+    {26056, "Calculating LOS points"},
+    {26058, "Storing..."},
 };
 
 }  // namespace

@@ -58,8 +58,6 @@ protected:
     void SetUp() override {
         CalcRunTest::SetUp();
         ::setenv("VEK_WINDOWS_DIR", windows_.path().c_str(), 1);
-        ApplicationModule().AddString(26072,
-                                      "Current results are valid.\nDiscard and recalculate?");
         run_ = std::make_unique<FDatabaseRun>(&db_, "study");
     }
     void TearDown() override {

@@ -15,7 +15,7 @@
 #include "calcsnd/inputchk.h"
 #include "nobject/frun.h"
 #include "nobject/trafic.h"
-#include "platform/core/module.h"
+#include "resources/resource.h"
 #include "platform/core/progress.h"
 
 namespace vek::test {
@@ -115,28 +115,7 @@ protected:
             return std::make_unique<ScriptedProgress>(progress_);
         };
         oldFactory_ = SetProgressDialogFactory(std::move(factory));
-        static const std::pair<uint32, const char*> kTexts[] = {
-            {26009, "examining receivers..."},
-            {26010, "examining ground zones..."},
-            {26011, "examining tree zones..."},
-            {26012, "examining objects..."},
-            {26013, "Illegal intersection: "},
-            {26014, "Inconsistent intersection: "},
-            {26015, "Duplicate found: "},
-            {26016, "Degenerate segment: "},
-            {26017, "Self Intersection: "},
-            {26018, "Ambiguous point intersection: "},
-            {26019, "Grade above limit: "},
-            {26020, "Perturbation too high: "},
-            {26021, "Perturbation too low: "},
-            {26022, "Berm on structure: "},
-            {26023, "Berm shielding list not empty: "},
-            {26024, "Barrier on structure, and shielding list empty"},
-            {26026, "User Break"},
-            {26027, "Check successful, no errors found"},
-            {26078, "Receiver too close: "},
-        };
-        for (const auto& [id, text] : kTexts) ApplicationModule().AddString(id, text);
+        LoadApplicationResources();
     }
     void TearDown() override {
         SetListViewMaker(std::move(oldMaker_));

@@ -17,16 +17,6 @@ class GeometryTest : public InputCheckTest {
 protected:
     void SetUp() override {
         InputCheckTest::SetUp();
-        static const std::pair<uint32, const char*> kTexts[] = {
-            {26031, "Barrier seg intersected more than once"},
-            {26032, "Barrier seg intersected more than twice"},
-            {26033, "Reflector missed left leg"},
-            {26034, "Reflector missed right leg"},
-            {26035, "Subdivision missed a segment"},
-            {26036, "FIntersect with null FSegment pointer"},
-            {26037, "Invalid number of bounding legs"},
-        };
-        for (const auto& [id, text] : kTexts) ApplicationModule().AddString(id, text);
     }
 
     // The road segment of a roadway between its points i and i + 1.

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/messagebox.h"
-#include "platform/core/module.h"
+#include "resources/resource.h"
 #include "platform/core/uiservices.h"
 #include "support/tempdir.h"
 
@@ -58,22 +58,7 @@ protected:
     void SetUp() override {
         std::ofstream(windows_.path() / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n"
                                                       "DiskSpaceCheck=NO\n";
-        const std::pair<uint32, const char*> texts[] = {
-            {25606, "Unable to locate MasterDictionary entry in vek.ini."},
-            {25607, "Unable to locate master dictionary for database."},
-            {25608, "Unable to create new database %s."},
-            {25609,
-             "You must save existing changes to the current run before saving under another "
-             "name.  Do you wish to save and continue?"},
-            {25610,
-             "You have less than %lu MBytes left on the Drive %c:. The current run will be "
-             "saved on this drive. If you intend to modify this run, make space available."},
-            {25612, "Unable to perform File|SaveAs for current run."},
-            {25670, "All changes will be LOST. Are you sure you want to discard all changes?"},
-            {32504, "Unable to open run."},
-            {32508, "The run has been changed.\n\nDo you want to save the changes?"},
-        };
-        for (const auto& [id, text] : texts) ApplicationModule().AddString(id, text);
+        LoadApplicationResources();
         auto ui = std::make_unique<ScriptedUi>();
         ui_ = ui.get();
         previousUi_ = SetUiServices(std::move(ui));

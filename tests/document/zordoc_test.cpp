@@ -52,20 +52,6 @@ class RunDocument : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        for (const auto& [id, text] : std::initializer_list<std::pair<uint32, const char*>>{
-                 {25053,
-                  "Unconverted DXF Objects will now be dropped from this run.  Please be "
-                  "patient."},
-                 {25611,
-                  "A Transaction Nesting Error has occurred.  Your data may not be correctly "
-                  "stored.  You should close this run and re-open it."},
-                 {25616,
-                  "You have changed input geometry which will cause the sound level results "
-                  "to be invalid.  If you save this run, the sound level results will be lost."},
-                 {25651,
-                  "You must save the changes to this run before Calculating Sound Results.  "
-                  "Save the changes?"}})
-            ApplicationModule().AddString(id, text);
         manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
         manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, RecordingView>>(
             "Plan View", "", "", "", 0));

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/messagebox.h"
-#include "platform/core/module.h"
+#include "resources/resource.h"
 #include "platform/db/fixtures.h"
 #include "platform/db/ptstatus.h"
 #include "platform/db/ptstream.h"
@@ -39,7 +39,7 @@ TEST(DBErrorBox, CaptionFollowsTheSignOfTheStatus) {
 
 TEST(DBErrorBox, WarningBoxWithAndWithoutWindow) {
     ScopedScriptedMessageBoxes boxes;
-    ApplicationModule().AddString(25622, "The object could not be deleted.");
+    LoadApplicationResources();
     EXPECT_EQ(ReportDBWarning(nullptr, 25622, -7, "ZORDOC", 55), 0);
     auto* window = reinterpret_cast<TWindow*>(0x1);  // any window: only passed through
     EXPECT_EQ(ReportDBWarning(window, 25622, -7, "ZORDOC", 55), IDOK);
@@ -48,7 +48,8 @@ TEST(DBErrorBox, WarningBoxWithAndWithoutWindow) {
     EXPECT_EQ(boxes->Boxes()[0].text, "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n");
     EXPECT_EQ(
         boxes->Boxes()[1].text,
-        "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n The object could not be deleted.");
+        "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n An object has been deleted, but its link "
+        "count is not zero.");
     EXPECT_EQ(boxes->Boxes()[1].flags & MB_ICONMASK, unsigned(MB_ICONSTOP));
 }
 
