@@ -23,6 +23,16 @@ int16 SetTraffic(FRoadway& roadway, const SampleRoadway& study) {
         traffic->flows_.Unget(flow);
         if (stored != PtOK) return stored;
     }
+    // A roadway's traffic has flows of the standard types only; user types get theirs.
+    for (int16 i = 0; i < 4; ++i) {
+        if (study.userVolumes[i] <= 0) continue;
+        PtHolder<FVehicleFlowStruct> user(new FVehicleFlowStruct(static_cast<int16>(kUser1 + i)));
+        if (const int16 st = user->Assign(roadway.GetBase()); st != PtOK) return st;
+        user->hourlyVolume_ = study.userVolumes[i];
+        user->hourlySpeed_.SetValue(study.speedMph);
+        if (const int16 st = user->Store(); st != PtOK) return st;
+        if (const int16 st = traffic->flows_.Append(user.get()); st != PtOK) return st;
+    }
     return traffic->Store();
 }
 
@@ -41,6 +51,23 @@ int16 AddPoints(Object& object, FPreferences& preferences, const std::vector<Sam
         FPointOnDemandLSet* list = object.GetPoints();  // the kind's list, seen as a list of points
         if (const int16 st = list->Append(point.get()); st != PtOK) return st;
         if (const int16 st = point->Store(); st != PtOK) return st;
+    }
+    return PtOK;
+}
+
+// Each vehicle rewrites the emission element of its slot.
+int16 SetUserVehicles(FRun& run, const std::vector<SampleUserVehicle>& vehicles) {
+    if (vehicles.empty()) return PtOK;
+    PtHolder<FEmission> emission(run.GetEmission());
+    if (!emission) return PtErrNotFound;
+    for (const SampleUserVehicle& v : vehicles) {
+        PtHolder<FEmissionElementStruct> element;
+        if (const int16 st = emission->elements_.Get(element.out(), v.type - kUser1, PtSTART);
+            st != PtOK)
+            return st;
+        element->vehicleType_ = v.type;
+        element->emission_ = {v.similarType, v.slope, v.referenceLevel, v.minimumLevel};
+        if (const int16 st = element->Store(); st != PtOK) return st;
     }
     return PtOK;
 }
@@ -80,6 +107,7 @@ int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
     if (!preferences) return PtErrNotFound;
     preferences->units_ = study.units;
     if (const int16 st = preferences->Store(); st != PtOK) return st;
+    if (const int16 st = SetUserVehicles(run, study.userVehicles); st != PtOK) return st;
 
     for (const auto& r : study.roadways) {
         PtHolder<FRoadway> roadway(preferences->NewRoadway(nullptr));

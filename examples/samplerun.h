@@ -20,6 +20,8 @@ struct SampleRoadway {
     std::vector<SampleVertex> points;
     // Hourly volumes and speeds (mph) of automobiles, medium and heavy trucks.
     std::array<int32, 3> volumes{1000, 50, 50};
+    // Hourly volumes of the user-defined vehicle types 5 to 8.
+    std::array<int32, 4> userVolumes{};
     float32 speedMph = 60;
     float32 widthFeet = 24;
 };
@@ -38,8 +40,17 @@ struct SampleBarrier {
     float32 incrementFeet = 2;
 };
 
+// A user-defined vehicle: its slot (type 5 to 8), the standard type whose
+// spectrum it takes and its level coefficients.
+struct SampleUserVehicle {
+    int16 type = 5;
+    int16 similarType = 0;
+    float32 slope = 0, referenceLevel = 0, minimumLevel = 0;
+};
+
 struct SampleStudy {
     int16 units = 0;  // 0 English, 1 metric
+    std::vector<SampleUserVehicle> userVehicles;
     std::vector<SampleRoadway> roadways;
     std::vector<SampleReceiver> receivers;
     std::vector<SampleBarrier> barriers;
