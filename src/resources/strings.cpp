@@ -215,6 +215,28 @@ const StringEntry kStrings[] = {
     {25095,
      "For the new point numbers to be displayed properly, YOU MUST close this run and then "
      "re-open it."},
+    // Messages of the import of the earlier program's input files.
+    {25050, "Kelvora import aborted."},
+    {25051, "Saving to database..."},
+    {25052, "Creating graphic entities..."},
+    {25056, "Importing shielding factors..."},
+    {25057, "Adjusting receiver heights..."},
+    {25058, "File Opened..."},
+    {25059, "Reading receivers..."},
+    {25060, "Reading barriers..."},
+    {25061, "Reading roadways..."},
+    {25066, "Unable to open the file %s."},
+    {25067,
+     "The file %s cannot be imported: line %ld holds characters that do not belong in a text "
+     "file."},
+    {25068, "The file %s cannot be imported: line %ld holds a number out of range (%s)."},
+    {25069,
+     "The file %s cannot be imported: it holds more roadways, barriers, receivers, points or "
+     "shielding factors than the run can take."},
+    {25071, "The file %s holds no roadways, barriers or receivers to import."},
+    {25624,
+     "You must First Apply Changes in Input Dialog \"%s\" before a Kelvora Import.  Apply "
+     "These Changes?"},
     // Messages of the run manager.
     {32504, "Unable to open run."},
     {32505, "Unable to close run."},

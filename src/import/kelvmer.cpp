@@ -1,0 +1,433 @@
+// The building half of the import: the records become the run's objects inside
+// one transaction of the import's own, committed whole or not at all.
+#include "import/kelvmer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "import/kelvimpl.h"
+#include "nobject/frun.h"
+#include "nobject/prefer.h"
+#include "nobject/storegroup.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "KELVMER";
+constexpr const char* kCaption = "Import Kelvora-2.0 Input File";
+
+int16 Clamp16(std::size_t value) {
+    return static_cast<int16>(std::min<std::size_t>(value, INT16_MAX));
+}
+}  // namespace
+
+int32 FKelvoraInput::nextReceiverNumber_ = 1;
+
+FKelvoraInput::FKelvoraInput(TWindow* owner, FRun* run, FProgressDialog* progress)
+    : owner_(owner), run_(run), progress_(progress) {
+    if (!run_) return;
+    db_ = run_->GetDatabase();
+    preferences_ = run_->GetPreferences();
+}
+
+FKelvoraInput::~FKelvoraInput() {
+    progress_ = nullptr;  // a dialog of the caller's may be gone already
+    ReleaseObjects();
+    if (preferences_) preferences_->Release();
+}
+
+void FKelvoraInput::Tell(uint32 messageId, const std::string& file) {
+    FResourceString strings(&ApplicationModule(), 300);
+    MessageBox(owner_, FormatText(strings.Load(messageId), file, lineNumber_, ""), kCaption,
+               MB_OK | MB_ICONEXCLAMATION);
+}
+
+int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
+    if (!db_ || !preferences_) return 0;
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        Tell(kKelvCannotOpen, fileName);
+        return 0;
+    }
+    if (!progress_) {
+        ownProgress_ = CreateProgressDialog(owner_, 0, 100, "Importing Kelvora");
+        progress_ = ownProgress_.get();
+    }
+    progress_->EnableOk(false);
+    progress_->EnableCancel(false);
+    progress_->LoadLine1Text(kKelvFileOpened);
+    progress_->ClearLine2();
+    progress_->Show();
+    progress_->EnableCancel(true);
+
+    const FKelvReadResult read = Read(file, importShielding, fileName);
+    file.close();
+    if (read == FKelvReadResult::kRefused) {
+        ownProgress_.reset();
+        MessageBox(owner_, refusal_, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!cancelled_) AdjustReceiverHeights();
+    if (!cancelled_ && roadways_.Count() + barriers_.Count() + receivers_.Count() == 0) {
+        ownProgress_.reset();
+        Tell(kKelvNothingToImport, fileName);
+        return 0;
+    }
+    if (!cancelled_ && !WithinLimits()) {
+        ownProgress_.reset();
+        MessageBox(owner_, refusal_, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+
+    // Nested in the run's standing transaction: an abort leaves the run, its
+    // counters included, exactly as it was.
+    const int32 firstReceiverNumber = nextReceiverNumber_;
+    FStoreGroup group(db_);
+    bool built = !cancelled_ && !Failed(group.Status(), __LINE__);
+    built = built && BuildRoadways() && BuildBarriers() && BuildReceivers();
+    built = built && CommitRoadways() && CommitBarriers() && CommitReceivers();
+    if (built && !cancelled_) {
+        progress_->LoadLine1Text(kKelvSaving);
+        progress_->SetPosition(0);
+        progress_->Show();
+        built = !Failed(group.Commit(), __LINE__);
+    }
+    if (!built || cancelled_) {
+        group.Abort();
+        ReleaseObjects();
+        nextReceiverNumber_ = firstReceiverNumber;
+        ownProgress_.reset();
+        if (cancelled_) {
+            FResourceString strings(&ApplicationModule(), 100);
+            MessageBox(owner_, strings.Load(kKelvImportAborted), "User Break", MB_OK);
+        }
+        return 0;
+    }
+    progress_->LoadLine1Text(kKelvCreatingEntities);
+    progress_->Show();
+    CreateEntities();
+    ReleaseObjects();
+    ownProgress_.reset();
+    return 1;
+}
+
+bool FKelvoraInput::Failed(int16 status, int line) {
+    if (status == PtOK) return false;
+    ReportDBError(owner_, status, kModule, line);
+    return true;
+}
+
+void FKelvoraInput::StartStep(const char* line1, std::size_t records, const char* line2) {
+    progress_->SetRange(0, Clamp16(records > 0 ? records - 1 : 0));
+    progress_->SetLine1Text(line1);
+    progress_->SetLine2Text(line2);
+    progress_->Show();
+}
+
+bool FKelvoraInput::Step(std::size_t index) { return !Poll(Clamp16(index)); }
+
+// The counters of the run number every new receiver and point: a file that
+// would run them past their end is refused before anything is made, instead
+// of giving a box for every point beyond it. The same for a matrix of factors
+// that would make more adjustments than one import should store.
+bool FKelvoraInput::WithinLimits() {
+    std::size_t roadPoints = 0, barrierPoints = 0, adjustments = 0;
+    for (const auto& road : roadways_) roadPoints += road->points.Count();
+    for (const auto& barrier : barriers_) barrierPoints += barrier->points.Count();
+    for (const auto& receiver : receivers_)
+        for (const FKelvAdjustReference& reference : receiver->references)
+            if (const FKelvRoad* road = roadways_.Item(static_cast<std::size_t>(reference.roadway)))
+                adjustments += road->points.Count() > 0 ? road->points.Count() - 1 : 0;
+    auto fits = [](int16 counter, std::size_t more) {
+        return static_cast<std::size_t>(std::max<int16>(counter, 0)) + more <=
+               static_cast<std::size_t>(kCounterLimit);
+    };
+    if (fits(preferences_->pointCounters_[kRoadwayPoints], roadPoints) &&
+        fits(preferences_->pointCounters_[kBarrierPoints], barrierPoints) &&
+        fits(preferences_->receiverCounter_, receivers_.Count()) &&
+        adjustments <= kKelvMaxAdjustments)
+        return true;
+    lineNumber_ = 0;
+    Refuse(kKelvTooLarge);
+    return false;
+}
+
+// --- roadways ----------------------------------------------------------------------
+
+bool FKelvoraInput::BuildRoadways() {
+    StartStep("Building Roadways Internally", roadways_.Count());
+    const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
+    std::size_t index = 0;
+    for (const auto& road : roadways_) {
+        road->built.reset(new FRoadway());
+        FRoadway* roadway = road->built.get();
+        if (Failed(roadway->Assign(db_), __LINE__)) return false;
+        roadway->name_ = road->name;
+        roadway->notes_ = "";
+        roadway->width_.SetValue(12.0f);
+        roadway->speedConstraint_.SetValue(0);
+        roadway->controlDevice_ = kControlNone;
+        roadway->percentAffected_ = 0;
+        if (road->hasTraffic) {
+            road->builtTraffic.reset(new FTrafficChoice());
+            FTrafficChoice* traffic = road->builtTraffic.get();
+            if (Failed(traffic->Assign(db_), __LINE__)) return false;
+            traffic->segmentOwned_ = 1;
+            roadway->traffic_ = traffic;
+            for (int type = 0; type < kKelvFlowTypes; ++type) {
+                if (!road->flows[type].present) continue;
+                road->builtFlows[type].reset(new FVehicleFlowStruct(static_cast<int16>(type)));
+                FVehicleFlowStruct* flow = road->builtFlows[type].get();
+                if (Failed(flow->Assign(db_), __LINE__)) return false;
+                flow->hourlyVolume_ = road->flows[type].volume;
+                flow->hourlySpeed_.Set(units, static_cast<float32>(road->flows[type].speed));
+                if (Failed(traffic->flows_.Append(flow), __LINE__)) return false;
+            }
+        }
+        for (const auto& record : road->points) {
+            record->built.reset(new FRoadPoint());
+            FRoadPoint* point = record->built.get();
+            if (Failed(point->Assign(db_), __LINE__)) return false;
+            point->name_ = record->name;
+            point->x_.Set(units, record->x);
+            point->y_.Set(units, record->y);
+            point->z_.Set(units, record->z);
+            point->onStructure_ = 0;
+            point->number_ = preferences_->AdvancePointCounter(kRoadwayPoints);
+            // Every segment carries its own copy of the roadway's traffic.
+            PtHolder<FTrafficChoice> own(new FTrafficChoice());
+            if (Failed(own->Assign(db_), __LINE__)) return false;
+            own->segmentOwned_ = 1;
+            for (const auto& flow : road->builtFlows) {
+                if (!flow) continue;
+                PtHolder<FVehicleFlowStruct> copy(new FVehicleFlowStruct(flow->vehicleType_));
+                if (Failed(copy->Assign(db_), __LINE__)) return false;
+                copy->hourlySpeed_ = flow->hourlySpeed_;
+                copy->hourlyVolume_ = flow->hourlyVolume_;
+                if (Failed(own->flows_.Append(copy.get()), __LINE__)) return false;
+                if (Failed(copy->Store(), __LINE__)) return false;
+            }
+            if (Failed(own->Store(), __LINE__)) return false;
+            point->traffic_ = own.get();
+        }
+        if (!Step(index++)) return false;
+    }
+    return !Failed(preferences_->Store(), __LINE__);
+}
+
+bool FKelvoraInput::CommitRoadways() {
+    StartStep("Committing Roadways to Database", roadways_.Count());
+    std::size_t index = 0;
+    for (const auto& road : roadways_) {
+        FRoadway* roadway = road->built.get();
+        for (const auto& flow : road->builtFlows)
+            if (flow && Failed(flow->Store(), __LINE__)) return false;
+        if (road->builtTraffic && Failed(road->builtTraffic->Store(), __LINE__)) return false;
+        for (const auto& record : road->points) {
+            if (Failed(roadway->points_.Append(record->built.get()), __LINE__)) return false;
+            if (Failed(record->built->Store(), __LINE__)) return false;
+        }
+        if (Failed(roadway->Store(), __LINE__)) return false;
+        if (!Step(index++)) return false;
+    }
+    return true;
+}
+
+// --- barriers ----------------------------------------------------------------------
+
+bool FKelvoraInput::BuildBarriers() {
+    StartStep("Building Barriers Internally", barriers_.Count());
+    const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
+    std::size_t index = 0;
+    for (const auto& record : barriers_) {
+        record->built.reset(new FBarrier());
+        FBarrier* barrier = record->built.get();
+        barrier->name_ = record->name;
+        barrier->notes_ = "";
+        barrier->barrierType_ = kBarrierWall;
+        barrier->maximumHeight_.SetValue(99.0f);
+        barrier->minimumHeight_.SetValue(0);
+        barrier->defaultHeight_.SetValue(0);
+        barrier->defaultIncrement_.Set(units, record->increment);
+        barrier->defaultStepsUp_ = record->perturbations;
+        barrier->defaultStepsDown_ = record->perturbations;
+        barrier->bermTopWidth_.SetValue(0);
+        barrier->bermRun_ = 2.0f;
+        barrier->bermRise_ = 1.0f;
+        barrier->defaultImportantReflections_ = 0;
+        barrier->defaultOnStructure_ = record->roadways.empty() ? 0 : 1;
+        for (const auto& pointRecord : record->points) {
+            // The barrier's own factory: its defaults, numbered from the run's counter.
+            pointRecord->built.reset(
+                dynamic_cast<FBarrierPoint*>(barrier->NewPoint(preferences_, nullptr)));
+            FBarrierPoint* point = pointRecord->built.get();
+            if (!point) return !Failed(PtErrGeneric, __LINE__);
+            point->name_ = pointRecord->name;
+            point->x_.Set(units, pointRecord->x);
+            point->y_.Set(units, pointRecord->y);
+            point->z_.Set(units, pointRecord->z);
+            point->height_.Set(units, pointRecord->height);
+        }
+        if (!Step(index++)) return false;
+    }
+    if (!structures_) return true;
+    StartStep("Building Barriers Internally", barriers_.Count(),
+              " (putting barriers on structures)");
+    index = 0;
+    for (const auto& record : barriers_) {
+        for (const auto& pointRecord : record->points) {
+            for (const FKelvIndex& listed : record->roadways) {
+                const FKelvRoad* road = roadways_.Item(static_cast<std::size_t>(listed.roadway));
+                if (!road || !road->built) continue;
+                for (std::size_t i = 0; i + 1 < road->points.Count(); ++i) {
+                    auto portion = std::make_unique<FKelvPortion>();
+                    portion->built.reset(
+                        new FRoadPortion(road->built.get(), road->points.Item(i)->built.get()));
+                    pointRecord->portions.Append(std::move(portion));
+                }
+                pointRecord->built->onStructure_ = 1;
+            }
+        }
+        if (!Step(index++)) return false;
+    }
+    return true;
+}
+
+bool FKelvoraInput::CommitBarriers() {
+    StartStep("Committing Barriers to Database", barriers_.Count());
+    std::size_t index = 0;
+    for (const auto& record : barriers_) {
+        FBarrier* barrier = record->built.get();
+        if (Failed(barrier->Assign(db_), __LINE__)) return false;
+        for (const auto& pointRecord : record->points) {
+            FBarrierPoint* point = pointRecord->built.get();
+            if (Failed(point->Assign(db_), __LINE__)) return false;
+            if (Failed(barrier->points_.Append(point), __LINE__)) return false;
+            for (const auto& portion : pointRecord->portions) {
+                if (Failed(portion->built->Assign(db_), __LINE__)) return false;
+                if (Failed(point->shieldedList_.Append(portion->built.get()), __LINE__))
+                    return false;
+                if (Failed(portion->built->Store(), __LINE__)) return false;
+            }
+            if (Failed(point->Store(), __LINE__)) return false;
+        }
+        if (Failed(barrier->Store(), __LINE__)) return false;
+        if (!Step(index++)) return false;
+    }
+    return true;
+}
+
+// --- receivers ---------------------------------------------------------------------
+
+bool FKelvoraInput::BuildReceivers() {
+    StartStep("Building Receivers Internally", receivers_.Count());
+    const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
+    std::size_t index = 0;
+    for (const auto& record : receivers_) {
+        record->built.reset(preferences_->NewReceiver(nullptr));
+        FReceiver* receiver = record->built.get();
+        if (!receiver) return !Failed(PtErrGeneric, __LINE__);
+        receiver->name_ = record->name;
+        receiver->notes_ = "";
+        receiver->height_.SetValue(record->height);
+        receiver->sequenceNumber_ = nextReceiverNumber_++;
+        record->builtPoint.reset(new FPoint());
+        FPoint* point = record->builtPoint.get();
+        point->number_ = 0;
+        point->x_.Set(units, record->x);
+        point->y_.Set(units, record->y);
+        point->z_.Set(units, record->z);
+        if (!Step(index++)) return false;
+    }
+    if (!adjustments_) return true;
+    StartStep("Building Receivers Internally", receivers_.Count(),
+              " (building receiver adjustment factors)");
+    index = 0;
+    for (const auto& record : receivers_) {
+        for (const FKelvAdjustReference& reference : record->references) {
+            const FKelvRoad* road = roadways_.Item(static_cast<std::size_t>(reference.roadway));
+            if (!road || !road->built) continue;
+            // The factor is taken over as a number of hundredths of a decibel.
+            const auto hundredths = static_cast<int32>(reference.factor);
+            for (std::size_t i = 0; i + 1 < road->points.Count(); ++i) {
+                auto adjust = std::make_unique<FKelvAdjust>();
+                adjust->built.reset(new FRoadAdjustment(
+                    road->built.get(), road->points.Item(i)->built.get(), hundredths));
+                record->adjustments.Append(std::move(adjust));
+            }
+        }
+        if (!Step(index++)) return false;
+    }
+    return true;
+}
+
+bool FKelvoraInput::CommitReceivers() {
+    StartStep("Committing Receivers to Database", receivers_.Count());
+    std::size_t index = 0;
+    for (const auto& record : receivers_) {
+        FReceiver* receiver = record->built.get();
+        FPoint* point = record->builtPoint.get();
+        if (Failed(receiver->Assign(db_), __LINE__)) return false;
+        if (Failed(point->Assign(db_), __LINE__)) return false;
+        if (Failed(receiver->points_.Append(point), __LINE__)) return false;
+        if (Failed(point->Store(), __LINE__)) return false;
+        for (const auto& adjust : record->adjustments) {
+            if (Failed(adjust->built->Assign(db_), __LINE__)) return false;
+            if (Failed(receiver->adjustments_.Append(adjust->built.get()), __LINE__)) return false;
+            if (Failed(adjust->built->Store(), __LINE__)) return false;
+        }
+        if (Failed(receiver->Store(), __LINE__)) return false;
+        if (!Step(index++)) return false;
+    }
+    return true;
+}
+
+// --- after the commit --------------------------------------------------------------
+
+void FKelvoraInput::CreateEntities() {
+    if (!entityMaker_) return;
+    for (const auto& record : receivers_)
+        if (record->built) entityMaker_(*record->built);
+    for (const auto& record : barriers_)
+        if (record->built) entityMaker_(*record->built);
+    for (const auto& record : roadways_)
+        if (record->built) entityMaker_(*record->built);
+}
+
+void FKelvoraInput::ReleaseObjects() {
+    auto release = [this](const char* text, std::size_t count, auto& list, auto drop) {
+        if (progress_ && count > 0) StartStep(text, count);
+        std::size_t index = 0;
+        for (const auto& record : list) {
+            drop(*record);
+            if (progress_) progress_->StepAndPoll(Clamp16(index++), 1, true);
+        }
+    };
+    release("Removing temporary links to receivers", receivers_.Count(), receivers_,
+            [](FKelvReceiver& r) {
+                r.adjustments.Clear();
+                r.builtPoint.reset();
+                r.built.reset();
+            });
+    release("Removing temporary links to barriers", barriers_.Count(), barriers_,
+            [](FKelvBarrier& b) {
+                for (const auto& p : b.points) {
+                    p->portions.Clear();
+                    p->built.reset();
+                }
+                b.built.reset();
+            });
+    release("Removing temporary links to roadways", roadways_.Count(), roadways_, [](FKelvRoad& r) {
+        for (const auto& p : r.points) p->built.reset();
+        for (auto& f : r.builtFlows) f.reset();
+        r.builtTraffic.reset();
+        r.built.reset();
+    });
+}
+
+}  // namespace vek

@@ -1,0 +1,129 @@
+// kelvfixture.h — a scratch run inside its standing transaction, files of the
+// earlier noise program written from text, and look-ups of what an import made.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "examples/samplerun.h"
+#include "import/kelvmer.h"
+#include "nobject/classlist.h"
+#include "nobject/fobject.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/progress.h"
+#include "platform/db/ptbase.h"
+#include "platform/db/ptset.h"
+#include "resources/resource.h"
+#include "support/tempdir.h"
+
+namespace vek::test {
+
+inline const PtClassList& ImportClasses() {
+    static const PtClassList list = [] {
+        PtClassList l;
+        AddNobjectClasses(l);
+        return l;
+    }();
+    return list;
+}
+
+// A headless dialog whose Cancel is pressed at the first poll after a line 1
+// text, as a user would press it while that text shows.
+class CancellingProgress : public HeadlessProgressDialog {
+public:
+    explicit CancellingProgress(std::string cancelAt)
+        : HeadlessProgressDialog(0, 100, "Importing Kelvora"), cancelAt_(std::move(cancelAt)) {}
+    int16 StepAndPoll(int16 position, int16 every, bool refreshOnly) override {
+        HeadlessProgressDialog::StepAndPoll(position, every, refreshOnly);
+        if (Line1() == cancelAt_) cancelled_ = true;
+        return GetResult();
+    }
+    int16 GetResult() const override { return cancelled_ ? kProgressCancel : kProgressRunning; }
+
+private:
+    std::string cancelAt_;
+    bool cancelled_ = false;
+};
+
+class KelvImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadApplicationResources();
+        ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
+        ASSERT_EQ(db_.Connect(), PtOK);
+        const std::string run = (dir_.path() / "run").string();
+        ASSERT_EQ(db_.Create(dict_, run, 1, ImportClasses()), PtOK) << db_.LastErrorDetail();
+        ASSERT_EQ(db_.Open(run, 2, dict_, ImportClasses()), PtOK) << db_.LastErrorDetail();
+        PtHolder<FPreferences> preferences(run_.GetPreferences());  // made outside the import
+        ASSERT_TRUE(preferences);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);  // the run's standing transaction
+    }
+    void TearDown() override {
+        kept_.clear();
+        if (db_.GetState() == PtBase::kOpen) db_.Close();
+        PtBase::ReleaseDictionary(dict_);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_.path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int16 Import(const std::string& path, bool shielding, FProgressDialog* progress = nullptr) {
+        FKelvoraInput input(nullptr, &run_, progress);
+        return input.Import(path, shielding);
+    }
+
+    // Every stored object of the class, loaded and held until the test ends.
+    template <class T>
+    std::vector<T*> All() {
+        std::vector<T*> out;
+        PtAllSet<T> set(&db_);
+        T* object = nullptr;
+        for (int16 st = set.Get(object, 0, PtSTART); st == PtOK;
+             st = set.Get(object, 1, PtCURRENT)) {
+            kept_.emplace_back(object);
+            out.push_back(object);
+        }
+        return out;
+    }
+    template <class T>
+    T* Load(const PtOnDemand<T>& ref) {
+        T* object = nullptr;
+        EXPECT_EQ(ref.Get(object), PtOK);
+        if (object) kept_.emplace_back(object);
+        return object;
+    }
+    template <class T>
+    std::vector<T*> Members(PtOnDemandLSet<T>& list) {
+        std::vector<T*> out;
+        T* object = nullptr;
+        for (int16 st = list.Get(object, 0, PtSTART); st == PtOK;
+             st = list.Get(object, 1, PtCURRENT)) {
+            kept_.emplace_back(object);
+            out.push_back(object);
+        }
+        return out;
+    }
+    // How many objects of every stored kind the run holds, to compare before and after.
+    long CountAll() {
+        long n = 0;
+        n += PtAllSet<FRoadway>(&db_).GetNum() + PtAllSet<FBarrier>(&db_).GetNum();
+        n += PtAllSet<FReceiver>(&db_).GetNum() + PtAllSet<FPoint>(&db_).GetNum();
+        n += PtAllSet<FTrafficChoice>(&db_).GetNum() + PtAllSet<FVehicleFlowStruct>(&db_).GetNum();
+        n += PtAllSet<FRoadPortion>(&db_).GetNum();
+        return n;
+    }
+
+    ScopedScriptedMessageBoxes boxes_;
+    TempDir dir_;
+    PtDictionary* dict_ = nullptr;
+    PtBase db_;
+    FDatabaseRun run_{&db_};
+    std::vector<PtHolder<PtObject>> kept_;
+};
+
+}  // namespace vek::test
