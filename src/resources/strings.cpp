@@ -17,7 +17,7 @@ const StringEntry kStrings[] = {
     {24333, "Save the changes to the current run"},
     {24334, "Save the current run under another name"},
     {24339, "Close the current run"},
-    {52, "Import the input files of the earlier noise program"},
+    {52, "Import Kelvora 2.0 File"},
     {51, "Import a DXF drawing into the current run"},
     {24340, "Preview the printed page of the current view"},
     {24337, "Print the current view"},
