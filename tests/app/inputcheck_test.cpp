@@ -1,0 +1,140 @@
+// The input check in the program: main window up offscreen, the program's own
+// string table and progress dialog, a real run document. Until the list views
+// exist, a stand-in list records the lines the check writes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "app/gaugedlg.h"
+#include "app/newprapp.h"
+#include "calcsnd/calcdebg.h"
+#include "calcsnd/inputchk.h"
+#include "document/docfixture.h"
+#include "document/programclasses.h"
+#include "document/zordoc.h"
+#include "examples/samplerun.h"
+#include "platform/owl/qtapp.h"
+#include "resources/resource.h"
+
+namespace vek::test {
+namespace {
+
+struct RecordedList : FListLines {
+    std::vector<std::string> lines;
+    void Clear() override { lines.clear(); }
+    void AppendLine(const std::string& text) override { lines.push_back(text); }
+};
+
+class PlainView : public TView {
+public:
+    explicit PlainView(FZORDocument& doc) : TView(doc) {}
+    const char* GetViewName() override { return "Plan View"; }
+};
+
+class ProgramInputCheck : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        EnsureQApplication();
+        // What the program does at start-up before its window opens.
+        LoadApplicationResources();
+        InstallGaugeDialogs();
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        manager->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, PlainView>>(
+            "Plan View", "objects.dat", "", "", 0));
+        app_ = std::make_unique<newproApp>(std::move(manager));
+        app_->InitInstance();
+        app_->GetSplash()->CloseWindow(IDCANCEL);
+        ui_->directories.push_back(RunPath("study"));
+        app_->GetDocManager()->CmFileNew();
+        ASSERT_NE(Doc(), nullptr);
+        oldMaker_ = SetListViewMaker([this](FRun*) {
+            lists_.push_back(std::make_unique<RecordedList>());
+            return lists_.back().get();
+        });
+        boxes_->Clear();
+    }
+    void TearDown() override {
+        SetListViewMaker(std::move(oldMaker_));
+        app_.reset();
+        SetProgressDialogFactory({});
+        QApplication::processEvents();
+        DocumentTest::TearDown();
+    }
+    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(app_->CurrentRun()); }
+
+    // Stores the study as an edit of the run would, unsaved.
+    void Edit(const SampleStudy& study) {
+        ASSERT_EQ(BuildSampleRun(*Doc(), study), 0);
+        Doc()->MarkChanged(false, false);
+    }
+    // The lines of the check's list, after a check of the run as it stands;
+    // the check's prompt to save the run first is answered Yes.
+    std::vector<std::string> Check() {
+        lists_.clear();
+        boxes_->Clear();
+        boxes_->QueueAnswer(IDYES);
+        CheckInput(app_->frame, Doc());
+        EXPECT_EQ(boxes_->Boxes().size(), 1u);
+        if (!boxes_->Boxes().empty())
+            EXPECT_EQ(boxes_->Boxes()[0].text,
+                      "You must save the changes to this run before doing an Input Check.  Save "
+                      "the changes?");
+        EXPECT_EQ(lists_.size(), 1u);
+        return lists_.empty() ? std::vector<std::string>{} : lists_.back()->lines;
+    }
+
+    std::unique_ptr<newproApp> app_;
+    std::vector<std::unique_ptr<RecordedList>> lists_;
+    FListViewMaker oldMaker_;
+};
+
+// Each line leads with its message; a run without errors says so.
+TEST_F(ProgramInputCheck, ListsFullTextsOfErrors) {
+    SampleStudy study;
+    SampleRoadway r1;  // its second and third points coincide
+    r1.name = "R1";
+    r1.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 0}};
+    study.roadways.push_back(r1);
+    Edit(study);
+    EXPECT_EQ(Check(), (std::vector<std::string>{"Degenerate segment: Roadway R1::point2",
+                                                 "Found 1 error in input data"}));
+}
+
+TEST_F(ProgramInputCheck, SaysSoWhenThereAreNoErrors) {
+    Edit(StandardSampleRun());
+    EXPECT_EQ(Check(), std::vector<std::string>{"Check successful, no errors found"});
+}
+
+// Cancel pressed in the check's progress dialog ends the check with "User
+// Break". The dialog, as the user sees it then, is saved in screenshots/.
+TEST_F(ProgramInputCheck, CancelInTheProgressDialogIsAUserBreak) {
+    Edit(StandardSampleRun());
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            for (auto* button : dialog->findChildren<QAbstractButton*>())
+                if (button->text() == "Cancel" && button->isEnabled()) {
+                    QDir().mkpath("screenshots");
+                    dialog->grab().save("screenshots/input-check-progress.png", "PNG");
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+        }
+    });
+    presser.start(0);
+    const std::vector<std::string> lines = Check();
+    presser.stop();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "User Break");
+}
+
+}  // namespace
+}  // namespace vek::test
