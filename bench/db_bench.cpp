@@ -130,6 +130,27 @@ void BM_RuntimeCreateStoreDelete(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeCreateStoreDelete);
 
+// Opening a run of that many stored points: the lock, the full check of the
+// file (every index against its table) and the class registry.
+void BM_OpenRun(benchmark::State& state) {
+    Run run;
+    run.db.BeginTransaction();
+    for (long i = 0; i < state.range(0); ++i) {
+        auto* p = new BPoint();
+        p->Assign(&run.db);
+        p->Store();
+        p->Release();
+    }
+    run.db.CommitTransaction();
+    run.db.Close();
+    for (auto _ : state) {
+        run.db.Open(run.dir.string(), 2, run.dict, Classes());
+        run.db.Close();
+    }
+    run.db.Open(run.dir.string(), 2, run.dict, Classes());
+}
+BENCHMARK(BM_OpenRun)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vek
 

@@ -195,32 +195,66 @@ int16 PtBase::OpenFile(const std::filesystem::path& file, bool create) {
     // A rollback journal beside the file and a full sync at every commit: a
     // crash at any moment leaves the last committed state.
     int16 st = Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-    if (st == PtOK && !create) {
-        sqlite3_stmt* check = nullptr;
-        int rc2 = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc2 == SQLITE_OK) {
-            rc2 = sqlite3_step(check);
-            if (rc2 == SQLITE_ROW) {
-                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-                if (!text || std::string(text) != "ok") {
-                    detail_ = file.string() + ": " + (text ? text : "damaged");
-                    rc2 = SQLITE_CORRUPT;
-                } else {
-                    rc2 = SQLITE_OK;
-                }
-            }
-        }
-        sqlite3_finalize(check);
-        if (rc2 != SQLITE_OK && rc2 != SQLITE_DONE) {
-            if (detail_.empty()) detail_ = file.string() + ": " + sqlite3_errstr(rc2);
-            st = StatusOf(rc2);
-        }
-    }
+    if (st == PtOK && !create) st = CheckFile(file);
     if (st != PtOK) {
         if (st == PtErrGeneric) st = PtErrDamaged;
         CloseFile();
     }
     return st;
+}
+
+namespace {
+
+// The engine's full check (structure, and every index against its table):
+// SQLITE_OK with no problems, SQLITE_CORRUPT with the problems it lists, or
+// the error that stopped it.
+int CheckIntegrity(sqlite3* db, std::vector<std::string>& problems) {
+    problems.clear();
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!text || std::string(text) != "ok") problems.emplace_back(text ? text : "damaged");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) return rc;
+    return problems.empty() ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
+// An index that disagrees with its table, and nothing worse.
+bool OnlyIndexesDisagree(const std::vector<std::string>& problems) {
+    return std::all_of(problems.begin(), problems.end(), [](const std::string& p) {
+        return (p.rfind("row ", 0) == 0 && p.find(" missing from index ") != std::string::npos) ||
+               p.rfind("wrong # of entries in index ", 0) == 0 ||
+               p.rfind("non-unique entry in index ", 0) == 0;
+    });
+}
+
+}  // namespace
+
+int16 PtBase::CheckFile(const std::filesystem::path& file) {
+    // The quick check looks at the structure only: an index that lost or
+    // changed entries passes it, and listings through it lose objects.
+    std::vector<std::string> problems;
+    int rc = CheckIntegrity(db_, problems);
+    if (rc == SQLITE_CORRUPT && OnlyIndexesDisagree(problems)) {
+        // Indexes are derived from the objects: rebuilt, they agree again.
+        const std::string first = problems.front();
+        char* message = nullptr;
+        rc = sqlite3_exec(db_, "REINDEX;", nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            detail_ = file.string() + ": " + first + "; the index cannot be rebuilt (" +
+                      (message ? message : sqlite3_errstr(rc)) + ")";
+            sqlite3_free(message);
+            return PtErrDamaged;
+        }
+        rc = CheckIntegrity(db_, problems);
+    }
+    if (rc == SQLITE_OK) return PtOK;
+    detail_ = file.string() + ": " + (problems.empty() ? sqlite3_errstr(rc) : problems.front());
+    const int16 st = StatusOf(rc);
+    return st == PtErrGeneric ? int16{PtErrDamaged} : st;
 }
 
 int16 PtBase::Create(const PtDictionary* dictionary, const std::string& directory, int16,

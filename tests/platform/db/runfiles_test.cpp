@@ -2,6 +2,7 @@
 // it is refused with a status and its text, and nothing that was committed is lost.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,117 @@ TEST_F(RunFiles, GarbageTruncatedAndForeignDataFilesAreRefused) {
 
     std::filesystem::remove(data);
     EXPECT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtErrNoRun);
+}
+
+// Reads the run's data file as it lies on the disk, for a test that damages it.
+class DataFile {
+public:
+    explicit DataFile(const std::string& runDir)
+        : path_(std::filesystem::path(runDir) / kRunDataFile) {}
+
+    // What the engine's own checks say: "ok" or the first problem.
+    std::string Check(const char* pragma) const {
+        sqlite3* db = nullptr;
+        std::string answer = "cannot open";
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, pragma, -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
+                answer = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            else
+                answer = sqlite3_errmsg(db);
+            sqlite3_finalize(s);
+        }
+        sqlite3_close_v2(db);
+        return answer;
+    }
+    // The bytes of the first page of that table or index.
+    std::string Page(const char* name, std::streamoff& offset) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        long root = 0, size = 0;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &s,
+                           nullptr);
+        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) root = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) size = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        offset = (root - 1) * size;
+        std::string page(static_cast<std::size_t>(size), '\0');
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(offset);
+        in.read(page.data(), size);
+        return page;
+    }
+    void Write(std::streamoff offset, const std::string& bytes) const {
+        std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(offset);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// One flipped byte in the class index: the structure is sound, so the quick
+// check passes, but a listing through the index would lose objects. The open
+// rebuilds the index from the objects and nothing vanishes.
+TEST_F(RunFiles, DamagedClassIndexIsRebuiltAtOpenAndNoObjectVanishes) {
+    StoreTraffic(db_, 5, 20);
+    db_.Close();
+    DataFile file(runDir());
+    std::streamoff offset = 0;
+    const std::string page = file.Page("objects_cls", offset);
+    // A leaf page of the index: its last cell (the highest key) holds the record
+    // (class, object id, row id), the class id in one byte after the header.
+    // One flipped bit gives the entry a class no object has.
+    ASSERT_EQ(page[0], '\x0a');
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(page[i]); };
+    const int cells = (byte(3) << 8) | byte(4);
+    ASSERT_EQ(cells, 20);
+    const std::size_t last = 8 + 2 * static_cast<std::size_t>(cells - 1);
+    const std::size_t cell = (byte(last) << 8) | byte(last + 1);
+    ASSERT_EQ(byte(cell + 1), 4u);  // record header size
+    ASSERT_EQ(byte(cell + 2), 1u);  // the class: a one-byte integer
+    const std::size_t cls = cell + 1 + 4;
+    file.Write(offset + static_cast<std::streamoff>(cls),
+               std::string(1, static_cast<char>(byte(cls) ^ 0x40)));
+    ASSERT_EQ(file.Check("PRAGMA quick_check"), "ok");
+    ASSERT_NE(file.Check("PRAGMA integrity_check"), "ok");
+
+    ASSERT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtOK) << db_.LastErrorDetail();
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{5, 20}}));
+    long count = 0;
+    EXPECT_EQ(db_.Count(TTraffic::StaticClassInfo(), count), PtOK);
+    EXPECT_EQ(count, 20);
+    db_.Close();
+    EXPECT_EQ(file.Check("PRAGMA integrity_check"), "ok");
+}
+
+// Two classes of one name in the class table: its unique index cannot be
+// rebuilt, so the run is refused as damaged and left as it was.
+TEST_F(RunFiles, IndexThatCannotBeRebuiltRefusesTheRunAsDamaged) {
+    StoreTraffic(db_, 5, 3);
+    db_.Close();
+    DataFile file(runDir());
+    std::streamoff offset = 0;
+    const std::string page = file.Page("classes", offset);
+    const std::size_t at = page.find("TChain");
+    ASSERT_NE(at, std::string::npos);
+    file.Write(offset + static_cast<std::streamoff>(at), "TPoint");
+    ASSERT_EQ(file.Check("PRAGMA quick_check"), "ok");
+    const auto data = std::filesystem::path(runDir()) / kRunDataFile;
+    const auto before = std::filesystem::last_write_time(data);
+
+    EXPECT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtErrDamaged);
+    EXPECT_EQ(db_.GetState(), PtBase::kConnected);
+    EXPECT_NE(db_.LastErrorDetail().find("index"), std::string::npos) << db_.LastErrorDetail();
+    EXPECT_EQ(file.Page("classes", offset), page.substr(0, at) + "TPoint" + page.substr(at + 6));
+    EXPECT_EQ(std::filesystem::last_write_time(data), before);
 }
 
 TEST_F(RunFiles, MissingIndexFileIsWrittenAgainAndNothingIsLost) {
