@@ -201,6 +201,7 @@ int16 KX_DRAW_IT(KX_DATA_AREA* area) {
     // An area nobody made screen globals for has nothing to draw into.
     if (area == nullptr || area->entities == nullptr || area->screen == nullptr) return 1;
     LL_LIST_HDR* list = area->entities;
+    area->screen->expandedEntities = 0;  // a new pass
     // The items are taken by link rather than through the list's own position, which the
     // routines of some kinds walk themselves.
     int32 n = LL_GET_LIST_COUNT(list);
@@ -211,6 +212,7 @@ int16 KX_DRAW_IT(KX_DATA_AREA* area) {
 
 int16 KX_DRAW_ENTITY(KX_SCRN_GLB* screen, KX_ENTITY* entity) {
     if (screen == nullptr || entity == nullptr) return 2;
+    if (screen->blockDepth == 0) screen->expandedEntities = 0;  // a pass of its own
     kxdetail::DrawByType(screen, screen->dataArea, KX_GET_ENTITY_TYPE(entity), entity);
     return 0;
 }

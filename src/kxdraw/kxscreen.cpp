@@ -28,6 +28,7 @@ KX_SCRN_GLB* KX_CREATE_SCRN_GLB(KX_DATA_AREA* area) {
     for (int i = 0; i < 4; ++i) s->blockMatrix.m[i][i] = 1;
     s->extentsMin = {1e20, 1e20, 1e20};
     s->extentsMax = {-1e20, -1e20, -1e20};
+    s->expansionLimit = KX_MAX_EXPANDED_ENTITIES;
     area->screen = s;
     area->purgeScreen = KX_PURGE_SCRN_GLB;
     return s;

@@ -15,6 +15,10 @@ namespace vek {
 // Block insertions nest at most this deep while drawn; a deeper or self-including insertion is
 // not drawn.
 constexpr int KX_MAX_BLOCK_DEPTH = 16;
+// One drawing pass draws at most this many entities out of blocks: blocks nested both wide and
+// deep (fifteen levels of ten insertions each) would otherwise keep a paint busy for years. The
+// pass draws what fits and leaves the remaining block contents out.
+constexpr std::int64_t KX_MAX_EXPANDED_ENTITIES = 10000000;
 
 // Saved mapping of one viewport.
 struct KX_VIEW_PARAMS {
@@ -81,6 +85,10 @@ struct KX_SCRN_GLB {
     int16 blockDepth;
     const KX_BLOCK_ENT* blockStack[KX_MAX_BLOCK_DEPTH];
     int16 blockGuardReported;  // the refused nesting has been reported once
+    // Entities drawn out of blocks in the current pass (KX_DRAW_IT, or KX_DRAW_ENTITY outside a
+    // block), and the most a pass draws: KX_MAX_EXPANDED_ENTITIES when made.
+    std::int64_t expandedEntities;
+    std::int64_t expansionLimit;
 };
 
 // The screen globals of the area with their creation values, made on the first call and kept as

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "drawfixture.h"
+#include "kxcad/dxffile.h"
+#include "kxcad/kxdxf.h"
 
 namespace vek {
 namespace {
@@ -489,6 +491,82 @@ TEST_F(KxBlock, DeepNestingStops) {
     }
     KX_DRAW_ENTITY(s_, Add(Insert("N0", 0, 0)));
     EXPECT_EQ(Lines().size(), static_cast<std::size_t>(KX_MAX_BLOCK_DEPTH));
+}
+
+// Levels of blocks, each inserting the next ten times, the last holding one line: 10^levels
+// lines when drawn whole.
+void WideAndDeep(test::Dxf& d, int levels) {
+    for (int level = 0; level <= levels; ++level) {
+        d.g(0, "BLOCK").g(2, "B" + std::to_string(level)).g(70, "0");
+        d.g(10, "0").g(20, "0").g(30, "0");
+        if (level == levels) d.Line(0, 0, 1, 0);
+        for (int i = 0; level < levels && i < 10; ++i)
+            d.g(0, "INSERT").g(8, "0").g(2, "B" + std::to_string(level + 1));
+        d.g(0, "ENDBLK");
+    }
+}
+
+// A pass draws at most its limit of entities out of blocks, reports that once, and draws the
+// plain entities after the insertion; the next pass gets the same share again.
+TEST_F(KxBlock, WideAndDeepBlocksDrawOnlyTheirShareOfAPass) {
+    EXPECT_EQ(s_->expansionLimit, KX_MAX_EXPANDED_ENTITIES);
+    Block("W4", {Line(0, 0, 1, 0, 7)});
+    for (int level = 3; level >= 0; --level) {
+        const std::string name = "W" + std::to_string(level);
+        const std::string next = "W" + std::to_string(level + 1);
+        const char* n = next.c_str();
+        Block(name.c_str(), {Insert(n, 0, 0), Insert(n, 0, 0), Insert(n, 0, 0), Insert(n, 0, 0),
+                             Insert(n, 0, 0), Insert(n, 0, 0), Insert(n, 0, 0), Insert(n, 0, 0),
+                             Insert(n, 0, 0), Insert(n, 0, 0)});
+    }
+    Add(Insert("W0", 0, 0));  // 10^4 lines and 1,110 insertions inside
+    Add(Line(0, 5, 2, 5, 1));
+    s_->expansionLimit = 500;
+    KX_DRAW_IT(area_);
+    const std::vector<DevLine> first = Lines();
+    // Depth first, each line of the innermost block comes right after its insertion, so the 500
+    // entities hold a little under 250 lines.
+    ASSERT_GT(first.size(), 200u);
+    EXPECT_LT(first.size(), 250u);
+    EXPECT_EQ(first.back(), (DevLine{0, 430, 20, 430, test::kRed}));  // after the insertion
+    EXPECT_EQ(s_->blockDepth, 0);
+    EXPECT_EQ(s_->inBlock, 0);
+    dc_.Clear();
+    KX_DRAW_IT(area_);
+    EXPECT_EQ(Lines(), first);
+    const std::string messages = Messages();
+    EXPECT_NE(messages.find("BLOCKNEST"), std::string::npos);
+    EXPECT_EQ(messages.find("BLOCKNEST"), messages.rfind("BLOCKNEST"));
+
+    // Under the program's own limit every line is drawn.
+    dc_.Clear();
+    s_->expansionLimit = KX_MAX_EXPANDED_ENTITIES;
+    KX_DRAW_IT(area_);
+    EXPECT_EQ(Lines().size(), 10001u);
+}
+
+// The hostile drawing as a file: fifteen levels of ten insertions (10^15 lines) in a few KB,
+// read and drawn in one pass that ends.
+TEST_F(KxBlock, FifteenLevelsOfTenInsertionsFromAFileDrawPartly) {
+    test::Dxf d;
+    d.Section("BLOCKS");
+    WideAndDeep(d, 15);
+    d.End().Section("ENTITIES").g(0, "INSERT").g(8, "0").g(2, "B0").End().Eof();
+    EXPECT_LT(d.text.size(), 8000u);
+    const auto path = link_.path() / "nested.dxf";
+    std::ofstream(path, std::ios::binary) << d.text;
+    std::FILE* f = KX_DXF_OPEN(path.c_str(), 0);
+    ASSERT_NE(f, nullptr);
+    KX_DXFI_READ_ENTITIES_SECTION(f, area_);
+    KX_DXFI_READ_BLOCKS_SECTION(f, area_);
+    KX_CLOSE_FILE(f);
+    ASSERT_EQ(LL_GET_LIST_COUNT(area_->blocks), 16);
+    s_->expansionLimit = 20000;
+    EXPECT_EQ(KX_DRAW_IT(area_), 0);
+    EXPECT_GT(Lines().size(), 0u);
+    EXPECT_LE(Lines().size(), 20000u);
+    EXPECT_EQ(s_->expandedEntities, 20000);
+    EXPECT_NE(Messages().find("BLOCKNEST"), std::string::npos);
 }
 
 TEST_F(KxBlock, ResultsAndMissingBlocks) {
