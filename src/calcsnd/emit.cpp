@@ -561,14 +561,14 @@ double SegmentTrafficEnergy1k(FSegment* segment, int16 entryType) {
     return sum;
 }
 
-void TrafficSubsourceLevels(const PtOnDemand<FTrafficChoice>& reference, int16 pavement,
-                            double& lower, double& upper, double& stack) {
+int16 TrafficSubsourceLevels(const PtOnDemand<FTrafficChoice>& reference, int16 pavement,
+                             double& lower, double& upper, double& stack) {
     lower = upper = stack = 0.0;
-    if (reference.IsEmpty()) return;
+    if (reference.IsEmpty()) return PtOK;
     FTrafficChoice* loaded = nullptr;
     if (const int16 st = reference.Get(loaded); st != PtOK) {
         ReportDBError(nullptr, st, kModule, __LINE__);
-        return;
+        return st;
     }
     PtHolder<FTrafficChoice> choice(loaded);
     // Always the hourly volumes and speeds, whatever the run's entry type.
@@ -587,6 +587,7 @@ void TrafficSubsourceLevels(const PtOnDemand<FTrafficChoice>& reference, int16 p
     if (st != PtOK) ReportDBError(nullptr, st, kModule, __LINE__);
     for (double* level : {&lower, &upper, &stack})
         if (*level > 0.0) *level = 10.0 * std::log10(*level);
+    return st;
 }
 
 namespace {

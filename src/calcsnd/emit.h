@@ -145,9 +145,10 @@ void ReportBadTrafficSpeeds(const std::vector<std::string>& problems);
 double SegmentTrafficEnergy1k(FSegment* segment, int16 entryType);
 
 // The overall levels (dB, 0 for none) of the lower, upper and stack sources of
-// a traffic choice on a pavement, from the hourly volumes and speeds.
-void TrafficSubsourceLevels(const PtOnDemand<FTrafficChoice>& choice, int16 pavement, double& lower,
-                            double& upper, double& stack);
+// a traffic choice on a pavement, from the hourly volumes and speeds. Answers 0,
+// or the status of a failed load (shown in the database error box).
+int16 TrafficSubsourceLevels(const PtOnDemand<FTrafficChoice>& choice, int16 pavement,
+                             double& lower, double& upper, double& stack);
 
 // The average speed of vehicles that change speed on a segment, from the
 // override's speed at the segment's start, over the whole segment or between

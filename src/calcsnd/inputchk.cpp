@@ -110,6 +110,20 @@ void FCheck::WriteLine(const char* text) {
     errors_.Flush();
 }
 
+void FCheck::StartPhase(uint32 textId, long count) {
+    if (!progress_) return;
+    progress_->LoadLine1Text(textId);
+    progress_->SetRange(0, static_cast<int16>(std::min<long>(count - 1, INT16_MAX)));
+    progress_->EnableCancel(true);
+    progress_->Show();
+}
+
+bool FCheck::Step(long position) {
+    if (progress_)
+        progress_->StepAndPoll(static_cast<int16>(std::min<long>(position, INT16_MAX)), 1, false);
+    return MustStop();
+}
+
 void FCheck::WriteName(const FObject* object) { errors_ << static_cast<const PtObject*>(object); }
 
 void FCheck::WriteKindAndName(const FObject* object) {
@@ -192,20 +206,6 @@ const FCheckObjects& FCheckInput::Receivers() {
         if (database_) receivers_->Load<FReceiver>(database_, parent_, kModule, __LINE__);
     }
     return *receivers_;
-}
-
-void FCheckInput::StartPhase(uint32 textId, long count) {
-    if (!progress_) return;
-    progress_->LoadLine1Text(textId);
-    progress_->SetRange(0, static_cast<int16>(std::min<long>(count - 1, INT16_MAX)));
-    progress_->EnableCancel(true);
-    progress_->Show();
-}
-
-bool FCheckInput::Step(long position) {
-    if (progress_)
-        progress_->StepAndPoll(static_cast<int16>(std::min<long>(position, INT16_MAX)), 1, false);
-    return MustStop();
 }
 
 void FCheckInput::UpdateStructureState(StructureState& state, const FCheckShape& shape,

@@ -86,6 +86,11 @@ protected:
     // A line that is not an error (the closing lines).
     void WriteLine(const char* text);
 
+    // A pass over count objects: line 1, range 0 .. count - 1, Cancel enabled, shown.
+    void StartPhase(uint32 textId, long count);
+    // Advances the gauge and lets a Cancel through; answers MustStop.
+    bool Step(long position);
+
     // kind " " name
     void WriteKindAndName(const FObject* object);
     // The object's name, "<<null PtObject>>" for none.
@@ -145,11 +150,6 @@ private:
 
     const FCheckObjects& Attenuators();
     const FCheckObjects& Receivers();
-    // Line 1, range 0 .. count - 1, Cancel enabled, shown.
-    void StartPhase(uint32 textId, long count);
-    // Advances the gauge and lets a Cancel through; answers MustStop.
-    bool Step(long position);
-
     // Answers MustStop.
     bool CheckReceiver(std::size_t index);
     bool CheckZones(int16 typeCode, uint32 textId, int16& phase);

@@ -86,7 +86,13 @@ public:
     template <class T>
     int16 Load(PtBase* base, TWindow* owner, const char* module, int line) {
         PtAllSet<T> set(base);
-        return LoadSet(set, owner, module, line);
+        return LoadSet<T>(set, owner, module, line);
+    }
+    // The same for the members of a list, in list order.
+    template <class T>
+    int16 LoadList(const PtOnDemandLSet<T>& list, TWindow* owner, const char* module, int line) {
+        PtOnDemandLSet<T> walk = list;  // the list keeps its own position
+        return LoadSet<T>(walk, owner, module, line);
     }
     // Adds one object with its points; 0 or the database error (nothing added).
     int16 Add(FPolylineObject* object);
@@ -96,8 +102,8 @@ public:
     const FCheckShape& operator[](std::size_t i) const { return shapes_[i]; }
 
 private:
-    template <class T>
-    int16 LoadSet(PtAllSet<T>& set, TWindow* owner, const char* module, int line) {
+    template <class T, class Set>
+    int16 LoadSet(Set& set, TWindow* owner, const char* module, int line) {
         const long count = set.GetNum();
         for (long i = 0; i < count; ++i) {
             T* object = nullptr;

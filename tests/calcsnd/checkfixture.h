@@ -96,6 +96,44 @@ private:
     int16 result_ = kProgressRunning;
 };
 
+// While it lives, every list view and progress dialog a check opens is a fake
+// that the test reads.
+class CheckWindows {
+public:
+    CheckWindows() {
+        oldMaker_ = SetListViewMaker([this](FRun*) {
+            views.push_back(std::make_unique<FakeListView>());
+            return views.back().get();
+        });
+        ProgressDialogFactory factory;
+        factory.plain = [this](TWindow*, int16, int16, const std::string& caption) {
+            progress.caption = caption;
+            ++dialogs;
+            return std::make_unique<ScriptedProgress>(progress);
+        };
+        oldFactory_ = SetProgressDialogFactory(std::move(factory));
+    }
+    ~CheckWindows() {
+        SetListViewMaker(std::move(oldMaker_));
+        SetProgressDialogFactory(std::move(oldFactory_));
+    }
+    CheckWindows(const CheckWindows&) = delete;
+    CheckWindows& operator=(const CheckWindows&) = delete;
+
+    // The lines of the list view opened last.
+    std::vector<std::string> LastLines() const {
+        return views.empty() ? std::vector<std::string>{} : views.back()->lines;
+    }
+
+    std::vector<std::unique_ptr<FakeListView>> views;
+    ScriptedProgress::Log progress;
+    int dialogs = 0;
+
+private:
+    FListViewMaker oldMaker_;
+    ProgressDialogFactory oldFactory_;
+};
+
 struct XYZ {
     double x, y, z = 0;
 };
@@ -104,24 +142,9 @@ class InputCheckTest : public CalcRunTest {
 protected:
     void SetUp() override {
         CalcRunTest::SetUp();
-        oldMaker_ = SetListViewMaker([this](FRun*) {
-            views_.push_back(std::make_unique<FakeListView>());
-            return views_.back().get();
-        });
-        ProgressDialogFactory factory;
-        factory.plain = [this](TWindow*, int16, int16, const std::string& caption) {
-            progress_.caption = caption;
-            ++dialogs_;
-            return std::make_unique<ScriptedProgress>(progress_);
-        };
-        oldFactory_ = SetProgressDialogFactory(std::move(factory));
         LoadApplicationResources();
     }
-    void TearDown() override {
-        SetListViewMaker(std::move(oldMaker_));
-        SetProgressDialogFactory(std::move(oldFactory_));
-        CalcRunTest::TearDown();
-    }
+    void TearDown() override { CalcRunTest::TearDown(); }
 
     // An empty run again, for the next case of a table.
     void Fresh() {
@@ -142,7 +165,7 @@ protected:
     // Runs the check; the lines of its list view land in lines_.
     int16 RunCheck() {
         const int16 result = CheckInput(nullptr, &run_);
-        lines_ = views_.empty() ? std::vector<std::string>{} : views_.back()->lines;
+        lines_ = windows_.LastLines();
         return result;
     }
     // The message lines, without the closing line(s).
@@ -234,14 +257,11 @@ public:  // the builders, also for the cases of a table
 
 protected:
     FakeRun run_{&db_};
-    ScriptedProgress::Log progress_;
-    int dialogs_ = 0;
-    std::vector<std::unique_ptr<FakeListView>> views_;
+    CheckWindows windows_;
+    ScriptedProgress::Log& progress_ = windows_.progress;
+    int& dialogs_ = windows_.dialogs;
+    std::vector<std::unique_ptr<FakeListView>>& views_ = windows_.views;
     std::vector<std::string> lines_;
-
-private:
-    FListViewMaker oldMaker_;
-    ProgressDialogFactory oldFactory_;
 };
 
 }  // namespace vek::test
