@@ -2,10 +2,13 @@
 #   One library per source directory; <name> is the directory's own name, the
 #   target becomes vek_<name>. Headers are included as "platform/core/x.h",
 #   "nobject/x.h" and so on, relative to src/.
+#   The tree is found from this file, so that a project of its own (the fuzz target's) can
+#   build the libraries from their CMake files too.
+get_filename_component(VEK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 function(vek_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(vek_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(vek_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(vek_${name} PUBLIC ${VEK_SOURCE_DIR}/src)
   target_link_libraries(vek_${name} PUBLIC ${ARG_LINKS})
 endfunction()
 

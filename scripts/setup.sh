@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what VEK needs to build (only what is missing), puts a default
 # "vek.ini" into the Windows directory when there is none, then configures and
-# builds one preset (default: dev).
-#   scripts/setup.sh [dev|release|asan]
+# builds one preset (default: dev), or the DXF reader's fuzz target with clang (fuzz).
+#   scripts/setup.sh [dev|release|asan|fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 hershey-fonts-data)
+# The fuzz target is built with clang and linked with its fuzzing runtime.
+[[ $preset == fuzz ]] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,5 +33,10 @@ if [[ ! -e "$windir/vek.ini" ]]; then
 fi
 
 jobs="$(nproc)"
+if [[ $preset == fuzz ]]; then
+    CXX=clang++ cmake -S tests/kxcad/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/fuzz -j "$jobs"
+    exit 0
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

@@ -1,25 +1,17 @@
 #!/usr/bin/env bash
-# Builds the DXF reader's fuzz target with clang and runs it for a bounded time over the
-# corpus (default 60 seconds). New inputs it finds stay in a scratch corpus; a crash leaves its
-# input as crash-* in the scratch directory, to be fixed and kept in regressions/.
+# Builds the DXF reader's fuzz target with clang (scripts/setup.sh fuzz) and runs it for a
+# bounded time over the corpus (default 60 seconds); CI runs it. New inputs it finds stay in a
+# scratch corpus; a crash leaves its input as crash-* in the scratch directory, to be fixed and
+# kept in regressions/, and fails the run.
 #   tests/kxcad/fuzz/run.sh [seconds]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../../.." && pwd)"
 seconds="${1:-60}"
-for p in clang libclang-rt-14-dev; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        sudo_cmd=()
-        [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-        "${sudo_cmd[@]}" apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
-        break
-    fi
-done
-build="$here/../../../build/fuzz"
+"$repo/scripts/setup.sh" fuzz
+build="$repo/build/fuzz"
 scratch="$build/work"
 mkdir -p "$scratch/corpus"
-CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
 # The library's message files go to the scratch directory, not the work tree.
 export KXLINK="$scratch"
 cd "$scratch"
