@@ -626,7 +626,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run) {
     if (cancelled) flag = counter <= 0 ? 0 : (counter < receiverCount ? 1 : 2);
     StoreResultsFlag(run, flag);
     end.Finished();
-    run->NotifyRunViews(vnLevelsCalculated);
+    run->NotifyRun<vnLevelsCalculated>();
     // The run-time objects, the lists and the guard go as this function ends.
 }
 

@@ -115,7 +115,7 @@ bool FZORDocument::Close() {
 
 bool FZORDocument::Commit(bool force) {
     const bool keep = force || IsDirtyFlag();
-    NotifyViews(vnCommit, &force);
+    Notify<vnCommit>(force);
     PtBase* db = GetDatabase();
     if (db->GetTransactionDepth() != 0) {
         CommitUndoableEdit();
@@ -139,7 +139,7 @@ bool FZORDocument::Revert(bool clear) {
         AbortUndoableEdit(GetUndoOwner());
         if (db->GetTransactionDepth() > 1) NestingError();
         db->AbortTransaction();
-        NotifyViews(vnCheckObjects);
+        Notify<vnCheckObjects>();
         SetDirty(false);
         db->BeginTransaction();
         LoadPreferencesIntoDocument(280);
@@ -147,7 +147,7 @@ bool FZORDocument::Revert(bool clear) {
     } else {
         SetDirty(false);
     }
-    NotifyViews(vnRevert, &clear);
+    Notify<vnRevert>(clear);
     return true;
 }
 
@@ -156,12 +156,12 @@ bool FZORDocument::UndoEdit(bool clear) {
     if (db->GetTransactionDepth() != 0) {
         AbortUndoableEdit(GetUndoOwner());
         if (db->GetTransactionDepth() > 1) NestingError();
-        NotifyViews(vnCheckObjects);
+        Notify<vnCheckObjects>();
         BuildDrawingData();
     } else {
         SetDirty(false);
     }
-    NotifyViews(vnRevert, &clear);
+    Notify<vnRevert>(clear);
     return true;
 }
 
@@ -240,7 +240,7 @@ void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
     preferences->resultsValid_ = 0;
     if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 593);
     preferences->Release();
-    NotifyViews(vnResultsInvalidated);
+    Notify<vnResultsInvalidated>();
 }
 
 // --- long operations ---------------------------------------------------------------------
@@ -250,7 +250,7 @@ TView* FZORDocument::QueryUnappliedChanges(bool ask, uint32 promptId, TView* exc
     ApplyQueryStruct query;
     query.ask = ask ? 1 : 0;
     query.prompt = static_cast<int32>(promptId);
-    return QueryViews(vnQueryApply, &query, exclude);
+    return Query<vnQueryApply>(query, exclude);
 }
 
 bool FZORDocument::SuspendTransaction(uint32 applyPromptId, uint32 savePromptId, unsigned buttons) {

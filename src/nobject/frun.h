@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/notify.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -31,7 +32,10 @@ public:
                                     unsigned buttons) = 0;
     virtual void ResumeTransaction() = 0;
 
-    // Tells every view of the run (codes without payload: 30, 31, 70 ...).
+    // Tells every view of the run a code without payload (30, 31, 70 ...).
+    template <int Code>
+    requires(!kNotifyHasPayload<Code>) void NotifyRun() { NotifyRunViews(Code); }
+    // What NotifyRun does; call NotifyRun, which checks the code's payload type.
     virtual void NotifyRunViews(int code) = 0;
 };
 

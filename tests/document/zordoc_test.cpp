@@ -18,10 +18,9 @@ class RecordingView : public TView {
 public:
     explicit RecordingView(FZORDocument& doc) : TView(doc) {}
     const char* GetViewName() override { return "Plan View"; }
-    std::optional<bool> Notify(int code, const void* item) override {
+    std::optional<bool> Notify(int code, const TNotifyItem& item) override {
         heard.push_back(code);
-        if (code == vnQueryApply) {
-            const auto* query = static_cast<const ApplyQueryStruct*>(item);
+        if (const auto* query = PayloadOf<vnQueryApply>(code, item)) {
             lastPrompt = query->prompt;
             return holdsChanges;  // a dialog that keeps its changes answers
         }

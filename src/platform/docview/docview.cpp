@@ -36,7 +36,9 @@ TView::~TView() {
     if (document_) document_->DetachView(this);
 }
 
-std::optional<bool> TView::Notify(int, const void*) { return std::nullopt; }
+std::optional<bool> TView::Notify(int code, const TNotifyItem& item) {
+    return responses_.Dispatch(code, item);
+}
 
 // --- documents -------------------------------------------------------------------
 
@@ -63,12 +65,12 @@ TDocument::~TDocument() {
 
 void TDocument::AttachView(TView* view) {
     views_.push_back(view);
-    NotifyViews(vnViewOpened, view, view);
+    Notify<vnViewOpened>(*view, view);
 }
 
 void TDocument::DetachView(TView* view) {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
-    if (!destroying_) NotifyViews(vnViewClosed, view, nullptr);
+    if (!destroying_) Notify<vnViewClosed>(*view);
 }
 
 void TDocument::SetDocPath(const std::string& path) {
@@ -97,13 +99,13 @@ bool TDocument::Close() {
 }
 
 bool TDocument::Commit(bool force) {
-    NotifyViews(vnCommit, &force);
+    Notify<vnCommit>(force);
     dirty_ = false;
     return true;
 }
 
 bool TDocument::Revert(bool clear) {
-    NotifyViews(vnRevert, &clear);
+    Notify<vnRevert>(clear);
     dirty_ = false;
     return true;
 }
@@ -112,7 +114,7 @@ bool TDocument::IsDirty() {
     if (dirty_) return true;
     for (TDocument* child : children_)
         if (child->IsDirty()) return true;
-    return QueryViews(vnIsDirty) != nullptr;
+    return Query<vnIsDirty>() != nullptr;
 }
 
 bool TDocument::CanClose() {
@@ -121,7 +123,7 @@ bool TDocument::CanClose() {
     return !manager_ || manager_->FlushDoc(*this);
 }
 
-bool TDocument::NotifyViews(int code, const void* item, TView* exclude) {
+bool TDocument::NotifyViews(int code, const TNotifyItem& item, TView* exclude) {
     bool answer = true;
     // A handler may close views or send notifications of its own: walk a copy
     // and skip views that have gone meanwhile.
@@ -133,7 +135,7 @@ bool TDocument::NotifyViews(int code, const void* item, TView* exclude) {
     return answer;
 }
 
-TView* TDocument::QueryViews(int code, const void* item, TView* exclude) {
+TView* TDocument::QueryViews(int code, const TNotifyItem& item, TView* exclude) {
     const std::vector<TView*> views = views_;
     for (TView* v : views) {
         if (v == exclude || std::find(views_.begin(), views_.end(), v) == views_.end()) continue;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/notify.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -16,17 +17,29 @@ class TDocManager;
 class TDocTemplate;
 class TDocument;
 
+class TView;
+
 // Notification codes of the document/view mechanism itself.
 enum : int {
     vnViewOpened = 1,
     vnViewClosed = 2,
     vnDocOpened = 3,
     vnDocClosed = 4,
-    vnCommit = 5,    // item: const bool* force
-    vnRevert = 6,    // item: const bool* clear
-    vnIsDirty = 7,   // query, no item
-    vnIsWindow = 8,  // query, item: the window
+    vnCommit = 5,
+    vnRevert = 6,
+    vnIsDirty = 7,   // query
+    vnIsWindow = 8,  // query
 };
+// clang-format off
+template <> struct TNotifyPayload<vnViewOpened> { using type = TView; };
+template <> struct TNotifyPayload<vnViewClosed> { using type = TView; };
+template <> struct TNotifyPayload<vnDocOpened> { using type = TNoPayload; };
+template <> struct TNotifyPayload<vnDocClosed> { using type = TNoPayload; };
+template <> struct TNotifyPayload<vnCommit> { using type = bool; };    // force
+template <> struct TNotifyPayload<vnRevert> { using type = bool; };    // clear
+template <> struct TNotifyPayload<vnIsDirty> { using type = TNoPayload; };
+template <> struct TNotifyPayload<vnIsWindow> { using type = TWindow; };
+// clang-format on
 
 // Flags of document creation.
 enum : long { dtNewDoc = 0x80000000L, dtAutoDelete = 0x0001L, dtHidden = 0x0002L };
@@ -45,14 +58,20 @@ public:
     // The window's close check: a view may ask the user and refuse.
     virtual bool CanClose() { return true; }
 
-    // The view's response table: an answer when the view handles the code,
-    // nothing when it has no entry for it (the broadcast then passes it by).
-    virtual std::optional<bool> Notify(int code, const void* item);
+    // An answer when the view handles the code, nothing when it has no entry
+    // for it (the broadcast then passes it by). By default the view's
+    // response table (Responses) answers.
+    virtual std::optional<bool> Notify(int code, const TNotifyItem& item);
 
     int GetViewId() const { return id_; }
 
+protected:
+    // Handlers registered here, typically in the view's constructor.
+    TNotifyTable& Responses() { return responses_; }
+
 private:
     friend class TDocument;
+    TNotifyTable responses_;
     TDocument* document_;
     int id_;
 };
@@ -94,11 +113,32 @@ public:
     const std::vector<TDocument*>& ChildDocs() const { return children_; }
 
     const std::vector<TView*>& Views() const { return views_; }
+
+    // The typed sends: the payload must be of the code's type (notify.h).
+    template <int Code>
+    requires kNotifyHasPayload<Code>
+    bool Notify(const NotifyPayloadOf<Code>& payload, TView* exclude = nullptr) {
+        return NotifyViews(Code, TNotifyItem(payload), exclude);
+    }
+    template <int Code>
+    requires(!kNotifyHasPayload<Code>) bool Notify(TView* exclude = nullptr) {
+        return NotifyViews(Code, TNotifyItem(), exclude);
+    }
+    template <int Code>
+    requires kNotifyHasPayload<Code> TView* Query(const NotifyPayloadOf<Code>& payload,
+                                                  TView* exclude = nullptr) {
+        return QueryViews(Code, TNotifyItem(payload), exclude);
+    }
+    template <int Code>
+    requires(!kNotifyHasPayload<Code>) TView* Query(TView* exclude = nullptr) {
+        return QueryViews(Code, TNotifyItem(), exclude);
+    }
+
     // Delivers the code to every view but the excluded one that has an entry
     // for it, in view order; the answers are combined with logical and.
-    bool NotifyViews(int code, const void* item = nullptr, TView* exclude = nullptr);
+    bool NotifyViews(int code, const TNotifyItem& item = {}, TView* exclude = nullptr);
     // The first view (but the excluded one) that answers true, or none.
-    TView* QueryViews(int code, const void* item = nullptr, TView* exclude = nullptr);
+    TView* QueryViews(int code, const TNotifyItem& item = {}, TView* exclude = nullptr);
 
 protected:
     void SetOpen(bool open) { open_ = open; }

@@ -24,7 +24,7 @@ public:
         : TView(doc), codes_(std::move(codes)), answer_(answer) {}
     explicit TestView(TestDoc& doc) : TestView(static_cast<TDocument&>(doc)) {}
     const char* GetViewName() override { return "Test View"; }
-    std::optional<bool> Notify(int code, const void*) override {
+    std::optional<bool> Notify(int code, const TNotifyItem&) override {
         if (std::find(codes_.begin(), codes_.end(), code) == codes_.end()) return std::nullopt;
         heard.push_back(code);
         return answer_;
@@ -45,13 +45,13 @@ TEST(DocView, BroadcastSkipsTheExcludedViewAndViewsWithoutAnEntry) {
     EXPECT_EQ(a->heard, std::vector<int>{21});
     EXPECT_EQ(b->heard, std::vector<int>{21});
     EXPECT_TRUE(c->heard.empty());
-    EXPECT_TRUE(doc.NotifyViews(21, nullptr, a));
+    EXPECT_TRUE(doc.NotifyViews(21, {}, a));
     EXPECT_EQ(a->heard.size(), 1u);
     EXPECT_EQ(b->heard.size(), 2u);
 
     // A query answers the first view saying true: a says false, so c.
     EXPECT_EQ(doc.QueryViews(37), c);
-    EXPECT_EQ(doc.QueryViews(37, nullptr, c), nullptr);
+    EXPECT_EQ(doc.QueryViews(37, {}, c), nullptr);
     EXPECT_EQ(doc.QueryViews(99), nullptr);
     EXPECT_EQ(doc.Views().size(), 3u);
     delete b;
@@ -62,7 +62,7 @@ TEST(DocView, ViewsClosedDuringABroadcastAreNotReached) {
     TestDoc doc;
     struct Closer : TestView {
         Closer(TDocument& d, TView** victim) : TestView(d, {26}), victim_(victim) {}
-        std::optional<bool> Notify(int code, const void* item) override {
+        std::optional<bool> Notify(int code, const TNotifyItem& item) override {
             if (code == 26 && *victim_) {
                 delete *victim_;
                 *victim_ = nullptr;
