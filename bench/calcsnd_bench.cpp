@@ -27,6 +27,7 @@
 #include "nobject/frun.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
+#include "scratchrun.h"
 
 namespace vek {
 namespace {
@@ -85,20 +86,12 @@ BENCHMARK(BM_ZoneContains)->Arg(16)->Arg(256);
 
 // The legs of one road segment: created into a list of the run and emptied again.
 void BM_LegListCycle(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "vek-calcsnd-bench";
-    std::filesystem::remove_all(dir);
-    PtClassList classes;
-    AddNobjectClasses(classes);
-    AddCalcsndClasses(classes);
-    PtDictionary* dict = nullptr;
-    PtBase::GetDictionary("LOCAL", "VEKDICT", dict);
-    PtBase db;
-    db.Connect();
-    if (db.Create(dict, dir.string(), 1, classes) != PtOK ||
-        db.Open(dir.string(), 2, dict, classes) != PtOK) {
+    ScratchDatabase scratch("vek-calcsnd-bench");
+    if (!scratch.ok()) {
         state.SkipWithError("no run");
         return;
     }
+    PtBase& db = scratch.db();
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         FLegIndirectLSet legs;
@@ -107,9 +100,6 @@ void BM_LegListCycle(benchmark::State& state) {
         DeleteLegList(&legs);
     }
     state.SetItemsProcessed(state.iterations() * n);
-    db.Close();
-    PtBase::ReleaseDictionary(dict);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LegListCycle)->Arg(50);
 
@@ -119,25 +109,12 @@ BENCHMARK(BM_LegListCycle)->Arg(50);
 // attenuator segment and every later receiver, every segment against every later one.
 class CheckRun : public FRun {
 public:
-    CheckRun(int receivers, int segments) {
-        dir_ = std::filesystem::temp_directory_path() / "vek-inputchk-bench";
-        std::filesystem::remove_all(dir_);
-        AddNobjectClasses(classes_);
-        AddCalcsndClasses(classes_);
-        PtBase::GetDictionary("LOCAL", "VEKDICT", dict_);
-        db_.Connect();
-        ok_ = db_.Create(dict_, dir_.string(), 1, classes_) == PtOK &&
-              db_.Open(dir_.string(), 2, dict_, classes_) == PtOK;
-        if (ok_) Build(receivers, segments);
+    CheckRun(int receivers, int segments) : scratch_("vek-inputchk-bench"), db_(scratch_.db()) {
+        if (scratch_.ok()) Build(receivers, segments);
     }
-    ~CheckRun() override {
-        db_.Close();
-        PtBase::ReleaseDictionary(dict_);
-        std::filesystem::remove_all(dir_);
-    }
-    bool ok() const { return ok_; }
+    bool ok() const { return scratch_.ok(); }
 
-    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
+    PtBase* GetDatabase() const override { return scratch_.base(); }
     FPreferences* GetPreferences() override { return nullptr; }
     FEmission* GetEmission() override { return nullptr; }
     int16 GetUnits() const override { return kEnglishUnits; }
@@ -185,11 +162,8 @@ private:
         db_.CommitTransaction();
     }
 
-    std::filesystem::path dir_;
-    PtClassList classes_;
-    PtDictionary* dict_ = nullptr;
-    PtBase db_;
-    bool ok_ = false;
+    ScratchDatabase scratch_;
+    PtBase& db_;
     std::string title_ = "bench";
 };
 
@@ -243,16 +217,8 @@ BENCHMARK_TEMPLATE(BM_CheckPhase, &FCheckInput::CheckObjects)
 // user-defined vehicles), with one roadway after a stop sign.
 class EnergyBenchRun : public FRun {
 public:
-    explicit EnergyBenchRun(int points) {
-        dir_ = std::filesystem::temp_directory_path() / "vek-calcsnd-energy-bench";
-        std::filesystem::remove_all(dir_);
-        AddNobjectClasses(classes_);
-        AddCalcsndClasses(classes_);
-        PtBase::GetDictionary("LOCAL", "VEKDICT", dict_);
-        db_.Connect();
-        ok_ = db_.Create(dict_, dir_.string(), 1, classes_) == PtOK &&
-              db_.Open(dir_.string(), 2, dict_, classes_) == PtOK;
-        if (!ok_) return;
+    explicit EnergyBenchRun(int points) : scratch_("vek-calcsnd-energy-bench"), db_(scratch_.db()) {
+        if (!scratch_.ok()) return;
         auto* roadway = new FRoadway();
         roadway->controlDevice_ = kControlStop;
         roadway->percentAffected_ = 30;
@@ -295,15 +261,12 @@ public:
     }
     ~EnergyBenchRun() override {
         if (receiver_) receiver_->Release();
-        if (db_.GetState() == PtBase::kOpen) db_.Close();
-        PtBase::ReleaseDictionary(dict_);
-        std::filesystem::remove_all(dir_);
     }
 
-    bool ok() const { return ok_; }
+    bool ok() const { return scratch_.ok(); }
     FReceiver* receiver() const { return receiver_; }
 
-    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
+    PtBase* GetDatabase() const override { return scratch_.base(); }
     FPreferences* GetPreferences() override { return nullptr; }
     FEmission* GetEmission() override { return nullptr; }
     int16 GetUnits() const override { return 0; }
@@ -313,11 +276,8 @@ public:
     void NotifyRunViews(int) override {}
 
 private:
-    std::filesystem::path dir_;
-    PtClassList classes_;
-    PtDictionary* dict_ = nullptr;
-    PtBase db_;
-    bool ok_ = false;
+    ScratchDatabase scratch_;
+    PtBase& db_;
     FReceiver* receiver_ = nullptr;
     std::string title_ = "bench";
 };
