@@ -13,6 +13,10 @@ bool NearZero(double v) { return -kHNearZero < v && v < kHNearZero; }
 
 bool ValidBand(int band) { return 0 <= band && band < kNumBands; }
 
+bool CalculatedBand(int band) {
+    return kFirstCalculatedBand <= band && band <= kLastCalculatedBand;
+}
+
 }  // namespace
 
 const float32 kBandNominalFrequency[kNumBands] = {
@@ -58,7 +62,8 @@ void FillAtmosphericAbsorption(float32 absorption[kNumBands]) {
 }
 
 HComplex FreeFieldPressure(int band, float32 r) {
-    if (!ValidBand(band)) return 0.0;
+    if (!CalculatedBand(band)) return 0.0;
+    if (!(r >= kShortestDistance)) r = kShortestDistance;
     const double f = kBandCalculationFrequency[band];
     const double k = WaveNumber(kBandCalculationFrequency[band]);
     return (f / (k * r)) * std::exp(HComplex(0.0, 1.0) * k * static_cast<double>(r));

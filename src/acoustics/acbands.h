@@ -16,6 +16,8 @@ constexpr int kNumBands = 24;
 constexpr int kFirstCalculatedBand = 6;
 constexpr int kLastCalculatedBand = 20;
 constexpr int k1000HzBand = 13;
+// The shortest source-receiver distance the engine works with, metres.
+constexpr float32 kShortestDistance = 0.1f;
 
 // Nominal centre frequencies: they name a band and find the band of a frequency.
 extern const float32 kBandNominalFrequency[kNumBands];
@@ -53,7 +55,8 @@ private:
 void FillAtmosphericAbsorption(float32 absorption[kNumBands]);
 
 // (f / (k r)) e^(i k r) at band b's calculation frequency: the free-field
-// reference of bands 6 to 20, for r > 0.
+// reference of bands 6 to 20; 0 for the other bands, which have no frequency,
+// and r held at kShortestDistance, so that no answer is infinite or undefined.
 HComplex FreeFieldPressure(int band, float32 r);
 
 // 2 (p - d) f / 345, negative when the edge lies below the line of sight;

@@ -19,13 +19,16 @@ namespace {
 constexpr std::size_t kLineBuffer = 255;
 
 // One key of the file. Integer settings carry the range that keeps them inside
-// the tables they index; a value outside it is refused.
+// the tables they index; a value outside it is refused. So is a negative value
+// of a real that cannot be negative (an absolute temperature, a flow
+// resistivity), which would make the engine's formulas undefined.
 struct Key {
     const char* text;
     float32 HAcousticSettings::*real;
     int16 HAcousticSettings::*integer;
     int lowest;
     int highest;
+    bool notNegative = false;
 };
 
 constexpr int kAny16Low = std::numeric_limits<int16>::min();
@@ -39,8 +42,8 @@ const Key kKeys[] = {
     {"MIN_BERMTOP=", &HAcousticSettings::MIN_BERMTOP, nullptr, 0, 0},
     {"MINIMUM_ROAD_WIDTH=", &HAcousticSettings::MINIMUM_ROAD_WIDTH, nullptr, 0, 0},
     {"NORMAL_GROUND_FLOW_RESISTANCE=", &HAcousticSettings::NORMAL_GROUND_FLOW_RESISTANCE, nullptr,
-     0, 0},
-    {"NULL_GROUND_FLOW_RES=", &HAcousticSettings::NULL_GROUND_FLOW_RES, nullptr, 0, 0},
+     0, 0, true},
+    {"NULL_GROUND_FLOW_RES=", &HAcousticSettings::NULL_GROUND_FLOW_RES, nullptr, 0, 0, true},
     // Indexes the 24 bands.
     {"BUILDING_TEST_OCTAVEBAND=", nullptr, &HAcousticSettings::BUILDING_TEST_OCTAVEBAND, 0, 23},
     // The series needs (n - 1)! up to the count, the asymptotic sum (2q)!: both
@@ -53,9 +56,9 @@ const Key kKeys[] = {
     {"GROUND_WAVE_TRANSION_FREQ=", &HAcousticSettings::GROUND_WAVE_TRANSION_FREQ, nullptr, 0, 0},
     {"MAX_SMOOTH_DISTANCE_DOWN=", &HAcousticSettings::MAX_SMOOTH_DISTANCE_DOWN, nullptr, 0, 0},
     {"MAX_SMOOTH_DISTANCE_UP=", &HAcousticSettings::MAX_SMOOTH_DISTANCE_UP, nullptr, 0, 0},
-    {"TEMPERATURE=", &HAcousticSettings::TEMPERATURE, nullptr, 0, 0},
+    {"TEMPERATURE=", &HAcousticSettings::TEMPERATURE, nullptr, 0, 0, true},
     {"RELATIVEHUMIDITY=", &HAcousticSettings::RELATIVEHUMIDITY, nullptr, 0, 0},
-    {"NORMAL_GROUND_FLOW_RES=", &HAcousticSettings::NORMAL_GROUND_FLOW_RES, nullptr, 0, 0},
+    {"NORMAL_GROUND_FLOW_RES=", &HAcousticSettings::NORMAL_GROUND_FLOW_RES, nullptr, 0, 0, true},
     {"MAX_REFLECTION_LEVEL=", nullptr, &HAcousticSettings::MAX_REFLECTION_LEVEL, kAny16Low,
      kAny16High},
     {"MAXIMUMSMOOTHINGITERATIONS=", nullptr, &HAcousticSettings::MAXIMUMSMOOTHINGITERATIONS,
@@ -87,12 +90,13 @@ bool StartsDecimal(const std::string& word) {
     return i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]));
 }
 
-bool ReadReal(const std::string& word, float32& value) {
+bool ReadReal(const std::string& word, bool notNegative, float32& value) {
     if (!StartsDecimal(word)) return false;
     errno = 0;
     const double v = std::strtod(word.c_str(), nullptr);
     if (errno == ERANGE || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return false;
+    if (notNegative && v < 0) return false;
     value = static_cast<float32>(v);
     return true;
 }
@@ -121,7 +125,7 @@ bool HAcousticSettings::ReadLine(const char* line) {
     for (const Key& key : kKeys) {
         if (first != key.text) continue;
         const std::string word = NextWord(p);
-        if (key.real) return ReadReal(word, this->*key.real);
+        if (key.real) return ReadReal(word, key.notNegative, this->*key.real);
         return ReadInteger(word, key.lowest, key.highest, this->*key.integer);
     }
     return false;

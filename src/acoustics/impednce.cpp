@@ -81,9 +81,6 @@ HSurfaceImpedance::HSurfaceImpedance(float32 cgsRayls)
     : flowResistivity_(cgsRayls * kCgsToMksRayls),
       nominalFlowResistivity_(cgsRayls * kCgsToMksRayls) {}
 
-HSurfaceImpedance::HSurfaceImpedance(const HSurfaceImpedance& other)
-    : flowResistivity_(other.flowResistivity_), nominalFlowResistivity_(other.flowResistivity_) {}
-
 void HSurfaceImpedance::StoreGeometry(const HComplex& z, float32 angle) {
     impedance_ = z;
     // A vanishing impedance has no admittance; Rp is then 0 in any case.

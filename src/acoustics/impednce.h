@@ -32,9 +32,9 @@ class HSurfaceImpedance {
 public:
     HSurfaceImpedance() = default;
     explicit HSurfaceImpedance(float32 cgsRayls);
-    // Takes the other's effective flow resistivity as effective and nominal
-    // value; the computed values wait for the next SetGeometry.
-    HSurfaceImpedance(const HSurfaceImpedance& other);
+    // A copy, made or assigned, is the other member by member: both flow
+    // resistivities and the values of its last SetGeometry.
+    HSurfaceImpedance(const HSurfaceImpedance&) = default;
     HSurfaceImpedance& operator=(const HSurfaceImpedance&) = default;
     virtual ~HSurfaceImpedance() = default;
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLn10 = 2.30258509299404568402;
-constexpr float32 kShortestDistance = 0.1f;
 constexpr float32 kEnergyCap = 4.0f;
 constexpr float32 kPerFurtherRow = 1.5f;
 constexpr double kNoSound = 1.0e6;

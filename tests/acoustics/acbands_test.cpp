@@ -37,6 +37,19 @@ TEST(Bands, FreeFieldPressure) {
     EXPECT_NEAR(p.imag(), 5.4908461 * -0.090952, 1e-3);
 }
 
+// The bands without a frequency have no free field (0, not 0 / 0), and a
+// distance below the engine's shortest is held there (not f / 0).
+TEST(Bands, FreeFieldPressureOutsideItsRange) {
+    for (int b : {-1, 0, 5, 21, 23, 24}) EXPECT_EQ(FreeFieldPressure(b, 10.0f), 0.0) << b;
+    // Band 13 at 0.1 m: f / (k r) = 1000 / (18.212131 * 0.1) = 549.08461.
+    const std::complex<double> shortest = FreeFieldPressure(13, 0.1f);
+    EXPECT_NEAR(std::abs(shortest), 549.08461, 1e-3);
+    for (float r : {0.0f, -0.0f, -5.0f, 0.05f, std::nanf("")})
+        EXPECT_EQ(FreeFieldPressure(13, r), shortest) << r;
+    for (int b = kFirstCalculatedBand; b <= kLastCalculatedBand; ++b)
+        EXPECT_TRUE(std::isfinite(std::abs(FreeFieldPressure(b, 0.0f)))) << b;
+}
+
 TEST(ClosedForms, FresnelNumber) {
     const struct {
         float p, d;

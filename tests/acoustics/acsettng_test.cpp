@@ -167,6 +167,30 @@ TEST(AcousticSettings, ValuesOutsideTheirTablesAreRefused) {
     EXPECT_EQ(s.BUILDING_TEST_OCTAVEBAND, 7);
 }
 
+// An absolute temperature or a flow resistivity below 0 would make the
+// absorption and impedance formulas undefined: it is refused like an
+// unreadable value, and 0 itself is taken.
+TEST(AcousticSettings, NegativeTemperaturesAndFlowResistivitiesAreRefused) {
+    const struct {
+        float32 HAcousticSettings::*member;
+        const char* key;
+    } keys[] = {
+        {&S::TEMPERATURE, "TEMPERATURE="},
+        {&S::NORMAL_GROUND_FLOW_RES, "NORMAL_GROUND_FLOW_RES="},
+        {&S::NULL_GROUND_FLOW_RES, "NULL_GROUND_FLOW_RES="},
+        {&S::NORMAL_GROUND_FLOW_RESISTANCE, "NORMAL_GROUND_FLOW_RESISTANCE="},
+    };
+    for (const auto& k : keys) {
+        HAcousticSettings s;
+        EXPECT_TRUE(s.ReadLine((std::string(k.key) + " 250").c_str())) << k.key;
+        EXPECT_FALSE(s.ReadLine((std::string(k.key) + " -1").c_str())) << k.key;
+        EXPECT_FALSE(s.ReadLine((std::string(k.key) + " -0.001").c_str())) << k.key;
+        EXPECT_FLOAT_EQ(s.*k.member, 250.0f) << k.key;
+        EXPECT_TRUE(s.ReadLine((std::string(k.key) + " 0").c_str())) << k.key;
+        EXPECT_FLOAT_EQ(s.*k.member, 0.0f) << k.key;
+    }
+}
+
 // Lines are read into a 255-character buffer: a line counts with its first
 // 254 characters, and what lies beyond is not read as a line of its own.
 TEST(AcousticSettings, OverlongLinesAreCut) {

@@ -239,18 +239,32 @@ TEST_F(FastTables, BarrierReflectionCoefficient) {
               half.ReflectionCoefficient(0.7f, 1000, 1));
 }
 
-TEST(SurfaceImpedance, CopiesAndPrinting) {
+// A copy, constructed or assigned, is the original member by member: both
+// flow resistivities and what the last SetGeometry computed, for every kind.
+template <class Impedance>
+void ExpectCopiesEqual(Impedance z, const char* kind) {
+    z.SetGeometry(0.3f, 500);
+    const Impedance copy(z);
+    Impedance assigned;
+    assigned = z;
+    const Impedance* copies[] = {&copy, &assigned};
+    for (const Impedance* c : copies) {
+        EXPECT_EQ(c->GetFlowResistivity(), z.GetFlowResistivity()) << kind;
+        EXPECT_EQ(c->GetNominalFlowResistivity(), z.GetNominalFlowResistivity()) << kind;
+        EXPECT_EQ(c->GetImpedance(), z.GetImpedance()) << kind;
+        EXPECT_EQ(c->GetAdmittance(), z.GetAdmittance()) << kind;
+        EXPECT_EQ(c->GetSineOfAngle(), z.GetSineOfAngle()) << kind;
+    }
+    EXPECT_NE(copy.GetImpedance(), HComplex(0.0)) << kind;  // there was something to copy
+}
+
+TEST_F(FastTables, CopiesAndPrinting) {
     HGroundSurfaceImpedance z(300);
     EXPECT_FLOAT_EQ(z.GetNominalFlowResistivity(), 300000);
     z.SetFlowResistivity(150000);
-    // A copy takes the effective value as its nominal one.
-    const HGroundSurfaceImpedance copy(z);
-    EXPECT_FLOAT_EQ(copy.GetFlowResistivity(), 150000);
-    EXPECT_FLOAT_EQ(copy.GetNominalFlowResistivity(), 150000);
-    // Assignment copies member by member.
-    HGroundSurfaceImpedance assigned;
-    assigned = z;
-    EXPECT_FLOAT_EQ(assigned.GetNominalFlowResistivity(), 300000);
+    ExpectCopiesEqual<HSurfaceImpedance>(z, "exact");
+    ExpectCopiesEqual<HGroundSurfaceImpedance>(z, "ground");
+    ExpectCopiesEqual<HBarrierSurfaceImpedance>(HBarrierSurfaceImpedance(0.5f), "barrier");
 
     std::ostringstream out;
     out << HGroundSurfaceImpedance(300);
