@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what VEK needs to build (only what is missing), puts a default
 # "vek.ini" into the Windows directory when there is none, then configures and
-# builds one preset (default: dev), or the DXF reader's fuzz target with clang (fuzz).
+# builds one preset (default: dev), or the fuzz targets of the DXF reader and of the earlier
+# program's file reader with clang (fuzz).
 #   scripts/setup.sh [dev|release|asan|fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,8 +35,11 @@ fi
 
 jobs="$(nproc)"
 if [[ $preset == fuzz ]]; then
-    CXX=clang++ cmake -S tests/kxcad/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build/fuzz -j "$jobs"
+    for target in kxcad:build/fuzz import:build/fuzz-import; do
+        CXX=clang++ cmake -S "tests/${target%%:*}/fuzz" -B "${target#*:}" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "${target#*:}" -j "$jobs"
+    done
     exit 0
 fi
 cmake --preset "$preset" >/dev/null
