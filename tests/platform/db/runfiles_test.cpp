@@ -38,7 +38,10 @@ std::map<int, int> VolumesIn(PtBase& db) {
 }
 
 TEST_F(RunFiles, GarbageTruncatedAndForeignDataFilesAreRefused) {
-    StoreTraffic(db_, 1, 2000);  // several pages
+    // Several pages, in one transaction: stored one by one, each would wait for the disk.
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);
+    StoreTraffic(db_, 1, 2000);
+    ASSERT_EQ(db_.CommitTransaction(), PtOK);
     db_.Close();
     const auto data = std::filesystem::path(runDir()) / kRunDataFile;
     const auto size = std::filesystem::file_size(data);
