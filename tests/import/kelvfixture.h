@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calcsnd/classlist.h"
 #include "examples/samplerun.h"
 #include "import/kelvmer.h"
 #include "nobject/classlist.h"
@@ -25,6 +26,7 @@ inline const PtClassList& ImportClasses() {
     static const PtClassList list = [] {
         PtClassList l;
         AddNobjectClasses(l);
+        AddCalcsndClasses(l);  // the results of a calculation on an imported run
         return l;
     }();
     return list;

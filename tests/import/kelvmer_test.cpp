@@ -8,49 +8,11 @@
 #include <tuple>
 
 #include "import/kelvfixture.h"
+#include "import/kelvstudy.h"
 #include "platform/db/ptset.h"
 
 namespace vek::test {
 namespace {
-
-const char* const kStudy =
-    "*N\n"
-    "TWO ROADS, A WALL AND THREE RECEIVERS\n"
-    "PLAN Y\n"
-    "1\n"
-    "GENERAL DATA\n"
-    "2 2\n"
-    "MAIN ST\n"
-    "CARS 1200 55\n"
-    "MT 50 50\n"
-    "HT 30 50\n"
-    "L /\n"
-    "M1 0 0 100\n"
-    "M2 500 0 100\n"
-    "M3 1000 0 100\n"
-    "L /\n"
-    "SECOND RD\n"
-    "CARS 800 45\n"
-    "L /\n"
-    "S1 0 300 100\n"
-    "S2 1000 300 100\n"
-    "L /\n"
-    "3 1\n"
-    "WALL 1\n"
-    "W1 0 50 112 100 1.0 3\n"
-    "W2 1000 50 112 100\n"
-    "S /\n"
-    "1 1\n"
-    "5 3\n"
-    "R1 500 100 105\n"
-    "R2 500 200 105\n"
-    "'R 2B' 500 200 115\n"
-    "6 1\n"
-    "PART ONE\n"
-    "6 2\n"
-    "THE LINE AFTER THE HEADER\n"
-    "0 5 0 2*4.5 0\n"
-    "7/\n";
 
 std::string Name(const FPolylineObject& object) {
     PtString name;
@@ -91,7 +53,7 @@ bool SameFlows(const std::vector<FlowValues>& a, const std::vector<FlowValues>& 
 
 TEST_F(KelvImport, RoadwaysBarriersReceiversAndFactors) {
     const int32 firstNumber = FKelvoraInput::NextReceiverNumber();
-    ASSERT_EQ(Import(Write("study.dat", kStudy), true), 1);
+    ASSERT_EQ(Import(Write("study.dat", kKelvStudy), true), 1);
     EXPECT_TRUE(boxes_->Boxes().empty());
     EXPECT_EQ(db_.GetTransactionDepth(), 1);  // committed into the standing transaction
 
@@ -224,7 +186,7 @@ TEST_F(KelvImport, CancelLeavesTheRunAsItWas) {
     const int32 firstNumber = FKelvoraInput::NextReceiverNumber();
     const long before = CountAll();
     CancellingProgress progress("Reading barriers...");
-    EXPECT_EQ(Import(Write("study.dat", kStudy), true, &progress), 0);
+    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, &progress), 0);
     EXPECT_EQ(CountAll(), before);
     EXPECT_EQ(db_.GetTransactionDepth(), 1);
     PtHolder<FPreferences> preferences(run_.GetPreferences());
@@ -236,7 +198,7 @@ TEST_F(KelvImport, CancelLeavesTheRunAsItWas) {
 
     // Cancel while the objects are being built undoes what was made so far.
     CancellingProgress late("Building Barriers Internally");
-    EXPECT_EQ(Import(Write("study.dat", kStudy), true, &late), 0);
+    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, &late), 0);
     EXPECT_EQ(CountAll(), before);
     EXPECT_EQ(FKelvoraInput::NextReceiverNumber(), firstNumber);
 }
@@ -244,7 +206,7 @@ TEST_F(KelvImport, CancelLeavesTheRunAsItWas) {
 // The receiver number runs on over the program's run; the objects' names and
 // the run's point numbers follow what the run had.
 TEST_F(KelvImport, SecondImportNumbersOn) {
-    const std::string path = Write("study.dat", kStudy);
+    const std::string path = Write("study.dat", kKelvStudy);
     const int32 firstNumber = FKelvoraInput::NextReceiverNumber();
     ASSERT_EQ(Import(path, false), 1);
     ASSERT_EQ(Import(path, false), 1);
@@ -325,7 +287,7 @@ TEST_F(KelvImport, EntitiesOfEveryObject) {
     std::vector<int16> kinds;
     FKelvoraInput input(nullptr, &run_);
     input.SetEntityMaker([&](FPolylineObject& object) { kinds.push_back(object.GetTypeCode()); });
-    ASSERT_EQ(input.Import(Write("study.dat", kStudy), false), 1);
+    ASSERT_EQ(input.Import(Write("study.dat", kKelvStudy), false), 1);
     EXPECT_EQ(kinds, (std::vector<int16>{kTypeReceiver, kTypeReceiver, kTypeReceiver, kTypeBarrier,
                                          kTypeRoadway, kTypeRoadway}));
 }
