@@ -136,6 +136,19 @@ protected:
         return Stored(design);
     }
 
+    // Deletes the traffic choice of roadway i (0-based), leaving its reference behind.
+    bool DeleteTrafficOf(TLDesign* design, long i) {
+        TLSourceOnDemandLSet sources = design->sources_;
+        TLSource* loaded = nullptr;
+        if (sources.Get(loaded, i, PtSTART) != PtOK) return false;
+        PtHolder<TLSource> source(loaded);
+        FTrafficChoice* traffic = nullptr;
+        if (source->traffic_.Get(traffic) != PtOK) return false;
+        const int16 st = traffic->Delete();
+        traffic->Release();
+        return st == PtOK;
+    }
+
     // The stored results of the design's locations, in order.
     std::vector<float32> StoredResults(TLDesign* design) {
         std::vector<float32> out;

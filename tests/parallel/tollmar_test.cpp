@@ -358,14 +358,7 @@ TEST_F(TollmarTest, ConversionBuildsRecordsPhantomsAndFaces) {
 // with its status: the calculation must not go on with what was read before.
 TEST_F(TollmarTest, AConversionThatFailsPartWayAnswersItsStatus) {
     TLDesign* design = Design({Trench(), {{-50, 5}}, {{30, 0}, {70, 0}}});
-    TLSourceOnDemandLSet sources = design->sources_;
-    TLSource* second = nullptr;
-    ASSERT_EQ(sources.Get(second, 1, PtSTART), PtOK);
-    FTrafficChoice* traffic = nullptr;
-    ASSERT_EQ(second->traffic_.Get(traffic), PtOK);
-    ASSERT_EQ(traffic->Delete(), PtOK);
-    traffic->Release();
-    second->Release();
+    ASSERT_TRUE(DeleteTrafficOf(design, 1));
 
     Tollmar t(nullptr);
     EXPECT_NE(t.ConvertDesign(design), PtOK);
