@@ -28,6 +28,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
 #include "scratchrun.h"
+#include "tests/support/databaserun.h"
 
 namespace vek {
 namespace {

@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
     int16 st = db.Create(dictionary, argv[1], 1, ProgramClassList());
     if (st == PtOK) st = db.Open(argv[1], 2, dictionary, ProgramClassList());
     if (st == PtOK) {
-        FDatabaseRun run(&db, argv[1]);
         db.BeginTransaction();
-        st = BuildSampleRun(run, StandardSampleRun());
+        st = BuildSampleRun(&db, StandardSampleRun());
         if (st == PtOK)
             st = db.CommitTransaction();
         else

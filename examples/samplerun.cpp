@@ -1,5 +1,7 @@
 #include "examples/samplerun.h"
 
+#include <functional>
+
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 #include "nobject/prefer.h"
@@ -56,9 +58,10 @@ int16 AddPoints(Object& object, FPreferences& preferences, const std::vector<Sam
 }
 
 // Each vehicle rewrites the emission element of its slot.
-int16 SetUserVehicles(FRun& run, const std::vector<SampleUserVehicle>& vehicles) {
+int16 SetUserVehicles(const std::function<FEmission*()>& runEmission,
+                      const std::vector<SampleUserVehicle>& vehicles) {
     if (vehicles.empty()) return PtOK;
-    PtHolder<FEmission> emission(run.GetEmission());
+    PtHolder<FEmission> emission(runEmission());
     if (!emission) return PtErrNotFound;
     for (const SampleUserVehicle& v : vehicles) {
         PtHolder<FEmissionElementStruct> element;
@@ -101,13 +104,17 @@ SampleStudy StandardSampleRun() {
     return run;
 }
 
-int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
-    PtBase* db = run.GetDatabase();
-    PtHolder<FPreferences> preferences(run.GetPreferences());
+namespace {
+
+// The study into the run of that database, preferences and emission, made
+// through the preferences (held by the caller).
+int16 Build(PtBase* db, FPreferences* runPreferences,
+            const std::function<FEmission*()>& runEmission, const SampleStudy& study) {
+    PtHolder<FPreferences> preferences(runPreferences);
     if (!preferences) return PtErrNotFound;
     preferences->units_ = study.units;
     if (const int16 st = preferences->Store(); st != PtOK) return st;
-    if (const int16 st = SetUserVehicles(run, study.userVehicles); st != PtOK) return st;
+    if (const int16 st = SetUserVehicles(runEmission, study.userVehicles); st != PtOK) return st;
 
     for (const auto& r : study.roadways) {
         PtHolder<FRoadway> roadway(preferences->NewRoadway(nullptr));
@@ -144,41 +151,37 @@ int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
     return preferences->Store();
 }
 
-FPreferences* FDatabaseRun::GetPreferences() {
-    PtAllSet<FPreferences> set(db_);
+}  // namespace
+
+int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
+    return Build(
+        run.GetDatabase(), run.GetPreferences(), [&run] { return run.GetEmission(); }, study);
+}
+
+int16 BuildSampleRun(PtBase* db, const SampleStudy& study) {
+    return Build(
+        db, FirstRunPreferences(db), [db] { return FirstRunEmission(db); }, study);
+}
+
+FPreferences* FirstRunPreferences(PtBase* db) {
+    PtAllSet<FPreferences> set(db);
     FPreferences* preferences = nullptr;
-    if (set.Get(preferences, 0, PtSTART) == PtOK) {
-        units_ = preferences->units_;
-        return preferences;
-    }
+    if (set.Get(preferences, 0, PtSTART) == PtOK) return preferences;
     preferences = new FPreferences();
-    if (preferences->Assign(db_) != PtOK || preferences->Store() != PtOK) {
+    if (preferences->Assign(db) != PtOK || preferences->Store() != PtOK) {
         preferences->Release();
         return nullptr;
     }
-    units_ = preferences->units_;
     return preferences;
 }
 
-FEmission* FDatabaseRun::GetEmission() {
-    PtAllSet<FEmission> set(db_);
+FEmission* FirstRunEmission(PtBase* db) {
+    PtAllSet<FEmission> set(db);
     FEmission* emission = nullptr;
     if (set.Get(emission, 0, PtSTART) == PtOK) return emission;
     static const int kLines[5] = {__LINE__, __LINE__, __LINE__, __LINE__,
                                   __LINE__};  // one line for every step
-    return FEmission::NewForRun(db_, "SAMPLERUN", kLines);
-}
-
-bool FDatabaseRun::SuspendTransaction(uint32, uint32, unsigned) {
-    if (++nesting_ == 1)
-        while (db_->GetTransactionDepth() > 0)
-            if (db_->CommitTransaction() != PtOK) return false;
-    return true;
-}
-
-void FDatabaseRun::ResumeTransaction() {
-    if (nesting_ == 1) db_->BeginTransaction();
-    if (nesting_ > 0) --nesting_;
+    return FEmission::NewForRun(db, "SAMPLERUN", kLines);
 }
 
 }  // namespace vek

@@ -1,6 +1,6 @@
 // samplerun.h — small runs described in a few lines and built into a run
 // database: the sample study a newcomer can open, and the runs the
-// calculation's tests use.
+// calculation's tests and benchmarks use.
 #pragma once
 #include <array>
 #include <string>
@@ -65,29 +65,14 @@ SampleStudy StandardSampleRun();
 // Answers 0 or the first failing database status.
 int16 BuildSampleRun(FRun& run, const SampleStudy& study);
 
-// A run over a database alone, for programs and tests below the document: the
-// long-operation guard commits and leaves the standing transaction, as the
-// document does when the user saves.
-class FDatabaseRun : public FRun {
-public:
-    explicit FDatabaseRun(PtBase* db, std::string title = "run")
-        : db_(db), title_(std::move(title)) {}
-    PtBase* GetDatabase() const override { return db_; }
-    FPreferences* GetPreferences() override;
-    FEmission* GetEmission() override;
-    int16 GetUnits() const override { return units_; }
-    const std::string& GetRunTitle() const override { return title_; }
-    bool SuspendTransaction(uint32, uint32, unsigned) override;
-    void ResumeTransaction() override;
-    void NotifyRunViews(int code) override { notifications.push_back(code); }
+// The same into a run database that no document keeps, as the sample program
+// writes a run.
+int16 BuildSampleRun(PtBase* db, const SampleStudy& study);
 
-    std::vector<int> notifications;
-
-private:
-    PtBase* db_;
-    std::string title_;
-    int16 units_ = 0;
-    int16 nesting_ = 0;
-};
+// The preferences and the emission of a run database that no document keeps:
+// the first stored, else a new one stored now; null when that fails. The
+// caller releases them.
+FPreferences* FirstRunPreferences(PtBase* db);
+FEmission* FirstRunEmission(PtBase* db);
 
 }  // namespace vek

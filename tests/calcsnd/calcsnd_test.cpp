@@ -17,6 +17,7 @@
 #include "platform/core/module.h"
 #include "platform/core/progress.h"
 #include "platform/db/ptset.h"
+#include "support/databaserun.h"
 
 namespace vek::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "calcsnd/results.h"
 #include "examples/samplerun.h"
 #include "platform/db/ptset.h"
+#include "support/databaserun.h"
 
 namespace vek::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/db/ptbase.h"
 #include "platform/db/ptset.h"
 #include "resources/resource.h"
+#include "support/databaserun.h"
 #include "support/tempdir.h"
 
 namespace vek::test {
