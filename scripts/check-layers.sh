@@ -29,16 +29,17 @@ below_drawing="document $engine platform/docview"
 below_gui="scrnenty kxdraw tables platform/gdi $below_drawing"
 gui="views dialogs tables:gui parallel:gui contour:gui"
 
+# The program's texts and templates are data just above platform/core, for every library.
 rule platform/core no ""
-rule resources no "platform/core"  # the program's texts and templates as data
-rule platform/db no "platform/core"
-rule platform/docview no "platform/core"
-rule platform/gdi no "platform/core"
-rule platform/gdi:qt yes "platform/gdi platform/core"
+rule resources no "platform/core"
+rule platform/db no "platform/core resources"
+rule platform/docview no "platform/core resources"
+rule platform/gdi no "platform/core resources"
+rule platform/gdi:qt yes "platform/gdi platform/core resources"
 rule platform/owl yes "$platform_base platform/gdi:qt"
 rule platform/vbx yes "$platform_base platform/gdi:qt platform/owl"
 rule platform/tablet yes "$platform_base platform/gdi:qt platform/owl"
-rule kxcad no "platform/core platform/db"
+rule kxcad no "platform/core platform/db resources"
 rule nobject no "kxcad platform/core platform/db resources"
 rule acoustics no "$model"
 rule calcsnd no "acoustics $model"
@@ -46,7 +47,7 @@ rule import no "calcsnd acoustics $model"
 rule parallel no "calcsnd acoustics $model"
 rule contour no "calcsnd acoustics $model"
 rule document no "$engine platform/docview"
-rule kxdraw no "kxcad platform/gdi platform/core"
+rule kxdraw no "kxcad platform/gdi platform/core resources"
 rule scrnenty no "kxdraw platform/gdi $below_drawing"
 rule tables no "scrnenty kxdraw platform/gdi $below_drawing"
 for u in $gui; do rule "$u" yes "$gui $below_gui $platform_gui"; done
@@ -129,7 +130,7 @@ unit_of() {
 
 # ---- includes ---------------------------------------------------------------------------------
 qt_include='#[[:space:]]*include[[:space:]]*<(Q[A-Za-z0-9]*)[/>]'
-own_include='#[[:space:]]*include[[:space:]]*"([^"]+)"'
+own_include='#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">]'
 declare -A SEEN
 while IFS= read -r found; do
     file="${found%%:*}"

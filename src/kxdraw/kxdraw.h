@@ -75,6 +75,12 @@ void ForEachViewport(KX_SCRN_GLB* screen, F&& f) {
 // Draws one entity with the routine of its type code; an insertion (23) gets the data area.
 void DrawByType(KX_SCRN_GLB* screen, KX_DATA_AREA* area, int16 type, KX_ENTITY* entity);
 
+// Takes one entity out of a block from the pass's share (KX_MAX_EXPANDED_ENTITIES); false when
+// the share is spent, reported once for the screen.
+bool TakeBlockEntity(KX_SCRN_GLB* screen);
+// Reports an undrawn block insertion, once for the screen.
+void ReportBlockRefused(KX_SCRN_GLB* screen);
+
 // The viewport coordinates of a world point in the current viewport.
 KX_PNT_3D MapCurrent(const KX_SCRN_GLB* screen, const KX_PNT_3D& p);
 

@@ -366,6 +366,7 @@ int16 KX_DRAW_PSUEDO_BLOCK(KX_SCRN_GLB* s, const char* name, KX_ENTITY* dim) {
             const int16 type = item->dataType;
             const bool drawable = (type >= KX_POINT && type <= KX_SHAPE) || type == KX_POLYLINE;
             if (!drawable) continue;
+            if (!kxdetail::TakeBlockEntity(s)) break;
             const bool byBlock = entity->colour == 0;
             if (byBlock)
                 entity->colour = s->currentColour;

@@ -374,6 +374,10 @@ bool OnBlockStack(const KX_SCRN_GLB* s, const KX_BLOCK_ENT* b) {
     return false;
 }
 
+}  // namespace
+
+namespace kxdetail {
+
 // A block insertion left undrawn (nested too deep, including itself, or past the pass's share of
 // block entities) is reported once for the screen, not at every paint.
 void ReportBlockRefused(KX_SCRN_GLB* s) {
@@ -382,11 +386,14 @@ void ReportBlockRefused(KX_SCRN_GLB* s) {
     s->blockGuardReported = 1;
 }
 
-bool ExpansionSpent(const KX_SCRN_GLB* s) { return s->expandedEntities >= s->expansionLimit; }
-
-}  // namespace
-
-namespace kxdetail {
+bool TakeBlockEntity(KX_SCRN_GLB* s) {
+    if (s->expandedEntities >= s->expansionLimit) {
+        ReportBlockRefused(s);
+        return false;
+    }
+    ++s->expandedEntities;
+    return true;
+}
 
 bool HasExtrusion(const KX_PNT_3D& e) {
     return std::fabs(e.x) > KX_EPSILON || std::fabs(e.y) > KX_EPSILON;
@@ -796,8 +803,9 @@ int16 KX_DRAW_BLOCK_ENTITY(KX_DATA_AREA* area, KX_ENTITY* insertion) {
             continue;
         // The reader keeps insertions as they are, so a block may include itself, directly or
         // through others, or nest without end: such an insertion is not drawn.
-        if (s->blockDepth >= KX_MAX_BLOCK_DEPTH || OnBlockStack(s, block) || ExpansionSpent(s)) {
-            ReportBlockRefused(s);
+        if (s->blockDepth >= KX_MAX_BLOCK_DEPTH || OnBlockStack(s, block) ||
+            s->expandedEntities >= s->expansionLimit) {
+            kxdetail::ReportBlockRefused(s);
             break;
         }
         s->blockStack[s->blockDepth++] = block;
@@ -806,11 +814,7 @@ int16 KX_DRAW_BLOCK_ENTITY(KX_DATA_AREA* area, KX_ENTITY* insertion) {
         s->blockBase = block->base;
         KX_SET_BLOCK_MATRIX(s, insertion);
         for (LL_LIST_ITEM* item = block->entities->head; item != nullptr; item = item->next) {
-            if (ExpansionSpent(s)) {
-                ReportBlockRefused(s);
-                break;
-            }
-            ++s->expandedEntities;
+            if (!kxdetail::TakeBlockEntity(s)) break;
             auto* entity = static_cast<KX_ENTITY*>(item->data);
             if (item->dataType != KX_INSERT) {
                 kxdetail::DrawByType(s, area, item->dataType, entity);

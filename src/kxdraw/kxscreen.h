@@ -15,9 +15,10 @@ namespace vek {
 // Block insertions nest at most this deep while drawn; a deeper or self-including insertion is
 // not drawn.
 constexpr int KX_MAX_BLOCK_DEPTH = 16;
-// One drawing pass draws at most this many entities out of blocks: blocks nested both wide and
-// deep (fifteen levels of ten insertions each) would otherwise keep a paint busy for years. The
-// pass draws what fits and leaves the remaining block contents out.
+// One drawing pass draws at most this many entities out of blocks (insertions and the blocks of
+// dimensions): blocks nested both wide and deep (fifteen levels of ten insertions each) would
+// otherwise keep a paint busy for years. The pass draws what fits and leaves the remaining block
+// contents out.
 constexpr std::int64_t KX_MAX_EXPANDED_ENTITIES = 10000000;
 
 // Saved mapping of one viewport.

@@ -272,6 +272,22 @@ TEST_F(KxDim, AnonymousBlock) {
     EXPECT_EQ(KX_DRAW_PSUEDO_BLOCK(nullptr, "*D1", d), 2);
 }
 
+// Many dimensions drawing one large block share the pass's limit of entities out of blocks
+// with the insertions.
+TEST_F(KxDim, AnonymousBlocksCountTowardsThePassLimit) {
+    Block("*D1", {Line(0, 0, 10, 0, 7), Line(0, 1, 10, 1, 7), Line(0, 2, 10, 2, 7),
+                  Line(0, 3, 10, 3, 7), Line(0, 4, 10, 4, 7)});
+    for (int i = 0; i < 100; ++i) Dim(0, linear_, nullptr, "*D1");
+    s_->expansionLimit = 123;
+    EXPECT_EQ(KX_DRAW_IT(area_), 0);
+    EXPECT_EQ(Lines().size(), 123u);
+    EXPECT_NE(Messages().find("BLOCKNEST"), std::string::npos);
+    dc_.Clear();
+    s_->expansionLimit = KX_MAX_EXPANDED_ENTITIES;
+    EXPECT_EQ(KX_DRAW_IT(area_), 0);
+    EXPECT_EQ(Lines().size(), 500u);
+}
+
 TEST_F(KxDim, Results) {
     Layer("ICE", 7, 1);
     KX_ENTITY* d = Dim(0, linear_);

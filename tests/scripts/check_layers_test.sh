@@ -89,6 +89,8 @@ contour/grid.cpp views/objview.h
 import/dxfin.cpp app/newprapp.h
 views/objview.cpp app/newprapp.h
 PLANTED
+plant nobject/fobject.h "#include <document/zordoc.h>"
+findings+=("src/nobject/fobject.h:|document/zordoc.h")
 expect fail "upward includes" "${findings[@]}"
 
 # Qt below the GUI; the same header is fine in gdi's QPainter back end, the shell and a view.
