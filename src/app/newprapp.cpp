@@ -6,11 +6,13 @@
 #include <cctype>
 
 #include "kxcad/kxutil.h"
+#include "nobject/frun.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
+#include "platform/owl/stdcmds.h"
 #include "resources/ids.h"
 
 namespace vek {
@@ -21,50 +23,10 @@ constexpr const char* kMainHelp = "vek.hlp";
 constexpr const char* kPolicyHelp = "brev.hlp";
 constexpr int16 kGaugeLimit = 32767;
 
-// The commands that start another part's work on the current run.
-struct RunCommand {
-    uint32 id;
-    FShellTargets::RunAction FShellTargets::*target;
-};
-
-const RunCommand kRunCommands[] = {
-    {kCmNewPlanView, &FShellTargets::openPlanView},
-    {kCmNewPerspectiveView, &FShellTargets::openPerspectiveView},
-    {kCmRunIdentification, &FShellTargets::userPreferencesDialog},
-    {kCmGeneralSetup, &FShellTargets::generalPreferencesDialog},
-    {kCmObjectDefaults, &FShellTargets::inputDefaultsDialog},
-    {kCmUserVehicles, &FShellTargets::showEmissionDialog},
-    {kCmInputRoadways, &FShellTargets::showRoadwayDialog},
-    {kCmInputReceivers, &FShellTargets::showReceiverDialog},
-    {kCmInputBarriers, &FShellTargets::showBarrierDialog},
-    {kCmInputBuildingRows, &FShellTargets::showBuildingRowDialog},
-    {kCmInputTerrainLines, &FShellTargets::showTerrainLineDialog},
-    {kCmInputGroundZones, &FShellTargets::showGroundZoneDialog},
-    {kCmInputTreeZones, &FShellTargets::showTreeZoneDialog},
-    {kCmInputContourZones, &FShellTargets::showContourZoneDialog},
-    {kCmInputTraffic, &FShellTargets::showTrafficDialog},
-    {kCmContourLevels, &FShellTargets::contourLevelsDialog},
-    {kCmTableRoadways, &FShellTargets::showRoadwayInputTable},
-    {kCmTableReceivers, &FShellTargets::showReceiverInputTable},
-    {kCmTableBarriers, &FShellTargets::showBarrierInputTable},
-    {kCmTableBuildingRows, &FShellTargets::showBuildingRowInputTable},
-    {kCmTableTerrainLines, &FShellTargets::showTerrainLineInputTable},
-    {kCmTableGroundZones, &FShellTargets::showGroundZoneInputTable},
-    {kCmTableTreeZones, &FShellTargets::showTreeZoneInputTable},
-    {kCmTableContourZones, &FShellTargets::showContourZoneInputTable},
-    {kCmTableAdjustments, &FShellTargets::showReceiverAdjustmentTable},
-    {kCmTableStructureBarriers, &FShellTargets::showStructureBarrierTable},
-    {kCmTableReflectorBarriers, &FShellTargets::showReflectorBarrierTable},
-    {kCmTableBarrierDetails, &FShellTargets::showBarrierDetailsTable},
-    {kCmTableBarrierSegments, &FShellTargets::showBarrierSegmentDetailsTable},
-};
-
-// The result tables, available once the run has results.
-const RunCommand kResultCommands[] = {
-    {kCmTableSoundLevels, &FShellTargets::showSoundLevelsTable},
-    {kCmTableDiagnosisByBarrier, &FShellTargets::showDiagnosisByBarrierTable},
-    {kCmTableDiagnosisByVehicle, &FShellTargets::showDiagnosisByVehicleTable},
-};
+// The window layer answers these itself, under its own numbers.
+static_assert(kCmExit == CM_EXIT && kCmCascadeChildren == CM_CASCADECHILDREN &&
+              kCmTileChildren == CM_TILECHILDREN && kCmTileChildrenHoriz == CM_TILECHILDRENHORIZ &&
+              kCmArrangeIcons == CM_ARRANGEICONS && kCmCloseChildren == CM_CLOSECHILDREN);
 
 std::string Text(uint32 id) {
     FResourceString strings(&ApplicationModule(), 200);
@@ -104,6 +66,7 @@ TFileDrop::TFileDrop(const std::string& name, TPoint point, bool inClient)
 
 newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
     : TApplication("BREV VEK"), docManager_(std::move(docManager)) {
+    SetHelpIndexContext(kCmHelpMenuItems);
     SetupResponseTable();
 }
 
@@ -123,71 +86,25 @@ TDocument* newproApp::CurrentRun() const {
     return docManager_ ? docManager_->GetCurrentDoc() : nullptr;
 }
 
-bool newproApp::RunTargetAvailable(const FShellTargets::RunAction& action) const {
-    return CurrentRun() && action;
+FRun* newproApp::CurrentFRun() const { return dynamic_cast<FRun*>(CurrentRun()); }
+
+bool newproApp::EvCommand(uint32 id) {
+    if (TApplication::EvCommand(id)) return true;
+    return commands_.Execute(id, frame, CurrentFRun());
 }
 
-void newproApp::RunTarget(const FShellTargets::RunAction& action) {
-    TDocument* run = CurrentRun();
-    if (!run || !action) return;
-    action(frame, *run);
+bool newproApp::EvCommandEnable(TCommandEnabler& ce) {
+    if (TApplication::EvCommandEnable(ce)) return true;
+    if (!commands_.IsRegistered(ce.GetId())) return false;
+    ce.Enable(commands_.IsEnabled(ce.GetId(), CurrentFRun()));
+    return true;
 }
 
-bool newproApp::CalculationRunning() const {
-    return targets_.calculationInProgress && targets_.calculationInProgress() != 0;
-}
-
-bool newproApp::ResultsValid() const {
-    TDocument* run = CurrentRun();
-    if (!run || !runAccess_) return false;
-    std::unique_ptr<FShellPreferences> preferences = runAccess_->GetPreferences(*run);
-    if (!preferences) return false;
-    const int16 valid = preferences->GetResultsValid();
-    return valid == 1 || valid == 2;
+bool newproApp::HandlesCommand(uint32 id) const {
+    return TApplication::HandlesCommand(id) || commands_.IsRegistered(id);
 }
 
 void newproApp::SetupResponseTable() {
-    for (const RunCommand& c : kRunCommands) {
-        const auto target = c.target;
-        SetCommandHandler(c.id, [this, target] { RunTarget(targets_.*target); });
-        SetCommandEnabler(c.id, [this, target](TCommandEnabler& ce) {
-            ce.Enable(RunTargetAvailable(targets_.*target));
-        });
-    }
-    for (const RunCommand& c : kResultCommands) {
-        const auto target = c.target;
-        SetCommandHandler(c.id, [this, target] { RunTarget(targets_.*target); });
-        SetCommandEnabler(c.id, [this, target](TCommandEnabler& ce) {
-            ce.Enable(RunTargetAvailable(targets_.*target) && ResultsValid());
-        });
-    }
-
-    // Traffic tables by the run's traffic entry type.
-    auto anyOf = [](const FShellTargets::RunAction(&tables)[4]) {
-        return std::any_of(std::begin(tables), std::end(tables),
-                           [](const auto& t) { return bool(t); });
-    };
-    SetCommandHandler(kCmTableVekTraffic,
-                      [this] { ShowTrafficTable(targets_.predefinedTrafficTables); });
-    SetCommandHandler(kCmTableUserTraffic,
-                      [this] { ShowTrafficTable(targets_.userDefinedTrafficTables); });
-    SetCommandEnabler(kCmTableVekTraffic, [this, anyOf](TCommandEnabler& ce) {
-        ce.Enable(CurrentRun() && runAccess_ && anyOf(targets_.predefinedTrafficTables));
-    });
-    SetCommandEnabler(kCmTableUserTraffic, [this, anyOf](TCommandEnabler& ce) {
-        ce.Enable(CurrentRun() && runAccess_ && anyOf(targets_.userDefinedTrafficTables));
-    });
-
-    // Calculate: a run with receivers and roadways, and no calculation under way.
-    SetCommandHandler(kCmCalculateSoundLevels,
-                      [this] { RunTarget(targets_.calculateSoundLevels); });
-    SetCommandEnabler(kCmCalculateSoundLevels, [this](TCommandEnabler& ce) {
-        TDocument* run = CurrentRun();
-        ce.Enable(run && targets_.calculateSoundLevels && runAccess_ && !CalculationRunning() &&
-                  runAccess_->CountObjects(*run, FRunObjectKind::Receiver) >= 1 &&
-                  runAccess_->CountObjects(*run, FRunObjectKind::Roadway) >= 1);
-    });
-
     SetCommandHandler(kCmRenumberPoints, [this] { CmRenumberPoints(); });
     SetCommandEnabler(kCmRenumberPoints,
                       [this](TCommandEnabler& ce) { ce.Enable(CurrentRun() && runAccess_); });
@@ -207,8 +124,7 @@ void newproApp::SetupResponseTable() {
     SetCommandHandler(kCmHelpPolicy,
                       [this] { Help(kPolicyHelp, HELP_CONTENTS, 0, policyHelpOpened); });
     SetCommandHandler(kCmHelpAbout, [this] {
-        AboutDialog about(frame, false, kAboutDialog, nullptr,
-                          targets_.acousticsEngineVersion ? targets_.acousticsEngineVersion() : "");
+        AboutDialog about(frame, false, kAboutDialog, nullptr, engineVersion_);
         about.Execute();
     });
     // Keys that are taken and do nothing.
@@ -240,17 +156,6 @@ void newproApp::SetupResponseTable() {
         SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(CurrentRun() != nullptr); });
 }
 
-void newproApp::ShowTrafficTable(const FShellTargets::RunAction (&tables)[4]) {
-    TDocument* run = CurrentRun();
-    if (!run || !runAccess_) return;
-    std::unique_ptr<FShellPreferences> preferences = runAccess_->GetPreferences(*run);
-    if (!preferences) return;
-    const int16 type = preferences->GetTrafficEntryType();
-    preferences.reset();
-    if (type < 0 || type > 3 || !tables[type]) return;
-    tables[type](frame, *run);
-}
-
 void newproApp::Help(const char* file, uint32 command, uint32 data, int16& opened) {
     opened = WinHelp(frame, file, command, data) ? 1 : 0;
 }
@@ -280,9 +185,7 @@ void newproApp::InitMainWindow() {
 
     // The splash screen belongs to the main window, which must exist for it.
     frame->Create();
-    splash_ = std::make_unique<AboutDialog>(
-        frame, true, kAboutDialog, nullptr,
-        targets_.acousticsEngineVersion ? targets_.acousticsEngineVersion() : "");
+    splash_ = std::make_unique<AboutDialog>(frame, true, kAboutDialog, nullptr, engineVersion_);
     splash_->Create();
     splash_->Show(SW_SHOWNORMAL);
 }
@@ -301,7 +204,7 @@ bool newproApp::QueryCloseRuns() {
 
 bool newproApp::CanClose() {
     // Nothing closes under a running long operation.
-    if (IsLongOperationRunning() || CalculationRunning()) return false;
+    if (IsLongOperationRunning()) return false;
     const bool ok = TApplication::CanClose() && QueryCloseRuns();
     if (ok) {
         if (mainHelpOpened) WinHelp(frame, kMainHelp, HELP_QUIT, 0);
@@ -312,7 +215,7 @@ bool newproApp::CanClose() {
 
 bool newproApp::RefusesCommand(uint32 id) const {
     if (id != kCmFileClose && id != kCmCloseChildren && id != kCmExit) return false;
-    return IsLongOperationRunning() || CalculationRunning();
+    return IsLongOperationRunning();
 }
 
 bool newproApp::ProcessAppMsg(const TMsg& msg) {

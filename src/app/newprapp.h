@@ -11,6 +11,7 @@
 #include "app/mdiframe.h"
 #include "app/shellrun.h"
 #include "app/zorbars.h"
+#include "nobject/commands.h"
 #include "platform/core/progress.h"
 #include "platform/docview/docview.h"
 #include "platform/owl/application.h"
@@ -47,6 +48,10 @@ public:
     bool CanClose() override;
     bool ProcessAppMsg(const TMsg& msg) override;
     bool RefusesCommand(uint32 id) const override;
+    // After the shell's own commands, those registered by the parts of the program.
+    bool EvCommand(uint32 id) override;
+    bool EvCommandEnable(TCommandEnabler& ce) override;
+    bool HandlesCommand(uint32 id) const override;
 
     void EvDropFiles(const TDropInfo& drop) override;
     void AddFiles(const std::vector<TFileDrop>& files);
@@ -64,7 +69,10 @@ public:
     // The run of the active view, or null.
     TDocument* CurrentRun() const;
     void SetRunAccess(std::unique_ptr<FRunAccess> access) { runAccess_ = std::move(access); }
-    FShellTargets& Targets() { return targets_; }
+    // Where each part of the program registers the commands it carries out on a run.
+    FCommandRegistry& Commands() { return commands_; }
+    // The acoustics engine's version text for the About box.
+    void SetAcousticsEngineVersion(std::string version) { engineVersion_ = std::move(version); }
     AboutDialog* GetSplash() const { return splash_.get(); }
     FZORControlBar* GetToolBar() const { return toolBarOwner_.get(); }
     TPrinter* GetPrinter() const { return printer; }
@@ -87,18 +95,16 @@ public:
 
 private:
     void SetupResponseTable();
-    void RunTarget(const FShellTargets::RunAction& action);
-    bool RunTargetAvailable(const FShellTargets::RunAction& action) const;
-    void ShowTrafficTable(const FShellTargets::RunAction (&tables)[4]);
-    bool ResultsValid() const;
-    bool CalculationRunning() const;
+    // The current run as the registered commands see it, or null.
+    FRun* CurrentFRun() const;
     void Help(const char* file, uint32 command, uint32 data, int16& opened);
     void RenumberKind(FRunObjectKind kind, const char* text, FShellPreferences& preferences,
                       FProgressDialog& progress, int32& step);
 
     std::unique_ptr<TDocManager> docManager_;
     std::unique_ptr<FRunAccess> runAccess_;
-    FShellTargets targets_;
+    FCommandRegistry commands_;
+    std::string engineVersion_;
     std::unique_ptr<TPrinter> printerOwner_;
     std::unique_ptr<FVEKDecoratedMDIFrame> frameOwner_;
     std::unique_ptr<FZORControlBar> toolBarOwner_;

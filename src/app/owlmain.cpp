@@ -23,13 +23,8 @@ int OwlMain(int, char*[]) {
     {
         newproApp app(std::make_unique<FPoetDocManager>(ProgramClassList()));
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
-        FShellTargets& targets = app.Targets();
-        targets.calculateSoundLevels = [](TWindow* parent, TDocument& run) {
-            if (auto* document = dynamic_cast<FZORDocument*>(&run))
-                CalculateSoundLevels(parent, document);
-        };
-        targets.calculationInProgress = [] { return CalculationInProgress; };
-        targets.acousticsEngineVersion = [] { return std::string(GetAcousticsEngineVersion()); };
+        app.SetAcousticsEngineVersion(GetAcousticsEngineVersion());
+        RegisterCalculationCommands(app.Commands());
         result = app.Run();
     }
     SetProgressDialogFactory({});

@@ -1,9 +1,8 @@
-// shellrun.h — what the shell asks of an open run, and the work of other parts
-// of the program that its commands start. Each part installs what it offers
-// (FShellTargets); a command whose part is not installed does nothing, and its
-// enabler keeps it disabled.
+// shellrun.h — what the shell asks of an open run for its own commands. The
+// work of the other parts of the program (views, dialogs, tables,
+// calculations) is reached through the commands they register
+// (nobject/commands.h).
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,33 +60,6 @@ public:
     virtual std::unique_ptr<FShellPreferences> GetPreferences(TDocument& run) = 0;
     virtual void MarkChanged(TDocument& run, bool resultsAffected, bool checkNesting) = 0;
     virtual std::unique_ptr<FObjectPointWalk> WalkObjects(TDocument& run, FRunObjectKind kind) = 0;
-};
-
-// The work of the views, dialogs, tables, calculations and contours.
-struct FShellTargets {
-    using RunAction = std::function<void(TWindow* parent, TDocument& run)>;
-
-    RunAction openPlanView, openPerspectiveView;
-    RunAction userPreferencesDialog, generalPreferencesDialog, inputDefaultsDialog;
-    RunAction showEmissionDialog, showRoadwayDialog, showReceiverDialog, showBarrierDialog,
-        showBuildingRowDialog, showTerrainLineDialog, showGroundZoneDialog, showTreeZoneDialog,
-        showContourZoneDialog, showTrafficDialog;
-    RunAction calculateSoundLevels;
-    RunAction contourLevelsDialog;
-    RunAction showRoadwayInputTable, showReceiverInputTable, showBarrierInputTable,
-        showBuildingRowInputTable, showTerrainLineInputTable, showGroundZoneInputTable,
-        showTreeZoneInputTable, showContourZoneInputTable, showReceiverAdjustmentTable,
-        showStructureBarrierTable, showReflectorBarrierTable, showSoundLevelsTable,
-        showDiagnosisByBarrierTable, showDiagnosisByVehicleTable, showBarrierDetailsTable,
-        showBarrierSegmentDetailsTable;
-    // By the run's traffic entry type 0 to 3.
-    RunAction predefinedTrafficTables[4];
-    RunAction userDefinedTrafficTables[4];
-
-    // 1 while the sound-level or the contour calculation runs.
-    std::function<int16()> calculationInProgress;
-    // The acoustics engine's version text for the About box.
-    std::function<std::string()> acousticsEngineVersion;
 };
 
 }  // namespace vek

@@ -29,6 +29,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/ptset.h"
 #include "platform/db/ptstream.h"
+#include "resources/ids.h"
 
 namespace vek {
 
@@ -141,6 +142,13 @@ bool HasRoadwaysAndReceivers(FRun* run) {
     PtBase* db = run ? run->GetDatabase() : nullptr;
     if (!db) return false;
     return FReceiverAllSet(db).GetNum() > 0 && FRoadwayAllSet(db).GetNum() > 0;
+}
+
+void RegisterCalculationCommands(FCommandRegistry& registry) {
+    registry.Register(
+        kCmCalculateSoundLevels,
+        [](TWindow* parent, FRun& run) { CalculateSoundLevels(parent, &run); },
+        [](FRun& run) { return CalculationInProgress == 0 && HasRoadwaysAndReceivers(&run); });
 }
 
 int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status,

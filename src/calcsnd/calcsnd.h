@@ -4,6 +4,7 @@
 // results. Also the zone look-ups and helpers the contour calculation shares.
 #pragma once
 #include "calcsnd/intersct.h"
+#include "nobject/commands.h"
 #include "nobject/fobject.h"
 #include "nobject/frun.h"
 #include "nobject/setiter.h"
@@ -45,6 +46,10 @@ void CalculateSoundLevels(TWindow* window, FRun* run);
 
 // True when the run has at least one receiver and one roadway.
 bool HasRoadwaysAndReceivers(FRun* run);
+
+// Registers the calculation's commands: 137, Calculate Sound Levels, enabled
+// on a run with receivers and roadways while no calculation runs.
+void RegisterCalculationCommands(FCommandRegistry& registry);
 
 // Deletes every receiver's results (with the perturbation results they refer
 // to) and clears the references; cannot be cancelled.

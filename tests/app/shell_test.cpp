@@ -110,9 +110,6 @@ TEST_F(Shell, MenusForNoRunOpenRunAndResults) {
     EXPECT_TRUE(Enabled(kCmTableSoundLevels));
     runs->resultsValid = 0;
     EXPECT_FALSE(Enabled(kCmTableDiagnosisByVehicle));
-    runs->resultsValid = 2;
-    runs->preferencesFail = true;  // preferences that cannot be had
-    EXPECT_FALSE(Enabled(kCmTableSoundLevels));
 
     run->SetDirty(true);
     EXPECT_TRUE(Enabled(kCmFileSave));
@@ -145,11 +142,14 @@ TEST_F(Shell, MenuTitlesAndItems) {
     }
 }
 
-// A command that needs a part of the program that is not there yet stays
-// disabled, and does nothing.
+// A command that needs a part of the program that is not there yet (nobody
+// registered it) stays disabled, and does nothing; without a run every
+// registered command is disabled.
 TEST_F(Shell, CommandsWithoutTheirPartStayDisabled) {
+    EXPECT_FALSE(Enabled(kCmInputRoadways));
+    EXPECT_FALSE(app->RouteCommand(kCmInputRoadways));
     OpenRun();
-    app->Targets() = FShellTargets{};
+    app->Commands() = FCommandRegistry{};
     for (uint32 id : {kCmNewPlanView, kCmInputRoadways, kCmCalculateSoundLevels, kCmTableVekTraffic,
                       kCmContourLevels, kCmRunIdentification})
         EXPECT_FALSE(Enabled(id)) << id;
@@ -157,52 +157,21 @@ TEST_F(Shell, CommandsWithoutTheirPartStayDisabled) {
     EXPECT_TRUE(calls.empty());
 }
 
-// Handlers start their part with the main window and the current run.
+// Handlers start their part with the main window and the current run; a
+// command's own enabler decides, and a disabled command does not run.
 TEST_F(Shell, CommandsStartTheirPartOnTheRun) {
     OpenRun();
     EXPECT_TRUE(app->RouteCommand(kCmInputRoadways));
     EXPECT_TRUE(app->RouteCommand(kCmCalculateSoundLevels));
     EXPECT_EQ(calls, (std::vector<std::string>{"roadway dialog", "calculate"}));
     EXPECT_EQ(parents[0], app->frame);
-    EXPECT_EQ(runsSeen[1], run);
+    EXPECT_EQ(runsSeen[1], static_cast<FRun*>(run));
     // The traffic choice dialog has no menu item; its command still works.
     EXPECT_TRUE(app->RouteCommand(kCmInputTraffic));
-}
-
-// The traffic tables follow the run's traffic entry type; another type opens nothing.
-TEST_F(Shell, TrafficTablesByEntryType) {
-    OpenRun();
-    const struct {
-        int16 type;
-        const char* opened;
-    } cases[] = {{0, "leq"}, {1, "leq%"}, {2, "ldn"}, {3, "lden"}, {4, nullptr}, {-1, nullptr}};
-    for (const auto& c : cases) {
-        calls.clear();
-        runs->trafficEntryType = c.type;
-        app->RouteCommand(kCmTableVekTraffic);
-        if (c.opened)
-            EXPECT_EQ(calls, std::vector<std::string>{c.opened}) << c.type;
-        else
-            EXPECT_TRUE(calls.empty()) << c.type;
-    }
-    runs->trafficEntryType = 3;
-    calls.clear();
-    app->RouteCommand(kCmTableUserTraffic);
-    EXPECT_EQ(calls, std::vector<std::string>{"user traffic"});
-}
-
-// Calculate needs receivers and roadways, and no calculation under way.
-TEST_F(Shell, CalculateEnabling) {
-    OpenRun();
-    EXPECT_TRUE(Enabled(kCmCalculateSoundLevels));
-    calculating = 1;
+    calculationRefused = true;
     EXPECT_FALSE(Enabled(kCmCalculateSoundLevels));
-    calculating = 0;
-    runs->objects[FRunObjectKind::Receiver].clear();
-    EXPECT_FALSE(Enabled(kCmCalculateSoundLevels));
-    runs->objects[FRunObjectKind::Receiver] = {{"R", {1}}};
-    runs->objects[FRunObjectKind::Roadway].clear();
-    EXPECT_FALSE(Enabled(kCmCalculateSoundLevels));
+    EXPECT_FALSE(app->RouteCommand(kCmCalculateSoundLevels));
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 // Mend: Close, Close All and Exit are refused while a long operation runs, and
@@ -227,9 +196,10 @@ TEST_F(Shell, NothingClosesDuringALongOperation) {
         EXPECT_FALSE(child->GetHandle()->close());
         EXPECT_TRUE(Enabled(kCmHelpAbout));  // other commands go on
     }
-    calculating = 1;  // the calculation's own flag counts as well
-    EXPECT_FALSE(Enabled(kCmExit));
-    calculating = 0;
+    {
+        LongOperationScope calculation;  // one without a progress dialog counts as well
+        EXPECT_FALSE(Enabled(kCmExit));
+    }
     EXPECT_TRUE(Enabled(kCmExit));
     EXPECT_EQ(app->frame->GetClientWindow()->GetChildren().size(), 1u);
 }

@@ -11,6 +11,7 @@
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
+#include "nobject/frun.h"
 #include "platform/core/messagebox.h"
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
@@ -18,9 +19,18 @@
 
 namespace vek::test {
 
-class FakeRun : public TDocument {
+// A run without a database: the shell only passes it to the registered commands.
+class FakeRun : public TDocument, public FRun {
 public:
     FakeRun() { SetTitle("study"); }
+    PtBase* GetDatabase() const override { return nullptr; }
+    FPreferences* GetPreferences() override { return nullptr; }
+    FEmission* GetEmission() override { return nullptr; }
+    int16 GetUnits() const override { return 0; }
+    const std::string& GetRunTitle() const override { return GetTitle(); }
+    bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
+    void ResumeTransaction() override {}
+    void NotifyRunViews(int) override {}
 };
 
 class FakeTemplate : public TDocTemplate {
@@ -166,59 +176,57 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every part the shell starts is there and records that it ran.
+    // Every part the shell starts has registered its commands, each recording that it ran.
     void InstallTargets() {
-        FShellTargets& t = app->Targets();
+        FCommandRegistry& commands = app->Commands();
         auto record = [this](const char* name) {
-            return [this, name](TWindow* parent, TDocument& run) {
+            return [this, name](TWindow* parent, FRun& run) {
                 calls.push_back(name);
                 parents.push_back(parent);
                 runsSeen.push_back(&run);
             };
         };
-        for (FShellTargets::RunAction* a : {&t.openPlanView,
-                                            &t.openPerspectiveView,
-                                            &t.userPreferencesDialog,
-                                            &t.generalPreferencesDialog,
-                                            &t.inputDefaultsDialog,
-                                            &t.showEmissionDialog,
-                                            &t.showRoadwayDialog,
-                                            &t.showReceiverDialog,
-                                            &t.showBarrierDialog,
-                                            &t.showBuildingRowDialog,
-                                            &t.showTerrainLineDialog,
-                                            &t.showGroundZoneDialog,
-                                            &t.showTreeZoneDialog,
-                                            &t.showContourZoneDialog,
-                                            &t.showTrafficDialog,
-                                            &t.calculateSoundLevels,
-                                            &t.contourLevelsDialog,
-                                            &t.showRoadwayInputTable,
-                                            &t.showReceiverInputTable,
-                                            &t.showBarrierInputTable,
-                                            &t.showBuildingRowInputTable,
-                                            &t.showTerrainLineInputTable,
-                                            &t.showGroundZoneInputTable,
-                                            &t.showTreeZoneInputTable,
-                                            &t.showContourZoneInputTable,
-                                            &t.showReceiverAdjustmentTable,
-                                            &t.showStructureBarrierTable,
-                                            &t.showReflectorBarrierTable,
-                                            &t.showSoundLevelsTable,
-                                            &t.showDiagnosisByBarrierTable,
-                                            &t.showDiagnosisByVehicleTable,
-                                            &t.showBarrierDetailsTable,
-                                            &t.showBarrierSegmentDetailsTable})
-            *a = record("target");
-        t.calculateSoundLevels = record("calculate");
-        t.showRoadwayDialog = record("roadway dialog");
-        const char* lden[] = {"leq", "leq%", "ldn", "lden"};
-        for (int i = 0; i < 4; ++i) {
-            t.predefinedTrafficTables[i] = record(lden[i]);
-            t.userDefinedTrafficTables[i] = record("user traffic");
-        }
-        t.calculationInProgress = [this] { return calculating; };
-        t.acousticsEngineVersion = [] { return std::string("2.3"); };
+        for (uint32 id : {kCmNewPlanView,
+                          kCmNewPerspectiveView,
+                          kCmRunIdentification,
+                          kCmGeneralSetup,
+                          kCmObjectDefaults,
+                          kCmUserVehicles,
+                          kCmInputReceivers,
+                          kCmInputBarriers,
+                          kCmInputBuildingRows,
+                          kCmInputTerrainLines,
+                          kCmInputGroundZones,
+                          kCmInputTreeZones,
+                          kCmInputContourZones,
+                          kCmInputTraffic,
+                          kCmContourLevels,
+                          kCmTableRoadways,
+                          kCmTableReceivers,
+                          kCmTableBarriers,
+                          kCmTableBuildingRows,
+                          kCmTableTerrainLines,
+                          kCmTableGroundZones,
+                          kCmTableTreeZones,
+                          kCmTableContourZones,
+                          kCmTableAdjustments,
+                          kCmTableStructureBarriers,
+                          kCmTableReflectorBarriers,
+                          kCmTableBarrierDetails,
+                          kCmTableBarrierSegments,
+                          kCmTableVekTraffic,
+                          kCmTableUserTraffic})
+            commands.Register(id, record("target"));
+        commands.Register(kCmInputRoadways, record("roadway dialog"));
+        commands.Register(kCmCalculateSoundLevels, record("calculate"),
+                          [this](FRun&) { return !calculationRefused; });
+        // The result tables, with an enabler as theirs: the run has results.
+        for (uint32 id :
+             {kCmTableSoundLevels, kCmTableDiagnosisByBarrier, kCmTableDiagnosisByVehicle})
+            commands.Register(id, record("results table"), [this](FRun&) {
+                return runs->resultsValid == 1 || runs->resultsValid == 2;
+            });
+        app->SetAcousticsEngineVersion("2.3");
     }
 
     // An open run with a receiver and a roadway.
@@ -236,10 +244,10 @@ protected:
     FakeDocManager* docs = nullptr;
     FakeRunAccess* runs = nullptr;
     FakeRun* run = nullptr;  // owned by the run manager
-    int16 calculating = 0;
+    bool calculationRefused = false;
     std::vector<std::string> calls;
     std::vector<TWindow*> parents;
-    std::vector<TDocument*> runsSeen;
+    std::vector<FRun*> runsSeen;
     ScopedScriptedMessageBoxes boxes;
 };
 

@@ -203,6 +203,24 @@ TEST_F(Calculation, ASecondStartWhileOneRunsDoesNothing) {
     EXPECT_TRUE(run_->notifications.empty());
 }
 
+// Command 137 as the calculation registers it: enabled on a run with
+// receivers and roadways while no calculation runs; carried out, it calculates.
+TEST_F(Calculation, RegistersCommand137) {
+    FCommandRegistry commands;
+    RegisterCalculationCommands(commands);
+    EXPECT_EQ(commands.Ids(), std::vector<uint32>{137});
+    EXPECT_FALSE(commands.IsEnabled(137, run_.get()));  // an empty run
+    EXPECT_FALSE(commands.IsEnabled(137, nullptr));
+    Build(Study(1));
+    EXPECT_TRUE(commands.IsEnabled(137, run_.get()));
+    CalculationInProgress = 1;
+    EXPECT_FALSE(commands.IsEnabled(137, run_.get()));
+    CalculationInProgress = 0;
+    EXPECT_TRUE(commands.Execute(137, nullptr, run_.get()));
+    EXPECT_EQ(Flag(), 2);
+    EXPECT_TRUE(RunHasResults(*run_));
+}
+
 TEST_F(Calculation, ValidResultsAskAndNoChangesNothing) {
     Build(Study(2));
     CalculateSoundLevels(nullptr, run_.get());

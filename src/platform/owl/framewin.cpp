@@ -15,7 +15,7 @@
 #include "platform/owl/application.h"
 #include "platform/owl/gadgets.h"
 #include "platform/owl/pixmaps.h"
-#include "resources/ids.h"
+#include "platform/owl/stdcmds.h"
 
 namespace vek {
 namespace {
@@ -46,7 +46,7 @@ QBoxLayout* SideLayout(TDecoratedMDIFrame::TLocation location) {
 TFrameWindow::TFrameWindow(TWindow* parent, std::string title, bool trackMenuSelection)
     : TWindow(parent, std::move(title)), trackMenuSelection_(trackMenuSelection) {
     // Exit closes the frame; for the main window that is the program's close query.
-    SetCommandHandler(kCmExit, [this] {
+    SetCommandHandler(CM_EXIT, [this] {
         if (QWidget* w = GetHandle()) w->close();
     });
 }
@@ -301,13 +301,13 @@ void TDecoratedMDIFrame::IdleAction() {
 // --- TMDIClient ---
 
 TMDIClient::TMDIClient() {
-    SetCommandHandler(kCmCascadeChildren, [this] { CascadeChildren(); });
-    SetCommandHandler(kCmTileChildren, [this] { TileChildren(false); });
-    SetCommandHandler(kCmTileChildrenHoriz, [this] { TileChildren(true); });
-    SetCommandHandler(kCmArrangeIcons, [this] { ArrangeIcons(); });
-    SetCommandHandler(kCmCloseChildren, [this] { CloseChildren(); });
-    for (uint32 id : {kCmCascadeChildren, kCmTileChildren, kCmTileChildrenHoriz, kCmArrangeIcons,
-                      kCmCloseChildren})
+    SetCommandHandler(CM_CASCADECHILDREN, [this] { CascadeChildren(); });
+    SetCommandHandler(CM_TILECHILDREN, [this] { TileChildren(false); });
+    SetCommandHandler(CM_TILECHILDRENHORIZ, [this] { TileChildren(true); });
+    SetCommandHandler(CM_ARRANGEICONS, [this] { ArrangeIcons(); });
+    SetCommandHandler(CM_CLOSECHILDREN, [this] { CloseChildren(); });
+    for (uint32 id : {CM_CASCADECHILDREN, CM_TILECHILDREN, CM_TILECHILDRENHORIZ, CM_ARRANGEICONS,
+                      CM_CLOSECHILDREN})
         SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(!children_.empty()); });
 }
 

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "platform/owl/window.h"
-#include "resources/ids.h"
 
 #ifndef VEK_DEFAULT_HELP_DIR
 #define VEK_DEFAULT_HELP_DIR "docs/help"
@@ -16,6 +15,11 @@
 
 namespace vek {
 namespace {
+
+uint32& IndexContext() {
+    static uint32 context = 0;
+    return context;
+}
 
 std::map<std::string, QPointer<QTextBrowser>>& Viewers() {
     static std::map<std::string, QPointer<QTextBrowser>> viewers;
@@ -31,6 +35,8 @@ std::string HelpKey(const std::string& helpFile) {
 }
 
 }  // namespace
+
+void SetHelpIndexContext(uint32 context) { IndexContext() = context; }
 
 std::filesystem::path HelpDirectory() {
     if (const char* dir = std::getenv("VEK_HELP_DIR"); dir && *dir) return dir;
@@ -58,10 +64,10 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
         case HELP_CONTEXT: {
             // A context has its own page, or an entry on the page of the menu items.
             const std::string own = std::to_string(data) + ".html";
-            const std::string items = std::to_string(kCmHelpMenuItems) + ".html";
+            const std::string items = std::to_string(IndexContext()) + ".html";
             if (std::filesystem::exists(dir / own)) {
                 page = own;
-            } else if (std::filesystem::exists(dir / items)) {
+            } else if (IndexContext() != 0 && std::filesystem::exists(dir / items)) {
                 page = items;
                 fragment = "c" + std::to_string(data);
             }

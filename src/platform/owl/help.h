@@ -1,6 +1,6 @@
 // help.h — the help viewer. A help file names a directory of pages under the
 // help directory ("vek.hlp" the pages in "vek/"); a context number opens the
-// page of that number, or its entry on the page of the menu items.
+// page of that number, or its entry on the index page (SetHelpIndexContext).
 #pragma once
 #include <filesystem>
 #include <string>
@@ -14,6 +14,10 @@ enum : uint32 { HELP_CONTEXT = 1, HELP_QUIT = 2, HELP_CONTENTS = 3, HELP_HELPONH
 // Opens, moves or closes the viewer of the help file; false when the file's
 // pages cannot be found.
 bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32 data);
+
+// The context whose page lists every command: a context without a page of its
+// own opens its entry there. 0 (the default): no such page.
+void SetHelpIndexContext(uint32 context);
 
 // $VEK_HELP_DIR, else the program's own help pages.
 std::filesystem::path HelpDirectory();

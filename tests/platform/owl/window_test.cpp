@@ -143,6 +143,7 @@ protected:
 
 // A context opens its own page, or its entry among the menu items; quit closes the viewer.
 TEST_F(HelpPages, ContextsPagesAndQuit) {
+    SetHelpIndexContext(24384);
     EXPECT_TRUE(WinHelp(nullptr, "vek.hlp", HELP_CONTENTS, 0));
     EXPECT_EQ(CurrentHelpPage("vek.hlp"), "contents.html");
     EXPECT_TRUE(WinHelp(nullptr, "VEK.HLP", HELP_CONTEXT, 24385));
