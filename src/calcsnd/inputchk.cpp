@@ -1,6 +1,7 @@
 #include "calcsnd/inputchk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 
 #include "calcsnd/linerel.h"
@@ -234,8 +235,36 @@ void FCheckInput::CheckReceivers() {
     receiverPhase_ = 2;
 }
 
+bool FCheckInput::CheckFinite(const FCheckShape& shape) {
+    // An import turns an overflowing number into infinity; nothing after the
+    // check could measure with it.
+    const FPoint* at = nullptr;
+    for (const FPoint* p : shape.points) {
+        const auto* barrierPoint = dynamic_cast<const FBarrierPoint*>(p);
+        if (!std::isfinite(p->x_.Value()) || !std::isfinite(p->y_.Value()) ||
+            !std::isfinite(p->z_.Value()) ||
+            (barrierPoint && !std::isfinite(barrierPoint->height_.Value()))) {
+            at = p;
+            break;
+        }
+    }
+    if (!at) {
+        float32 height = 0;
+        if (const auto* r = dynamic_cast<const FReceiver*>(shape.object))
+            height = r->height_.Value();
+        else if (const auto* b = dynamic_cast<const FBuilding*>(shape.object))
+            height = b->averageHeight_.Value();
+        else if (const auto* z = dynamic_cast<const FTreeZone*>(shape.object))
+            height = z->averageHeight_.Value();
+        if (std::isfinite(height)) return false;
+    }
+    OneObject(strings_.Load(kTextNotFinite), shape.object, at);
+    return EndMessage();
+}
+
 bool FCheckInput::CheckReceiver(std::size_t index) {
     const FCheckShape& receiver = Receivers()[index];
+    if (CheckFinite(receiver)) return true;
     if (receiver.points.empty()) return false;  // nothing placed yet: nothing to compare
     const FPoint p(*receiver.points.front());
     const FObject* r = receiver.object;

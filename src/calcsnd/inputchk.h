@@ -39,6 +39,7 @@ enum : uint32 {
     kTextUserBreak = 26026,
     kTextCheckSuccessful = 26027,
     kTextReceiverTooClose = 26078,
+    kTextNotFinite = 26079,
 };
 
 constexpr int16 kMaxInputErrors = 50;
@@ -150,6 +151,9 @@ private:
 
     const FCheckObjects& Attenuators();
     const FCheckObjects& Receivers();
+    // A coordinate or height that is not a finite number, reported once for
+    // the object at its first such point; answers MustStop.
+    bool CheckFinite(const FCheckShape& shape);
     // Answers MustStop.
     bool CheckReceiver(std::size_t index);
     bool CheckZones(int16 typeCode, uint32 textId, int16& phase);

@@ -107,6 +107,7 @@ void FCheckInput::CheckObjects() {
         const int n = o.SegmentCount();
         if (n == 0) continue;  // no segments: the walk does not visit it
         if (Step(static_cast<long>(i))) return;
+        if (CheckFinite(o)) return;
         if (IsZone(o)) continue;
         for (int s = 0; s < n; ++s)
             if (CheckSegment(i, s, state, limits)) return;

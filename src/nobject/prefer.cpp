@@ -14,10 +14,16 @@ namespace vek {
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\PREFER";
 
+int numberingDepth = 0;      // operations under way
+bool numberingTold = false;  // the limit was told in the current operation
+
 // Advances a 16-bit counter; at its limit the counter stays where it is (a
-// wrap would give negative numbers) and the user is told once per attempt.
+// wrap would give negative numbers) and the user is told, once per operation.
 int16 AdvanceCounter(int16& counter, const char* what) {
     if (counter >= kCounterLimit) {
+        FNumberingOperation operation;
+        if (numberingTold) return counter;
+        numberingTold = true;
         char text[200];
         std::snprintf(text, sizeof text,
                       "The numbering of new %s has reached its limit of 32767. Renumber them to "
@@ -31,6 +37,12 @@ int16 AdvanceCounter(int16& counter, const char* what) {
 
 bool Within(float32 v, float32 lo, float32 hi) { return v >= lo && v <= hi; }
 }  // namespace
+
+FNumberingOperation::FNumberingOperation() { ++numberingDepth; }
+
+FNumberingOperation::~FNumberingOperation() {
+    if (--numberingDepth == 0) numberingTold = false;
+}
 
 void FContourLevels::Persist(PtArchive& ar) {
     ar.Field("first", first);

@@ -29,6 +29,18 @@ constexpr int16 kResultsAll = 2;
 // The largest value a name or point counter reaches.
 constexpr int16 kCounterLimit = 32767;
 
+// One operation that numbers what it makes (a command, an import, a paste):
+// past the numbering limit the user is told once for all of it, not for every
+// object and point it makes. Operations nest; the outermost one counts, and a
+// counter advanced outside any operation is an operation of its own.
+class FNumberingOperation {
+public:
+    FNumberingOperation();
+    ~FNumberingOperation();
+    FNumberingOperation(const FNumberingOperation&) = delete;
+    FNumberingOperation& operator=(const FNumberingOperation&) = delete;
+};
+
 // First, last and step of a set of contour levels.
 struct FContourLevels {
     float32 first = 0;

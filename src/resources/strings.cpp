@@ -310,6 +310,7 @@ const StringEntry kStrings[] = {
     {26023, "Berm shielding list not empty: "},
     {26024, "Barrier on structure, and shielding list empty"},
     {26078, "Receiver too close: "},
+    {26079, "Coordinate or height not a finite number: "},
     {26026, "User Break"},
     {26027, "Check successful, no errors found"},
     // Broken geometric expectations met during a calculation.

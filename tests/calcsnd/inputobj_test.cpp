@@ -2,6 +2,8 @@
 // terrain lines and traffic.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,73 @@ TEST_F(TrafficCheck, UserVehicleOfTheRun) {
               Lines{"Undefined Vehicle In Traffic: Road1::p1 vehicle=User vehicle 2"});
     const FCheckInput check(nullptr, &run_);
     EXPECT_EQ(check.GetVehicleMask(), 0x3F);  // the five standard types and user vehicle 1
+}
+
+// A coordinate or height that is not a number, or is infinite (the DXF reader
+// makes an overflowing number infinite): reported once per object, at the
+// first such point, in the phase that examines the object.
+TEST_F(ObjectCheck, NonFiniteCoordinatesAndHeights) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string text = "Coordinate or height not a finite number: ";
+    const struct {
+        const char* what;
+        std::function<void(ObjectCheck&)> build;
+        Lines expected;
+    } cases[] = {
+        {"roadway x",
+         [&](ObjectCheck& t) {
+             t.Roadway("Road1", {{0, 0}, {nan, 0}, {20, 0}});
+         },
+         {text + "Roadway Road1::p2"}},
+        {"barrier y and z",
+         [&](ObjectCheck& t) {
+             t.Barrier("W1", kBarrierWall, {{0, inf}, {10, 0, -inf}});
+         },
+         {text + "Barrier W1::p1"}},
+        {"barrier point height",
+         [&](ObjectCheck& t) {
+             std::vector<FBarrierPoint*> made;
+             t.Barrier("W1", kBarrierWall, {{0, 0}, {10, 0}}, 10, &made);
+             made[1]->height_.SetValue(static_cast<float>(nan));
+             EXPECT_EQ(made[1]->Store(), PtOK);
+         },
+         {text + "Barrier W1::p2"}},
+        {"terrain line z",
+         [&](ObjectCheck& t) {
+             t.Terrain("T1", {{0, 0}, {10, 0, inf}});
+         },
+         {text + "Terrain Line T1::p2"}},
+        {"building row height",
+         [&](ObjectCheck& t) {
+             FBuilding* b = t.Building("B1", {{0, 0}, {10, 0}});
+             b->averageHeight_.SetValue(static_cast<float>(inf));
+             EXPECT_EQ(b->Store(), PtOK);
+         },
+         {text + "Building B1"}},
+        {"ground zone",
+         [&](ObjectCheck& t) {
+             t.GroundZone("G1", {{0, 0}, {10, 0}, {10, nan}, {0, 10}});
+         },
+         {text + "Ground zone G1::p3"}},
+        {"receiver point",
+         [&](ObjectCheck& t) {
+             t.Receiver("R1", {-inf, 50});
+         },
+         {text + "Receiver R1::p1"}},
+        {"receiver height",
+         [&](ObjectCheck& t) {
+             t.Receiver("R1", {0, 50}, nan);
+         },
+         {text + "Receiver R1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        c.build(*this);
+        EXPECT_EQ(Messages(), c.expected);
+        EXPECT_EQ(RunCheck(), 0);
+    }
 }
 
 }  // namespace

@@ -199,6 +199,34 @@ TEST_F(Preferences, NameCounterAtItsLimitStaysAndTellsTheUser) {
     EXPECT_NE(boxes_->Boxes()[0].text.find("32767"), std::string::npos);
 }
 
+// Past the limit, one operation that makes receivers with their points tells
+// the user once, not for every receiver and every point; the next operation
+// tells again.
+TEST_F(Preferences, NumberingLimitIsToldOncePerOperation) {
+    prefs_->receiverCounter_ = kCounterLimit;
+    prefs_->pointCounters_[kReceiverPoints] = kCounterLimit;
+    {
+        FNumberingOperation operation;
+        for (int i = 0; i < 3; ++i) {
+            PtHolder<FReceiver> receiver(prefs_->NewReceiver(nullptr));
+            ASSERT_TRUE(receiver);
+            PtHolder<FPoint> point(receiver->NewPoint(prefs_, nullptr));
+            ASSERT_TRUE(point);
+            EXPECT_EQ(point->number_, kCounterLimit);
+        }
+        {
+            FNumberingOperation nested;  // joins the one under way
+            PtHolder<FReceiver> receiver(prefs_->NewReceiver(nullptr));
+        }
+        EXPECT_EQ(boxes_->Boxes().size(), 1u);
+    }
+    PtHolder<FReceiver> alone(prefs_->NewReceiver(nullptr));
+    PtHolder<FPoint> point(alone->NewPoint(prefs_, nullptr));
+    EXPECT_EQ(boxes_->Boxes().size(), 3u);  // each call outside an operation is its own
+    EXPECT_EQ(prefs_->receiverCounter_, kCounterLimit);
+    EXPECT_EQ(prefs_->pointCounters_[kReceiverPoints], kCounterLimit);
+}
+
 // Preferences that cannot be stored: the box names the factory's line, and the
 // factory still answers its object.
 TEST_F(Preferences, FailedStoreIsShownWithTheFactorysLine) {

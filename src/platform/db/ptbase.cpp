@@ -399,27 +399,37 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
         std::getline(in, run);
         indexOk = magic == kIndexMagic && run == "run " + runId_;
     }
-    if (!indexOk) WriteIndexFile();
+    if (!indexOk) {
+        if (const int16 written = WriteIndexFile(); written != PtOK) {
+            Close();
+            return written;
+        }
+    }
     return PtOK;
 }
 
 int16 PtBase::WriteIndexFile() {
     const auto path = directory_ / kRunIndexFile;
     const auto temp = directory_ / (std::string(kRunIndexFile) + ".tmp");
+    std::error_code ec;
     {
         std::ofstream out(temp, std::ios::trunc);
         out << kIndexMagic << "\nrun " << runId_ << "\nformat " << kFormatVersion << "\n";
         for (const auto& [name, row] : classRows_) out << "class " << row.id << " " << name << "\n";
-        out.flush();
+        out.close();
         if (!out) {
-            std::error_code ec;
+            detail_ = temp.string() + ": cannot be written";
             std::filesystem::remove(temp, ec);
             return PtErrIO;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(temp, path, ec);
-    return ec ? PtErrIO : PtOK;
+    if (ec) {
+        detail_ = path.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return PtErrIO;
+    }
+    return PtOK;
 }
 
 int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {

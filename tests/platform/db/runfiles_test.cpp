@@ -183,6 +183,26 @@ TEST_F(RunFiles, MissingIndexFileIsWrittenAgainAndNothingIsLost) {
     EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{42, 1}}));
 }
 
+// An index card that cannot be written again is a refused open with its cause,
+// and no half-written card is left beside the run.
+TEST_F(RunFiles, IndexFileThatCannotBeWrittenRefusesTheOpenAndLeavesNoTemporary) {
+    StoreTraffic(db_, 42);
+    db_.Close();
+    const auto dir = std::filesystem::path(runDir());
+    std::filesystem::remove(dir / kRunIndexFile);
+    std::filesystem::create_directories(dir / kRunIndexFile / "in the way");
+    EXPECT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtErrIO);
+    EXPECT_EQ(db_.GetState(), PtBase::kConnected);
+    EXPECT_NE(db_.LastErrorDetail().find(kRunIndexFile), std::string::npos)
+        << db_.LastErrorDetail();
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kRunIndexFile) + ".tmp")));
+
+    std::filesystem::remove_all(dir / kRunIndexFile);
+    ASSERT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtOK) << db_.LastErrorDetail();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / kRunIndexFile));
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{42, 1}}));
+}
+
 // The same class name with one more stored field: a later version of the program.
 class TTrafficV2 : public PtObject {
 public:
