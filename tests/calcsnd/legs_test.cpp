@@ -107,6 +107,24 @@ TEST_F(LegsTest, ObstacleOutsideTheViewIsNotKept) {
     EXPECT_EQ(RoadFractions(legs_), (std::vector<float>{0, 1}));
 }
 
+// From outside the view left of the road's start to beyond the road: only the
+// sight line to the road's start, y = -x, meets it (at x = -73.7); the line to
+// the road's end does not. One sight line is enough: the terrain is near, and
+// its crossing of the road at x = -68.75 (t 0.15625) breaks the road.
+TEST_F(LegsTest, ObstacleMetByOneSightLineIsNear) {
+    Terrain("t", {{-80, 40}, {-50, 200}});
+    Build();
+    EXPECT_EQ(legs_.NearSegments().GetNum(), 1);
+    const std::vector<float> fractions = RoadFractions(legs_);
+    ASSERT_EQ(fractions.size(), 3u);
+    EXPECT_NEAR(fractions[1], 0.15625, 1e-6);
+
+    // The same on the other side: the line to the road's end alone.
+    Terrain("u", {{80, 40}, {50, 200}});
+    Build();
+    EXPECT_EQ(legs_.NearSegments().GetNum(), 2);
+}
+
 // The roadway's next segment, from the road's end back towards the receiver's
 // left, lies in view; flagged as on a structure it is passed over.
 TEST_F(LegsTest, OwnRoadwayIsAnObstacleUnlessOnAStructure) {

@@ -295,6 +295,25 @@ TEST_F(KxDxf, EntitiesStartOnlyAtTheirExactNames) {
     EXPECT_EQ(area_->readMax.y, 4);
 }
 
+// An ARC's centre, radius and its start and end angles (groups 50 and 51, in
+// degrees, each into its own field).
+TEST_F(KxDxf, ArcKeepsItsStartAndEndAngles) {
+    Dxf d;
+    d.Section("ENTITIES").g(0, "ARC").g(8, "EDGES").g(10, "1.5").g(20, "-2").g(30, "0.25");
+    d.g(40, "4").g(50, "30").g(51, "275.5").End().Eof();
+    ReadAll(d.text);
+    const auto e = Entities(area_->entities);
+    ASSERT_EQ(e.size(), 1u);
+    ASSERT_EQ(e[0]->type, KX_ARC);
+    const auto* a = static_cast<KX_ARC_ENT*>(e[0]->data);
+    EXPECT_EQ(a->centre.x, 1.5);
+    EXPECT_EQ(a->centre.y, -2);
+    EXPECT_EQ(a->centre.z, 0.25);
+    EXPECT_EQ(a->radius, 4);
+    EXPECT_EQ(a->start, 30);
+    EXPECT_EQ(a->end, 275.5);
+}
+
 TEST_F(KxDxf, InsertWithAttributesAndSeqend) {
     Dxf d;
     d.Section("ENTITIES").g(0, "INSERT").g(8, "DOORS").g(66, "1").g(2, "DOOR").g(10, "1");

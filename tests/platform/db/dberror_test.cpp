@@ -1,14 +1,15 @@
 #include "platform/db/dberror.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
 #include "platform/core/messagebox.h"
-#include "resources/resource.h"
 #include "platform/db/fixtures.h"
 #include "platform/db/ptstatus.h"
 #include "platform/db/ptstream.h"
+#include "resources/resource.h"
 
 namespace vek {
 namespace {
@@ -46,10 +47,10 @@ TEST(DBErrorBox, WarningBoxWithAndWithoutWindow) {
     ASSERT_EQ(boxes->Boxes().size(), 2u);
     EXPECT_EQ(boxes->Boxes()[0].caption, "VEK DB Warning");
     EXPECT_EQ(boxes->Boxes()[0].text, "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n");
-    EXPECT_EQ(
-        boxes->Boxes()[1].text,
-        "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n An object has been deleted, but its link "
-        "count is not zero.");
+    EXPECT_EQ(boxes->Boxes()[1].text,
+              "VEK DB Warning (25622, -7) at line: 55 of ZORDOC.\n An object has been deleted, but "
+              "its link "
+              "count is not zero.");
     EXPECT_EQ(boxes->Boxes()[1].flags & MB_ICONMASK, unsigned(MB_ICONSTOP));
 }
 
@@ -73,6 +74,38 @@ TEST(PtStream, NamesAndLongTexts) {
     std::ostringstream named;
     named << static_cast<const PtObject*>(&p);
     EXPECT_EQ(named.str(), "point3");
+}
+
+// The engine answers extended result codes; each maps by its primary code, so
+// a write or sync failure, a moved database and a damaged index each keep
+// their own status instead of the generic error.
+TEST(PtStatusOfSqlite, ExtendedCodesMapByTheirPrimaryCode) {
+    const struct {
+        int rc;
+        int16 status;
+    } cases[] = {
+        {SQLITE_OK, PtOK},
+        {SQLITE_ROW, PtOK},
+        {SQLITE_DONE, PtOK},
+        {SQLITE_IOERR, PtErrIO},
+        {SQLITE_IOERR_WRITE, PtErrIO},
+        {SQLITE_IOERR_FSYNC, PtErrIO},
+        {SQLITE_IOERR_SHORT_READ, PtErrIO},
+        {SQLITE_FULL, PtErrDiskFull},
+        {SQLITE_READONLY, PtErrReadOnly},
+        {SQLITE_READONLY_DBMOVED, PtErrReadOnly},
+        {SQLITE_CANTOPEN_ISDIR, PtErrReadOnly},
+        {SQLITE_PERM, PtErrReadOnly},
+        {SQLITE_BUSY, PtErrBusy},
+        {SQLITE_BUSY_SNAPSHOT, PtErrBusy},
+        {SQLITE_LOCKED_SHAREDCACHE, PtErrBusy},
+        {SQLITE_CORRUPT, PtErrDamaged},
+        {SQLITE_CORRUPT_INDEX, PtErrDamaged},
+        {SQLITE_NOTADB, PtErrDamaged},
+        {SQLITE_CONSTRAINT_UNIQUE, PtErrGeneric},
+        {SQLITE_MISUSE, PtErrGeneric},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PtStatusOfSqlite(c.rc), c.status) << "code " << c.rc;
 }
 
 }  // namespace
