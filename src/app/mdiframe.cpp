@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/newprapp.h"
+#include "platform/core/longop.h"
 #include "platform/core/progress.h"
 
 namespace vek {

@@ -9,6 +9,7 @@
 #include "nobject/frun.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/core/longop.h"
 #include "platform/core/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"

@@ -22,6 +22,7 @@
 #include "calcsnd/zonepoly.h"
 #include "nobject/prefer.h"
 #include "nobject/vncodes.h"
+#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -33,7 +34,6 @@
 
 namespace vek {
 
-int16 CalculationInProgress = 0;
 int16 CalculationUsesDummyEngine = 0;
 
 namespace {
@@ -148,7 +148,7 @@ void RegisterCalculationCommands(FCommandRegistry& registry) {
     registry.Register(
         kCmCalculateSoundLevels,
         [](TWindow* parent, FRun& run) { CalculateSoundLevels(parent, &run); },
-        [](FRun& run) { return CalculationInProgress == 0 && HasRoadwaysAndReceivers(&run); });
+        [](FRun& run) { return !IsLongOperationRunning() && HasRoadwaysAndReceivers(&run); });
 }
 
 int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status,
@@ -263,8 +263,8 @@ bool RemovePreviousResults(GASPntIter& receivers, FProgressDialog* progress) {
 
 void CalculateSoundLevels(TWindow* window, FRun* run) {
     // Step 1: start.
-    if (!run || CalculationInProgress) return;
-    FFunctionLocker lock(&CalculationInProgress);
+    if (!run || IsLongOperationRunning()) return;
+    FLongOperation busy(FLongOperationKind::Calculation);
     ClearCalcBreak();
     Transactor guard(run, kApplyBeforeCalculating, kSaveBeforeCalculating);
     if (!guard.IsActive()) return;

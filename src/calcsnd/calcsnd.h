@@ -13,32 +13,9 @@
 
 namespace vek {
 
-// 1 while a calculation runs; one flag for the whole program.
-extern int16 CalculationInProgress;
 // For tests of the driver alone: 1 runs the calculation on the engine's
 // tracing substitute instead of the engine.
 extern int16 CalculationUsesDummyEngine;
-
-// Sets the flag and owns it when it was clear; clears it only when it owns it.
-class FFunctionLocker {
-public:
-    explicit FFunctionLocker(int16* flag) : flag_(flag) {
-        if (*flag_ == 0) {
-            *flag_ = 1;
-            owner_ = true;
-        }
-    }
-    ~FFunctionLocker() {
-        if (owner_) *flag_ = 0;
-    }
-    FFunctionLocker(const FFunctionLocker&) = delete;
-    FFunctionLocker& operator=(const FFunctionLocker&) = delete;
-    bool Owns() const { return owner_; }
-
-private:
-    int16* flag_;
-    bool owner_ = false;
-};
 
 // The operation of menu command 137. Reports only through message boxes, the
 // run's contents, the results-valid flag and notification 70.
@@ -48,7 +25,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run);
 bool HasRoadwaysAndReceivers(FRun* run);
 
 // Registers the calculation's commands: 137, Calculate Sound Levels, enabled
-// on a run with receivers and roadways while no calculation runs.
+// on a run with receivers and roadways while no long operation runs.
 void RegisterCalculationCommands(FCommandRegistry& registry);
 
 // Deletes every receiver's results (with the perturbation results they refer

@@ -4,6 +4,7 @@
 #include "nobject/vncodes.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/core/longop.h"
 #include "platform/core/progress.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
@@ -167,7 +168,7 @@ bool FZORDocument::UndoEdit(bool clear) {
 
 // --- undoable edits -------------------------------------------------------------------
 
-bool FZORDocument::IsBusy() const { return CalculationInProgress != 0 || IsLongOperationRunning(); }
+bool FZORDocument::IsBusy() const { return IsLongOperationRunning(); }
 
 namespace {
 void TellBusy(TWindow* owner) {

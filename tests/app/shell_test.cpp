@@ -197,7 +197,7 @@ TEST_F(Shell, NothingClosesDuringALongOperation) {
         EXPECT_TRUE(Enabled(kCmHelpAbout));  // other commands go on
     }
     {
-        LongOperationScope calculation;  // one without a progress dialog counts as well
+        FLongOperation calculation(FLongOperationKind::Calculation);  // without a dialog too
         EXPECT_FALSE(Enabled(kCmExit));
     }
     EXPECT_TRUE(Enabled(kCmExit));

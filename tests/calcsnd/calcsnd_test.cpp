@@ -138,7 +138,7 @@ TEST_F(Calculation, StoresEveryReceiverEndsWithFlagTwoAndLeavesNoWorkingObjects)
     EXPECT_EQ(Flag(), 2);
     EXPECT_EQ(run_->notifications, std::vector<int>{70});
     EXPECT_EQ(PtAllSet<FRunTime>(&db_).GetNum(), 0);
-    EXPECT_EQ(CalculationInProgress, 0);
+    EXPECT_FALSE(IsLongOperationRunning());
     EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
 }
 
@@ -195,9 +195,10 @@ TEST_F(Calculation, WithoutBarriersTheOneCombinationCountsInAllThreeSums) {
 
 TEST_F(Calculation, ASecondStartWhileOneRunsDoesNothing) {
     Build(Study(1));
-    CalculationInProgress = 1;
-    CalculateSoundLevels(nullptr, run_.get());
-    CalculationInProgress = 0;
+    {
+        FLongOperation other(FLongOperationKind::Calculation);
+        CalculateSoundLevels(nullptr, run_.get());
+    }
     EXPECT_FALSE(Results()["R1"].present);
     EXPECT_TRUE(boxes_->Boxes().empty());
     EXPECT_TRUE(run_->notifications.empty());
@@ -213,9 +214,10 @@ TEST_F(Calculation, RegistersCommand137) {
     EXPECT_FALSE(commands.IsEnabled(137, nullptr));
     Build(Study(1));
     EXPECT_TRUE(commands.IsEnabled(137, run_.get()));
-    CalculationInProgress = 1;
-    EXPECT_FALSE(commands.IsEnabled(137, run_.get()));
-    CalculationInProgress = 0;
+    {
+        FLongOperation import(FLongOperationKind::Import);
+        EXPECT_FALSE(commands.IsEnabled(137, run_.get()));
+    }
     EXPECT_TRUE(commands.Execute(137, nullptr, run_.get()));
     EXPECT_EQ(Flag(), 2);
     EXPECT_TRUE(RunHasResults(*run_));

@@ -5,9 +5,9 @@
 #include "calcsnd/calcsnd.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
-#include "nobject/vncodes.h"
 #include "examples/samplerun.h"
 #include "nobject/classlist.h"
+#include "nobject/vncodes.h"
 #include "platform/db/ptset.h"
 
 namespace vek::test {
@@ -168,11 +168,12 @@ TEST_F(RunDocument, UndoOfAnEditKeepsTheStandingTransaction) {
 }
 
 TEST_F(RunDocument, NothingChangesOrClosesTheRunWhileACalculationRuns) {
-    CalculationInProgress = 1;
-    EXPECT_FALSE(Doc()->BeginUndoableEdit(View()));
-    EXPECT_EQ(Depth(), 1);
-    EXPECT_FALSE(manager_->CloseDoc(Doc()));
-    CalculationInProgress = 0;
+    {
+        FLongOperation calculation(FLongOperationKind::Calculation);
+        EXPECT_FALSE(Doc()->BeginUndoableEdit(View()));
+        EXPECT_EQ(Depth(), 1);
+        EXPECT_FALSE(manager_->CloseDoc(Doc()));
+    }
     ASSERT_EQ(boxes_->Boxes().size(), 2u);
     EXPECT_EQ(boxes_->Boxes()[0].text.rfind("A calculation is running", 0), 0u);
     EXPECT_NE(Doc(), nullptr);

@@ -5,25 +5,12 @@
 namespace vek {
 namespace {
 
-int& LongOperations() {
-    static int count = 0;
-    return count;
-}
-
 ProgressDialogFactory& Installed() {
     static ProgressDialogFactory factory;
     return factory;
 }
 
 }  // namespace
-
-FProgressDialog::FProgressDialog() { ++LongOperations(); }
-FProgressDialog::~FProgressDialog() { --LongOperations(); }
-
-LongOperationScope::LongOperationScope() { ++LongOperations(); }
-LongOperationScope::~LongOperationScope() { --LongOperations(); }
-
-bool IsLongOperationRunning() { return LongOperations() > 0; }
 
 ProgressDialogFactory SetProgressDialogFactory(ProgressDialogFactory factory) {
     std::swap(Installed(), factory);

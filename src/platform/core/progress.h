@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/longop.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -16,8 +17,9 @@ enum : int16 { kProgressRunning = 0, kProgressOk = 1, kProgressCancel = 2 };
 
 class FProgressDialog {
 public:
-    FProgressDialog();  // counts as a running long operation until destroyed
-    virtual ~FProgressDialog();
+    // Counts as a running long operation until destroyed.
+    FProgressDialog() : busy_(FLongOperationKind::Progress) {}
+    virtual ~FProgressDialog() = default;
     FProgressDialog(const FProgressDialog&) = delete;
     FProgressDialog& operator=(const FProgressDialog&) = delete;
 
@@ -37,6 +39,9 @@ public:
     // the result: 0 running, 1 OK, 2 Cancel.
     virtual int16 StepAndPoll(int16 position, int16 every, bool refreshOnly) = 0;
     virtual int16 GetResult() const = 0;
+
+private:
+    FLongOperation busy_;
 };
 
 // What a timed wait asks every 2000 ms; 1 means the awaited event happened.
@@ -71,18 +76,6 @@ struct ProgressDialogFactory {
 };
 // Installs the factory and answers the one it replaces (empty functions restore headless ones).
 ProgressDialogFactory SetProgressDialogFactory(ProgressDialogFactory factory);
-
-// True while a long operation runs: a progress dialog exists or a scope below is open.
-bool IsLongOperationRunning();
-
-// Marks a long operation that shows no progress dialog.
-class LongOperationScope {
-public:
-    LongOperationScope();
-    ~LongOperationScope();
-    LongOperationScope(const LongOperationScope&) = delete;
-    LongOperationScope& operator=(const LongOperationScope&) = delete;
-};
 
 // Shows nothing, keeps what it is told and is never cancelled; a timed wait
 // asks its condition at every poll that lets messages through.

@@ -31,8 +31,12 @@ TEST(Progress, HeadlessDialogAndLongOperations) {
     }
     EXPECT_FALSE(IsLongOperationRunning());
     {
-        LongOperationScope scope;
+        FLongOperation calculation(FLongOperationKind::Calculation);
         EXPECT_TRUE(IsLongOperationRunning());
+        EXPECT_TRUE(IsLongOperationRunning(FLongOperationKind::Calculation));
+        EXPECT_FALSE(IsLongOperationRunning(FLongOperationKind::Import));
+        { FLongOperation nested(FLongOperationKind::Calculation); }
+        EXPECT_TRUE(IsLongOperationRunning(FLongOperationKind::Calculation));
     }
     EXPECT_FALSE(IsLongOperationRunning());
 }
