@@ -104,7 +104,64 @@ SampleStudy StandardSampleRun() {
     return run;
 }
 
+SampleStudy SampleRunOfEveryKind() {
+    SampleStudy run = StandardSampleRun();
+    run.roadways.front().controlDevice = kControlToll;
+    run.outlines.push_back({kTypeBuilding, "Houses", {{600, 420, 0}, {1400, 420, 0}}, 20});
+    run.outlines.push_back(
+        {kTypeElevationLine, "Ridge", {{0, -150, 10}, {1000, -180, 12}, {2000, -150, 10}}, 0});
+    run.outlines.push_back({kTypeGroundZone,
+                            "Field",
+                            {{200, 150, 0}, {400, 150, 0}, {400, 350, 0}, {200, 350, 0}},
+                            0});
+    run.outlines.push_back(
+        {kTypeTreeZone, "Wood", {{1600, 150, 0}, {1850, 150, 0}, {1850, 380, 0}}, 30});
+    run.outlines.push_back({kTypeContourZone,
+                            "Study Area",
+                            {{-100, -250, 0}, {2100, -250, 0}, {2100, 500, 0}, {-100, 500, 0}},
+                            0});
+    return run;
+}
+
+SampleStudy SampleRunWithErrors() {
+    SampleStudy run = StandardSampleRun();
+    SampleRoadway ramp;
+    ramp.name = "Ramp";
+    ramp.points = {{0, -60, 0}, {800, -60, 0}, {800, -60, 0}};
+    run.roadways.push_back(ramp);
+    return run;
+}
+
 namespace {
+
+template <class Object>
+int16 StoreOutline(Object* object, FPreferences& preferences, PtBase* db, const SampleOutline& o) {
+    PtHolder<Object> holder(object);
+    if (!object) return PtErrGeneric;
+    if (const int16 st = object->Assign(db); st != PtOK) return st;
+    if (!o.name.empty()) object->name_ = o.name;
+    if constexpr (requires { object->averageHeight_; })
+        object->averageHeight_.SetValue(o.heightFeet);
+    if (const int16 st = AddPoints(*object, preferences, o.points); st != PtOK) return st;
+    return object->Store();
+}
+
+int16 BuildOutline(FPreferences& p, PtBase* db, const SampleOutline& o) {
+    switch (o.type) {
+        case kTypeBuilding:
+            return StoreOutline(p.NewBuilding(nullptr), p, db, o);
+        case kTypeElevationLine:
+            return StoreOutline(p.NewElevationLine(nullptr), p, db, o);
+        case kTypeGroundZone:
+            return StoreOutline(p.NewGroundZone(nullptr), p, db, o);
+        case kTypeTreeZone:
+            return StoreOutline(p.NewTreeZone(nullptr), p, db, o);
+        case kTypeContourZone:
+            return StoreOutline(p.NewContourZone(nullptr), p, db, o);
+        default:
+            return PtErrBadArgument;
+    }
+}
 
 // The study into the run of that database, preferences and emission, made
 // through the preferences (held by the caller).
@@ -122,6 +179,7 @@ int16 Build(PtBase* db, FPreferences* runPreferences,
         if (const int16 st = roadway->Assign(db); st != PtOK) return st;
         if (!r.name.empty()) roadway->name_ = r.name;
         roadway->width_.SetValue(r.widthFeet);
+        roadway->controlDevice_ = r.controlDevice;
         if (const int16 st = SetTraffic(*roadway, r); st != PtOK) return st;
         if (const int16 st = AddPoints(*roadway, *preferences, r.points); st != PtOK) return st;
         if (const int16 st = roadway->Store(); st != PtOK) return st;
@@ -148,6 +206,8 @@ int16 Build(PtBase* db, FPreferences* runPreferences,
         if (const int16 st = AddPoints(*receiver, *preferences, {r.point}); st != PtOK) return st;
         if (const int16 st = receiver->Store(); st != PtOK) return st;
     }
+    for (const auto& o : study.outlines)
+        if (const int16 st = BuildOutline(*preferences, db, o); st != PtOK) return st;
     return preferences->Store();
 }
 

@@ -24,6 +24,7 @@ struct SampleRoadway {
     std::array<int32, 4> userVolumes{};
     float32 speedMph = 60;
     float32 widthFeet = 24;
+    int16 controlDevice = 0;  // kControlNone ... kControlOnramp
 };
 
 struct SampleReceiver {
@@ -48,17 +49,34 @@ struct SampleUserVehicle {
     float32 slope = 0, referenceLevel = 0, minimumLevel = 0;
 };
 
+// A building row, terrain line, ground, tree or contour zone, or a DXF
+// polyline, by its object type code (kTypeBuilding ...).
+struct SampleOutline {
+    int16 type = 0;
+    std::string name;
+    std::vector<SampleVertex> points;
+    float32 heightFeet = 0;  // average height of building rows and tree zones
+};
+
 struct SampleStudy {
     int16 units = 0;  // 0 English, 1 metric
     std::vector<SampleUserVehicle> userVehicles;
     std::vector<SampleRoadway> roadways;
     std::vector<SampleReceiver> receivers;
     std::vector<SampleBarrier> barriers;
+    std::vector<SampleOutline> outlines;
 };
 
 // The sample study: a straight four-lane highway, a noise wall beside it and
 // receivers at growing distance behind the wall.
 SampleStudy StandardSampleRun();
+// The sample study with one object of every other kind around it: a building
+// row, a terrain line, ground, tree and contour zones, and a toll at the
+// highway's start. "make_sample_run" writes this one.
+SampleStudy SampleRunOfEveryKind();
+// The sample study with an input error: a roadway whose second segment has no
+// length.
+SampleStudy SampleRunWithErrors();
 
 // Stores the described objects into the run (made through the run's
 // preferences, so they are named and numbered as the program names them).

@@ -237,6 +237,12 @@ const StringEntry kStrings[] = {
     {25624,
      "You must First Apply Changes in Input Dialog \"%s\" before a Kelvora Import.  Apply "
      "These Changes?"},
+    // The graphic views.
+    {25033, "Cant Allocate CAD Memory for this Window."},
+    {25667, "You have chosen a zoom area which is too small."},
+    {25901,
+     "\"%s\" is not a run. A run is a directory that holds the file objects.dat; choose "
+     "the directory, or the objects.dat in it."},
     // Messages of the run manager.
     {32504, "Unable to open run."},
     {32505, "Unable to close run."},

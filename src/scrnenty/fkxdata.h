@@ -1,0 +1,154 @@
+// fkxdata.h — the drawing data of a run or of one view: a drawing-library data
+// area with its 30 layers and two dashed line types, the screen entities that
+// put the run's objects into its entity list, and the extents of everything
+// drawn; with the searches the views use for picking and selection.
+//
+// The run document owns one, built from all objects when the run opens; the
+// plan view draws the same entities through a parasite with layers of its own.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "document/drawingdata.h"
+#include "kxcad/kxentity.h"
+#include "scrnenty/dispstat.h"
+#include "scrnenty/scrnenty.h"
+
+namespace vek {
+
+class FZORDocument;
+class PtAllSetBase;
+
+using FScreenEntityList = std::vector<FScreenEntity*>;
+
+class FKXData : public FDrawingData {
+public:
+    static constexpr int kLayerCount = 30;
+
+    // The view is where changes are drawn at once (null: nowhere); the owner
+    // window owns the error boxes.
+    FKXData(FZORDocument* document, TWindow* owner, FEntityView* view = nullptr);
+    ~FKXData() override;
+    FKXData(const FKXData&) = delete;
+    FKXData& operator=(const FKXData&) = delete;
+
+    // FDrawingData
+    void DefineLayers() override;
+    void BuildAll() override;
+
+    virtual void BuildAll(FKXPoint& min, FKXPoint& max);
+    // KX_ADD builds, KX_MODIFY rebuilds, KX_DELETE removes the entities of one object.
+    virtual void UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbsent, int16 draw);
+    virtual void DefineLineTypes();
+    void SetupLayers(const FDisplayState& state, TWindow* window, int16 uflag);
+    int16 DefineLayer(int16 position, int16 uflag, const char* name, int16 flags, int16 colour,
+                      const char* linetype);
+    void DefineLineType(double dash, double gap, const char* name);
+    void BuildAttitudeIndicator();
+    void MoveAttitudeIndicator(const KX_PNT_3D& point);
+    void AddObjectsOfSet(PtAllSetBase* set);
+    void RecomputeExtents();
+
+    KX_ENTITY* MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
+                              const char* layer, const char* linetype, int line);
+    KX_ENTITY* MakeTextEntity(const KX_PNT_3D& p, const char* text, int16 colour, const char* layer,
+                              const char* linetype, double height, int line);
+    KX_ENTITY* MakeInsertEntity(const KX_PNT_3D& p, const char* block, int16 colour,
+                                const char* layer, const char* linetype);
+    KX_BLOCK_ENT* MakeBlock(const KX_PNT_3D& base, const char* name, const char* layer,
+                            LL_LIST_HDR* entities);
+
+    // Searches over the screen entities (device coordinates in the points).
+    FScreenEntity* FindNearestEntity(FEntityView* view, const FKXPoint& point,
+                                     const FDisplayState& state, float32 tolerance, int16 byCorner,
+                                     int16 typeFilter);
+    void FindEntitiesInRect(FEntityView* view, FScreenEntityList& result, const FKXPoint& p1,
+                            const FKXPoint& p2, const FDisplayState& state, int16 inside,
+                            int16 typeFilter);
+    void FindEntitiesOfType(FScreenEntityList& result, int16 type);
+    static void RemoveEntitiesOfType(FScreenEntityList& list, int16 type);
+    void FindEntitiesOfObject(FScreenEntityList& result, const FPolylineObjectOnDemand& object);
+    void FindEntityOfObjectPoint(FScreenEntityList& result, const FPolylineObjectOnDemand& object,
+                                 const FPointOnDemand& point);
+    void FindEntityOfObjectPointId(FScreenEntityList& result, PtObjectId object, PtObjectId point);
+    void RemoveEntitiesOfObject(FEntityView* view, FScreenEntityList& list,
+                                const FPolylineObjectOnDemand& object);
+    static void FlushList(FScreenEntityList& list) { list.clear(); }
+    bool AddEntityToList(FScreenEntityList& list, FScreenEntity* entity, int16 onlyIfAbsent);
+    void EraseEntities(FScreenEntityList& list, int16 draw);
+    // Does nothing: a view calls it when its printing ends.
+    void EndPrinting() {}
+
+    KX_DATA_AREA* GetDataArea() const { return dataArea_; }
+    FZORDocument* GetDocument() const { return document_; }
+    TWindow* GetOwner() const { return owner_; }
+    FEntityView* GetView() const { return view_; }
+    void SetView(FEntityView* view) { view_ = view; }
+    const FScreenEntityList& Entities() const { return *entities_; }
+    const FKXPoint& GetMin() const { return *min_; }
+    const FKXPoint& GetMax() const { return *max_; }
+    int16 GetLayerPosition(int index) const { return layerPositions_[index]; }
+    KX_INSERT_ENT* GetAttitudeInsert() const { return attitude_; }
+
+protected:
+    // Makes the screen entities of one segment of an object of the type code.
+    virtual FScreenEntity* NewEntity(FPolylineObject* object, const FPointOnDemand& previous,
+                                     const FPointOnDemand& current, bool firstSegment);
+
+    FZORDocument* document_;
+    TWindow* owner_;
+    FEntityView* view_;
+    KX_INSERT_ENT* attitude_ = nullptr;
+    int16 layerPositions_[kLayerCount] = {};
+    KX_DATA_AREA* dataArea_ = nullptr;
+    // Shared with parasites: the host owns them.
+    FKXPoint* min_ = nullptr;
+    FKXPoint* max_ = nullptr;
+    FScreenEntityList* entities_ = nullptr;
+    bool ownsShared_ = true;
+
+private:
+    friend class FKXDataParasite;
+    // The entity's identity for the only-if-absent test; false when it has none yet.
+    static bool KeyOf(const FScreenEntity& entity, std::string& key);
+    void Unlink(FScreenEntity* entity);
+    // Only-if-absent lookups of the host's list: entities by their identity.
+    std::unordered_multimap<std::string, FScreenEntity*>* index_ = nullptr;
+};
+
+// A view's drawing data that shows its host's entities with layers, viewport
+// and screen of its own. The host must outlive it.
+class FKXDataParasite : public FKXData {
+public:
+    FKXDataParasite(FEntityView* view, TWindow* owner, FKXData* host);
+    ~FKXDataParasite() override;
+    void BuildAll(FKXPoint& min, FKXPoint& max) override;
+    using FKXData::BuildAll;
+    FKXData* GetHost() const { return host_; }
+
+private:
+    FKXData* host_;
+};
+
+// Predicates over two screen entities, for list searches.
+bool MatchesEntity(const FScreenEntity& a, const FScreenEntity& b);
+bool SameObject(const FScreenEntity& a, const FScreenEntity& b);
+bool OtherObject(const FScreenEntity& a, const FScreenEntity& b);
+bool OtherEntityType(const FScreenEntity& a, const FScreenEntity& b);
+bool ConnectsTo(const FScreenEntity& a, const FScreenEntity& b);
+bool SharesPoint(const FScreenEntity& a, const FScreenEntity& b);
+
+// "KXCAD Error (%d) at line: %d of %s \n", captioned "KXCAD Error".
+void ShowKXCADError(TWindow* owner, int code, const char* module, int line);
+void CopyMatrix4x4(const double source[4][4], double target[4][4]);
+void TransformFPoint(const KX_MATRIX_3D& matrix, const FKXPoint& point, FKXPoint& result);
+// The drawing library paints into the context of the current paint.
+void SetKXPaintContext(KX_DATA_AREA* area, gdi::TDC* paintDc);
+
+// Makes every run's drawing data an FKXData (installed with SetDrawingDataMaker).
+void InstallKXDrawingData();
+
+}  // namespace vek

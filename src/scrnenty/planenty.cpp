@@ -1,0 +1,416 @@
+#include "scrnenty/planenty.h"
+
+#include <cmath>
+#include <string>
+
+#include "kxcad/kxdraw.h"
+#include "kxcad/kxgeom2d.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptstatus.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kScrnenty = "..\\SCRNENTY\\SCRNENTY";
+constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";
+constexpr const char* kBldgenty = "..\\SCRNENTY\\BLDGENTY";
+constexpr const char* kTreeenty = "..\\SCRNENTY\\TREEENTY";
+constexpr const char* kRecventy = "..\\SCRNENTY\\RECVENTY";
+constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
+
+constexpr double kBarbLength = 5.0;
+constexpr double kBarbAngle = 30.0;
+
+KX_PNT_3D Polar(const KX_PNT_3D& from, double degrees, double distance, double z) {
+    const double r = degrees * KX_RAD_PER_DEG;
+    return {from.x + distance * std::cos(r), from.y + distance * std::sin(r), z};
+}
+
+// Direction in degrees from a to b in plan; 0 for coinciding points.
+double Bearing(const KX_PNT_3D& a, const KX_PNT_3D& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return 0.0;
+    return std::atan2(dy, dx) * KX_DEG_PER_RAD;
+}
+
+// Loads the object the reference names; reported and null on a failure.
+template <class T>
+T* LoadObject(const FPolylineObjectOnDemand& ref, const char* module, int line) {
+    FPolylineObject* object = nullptr;
+    if (const int16 st = ref.Get(object); st != PtOK) {
+        ReportDBError(nullptr, st, module, line);
+        return nullptr;
+    }
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed) {
+        object->Release();
+        ReportDBError(nullptr, PtErrWrongClass, module, line);
+    }
+    return typed;
+}
+
+struct PlainStyle {
+    int16 colour;
+    const char *line, *name, *number;
+};
+
+PlainStyle StyleOf(int16 type) {
+    switch (type) {
+        case kEntityTerrainLine:
+            return {3, "EL", "EL T", "EL N"};
+        case kEntityGroundZone:
+            return {0, "GZ", "GZ T", "GZ N"};
+        case kEntityContourZone:
+            return {6, "Contr", "Contr T", "Contr N"};
+        default:
+            return {0, "DXF", "DXF T", "DXF N"};
+    }
+}
+}  // namespace
+
+// ---- receiver ------------------------------------------------------------------------------
+
+FReceiverScreenEntity::FReceiverScreenEntity(FReceiver* receiver, const FPointOnDemand& point)
+    : FZORObjectScreenEntity(kEntityReceiver, point, point, receiver) {}
+
+void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
+    if (uflag == KX_MODIFY) {
+        ScreenEntityAssertion("uflag != KX_MODIFY", kRecventy, __LINE__);
+        return;
+    }
+    if (!area) return;
+    if (uflag == KX_DELETE) {
+        if (draw && view) {
+            if (gdi::TDC* dc = view->GetClientDC()) {
+                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+                SetKXDeviceContext(area, dc);
+                for (KX_ENTITY* e : {main_, nameLabel_, numberLabel_, stem_}) Redraw7(area, e);
+                SetKXDeviceContext(area, previous);
+                view->ReleaseClientDC(dc);
+            }
+        }
+        Erase(area, main_, mainPos_);
+        Erase(area, nameLabel_, namePos_);
+        Erase(area, numberLabel_, numberPos_);
+        Erase(area, stem_, stemPos_);
+        return;
+    }
+    if (uflag != KX_ADD) return;
+    FPoint* point = nullptr;
+    if (const int16 st = firstPoint_.Get(point); st != PtOK) {
+        ReportDBError(nullptr, st, kRecventy, __LINE__);
+        return;
+    }
+    corner1_ = corner2_ = ToKX(*point);
+    point->Release();
+    FReceiver* receiver = LoadObject<FReceiver>(object_, kRecventy, __LINE__);
+    if (!receiver) return;
+    const double top = corner1_.z + receiver->height_.Value();
+    square1_ = {corner1_.x - 2, corner1_.y - 2, top};
+    square2_ = {corner1_.x + 2, corner1_.y + 2, top};
+    main_ = MakeSolidEntity(square1_, square2_, 0, "Recv", "BYLAYER");
+    mainPos_ = Append(area, main_);
+    if (!mainPos_) main_ = nullptr;
+    const std::string name = receiver->name_.str();
+    nameLabel_ = MakeTextEntity({corner1_.x + 3, corner1_.y + 4, top}, name.c_str(), 0, "Recv T",
+                                "BYLAYER", 10.0, 0, 0);
+    namePos_ = Append(area, nameLabel_);
+    if (!namePos_) nameLabel_ = nullptr;
+    const std::string number = std::to_string(receiver->sequenceNumber_);
+    numberLabel_ = MakeTextEntity({corner1_.x + 3, corner1_.y - 10, top}, number.c_str(), 0,
+                                  "Recv N", "BYLAYER", 10.0, 0, 0);
+    numberPos_ = Append(area, numberLabel_);
+    if (!numberPos_) numberLabel_ = nullptr;
+    stem_ = MakeLineEntity(corner1_, {corner1_.x, corner1_.y, top}, 0, "Recv", "BYLAYER");
+    stemPos_ = Append(area, stem_);
+    if (!stemPos_) stem_ = nullptr;
+    receiver->Release();
+    if (draw) {
+        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, stem_};
+        DrawNow(view, area, entities, 4);
+    }
+}
+
+void FReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
+    int32 x, y;
+    if (!DevicePosition(view, corner1_, x, y)) return;
+    if (lineDc) {
+        lineDc->MoveTo(x - 2, y);
+        lineDc->LineTo(x + 2, y);
+    }
+    view->DrawHandle(x, y, handleDc);
+}
+
+void FReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
+    DrawHandles(view, lineDc, handleDc);
+    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, stem_};
+    DrawNow(view, nullptr, entities, 4);
+}
+
+FSkewSelectObject* FReceiverScreenEntity::IntersectLine(FEntityView*, KX_LINE_2D segment) {
+    const double x1 = square1_.x, y1 = square1_.y, x2 = square2_.x, y2 = square2_.y;
+    const KX_LINE_2D sides[] = {
+        {{x1, y2}, {x2, y2}},  // top
+        {{x1, y1}, {x1, y2}},  // left
+        {{x2, y1}, {x2, y2}},  // right
+        {{x1, y1}, {x2, y1}},  // bottom
+    };
+    for (const KX_LINE_2D& side : sides) {
+        KX_PNT_2D at;
+        if (KX_INTERSECT_LS(&segment, &side, &at) == 0) continue;
+        FKXPoint centre;
+        centre.x = static_cast<float32>((x1 + x2) / 2);
+        centre.y = static_cast<float32>((y1 + y2) / 2);
+        return new FSkewSelectObject(*this, centre);
+    }
+    return nullptr;
+}
+
+// ---- arrowheads ----------------------------------------------------------------------------
+
+double FDirectedScreenEntity::Direction() const { return Bearing(corner1_, corner2_); }
+
+void FDirectedScreenEntity::AddArrowhead(KX_DATA_AREA* area, int16 colour, const char* layer) {
+    const double a = Bearing(corner2_, corner1_);
+    const double d = std::hypot(corner2_.x - corner1_.x, corner2_.y - corner1_.y);
+    const double zb =
+        d >= kBarbLength ? corner2_.z - (corner2_.z - corner1_.z) * kBarbLength / d : corner1_.z;
+    barb1_ = MakeLineEntity(Polar(corner2_, a - kBarbAngle, kBarbLength, zb), corner2_, colour,
+                            layer, "BYLAYER");
+    barb2_ = MakeLineEntity(Polar(corner2_, a + kBarbAngle, kBarbLength, zb), corner2_, colour,
+                            layer, "BYLAYER");
+    barb1Pos_ = Append(area, barb1_);
+    if (!barb1Pos_) barb1_ = nullptr;
+    barb2Pos_ = Append(area, barb2_);
+    if (!barb2Pos_) barb2_ = nullptr;
+}
+
+// ---- roadway -------------------------------------------------------------------------------
+
+FRoadwayScreenEntity::FRoadwayScreenEntity(const FPointOnDemand& first,
+                                           const FPointOnDemand& second, FRoadway* roadway,
+                                           int16 firstSegment)
+    : FDirectedScreenEntity(kEntityRoadway, first, second, roadway), firstSegment_(firstSegment) {}
+
+void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
+    if (uflag == KX_MODIFY) {
+        ScreenEntityAssertion("uflag != KX_MODIFY", kRoadenty, __LINE__);
+        return;
+    }
+    if (!area) return;
+    if (uflag == KX_DELETE) {
+        UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_DELETE, draw,
+                              kScrnenty);
+        if (draw && view) {
+            if (gdi::TDC* dc = view->GetClientDC()) {
+                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+                SetKXDeviceContext(area, dc);
+                for (KX_ENTITY* e : {barb1_, barb2_, mark_}) Redraw7(area, e);
+                SetKXDeviceContext(area, previous);
+                view->ReleaseClientDC(dc);
+            }
+        }
+        Erase(area, barb1_, barb1Pos_);
+        Erase(area, barb2_, barb2Pos_);
+        Erase(area, mark_, markPos_);
+        return;
+    }
+    if (uflag != KX_ADD) return;
+    UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_ADD, draw,
+                          kScrnenty);
+    if (!main_ && !numberLabel_) return;  // the points could not be loaded
+    UpdateDirectionMarks(view, area, draw);
+}
+
+void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
+    FRoadway* roadway = LoadObject<FRoadway>(object_, kRoadenty, __LINE__);
+    if (!roadway) return;
+    AddArrowhead(area, 0, "Road");
+    const int16 device = roadway->controlDevice_;
+    roadway->Release();
+    if (firstSegment_ && device != kControlNone && device != -1) {
+        const double b = Direction();
+        switch (device) {
+            case kControlStop:
+            case kControlSignal:
+            case kControlOnramp: {
+                const int16 colour = device == kControlStop ? 1 : device == kControlSignal ? 3 : 0;
+                mark_ = MakeLineEntity(Polar(corner1_, b - 90, 5.0, corner1_.z),
+                                       Polar(corner1_, b + 90, 5.0, corner1_.z), colour, "Road",
+                                       "BYLAYER");
+                break;
+            }
+            case kControlToll:
+                mark_ = MakeTextEntity({corner1_.x - 5.0, corner1_.y - 5.0, corner1_.z}, "$", 0,
+                                       "Road", "BYLAYER", 10.0, 0, 0);
+                break;
+            default:
+                break;
+        }
+        markPos_ = Append(area, mark_);
+        if (!markPos_) mark_ = nullptr;
+    }
+    if (draw) {
+        KX_ENTITY* const entities[] = {barb1_, barb2_, mark_};
+        DrawNow(view, area, entities, 3);
+    }
+}
+
+// ---- raised segments -----------------------------------------------------------------------
+
+bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int16 colour,
+                                      const char* lineLayer, const char* nameLayer,
+                                      const char* numberLayer, const char* linetype,
+                                      float32 height1, float32 height2, int16 draw,
+                                      const char* module) {
+    UpdateSegmentEntities(view, area, colour, lineLayer, nameLayer, numberLayer, linetype, KX_ADD,
+                          0, module);
+    if (!main_ && !numberLabel_) return false;
+    top1_ = {corner1_.x, corner1_.y, corner1_.z + height1};
+    top2_ = {corner2_.x, corner2_.y, corner2_.z + height2};
+    vertical1_ = MakeLineEntity(corner1_, top1_, colour, lineLayer, linetype);
+    vertical2_ = MakeLineEntity(corner2_, top2_, colour, lineLayer, linetype);
+    top_ = MakeLineEntity(top1_, top2_, colour, lineLayer, linetype);
+    vertical1Pos_ = Append(area, vertical1_);
+    if (!vertical1Pos_) vertical1_ = nullptr;
+    vertical2Pos_ = Append(area, vertical2_);
+    if (!vertical2Pos_) vertical2_ = nullptr;
+    topPos_ = Append(area, top_);
+    if (!topPos_) top_ = nullptr;
+    if (draw) {
+        KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_,
+                                       vertical1_, vertical2_, top_};
+        DrawNow(view, area, entities, 6);
+    }
+    return true;
+}
+
+void FRaisedScreenEntity::EraseRaised(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
+    if (draw && view) {
+        if (gdi::TDC* dc = view->GetClientDC()) {
+            gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+            SetKXDeviceContext(area, dc);
+            for (KX_ENTITY* e :
+                 {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_, barb1_, barb2_})
+                Redraw7(area, e);
+            SetKXDeviceContext(area, previous);
+            view->ReleaseClientDC(dc);
+        }
+    }
+    Erase(area, main_, mainPos_);
+    Erase(area, nameLabel_, namePos_);
+    Erase(area, numberLabel_, numberPos_);
+    Erase(area, vertical1_, vertical1Pos_);
+    Erase(area, vertical2_, vertical2Pos_);
+    Erase(area, top_, topPos_);
+    Erase(area, barb1_, barb1Pos_);
+    Erase(area, barb2_, barb2Pos_);
+}
+
+// ---- barrier -------------------------------------------------------------------------------
+
+FBarrierScreenEntity::FBarrierScreenEntity(const FPointOnDemand& first,
+                                           const FPointOnDemand& second, FPolylineObject* barrier)
+    : FRaisedScreenEntity(kEntityBarrier, first, second, barrier) {}
+
+void FBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
+    if (uflag == KX_MODIFY) {
+        ScreenEntityAssertion("uflag != KX_MODIFY", kBarrenty, __LINE__);
+        return;
+    }
+    if (!area) return;
+    if (uflag == KX_DELETE) {
+        if (draw && view && tick_) {
+            if (gdi::TDC* dc = view->GetClientDC()) {
+                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+                SetKXDeviceContext(area, dc);
+                Redraw7(area, tick_);
+                SetKXDeviceContext(area, previous);
+                view->ReleaseClientDC(dc);
+            }
+        }
+        EraseRaised(view, area, draw);
+        Erase(area, tick_, tickPos_);
+        return;
+    }
+    if (uflag != KX_ADD) return;
+    // The heights are the barrier points' own.
+    FPoint* first = nullptr;
+    FPoint* second = nullptr;
+    if (!LoadPoints(first, second, kBarrenty, __LINE__)) return;
+    const auto* p1 = dynamic_cast<const FBarrierPoint*>(first);
+    const auto* p2 = dynamic_cast<const FBarrierPoint*>(second);
+    const float32 h1 = p1 ? p1->height_.Value() : 0.0f;
+    const float32 h2 = p2 ? p2->height_.Value() : 0.0f;
+    first->Release();
+    second->Release();
+    FPolylineObject* barrier = LoadObject<FPolylineObject>(object_, kBarrenty, __LINE__);
+    if (!barrier) return;
+    barrier->Release();
+    if (!BuildRaised(view, area, 1, "Brrr", "Brrr T", "Brrr N", "BYLAYER", h1, h2, draw, kBarrenty))
+        return;
+    UpdateDirectionMarks(view, area, draw);
+}
+
+void FBarrierScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
+    AddArrowhead(area, 1, "Brrr");
+    const double b = Direction();
+    tick_ = MakeLineEntity(Polar(corner1_, b - 90, 2.5, corner1_.z),
+                           Polar(corner1_, b + 90, 2.5, corner1_.z), 1, "Brrr", "BYLAYER");
+    tickPos_ = Append(area, tick_);
+    if (!tickPos_) tick_ = nullptr;
+    if (draw) {
+        KX_ENTITY* const entities[] = {barb1_, barb2_, tick_};
+        DrawNow(view, area, entities, 3);
+    }
+}
+
+// ---- building rows and tree zones ----------------------------------------------------------
+
+FAverageHeightScreenEntity::FAverageHeightScreenEntity(int16 type, const FPointOnDemand& first,
+                                                       const FPointOnDemand& second,
+                                                       FPolylineObject* object)
+    : FRaisedScreenEntity(type, first, second, object) {}
+
+void FAverageHeightScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
+                                        int16 draw) {
+    const bool building = GetEntityType() == kEntityBuilding;
+    const char* module = building ? kBldgenty : kTreeenty;
+    if (uflag == KX_MODIFY) {
+        ScreenEntityAssertion("uflag != KX_MODIFY", module, __LINE__);
+        return;
+    }
+    if (!area) return;
+    if (uflag == KX_DELETE) {
+        EraseRaised(view, area, draw);
+        return;
+    }
+    if (uflag != KX_ADD) return;
+    FPolylineObject* object = LoadObject<FPolylineObject>(object_, module, __LINE__);
+    if (!object) return;
+    float32 height = 0;
+    if (auto* row = dynamic_cast<FBuilding*>(object)) height = row->averageHeight_.Value();
+    if (auto* zone = dynamic_cast<FTreeZone*>(object)) height = zone->averageHeight_.Value();
+    object->Release();
+    if (building)
+        BuildRaised(view, area, 1, "Bldng", "Bldng T", "Bldng N", "VEKDASH", height, height, draw,
+                    module);
+    else
+        BuildRaised(view, area, 3, "TZ", "TZ T", "TZ N", "VEKDASH", height, height, draw, module);
+}
+
+// ---- plain segments ------------------------------------------------------------------------
+
+FPlainSegmentScreenEntity::FPlainSegmentScreenEntity(int16 type, const FPointOnDemand& first,
+                                                     const FPointOnDemand& second,
+                                                     FPolylineObject* object)
+    : FZORObjectScreenEntity(type, first, second, object) {}
+
+void FPlainSegmentScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
+                                       int16 draw) {
+    const PlainStyle style = StyleOf(GetEntityType());
+    UpdateSegmentEntities(view, area, style.colour, style.line, style.name, style.number, "BYLAYER",
+                          uflag, draw, kScrnenty);
+}
+
+}  // namespace vek

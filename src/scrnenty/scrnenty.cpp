@@ -1,0 +1,411 @@
+#include "scrnenty/scrnenty.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "kxcad/kxdraw.h"
+#include "kxcad/kxgeom2d.h"
+#include "platform/core/messagebox.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptstatus.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "..\\SCRNENTY\\SCRNENTY";
+
+void Fill(KX_ENTITY* entity, int16 type, void* data, int16 colour, const char* layer,
+          const char* linetype, const KX_RECT_3D* extents) {
+    KX_SET_ENTITY(type, "", layer, linetype, 0.0, 0.0, colour, 0, 0.0, 0.0, 1.0, extents, nullptr,
+                  data, entity);
+}
+
+double Planar(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+}  // namespace
+
+// ---- the view ------------------------------------------------------------------------------
+
+bool FEntityView::ProjectPoint(const FPoint& point, int32& x, int32& y) {
+    return WorldToDevice(ToKX(point), x, y);
+}
+
+void FEntityView::DrawHandle(int32 x, int32 y, gdi::TDC* dc) {
+    if (!dc) return;
+    dc->MoveTo(x - 3, y - 3);
+    dc->LineTo(x + 3, y - 3);
+    dc->LineTo(x + 3, y + 3);
+    dc->LineTo(x - 3, y + 3);
+    dc->LineTo(x - 3, y - 3);
+}
+
+KX_PNT_3D ToKX(const FPoint& point) {
+    return {point.x_.Value(), point.y_.Value(), point.z_.Value()};
+}
+
+void ScreenEntityAssertion(const char* condition, const char* module, int line) {
+    AssertionFailed(condition, module, line);
+}
+
+// ---- makers --------------------------------------------------------------------------------
+
+KX_ENTITY* FScreenEntity::MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
+                                         const char* layer, const char* linetype) {
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) return nullptr;
+    KX_LINE_ENT* line = KX_CREATE_LINE_ENT();
+    if (!line) {
+        KX_PURGE_ENTITY(entity);
+        return nullptr;
+    }
+    KX_SET_LINE_ENT(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, line);
+    const KX_RECT_3D box{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::min(p1.z, p2.z),
+                         std::max(p1.x, p2.x), std::max(p1.y, p2.y), std::max(p1.z, p2.z)};
+    Fill(entity, KX_LINE, line, colour, layer, linetype, &box);
+    return entity;
+}
+
+KX_ENTITY* FScreenEntity::MakeTextEntity(const KX_PNT_3D& position, const char* text, int16 colour,
+                                         const char* layer, const char* linetype, double height,
+                                         double obliquing, double rotation) {
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) return nullptr;
+    KX_TEXT_ENT* data = KX_CREATE_TEXT_ENT();
+    if (!data) {
+        KX_PURGE_ENTITY(entity);
+        return nullptr;
+    }
+    const KX_PNT_3D origin{};
+    KX_SET_TEXT_ENT(&position, height, text ? text : "", rotation, data->widthFactor, obliquing,
+                    "STANDARD", data->generation, data->hJustify, data->vAlign, &origin, data);
+    Fill(entity, KX_TEXT, data, colour, layer, linetype, nullptr);
+    return entity;
+}
+
+KX_ENTITY* FScreenEntity::MakeSolidEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
+                                          const char* layer, const char* linetype) {
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) return nullptr;
+    KX_SOLID_ENT* solid = KX_CREATE_SOLID_ENT();
+    if (!solid) {
+        KX_PURGE_ENTITY(entity);
+        return nullptr;
+    }
+    const KX_PNT_3D a{p1.x, p1.y, p1.z}, b{p2.x, p1.y, p2.z}, c{p1.x, p2.y, p1.z},
+        d{p2.x, p2.y, p2.z};
+    KX_SET_SOLID_ENT(&a, &b, &c, &d, solid);
+    const KX_RECT_3D box{0, 0, 0, 1, 1, 1};
+    Fill(entity, KX_SOLID, solid, colour, layer, linetype, &box);
+    return entity;
+}
+
+KX_ENTITY* FScreenEntity::MakeCircleEntity(const KX_PNT_3D& centre, int16 radius, int16 colour,
+                                           const char* layer, const char* linetype) {
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) return nullptr;
+    KX_CIRCLE_ENT* circle = KX_CREATE_CIRCLE_ENT();
+    if (!circle) {
+        KX_PURGE_ENTITY(entity);
+        return nullptr;
+    }
+    KX_SET_CIRCLE_ENT(centre.x, centre.y, centre.z, static_cast<double>(radius), circle);
+    const KX_RECT_3D box{0, 0, 0, 1, 1, 1};
+    Fill(entity, KX_CIRCLE, circle, colour, layer, linetype, &box);
+    return entity;
+}
+
+// ---- shared geometry -----------------------------------------------------------------------
+
+void ExtendExtentsByPoint(const KX_PNT_3D& p, FKXPoint& min, FKXPoint& max) {
+    const float32 x = static_cast<float32>(p.x), y = static_cast<float32>(p.y),
+                  z = static_cast<float32>(p.z);
+    min.x = std::min(min.x, x);
+    min.y = std::min(min.y, y);
+    min.z = std::min(min.z, z);
+    max.x = std::max(max.x, x);
+    max.y = std::max(max.y, y);
+    max.z = std::max(max.z, z);
+}
+
+double ScreenDistanceToSegment(int32 ax, int32 ay, int32 bx, int32 by, int32 px, int32 py) {
+    const double dx = double(bx) - ax, dy = double(by) - ay;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 > 0) {
+        const double t = ((double(px) - ax) * dx + (double(py) - ay) * dy) / len2;
+        const double fx = ax + t * dx, fy = ay + t * dy;
+        // The foot counts when it lies within the segment's box.
+        if (fx >= std::min<double>(ax, bx) - KX_TOL(std::min<double>(ax, bx)) &&
+            fx <= std::max<double>(ax, bx) + KX_TOL(std::max<double>(ax, bx)) &&
+            fy >= std::min<double>(ay, by) - KX_TOL(std::min<double>(ay, by)) &&
+            fy <= std::max<double>(ay, by) + KX_TOL(std::max<double>(ay, by)))
+            return Planar(px, py, fx, fy);
+    }
+    return std::min(Planar(px, py, ax, ay), Planar(px, py, bx, by));
+}
+
+bool PointInRect2D(const KX_PNT_2D& p, const KX_RECT_2D& r) {
+    return p.x <= r.xmax + KX_TOL(r.xmax) && p.y <= r.ymax + KX_TOL(r.ymax) &&
+           p.x >= r.xmin - KX_TOL(r.xmin) && p.y >= r.ymin - KX_TOL(r.ymin);
+}
+
+bool PointInBox3D(const KX_PNT_3D& p, const KX_RECT_3D& b) {
+    return p.x <= b.xmax + KX_TOL(b.xmax) && p.y <= b.ymax + KX_TOL(b.ymax) &&
+           p.z <= b.zmax + KX_TOL(b.zmax) && p.x >= b.xmin - KX_TOL(b.xmin) &&
+           p.y >= b.ymin - KX_TOL(b.ymin) && p.z >= b.zmin - KX_TOL(b.zmin);
+}
+
+void SetKXDeviceContext(KX_DATA_AREA* area, gdi::TDC* dc) {
+    if (area && area->screen) area->screen->dc = dc;
+}
+
+// ---- segment base --------------------------------------------------------------------------
+
+FZORObjectScreenEntity::FZORObjectScreenEntity(int16 type, const FPointOnDemand& first,
+                                               const FPointOnDemand& second,
+                                               FPolylineObject* object)
+    : FScreenEntity(type) {
+    firstPoint_ = first;
+    secondPoint_ = second;
+    if (object) object_.SetReference(object);
+}
+
+bool FZORObjectScreenEntity::IsEqual(const FScreenEntity& other) const {
+    return GetEntityType() == other.GetEntityType() && object_ == other.ObjectRef() &&
+           secondPoint_ == other.SecondPointRef() && firstPoint_ == other.FirstPointRef();
+}
+
+FScreenEntity& FZORObjectScreenEntity::Assign(const FScreenEntity& other) {
+    if (GetEntityType() != other.GetEntityType()) {
+        ScreenEntityAssertion("this->GetEntityType() == other.GetEntityType()", kModule, __LINE__);
+        return *this;
+    }
+    object_ = other.ObjectRef();
+    secondPoint_ = other.SecondPointRef();
+    firstPoint_ = other.FirstPointRef();
+    return *this;
+}
+
+bool FZORObjectScreenEntity::DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x,
+                                            int32& y) const {
+    x = y = 0;
+    return view && view->WorldToDevice(p, x, y);
+}
+
+double FZORObjectScreenEntity::DistanceToPoint(FEntityView* view, int32 x, int32 y) {
+    int32 ax, ay, bx, by;
+    DevicePosition(view, corner1_, ax, ay);
+    DevicePosition(view, corner2_, bx, by);
+    return ScreenDistanceToSegment(ax, ay, bx, by, x, y);
+}
+
+double FZORObjectScreenEntity::DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) {
+    int32 ax, ay, bx, by;
+    DevicePosition(view, corner1_, ax, ay);
+    DevicePosition(view, corner2_, bx, by);
+    return std::min(Planar(x, y, ax, ay), Planar(x, y, bx, by));
+}
+
+bool FZORObjectScreenEntity::IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2,
+                                           int32 y2, int16 whole) {
+    int32 ax, ay, bx, by;
+    DevicePosition(view, corner1_, ax, ay);
+    DevicePosition(view, corner2_, bx, by);
+    const KX_RECT_2D r{double(x1), double(y1), double(x2), double(y2)};
+    const bool a = PointInRect2D({double(ax), double(ay)}, r);
+    const bool b = PointInRect2D({double(bx), double(by)}, r);
+    return whole ? (a && b) : (!a && !b);
+}
+
+void FZORObjectScreenEntity::ExtendExtents(FKXPoint& min, FKXPoint& max) {
+    ExtendExtentsByPoint(corner1_, min, max);
+    ExtendExtentsByPoint(corner2_, min, max);
+}
+
+void FZORObjectScreenEntity::GetExtents(FKXPoint& min, FKXPoint& max) {
+    min.x = static_cast<float32>(corner1_.x);
+    min.y = static_cast<float32>(corner1_.y);
+    min.z = static_cast<float32>(corner1_.z);
+    max = min;
+    ExtendExtentsByPoint(corner2_, min, max);
+}
+
+void FZORObjectScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
+    if (!view) return;
+    int32 ax, ay, bx, by;
+    if (!DevicePosition(view, corner1_, ax, ay) || !DevicePosition(view, corner2_, bx, by)) return;
+    if (lineDc) {
+        lineDc->MoveTo(ax, ay);
+        lineDc->LineTo(bx, by);
+    }
+    view->DrawHandle(ax, ay, handleDc);
+    view->DrawHandle(bx, by, handleDc);
+}
+
+void FZORObjectScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
+    DrawHandles(view, lineDc, handleDc);
+    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
+    DrawNow(view, nullptr, entities, 3);
+}
+
+void FZORObjectScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {
+    x = static_cast<float32>((corner1_.x + corner2_.x) / 2.0);
+    y = static_cast<float32>((corner1_.y + corner2_.y) / 2.0);
+}
+
+bool FZORObjectScreenEntity::RefersTo(const FScreenEntity& other) const {
+    return !other.ObjectRef().IsEmpty() && other.ObjectRef() == object_;
+}
+
+FSkewSelectObject* FZORObjectScreenEntity::IntersectLine(FEntityView*, KX_LINE_2D segment) {
+    const KX_LINE_2D own{{corner1_.x, corner1_.y}, {corner2_.x, corner2_.y}};
+    KX_PNT_2D at;
+    if (KX_INTERSECT_LS(&segment, &own, &at) == 0) return nullptr;
+    FKXPoint crossing;
+    crossing.x = static_cast<float32>(at.x);
+    crossing.y = static_cast<float32>(at.y);
+    return new FSkewSelectObject(*this, crossing);
+}
+
+double FZORObjectScreenEntity::DistanceToCorner1(FEntityView* view, int32 x, int32 y) {
+    int32 ax, ay;
+    DevicePosition(view, Corner1(), ax, ay);
+    return Planar(x, y, ax, ay);
+}
+
+double FZORObjectScreenEntity::DistanceToCorner2(FEntityView* view, int32 x, int32 y) {
+    int32 ax, ay;
+    DevicePosition(view, Corner2(), ax, ay);
+    return Planar(x, y, ax, ay);
+}
+
+bool FZORObjectScreenEntity::LoadPoints(FPoint*& first, FPoint*& second, const char* module,
+                                        int line) {
+    first = second = nullptr;
+    if (const int16 st = firstPoint_.Get(first); st != PtOK) {
+        ReportDBError(nullptr, st, module, line);
+        return false;
+    }
+    if (const int16 st = secondPoint_.Get(second); st != PtOK) {
+        first->Release();
+        first = nullptr;
+        ReportDBError(nullptr, st, module, line);
+        return false;
+    }
+    return true;
+}
+
+int32 FZORObjectScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
+    if (!entity) return 0;
+    const int32 position = KX_UPDATE_ENTITY_LIST(area, KX_ADD, 0, entity);
+    if (position <= 0) {
+        // Not taken by a list: it would leak.
+        KX_PURGE_ENTITY(entity);
+        return 0;
+    }
+    return position;
+}
+
+void FZORObjectScreenEntity::Redraw7(KX_DATA_AREA* area, KX_ENTITY* entity) {
+    if (!entity || !area || !area->screen) return;
+    entity->colour = 7;
+    KX_DRAW_ENTITY(area->screen, entity);
+}
+
+void FZORObjectScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
+    if (entity) KX_UPDATE_ENTITY_LIST(area, KX_DELETE, position, entity);
+    entity = nullptr;
+    position = 0;
+}
+
+void FZORObjectScreenEntity::DrawNow(FEntityView* view, KX_DATA_AREA* area,
+                                     KX_ENTITY* const* entities, int count) {
+    if (view && !area) area = view->GetDrawingArea();
+    if (!view || !area || !area->screen) return;
+    gdi::TDC* dc = view->GetClientDC();
+    if (!dc) return;
+    gdi::TDC* previous = area->screen->dc;
+    SetKXDeviceContext(area, dc);
+    for (int i = 0; i < count; ++i)
+        if (entities[i]) KX_DRAW_ENTITY(area->screen, entities[i]);
+    SetKXDeviceContext(area, previous);
+    view->ReleaseClientDC(dc);
+}
+
+void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area,
+                                                   int16 colour, const char* lineLayer,
+                                                   const char* nameLayer, const char* numberLayer,
+                                                   const char* linetype, int16 uflag, int16 draw,
+                                                   const char* module) {
+    if (uflag == KX_MODIFY) {
+        ScreenEntityAssertion("uflag != KX_MODIFY", module, __LINE__);
+        return;
+    }
+    if (!area) return;
+    if (uflag == KX_DELETE) {
+        if (draw && view) {
+            gdi::TDC* dc = view->GetClientDC();
+            if (dc) {
+                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+                SetKXDeviceContext(area, dc);
+                Redraw7(area, main_);
+                Redraw7(area, nameLabel_);
+                Redraw7(area, numberLabel_);
+                SetKXDeviceContext(area, previous);
+                view->ReleaseClientDC(dc);
+            }
+        }
+        Erase(area, main_, mainPos_);
+        Erase(area, nameLabel_, namePos_);
+        Erase(area, numberLabel_, numberPos_);
+        return;
+    }
+    if (uflag != KX_ADD) return;
+    FPoint* first = nullptr;
+    FPoint* second = nullptr;
+    if (!LoadPoints(first, second, module, __LINE__)) return;
+    corner1_ = ToKX(*first);
+    corner2_ = ToKX(*second);
+    main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
+    mainPos_ = Append(area, main_);
+    if (!mainPos_) main_ = nullptr;
+    KX_PNT_3D anchor{corner1_.x + 1.0, corner1_.y + 2.0, corner1_.z};
+    PtString name;
+    first->GetName(name);
+    if (!name.IsEmpty())
+        nameLabel_ = MakeTextEntity(anchor, name.c_str(), colour, nameLayer, linetype, 10.0, 0, 0);
+    anchor.y -= 14.0;
+    const std::string number = std::to_string(first->number_);
+    numberLabel_ =
+        MakeTextEntity(anchor, number.c_str(), colour, numberLayer, linetype, 10.0, 0, 0);
+    namePos_ = Append(area, nameLabel_);
+    if (!namePos_) nameLabel_ = nullptr;
+    numberPos_ = Append(area, numberLabel_);
+    if (!numberPos_) numberLabel_ = nullptr;
+    first->Release();
+    second->Release();
+    if (draw) {
+        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
+        DrawNow(view, area, entities, 3);
+    }
+}
+
+// ---- section crossings ---------------------------------------------------------------------
+
+FSkewSelectObject::FSkewSelectObject(const FPointOnDemand& first, const FPointOnDemand& second,
+                                     const FPolylineObjectOnDemand& obj, const FKXPoint& at)
+    : firstPoint(first), secondPoint(second), object(obj), crossing(at) {}
+
+FSkewSelectObject::FSkewSelectObject(const FScreenEntity& entity, const FKXPoint& at)
+    : crossing(at) {
+    if (!entity.ObjectRef().IsEmpty()) object = entity.ObjectRef();
+    if (!entity.SecondPointRef().IsEmpty()) secondPoint = entity.SecondPointRef();
+    if (!entity.FirstPointRef().IsEmpty()) firstPoint = entity.FirstPointRef();
+}
+
+bool FSkewSelectObject::IsEqual(const FSkewSelectObject& other) const {
+    return crossing.x == other.crossing.x && crossing.y == other.crossing.y &&
+           crossing.z == other.crossing.z && firstPoint == other.firstPoint &&
+           secondPoint == other.secondPoint && object == other.object;
+}
+
+}  // namespace vek

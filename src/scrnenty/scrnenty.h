@@ -1,0 +1,195 @@
+// scrnenty.h — screen entities: one drawable piece of a noise object (a
+// segment between two consecutive points, or a receiver's point) tied to the
+// drawing-library entities that show it. The drawing data makes them, keeps
+// them in a list and asks them to build and remove their entities, to report
+// their extents, to measure their distance to a mouse position, to test a
+// selection rectangle, to draw their handles and to cross a section line.
+//
+// Device positions come from the drawing window through FEntityView, which the
+// window implements and tests fake.
+#pragma once
+#include <string>
+
+#include "kxcad/kxentity.h"
+#include "kxcad/kxrecord.h"
+#include "nobject/fobject.h"
+#include "nobject/fpoint.h"
+#include "platform/gdi/gdi.h"
+
+namespace vek {
+
+class FSkewSelectObject;
+
+// Screen-entity types: the object's kind index for 0 to 7 and 10 to 13.
+enum : int16 {
+    kEntityReceiver = 0,
+    kEntityRoadway = 1,
+    kEntityBarrier = 2,
+    kEntityBuilding = 3,
+    kEntityTerrainLine = 4,
+    kEntityGroundZone = 5,
+    kEntityTreeZone = 6,
+    kEntityContourZone = 7,
+    kEntityDXF = 8,
+    kEntityLineOfSight = 9,
+    kEntitySectionLine = -1,
+};
+
+// The drawing window, as the screen entities see it.
+class FEntityView {
+public:
+    virtual ~FEntityView() = default;
+    // World point to device pixels; false while the window has no viewport.
+    virtual bool WorldToDevice(const KX_PNT_3D& point, int32& x, int32& y) = 0;
+    bool ProjectPoint(const FPoint& point, int32& x, int32& y);
+    // A device context on the client area for drawing at once (null: none), and its return.
+    virtual gdi::TDC* GetClientDC() = 0;
+    virtual void ReleaseClientDC(gdi::TDC* dc) = 0;
+    // The outline of the square (x - 3, y - 3)-(x + 3, y + 3).
+    virtual void DrawHandle(int32 x, int32 y, gdi::TDC* dc);
+    // Takes the entity's selection mark off the screen before it leaves a list.
+    virtual void RemoveSelectionMark(class FScreenEntity* /*entity*/) {}
+    // The data area the view draws (its drawing data's), or null.
+    virtual KX_DATA_AREA* GetDrawingArea() { return nullptr; }
+};
+
+// A point of three floats with a number: extents and embedded corner copies.
+struct FKXPoint {
+    int16 number = 0;
+    float32 x = 0, y = 0, z = 0;
+};
+
+class FScreenEntity {
+public:
+    explicit FScreenEntity(int16 type) : entityType_(type) {}
+    virtual ~FScreenEntity() = default;
+    FScreenEntity(const FScreenEntity&) = delete;
+    FScreenEntity& operator=(const FScreenEntity&) = delete;
+
+    int16 GetEntityType() const { return entityType_; }
+    const FPointOnDemand& FirstPointRef() const { return firstPoint_; }
+    const FPointOnDemand& SecondPointRef() const { return secondPoint_; }
+    const FPolylineObjectOnDemand& ObjectRef() const { return object_; }
+
+    virtual bool IsEqual(const FScreenEntity& other) const = 0;
+    virtual FScreenEntity& Assign(const FScreenEntity& other) = 0;
+    virtual double DistanceToPoint(FEntityView* view, int32 x, int32 y) = 0;
+    virtual double DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) = 0;
+    virtual bool IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2,
+                               int16 whole) = 0;
+    virtual bool IsOutsideRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2) {
+        return IsInRectangle(view, x1, y1, x2, y2, 0);
+    }
+    // uflag KX_ADD builds and appends the entities, KX_DELETE erases them;
+    // KX_MODIFY is refused. With draw they are drawn at once into the view.
+    virtual void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) = 0;
+    virtual void ExtendExtents(FKXPoint& min, FKXPoint& max) = 0;
+    virtual void GetExtents(FKXPoint& min, FKXPoint& max) = 0;
+    virtual void DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) = 0;
+    virtual void Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) = 0;
+    virtual void GetLabelPosition(FEntityView* view, float32& x, float32& y) = 0;
+    virtual bool RefersTo(const FScreenEntity& other) const = 0;
+    // The crossing with a plan segment, or null; the caller owns the record.
+    virtual FSkewSelectObject* IntersectLine(FEntityView* view, KX_LINE_2D segment) = 0;
+    virtual double DistanceToCorner1(FEntityView*, int32, int32) { return 0.0; }
+    virtual double DistanceToCorner2(FEntityView*, int32, int32) { return 0.0; }
+
+    // Drawing-library entities, not yet in any list; null when out of memory.
+    static KX_ENTITY* MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
+                                     const char* layer, const char* linetype);
+    static KX_ENTITY* MakeTextEntity(const KX_PNT_3D& position, const char* text, int16 colour,
+                                     const char* layer, const char* linetype, double height,
+                                     double obliquing, double rotation);
+    static KX_ENTITY* MakeSolidEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
+                                      const char* layer, const char* linetype);
+    static KX_ENTITY* MakeCircleEntity(const KX_PNT_3D& centre, int16 radius, int16 colour,
+                                       const char* layer, const char* linetype);
+
+protected:
+    int16 entityType_;
+    FPointOnDemand firstPoint_;
+    FPointOnDemand secondPoint_;
+    FPolylineObjectOnDemand object_;
+};
+
+// Geometry the entities share.
+void ExtendExtentsByPoint(const KX_PNT_3D& point, FKXPoint& min, FKXPoint& max);
+double ScreenDistanceToSegment(int32 ax, int32 ay, int32 bx, int32 by, int32 px, int32 py);
+bool PointInRect2D(const KX_PNT_2D& point, const KX_RECT_2D& rect);
+bool PointInBox3D(const KX_PNT_3D& point, const KX_RECT_3D& box);
+// The drawing library draws into this context from now on.
+void SetKXDeviceContext(KX_DATA_AREA* area, gdi::TDC* dc);
+// The box for a broken internal condition of a module; the caller refuses the call.
+void ScreenEntityAssertion(const char* condition, const char* module, int line);
+KX_PNT_3D ToKX(const FPoint& point);
+
+// The base of every entity that shows a segment of an object.
+class FZORObjectScreenEntity : public FScreenEntity {
+public:
+    explicit FZORObjectScreenEntity(int16 type) : FScreenEntity(type) {}
+    FZORObjectScreenEntity(int16 type, const FPointOnDemand& first, const FPointOnDemand& second,
+                           FPolylineObject* object);
+
+    bool IsEqual(const FScreenEntity& other) const override;
+    FScreenEntity& Assign(const FScreenEntity& other) override;
+    double DistanceToPoint(FEntityView* view, int32 x, int32 y) override;
+    double DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) override;
+    bool IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2,
+                       int16 whole) override;
+    void ExtendExtents(FKXPoint& min, FKXPoint& max) override;
+    void GetExtents(FKXPoint& min, FKXPoint& max) override;
+    void DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
+    void Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
+    void GetLabelPosition(FEntityView* view, float32& x, float32& y) override;
+    bool RefersTo(const FScreenEntity& other) const override;
+    FSkewSelectObject* IntersectLine(FEntityView* view, KX_LINE_2D segment) override;
+    double DistanceToCorner1(FEntityView* view, int32 x, int32 y) override;
+    double DistanceToCorner2(FEntityView* view, int32 x, int32 y) override;
+    virtual KX_PNT_3D Corner1() const { return corner1_; }
+    virtual KX_PNT_3D Corner2() const { return corner2_; }
+
+    KX_ENTITY* GetMainEntity() const { return main_; }
+    KX_ENTITY* GetNameLabel() const { return nameLabel_; }
+    KX_ENTITY* GetNumberLabel() const { return numberLabel_; }
+
+protected:
+    // Builds (KX_ADD) or removes (KX_DELETE) the main line and the first point's labels.
+    void UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area, int16 colour,
+                               const char* lineLayer, const char* nameLayer,
+                               const char* numberLayer, const char* linetype, int16 uflag,
+                               int16 draw, const char* module);
+    // Loads the two points; false (reported, nothing loaded) on a database failure.
+    bool LoadPoints(FPoint*& first, FPoint*& second, const char* module, int line);
+    // Appends an entity to the data area's list; its position, 0 for a null entity.
+    static int32 Append(KX_DATA_AREA* area, KX_ENTITY* entity);
+    // Over-draws in colour 7 (with draw) and removes an entity; both fields are cleared.
+    static void Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position);
+    static void Redraw7(KX_DATA_AREA* area, KX_ENTITY* entity);
+    // Draws the entities into a client context of the view.
+    static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
+                        int count);
+    bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
+
+    int32 namePos_ = 0, numberPos_ = 0, mainPos_ = 0;
+    KX_ENTITY* nameLabel_ = nullptr;
+    KX_ENTITY* numberLabel_ = nullptr;
+    KX_ENTITY* main_ = nullptr;
+    KX_PNT_3D corner1_, corner2_;
+};
+
+// The record of a segment crossing a section line.
+class FSkewSelectObject {
+public:
+    FSkewSelectObject() = default;
+    FSkewSelectObject(const FPointOnDemand& first, const FPointOnDemand& second,
+                      const FPolylineObjectOnDemand& object, const FKXPoint& crossing);
+    FSkewSelectObject(const FScreenEntity& entity, const FKXPoint& crossing);
+    bool IsEqual(const FSkewSelectObject& other) const;
+
+    FPointOnDemand firstPoint;
+    FPointOnDemand secondPoint;
+    FPolylineObjectOnDemand object;
+    FKXPoint crossing;
+};
+
+}  // namespace vek
