@@ -7,5 +7,5 @@ program=build/dev/src/app/vek
 if [[ -x "$program" ]]; then
     exec "$program" "$@"
 fi
-echo "VEK is built, but this version has no main window yet: there is no program to start." >&2
+echo "VEK did not build: $program is missing." >&2
 exit 1

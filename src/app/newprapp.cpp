@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "kxcad/kxutil.h"
 #include "nobject/frun.h"
@@ -15,6 +16,10 @@
 #include "platform/owl/help.h"
 #include "platform/owl/stdcmds.h"
 #include "resources/ids.h"
+#include "views/viewnames.h"
+#include "views/viewshell.h"
+#include "views/viewtpl.h"
+#include "views/zorview.h"
 
 namespace vek {
 namespace {
@@ -65,6 +70,40 @@ bool MatchesFileFilter(const std::string& filter, const std::string& path) {
 TFileDrop::TFileDrop(const std::string& name, TPoint point, bool inClient)
     : fileName(name), dropPoint(point), inClientArea(inClient ? 1 : 0) {}
 
+namespace {
+constexpr uint32 kNotARun = 25901;
+}  // namespace
+
+// The status bar, as the views see it.
+class FStatusBarViewShell : public FViewShell, public FObjectKindsShown {
+public:
+    explicit FStatusBarViewShell(FZORStatusBar& bar) : bar_(bar) {}
+    void ShowObjectKinds(const FDisplayState& state) override {
+        state_ = state;
+        state_.SetParallelBarrierView(state.IsParallelBarrierView());
+        bar_.ShowObjectKinds(*this);
+    }
+    void HideObjectKinds() override { bar_.HideObjectKinds(); }
+    void SetStatusText(const std::string& text) override { bar_.SetStatusText(text); }
+    void ShowCursorPosition(float32 x, float32 y, bool plan, int16) override {
+        bar_.ShowFirstCoordinate(x, plan);
+        bar_.ShowSecondCoordinate(y, plan);
+    }
+    int16 BarriersShown() const override { return state_.BarriersShown(); }
+    int16 RoadwaysShown() const override { return state_.RoadwaysShown(); }
+    int16 ReceiversShown() const override { return state_.ReceiversShown(); }
+    int16 TerrainLinesShown() const override { return state_.TerrainLinesShown(); }
+    int16 GroundZonesShown() const override { return state_.GroundZonesShown(); }
+    int16 TreeZonesShown() const override { return state_.TreeZonesShown(); }
+    int16 BuildingRowsShown() const override { return state_.BuildingRowsShown(); }
+    int16 ContourZonesShown() const override { return state_.ContourZonesShown(); }
+    int16 IsParallelBarrierView() const override { return state_.IsParallelBarrierView(); }
+
+private:
+    FZORStatusBar& bar_;
+    FDisplayState state_;
+};
+
 newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
     : TApplication("BREV VEK"), docManager_(std::move(docManager)) {
     SetHelpIndexContext(kCmHelpMenuItems);
@@ -72,6 +111,7 @@ newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
 }
 
 newproApp::~newproApp() {
+    if (viewShell_ && GetViewShell() == viewShell_.get()) SetViewShell(nullptr);
     // The windows go before the document manager and its runs.
     if (TheToolBar == toolBarOwner_.get()) TheToolBar = nullptr;
     if (TheStatusBar == statusBarOwner_.get()) TheStatusBar = nullptr;
@@ -194,6 +234,19 @@ void newproApp::InitMainWindow() {
 void newproApp::InitInstance() {
     TApplication::InitInstance();
     if (frame) frame->DragAcceptFiles(true);
+    if (statusBar) {
+        viewShell_ = std::make_unique<FStatusBarViewShell>(*statusBar);
+        SetViewShell(viewShell_.get());
+    }
+    if (docManager_)
+        docManager_->SetViewInitializer([this](TView& view) {
+            EvNewView(view);
+            return true;
+        });
+    std::vector<TFileDrop> runs;
+    for (const std::string& path : startupRuns_) runs.emplace_back(path, TPoint{}, true);
+    startupRuns_.clear();
+    if (!runs.empty()) AddFiles(runs);
 }
 
 bool newproApp::QueryCloseRuns() {
@@ -241,11 +294,20 @@ void newproApp::EvDropFiles(const TDropInfo& drop) {
 void newproApp::AddFiles(const std::vector<TFileDrop>& files) {
     if (!docManager_) return;
     for (const TFileDrop& file : files) {
-        for (const auto& tpl : docManager_->Templates()) {
-            if (!MatchesFileFilter(tpl->GetFileFilter(), file.fileName)) continue;
-            docManager_->CreateDoc(tpl.get(), file.GetFileName(), nullptr, 0);
-            break;
+        std::string directory;
+        TDocTemplate* plan = nullptr;
+        for (const auto& tpl : docManager_->Templates())
+            if (tpl->GetDescription() == kPlanViewName) plan = tpl.get();
+        if (!plan) return;
+        if (!IsRunPath(file.fileName, directory)) {
+            const std::string* text = ApplicationModule().FindString(kNotARun);
+            char message[600];
+            std::snprintf(message, sizeof message, text ? text->c_str() : "%s",
+                          file.fileName.c_str());
+            MessageBox(frame, message, GetName(), MB_OK | MB_ICONEXCLAMATION);
+            continue;
         }
+        docManager_->CreateDoc(plan, directory.c_str(), nullptr, 0);
     }
 }
 
@@ -276,8 +338,12 @@ void newproApp::EvWinIniChange(const std::string& section) {
 void newproApp::EvNewView(TView& view) {
     if (!frame || !frame->GetClientWindow()) return;
     const auto* props = dynamic_cast<const FViewFrameProperties*>(&view);
-    const bool shrink = props && props->GetShrinkToView() != 0;
-    const uint16 icon = props ? props->GetIconId() : kDefaultViewIcon;
+    const auto* zorView = dynamic_cast<const FZORView*>(&view);
+    const bool shrink =
+        (props && props->GetShrinkToView() != 0) || (zorView && zorView->GetShrinkToView() != 0);
+    const uint16 icon = props     ? props->GetIconId()
+                        : zorView ? static_cast<uint16>(zorView->GetIconId())
+                                  : kDefaultViewIcon;
     auto child =
         std::make_unique<newproMDIChild>(*frame->GetClientWindow(), "", view.GetWindow(), shrink);
     child->SetIcon(icon);

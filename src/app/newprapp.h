@@ -54,7 +54,10 @@ public:
     bool HandlesCommand(uint32 id) const override;
 
     void EvDropFiles(const TDropInfo& drop) override;
+    // Opens each file that names a run (its directory or its objects.dat);
+    // any other gets a message.
     void AddFiles(const std::vector<TFileDrop>& files);
+    void AddStartupRun(const std::string& path) { startupRuns_.push_back(path); }
     void EvWinIniChange(const std::string& section) override;
     // The document manager's notices of a view made and closed.
     void EvNewView(TView& view);
@@ -112,6 +115,8 @@ private:
     std::unique_ptr<AboutDialog> splash_;
     std::map<TMDIChild*, TView*> views_;
     std::vector<std::unique_ptr<newproMDIChild>> children_;
+    std::vector<std::string> startupRuns_;
+    std::unique_ptr<class FStatusBarViewShell> viewShell_;
 };
 
 // The program's entry: the application object made, run and destroyed; the

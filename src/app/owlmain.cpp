@@ -11,22 +11,34 @@
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "resources/resource.h"
+#include "scrnenty/fkxdata.h"
+#include "views/listview.h"
+#include "views/viewtpl.h"
 
 namespace vek {
 
-int OwlMain(int, char*[]) {
+int OwlMain(int argc, char* argv[]) {
     LoadApplicationResources();
     InstallQtMessageBoxes();
     InstallQtUiServices();
     InstallGaugeDialogs();
     int result = 0;
     {
-        newproApp app(std::make_unique<FPoetDocManager>(ProgramClassList()));
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        RegisterViewTemplates(*manager);
+        InstallKXDrawingData();
+        InstallListViews();
+        newproApp app(std::move(manager));
+        // Runs named on the command line open once the main window is up.
+        for (int i = 1; i < argc; ++i) app.AddStartupRun(argv[i]);
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
         app.SetAcousticsEngineVersion(GetAcousticsEngineVersion());
         RegisterCalculationCommands(app.Commands());
+        RegisterViewCommands(app.Commands());
         result = app.Run();
     }
+    SetListViewMaker({});
+    SetDrawingDataMaker({});
     SetProgressDialogFactory({});
     SetUiServices(nullptr);
     SetMessageBoxHandler(nullptr);

@@ -8,6 +8,33 @@ namespace {
 
 using K = ControlKind;
 
+// Show/Hide: three columns of check boxes (objects, point names, point numbers).
+DialogResource MakeShowHideDialog() {
+    DialogResource d{kShowHideDialog, "Show/Hide VEK Objects", true, 311, 178, "Arial", 8, {}};
+    d.controls.push_back({-1, K::GroupBox, "Show Objects", 5, 5, 80, 165});
+    d.controls.push_back({-1, K::GroupBox, "Show Text", 90, 5, 80, 165});
+    d.controls.push_back({-1, K::GroupBox, "Show Point Numbers", 177, 5, 80, 165});
+    d.controls.push_back({-1, K::Shade, "", 262, 5, 1, 165});
+    const int rows[] = {19, 30, 40, 50, 61, 72, 83, 93, 103, 113, 124, 144, 154};
+    const char* names[] = {"Barriers",     "Roadways",       "Receivers",     "Terrain Lines",
+                           "Ground Zones", "Tree Zones",     "Building Rows", "Contour Zones",
+                           "DXF Objects",  "DXF Background", "Contour ",      "Set All",
+                           "Clear All"};
+    const int objects[] = {200, 224, 223, 221, 222, 203, 201, 202, 233, 234, 237, 229, 230};
+    const int text[] = {208, 207, 206, 205, 204, 209, 219, 218, 235, 0, 0, 225, 226};
+    const int numbers[] = {214, 213, 212, 211, 210, 215, 217, 216, 236, 0, 0, 227, 228};
+    for (int i = 0; i < 13; ++i) {
+        d.controls.push_back({objects[i], K::CheckBox, names[i], 11, rows[i], 70, 10});
+        if (text[i]) d.controls.push_back({text[i], K::CheckBox, names[i], 96, rows[i], 70, 10});
+        if (numbers[i])
+            d.controls.push_back({numbers[i], K::CheckBox, names[i], 183, rows[i], 70, 10});
+    }
+    d.controls.push_back({1, K::DefPushButton, "OK", 270, 14, 37, 23});
+    d.controls.push_back({2, K::PushButton, "Cancel", 270, 49, 37, 23});
+    d.controls.push_back({998, K::PushButton, "Help", 270, 84, 37, 23});
+    return d;
+}
+
 std::vector<DialogResource> MakeShellDialogs() {
     std::vector<DialogResource> dialogs;
 
@@ -56,6 +83,7 @@ std::vector<DialogResource> MakeShellDialogs() {
              {kIdAboutPictureSeal, K::Picture, "", 254, 154, 37, 37, kBitmapAboutSeal},
              {1, K::BitmapButton, "OK", 133, 251, 37, 23, 1001},
          }});
+    dialogs.push_back(MakeShowHideDialog());
     return dialogs;
 }
 

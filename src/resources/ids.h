@@ -228,6 +228,7 @@ constexpr uint32 kCmInterpolateZ = 269;
 // Dialogs.
 constexpr uint32 kGaugeDialog = 1333;
 constexpr uint32 kAboutDialog = 22000;
+constexpr uint32 kShowHideDialog = 26800;
 constexpr uint32 kUserPreferencesDialog = 27800;
 constexpr uint32 kGeneralPreferencesDialog = 27600;
 constexpr uint32 kInputDefaultsDialog = 27700;

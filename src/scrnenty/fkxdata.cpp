@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "document/zordoc.h"
-#include "kxcad/kxdraw.h"
+#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom3d.h"
-#include "kxcad/kxscreen.h"
+#include "kxdraw/kxscreen.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -83,6 +83,10 @@ FKXData::FKXData(FZORDocument* document, TWindow* owner, FEntityView* view)
     min_ = new FKXPoint{0, kFarAway, kFarAway, kFarAway};
     max_ = new FKXPoint{};
     dataArea_ = KX_CREATE_DATA_AREA();
+    if (dataArea_ && !KX_CREATE_SCRN_GLB(dataArea_)) {
+        KX_PURGE_DATA_AREA(dataArea_);
+        dataArea_ = nullptr;
+    }
     // Without a data area every operation does nothing.
     if (!dataArea_) MessageBox(nullptr, Text(kNoCadMemory), "KXCAD Memory Error", MB_OK);
 }

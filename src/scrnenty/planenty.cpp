@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "kxcad/kxdraw.h"
+#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom2d.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"

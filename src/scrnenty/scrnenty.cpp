@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kxcad/kxdraw.h"
+#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom2d.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/dberror.h"

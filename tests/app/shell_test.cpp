@@ -4,10 +4,13 @@
 // child windows, re-numbering points and the refusals during long operations.
 #include <QMenuBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/shellfixture.h"
 #include "platform/owl/help.h"
+#include "support/tempdir.h"
 
 namespace vek::test {
 namespace {
@@ -316,17 +319,24 @@ TEST_F(Shell, PopupHintIsItsFirstItems) {
     edit->hide();
 }
 
-// Dropped files go to the run manager in order; a file no template takes is passed over.
+// Dropped runs (a run directory or its objects.dat) go to the run manager in
+// order; anything else is refused with a message.
 TEST_F(Shell, DroppedFilesOpenThroughTheRunManager) {
+    TempDir runs;
+    for (const char* name : {"a", "b"}) {
+        std::filesystem::create_directories(runs.path() / name);
+        std::ofstream(runs.path() / name / "objects.dat") << "";
+    }
+    const std::string a = (runs.path() / "a").string(), b = (runs.path() / "b").string();
     TDropInfo drop;
-    drop.files = {{"/runs/a/objects.dat", {10, 20}, true},
-                  {"/tmp/notes.txt", {10, 20}, true},
-                  {"/runs/b/OBJECTS.DAT", {10, 20}, true}};
+    drop.files = {{a + "/objects.dat", {10, 20}, true},
+                  {(runs.path() / "notes.txt").string(), {10, 20}, true},
+                  {b, {10, 20}, true}};
     app->frame->EvDropFiles(drop);
-    EXPECT_EQ(docs->created,
-              (std::vector<std::string>{"/runs/a/objects.dat", "/runs/b/OBJECTS.DAT"}));
+    EXPECT_EQ(docs->created, (std::vector<std::string>{a, b}));
     EXPECT_EQ(docs->createFlags, (std::vector<long>{0, 0}));
-    EXPECT_TRUE(boxes->Boxes().empty());
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_NE(boxes->Boxes()[0].text.find("notes.txt\" is not a run"), std::string::npos);
     // Files dropped on the client area arrive the same way.
     app->frame->GetClientWindow()->EvDropFiles(drop);
     EXPECT_EQ(docs->created.size(), 4u);

@@ -31,6 +31,8 @@ std::vector<std::string> MessageIdsWithoutText(const std::filesystem::path& sour
         std::ifstream in(path);
         std::string line;
         for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+            // Dialog resources share the range (the Show/Hide dialog is 26800).
+            if (line.find("Dialog = ") != std::string::npos) continue;
             for (std::sregex_iterator it(line.begin(), line.end(), number), end; it != end; ++it) {
                 const long id = std::stol((*it)[2]);
                 if (IsMessageId(id) && table.FindString(static_cast<uint32>(id)) == nullptr)

@@ -180,16 +180,16 @@ TEST_F(DrawingData, ExtentsRecomputedAtNegativeCoordinates) {
 
 TEST_F(DrawingData, LayersFrozenByTheDisplayState) {
     FKXData* data = Build(Study());
-    KX_SCRN_GLB* screen = data->GetDataArea()->screen;
+    KX_DATA_AREA* area = data->GetDataArea();
     for (int i = 0; i < FKXData::kLayerCount; ++i)
-        EXPECT_EQ(screen->layers[data->GetLayerPosition(i)]->flags, 1) << i;
+        EXPECT_EQ(area->layerSlots[data->GetLayerPosition(i)]->flags, 1) << i;
     FDisplayState state;
     state.SetBarriersShown(1);
     state.SetReceiverTextShown(1);
     data->SetupLayers(state, nullptr, KX_MODIFY);
     int thawed = 0;
     for (int i = 0; i < FKXData::kLayerCount; ++i) {
-        const KX_LAYER_TBL* layer = screen->layers[data->GetLayerPosition(i)];
+        const KX_LAYER_TBL* layer = area->layerSlots[data->GetLayerPosition(i)];
         if (layer->flags == 0) {
             ++thawed;
             EXPECT_TRUE(std::string(layer->name) == "Brrr" || std::string(layer->name) == "Recv T");

@@ -202,7 +202,14 @@ TView* TDocManager::CreateView(TDocument& doc) {
     if (candidates.empty()) return nullptr;
     const int pick = SelectViewType(candidates.data(), static_cast<int>(candidates.size()));
     if (pick <= 0 || pick > static_cast<int>(candidates.size())) return nullptr;
-    return candidates[static_cast<std::size_t>(pick - 1)]->ConstructView(doc);
+    return InitView(candidates[static_cast<std::size_t>(pick - 1)]->ConstructView(doc));
+}
+
+TView* TDocManager::InitView(TView* view) {
+    if (!view || !initializer_) return view;
+    if (initializer_(*view)) return view;
+    delete view;
+    return nullptr;
 }
 
 int TDocManager::SelectDocPath(TDocTemplate**, int, char*, int, long, bool) { return 0; }

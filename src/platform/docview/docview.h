@@ -3,6 +3,7 @@
 // part of a run is a view of it and hears the run's notifications. A GUI view
 // is a view that also owns a window; nothing here needs one.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,6 +234,11 @@ public:
                                  long flags = 0);
     // Makes the first view of a document, of the kind SelectViewType picks.
     virtual TView* CreateView(TDocument& doc);
+    // Hands a new view to the user interface, which shows it in a window of
+    // its own; answers the view, or null (the view deleted) when it was refused.
+    TView* InitView(TView* view);
+    using ViewInitializer = std::function<bool(TView&)>;
+    void SetViewInitializer(ViewInitializer initializer) { initializer_ = std::move(initializer); }
     // Closes and destroys a document after its close check.
     bool CloseDoc(TDocument* doc);
 
@@ -260,6 +266,7 @@ private:
     std::vector<TDocument*> documents_;
     TDocument* current_ = nullptr;
     TWindow* mainWindow_ = nullptr;
+    ViewInitializer initializer_;
 };
 
 // The document manager's own texts.

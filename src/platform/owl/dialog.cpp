@@ -289,4 +289,13 @@ void TGauge::Refresh() {
     if (QWidget* w = GetHandle()) w->repaint();
 }
 
+void TCheckBox::SetCheck(int state) {
+    if (auto* box = qobject_cast<QCheckBox*>(GetHandle())) box->setChecked(state != 0);
+}
+
+int TCheckBox::GetCheck() const {
+    const auto* box = qobject_cast<const QCheckBox*>(GetHandle());
+    return box && box->isChecked() ? 1 : 0;
+}
+
 }  // namespace vek

@@ -114,6 +114,22 @@ public:
     TButton(TDialog* parent, int id) : TControl(parent, id) {}
 };
 
+// A check box: checked (1) or not (0).
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TDialog* parent, int id) : TControl(parent, id) {}
+    void SetCheck(int state);
+    int GetCheck() const;
+    void Check() { SetCheck(1); }
+    void Uncheck() { SetCheck(0); }
+};
+
+// A framed box with a caption round other controls.
+class TGroupBox : public TControl {
+public:
+    TGroupBox(TDialog* parent, int id) : TControl(parent, id) {}
+};
+
 // A progress gauge with a range and a value.
 class TGauge : public TControl {
 public:

@@ -7,10 +7,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+
+#include "platform/gdi/qtdc.h"
 
 namespace vek {
 namespace {
@@ -267,6 +271,19 @@ bool TWindow::EvEvent(QEvent* event) {
                            static_cast<int>(e->position().y())};
             if (e->button() == Qt::LeftButton) EvLButtonDown(ModKeys(e), p);
             if (e->button() == Qt::RightButton) EvRButtonDown(ModKeys(e), p);
+            return false;
+        }
+        case QEvent::Paint: {
+            if (!PaintsItself()) return false;
+            auto* e = static_cast<QPaintEvent*>(event);
+            const QRect r = e->rect();
+            gdi::TQtWidgetDC dc(GetHandle());
+            Paint(dc, true, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            return true;
+        }
+        case QEvent::Resize: {
+            auto* e = static_cast<QResizeEvent*>(event);
+            EvSize(0, {e->size().width(), e->size().height()});
             return false;
         }
         case QEvent::Close: {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/gdi/gdi.h"
 
 class QWidget;
 class QEvent;
@@ -35,6 +36,12 @@ struct TPoint {
     int x = 0;
     int y = 0;
     bool operator==(const TPoint&) const = default;
+};
+
+struct TSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const TSize&) const = default;
 };
 
 // One command's enabled and checked state, asked along the command route
@@ -138,6 +145,14 @@ public:
     bool HasCapture() const;
     virtual void EvLButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
     virtual void EvRButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+
+    // A window that paints itself answers true: it then gets Paint with a
+    // device context on its client area in every paint event, and its widget
+    // paints nothing of its own.
+    virtual bool PaintsItself() const { return false; }
+    virtual void Paint(gdi::TDC& /*dc*/, bool /*erase*/, const gdi::RECT& /*rect*/) {}
+    // The client area's new size in pixels.
+    virtual void EvSize(uint32 /*sizeType*/, const TSize& /*size*/) {}
 
     // Asked before the window closes; false keeps it open.
     virtual bool CanClose() { return true; }

@@ -1,0 +1,96 @@
+#include "views/listview.h"
+
+#include <QListWidget>
+
+#include "document/zordoc.h"
+#include "views/viewtpl.h"
+
+namespace vek {
+
+FListView::FListView(TDocument& document, TWindow* parent) : TView(document), TWindow(parent, "") {
+    // The edit commands do nothing here.
+    for (uint32 id = 24321; id <= 24328; ++id) {
+        SetCommandHandler(id, [] {});
+        SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
+    }
+}
+
+FListView::~FListView() = default;
+
+const char* FListView::StaticName() { return "List View"; }
+
+QWidget* FListView::CreateHandle(QWidget* parentWidget) {
+    auto* list = new QListWidget(parentWidget);
+    list->setSortingEnabled(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (const std::string& line : pending_) list->addItem(QString::fromStdString(line));
+    pending_.clear();
+    return list;
+}
+
+void FListView::SetupWindow() {
+    if (QWidget* w = GetHandle()) w->resize(500, 300);
+    if (GetParent()) GetParent()->SetCaption(GetTitle());
+}
+
+std::string FListView::GetTitle() const { return caption_ + " : " + GetDocument().GetTitle(); }
+
+bool FListView::SetDocTitle(const char*, int index) {
+    titleIndex_ = static_cast<int16>(index);
+    if (GetParent()) GetParent()->SetCaption(GetTitle());
+    return true;
+}
+
+std::optional<bool> FListView::Notify(int code, const void* item) {
+    switch (code) {
+        case vnDocClosed:
+        case vnCommit:
+        case vnRevert:
+            return true;
+        case vnIsWindow:
+            return item == static_cast<const void*>(static_cast<TWindow*>(this));
+        case vnIsDirty:
+            return false;
+        default:
+            return std::nullopt;
+    }
+}
+
+void FListView::Clear() {
+    pending_.clear();
+    if (auto* list = qobject_cast<QListWidget*>(GetHandle())) list->clear();
+}
+
+void FListView::AppendLine(const std::string& text) {
+    if (auto* list = qobject_cast<QListWidget*>(GetHandle()))
+        list->addItem(QString::fromStdString(text));
+    else
+        pending_.push_back(text);
+}
+
+void FListView::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    SetDocTitle(GetDocument().GetTitle().c_str(), titleIndex_);
+}
+
+std::vector<std::string> FListView::Lines() const {
+    std::vector<std::string> lines;
+    if (const auto* list = qobject_cast<const QListWidget*>(GetHandle()))
+        for (int i = 0; i < list->count(); ++i)
+            lines.push_back(list->item(i)->text().toStdString());
+    else
+        lines = pending_;
+    return lines;
+}
+
+void InstallListViews() {
+    SetListViewMaker([](FRun* run) -> FListLines* {
+        auto* document = dynamic_cast<FZORDocument*>(run);
+        return document ? dynamic_cast<FListView*>(NewListView(*document)) : nullptr;
+    });
+}
+
+}  // namespace vek

@@ -1,0 +1,57 @@
+#include "views/planview.h"
+
+#include "views/viewnames.h"
+
+namespace vek {
+
+namespace {
+// Plan views look straight down from far away.
+constexpr double kPlanLens = 100000.0;
+}  // namespace
+
+FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
+    : FObjectView(document, parent, 0, 0, 1, kPlanLens) {
+    displayState_.SetAllObjectsShown(1);
+    availability_.SetAllObjectsShown(1);
+    availability_.SetDXFObjectsShown(1);
+    availability_.SetContoursShown(1);
+    availability_.SetDXFBackgroundShown(1);
+    AttachDrawingData();
+}
+
+FPlanView::~FPlanView() {
+    // The window lets go of the screen before the drawing data frees it.
+    theZORKXData = nullptr;
+    ResetViewport();
+    drawingData_.reset();
+}
+
+const char* FPlanView::StaticName() { return kPlanViewName; }
+const char* FPlanView::GetViewName() { return kPlanViewName; }
+
+void FPlanView::AttachDrawingData() {
+    theZORKXData = nullptr;
+    ResetViewport();
+    drawingData_.reset();
+    auto* host = dynamic_cast<FKXData*>(GetZORDocument().GetDrawingData());
+    if (!host) return;
+    drawingData_ = std::make_unique<FKXDataParasite>(this, this, host);
+    theZORKXData = drawingData_.get();
+}
+
+bool FPlanView::VnRevert(bool clear) {
+    // The run rebuilt its drawing data: show the new one, at the same place.
+    KeepView();
+    AttachDrawingData();
+    return FObjectView::VnRevert(clear);
+}
+
+bool FPlanView::VnCheckObject() {
+    // The run's drawing data goes next; nothing may draw the old one meanwhile.
+    theZORKXData = nullptr;
+    ResetViewport();
+    drawingData_.reset();
+    return true;
+}
+
+}  // namespace vek

@@ -1,0 +1,83 @@
+#include "views/viewtpl.h"
+
+#include <filesystem>
+
+#include "nobject/commands.h"
+#include "platform/core/uiservices.h"
+#include "resources/ids.h"
+#include "views/listview.h"
+#include "views/planview.h"
+#include "views/viewnames.h"
+
+namespace vek {
+
+namespace {
+// The plan template reports its own view-class name; the run manager looks for it.
+constexpr long kTemplateFlags = dtAutoDelete;
+
+TDocManager* ManagerOf(TDocument& document) { return document.GetDocManager(); }
+
+TDocTemplate* FindTemplate(TDocManager* manager, const char* description) {
+    if (!manager) return nullptr;
+    for (const auto& tpl : manager->Templates())
+        if (tpl->GetDescription() == description) return tpl.get();
+    return nullptr;
+}
+}  // namespace
+
+void RegisterViewTemplates(TDocManager& manager) {
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPlanView>>(
+        kPlanViewName, "", "", "", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
+        kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
+}
+
+TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* viewName) {
+    if (!tpl.IsMyKindOfDoc(document)) return nullptr;
+    TWaitCursor wait;
+    if (viewName) {
+        if (TView* view = document.QueryViews(vnQueryViewName, viewName)) {
+            if (TWindow* window = view->GetWindow()) {
+                window->Show(SW_SHOW);
+                if (TWindow* frame = window->GetParent()) {
+                    frame->Show(SW_SHOW);
+                    Ui().BringToTop(frame);
+                }
+            }
+            return view;
+        }
+    }
+    TView* view = tpl.ConstructView(document);
+    if (!view) return nullptr;
+    TDocManager* manager = ManagerOf(document);
+    return manager ? manager->InitView(view) : view;
+}
+
+bool OpenPlanView(TDocument& document) {
+    TDocTemplate* tpl = FindTemplate(ManagerOf(document), kPlanViewName);
+    return tpl && ShowOrCreateView(document, *tpl, nullptr) != nullptr;
+}
+
+FListView* NewListView(FZORDocument& document) {
+    auto* view = new FListView(document);
+    TDocManager* manager = ManagerOf(document);
+    return static_cast<FListView*>(manager ? manager->InitView(view) : view);
+}
+
+void RegisterViewCommands(FCommandRegistry& registry) {
+    registry.Register(kCmNewPlanView, [](TWindow*, FRun& run) {
+        if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenPlanView(*document);
+    });
+}
+
+bool IsRunPath(const std::string& path, std::string& runDirectory) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::is_regular_file(p, ec) && p.filename() == "objects.dat") p = p.parent_path();
+    if (!fs::is_directory(p, ec) || !fs::is_regular_file(p / "objects.dat", ec)) return false;
+    runDirectory = p.string();
+    return true;
+}
+
+}  // namespace vek

@@ -1,0 +1,33 @@
+// viewtpl.h — the view templates of a run and the creation of views: the plan
+// template, which the run manager picks for every new or opened run, the
+// hidden list-view template, and the one routine through which commands bring
+// an open view of a kind to the front or make a new one.
+#pragma once
+#include "document/zordoc.h"
+#include "platform/docview/docview.h"
+
+namespace vek {
+
+class FCommandRegistry;
+class FListView;
+
+// Registers the templates of the views that exist, in their order.
+void RegisterViewTemplates(TDocManager& manager);
+
+// The view named so when the run has one (brought to the front), else a new
+// view of the template; null when the document is not the template's kind or
+// the view could not be made.
+TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* viewName);
+// New View > Plan: a further plan view of the run.
+bool OpenPlanView(TDocument& document);
+// A new list view of the run, shown in the frame; null when refused.
+FListView* NewListView(FZORDocument& document);
+
+// The views' commands on a run: New View > Plan.
+void RegisterViewCommands(FCommandRegistry& registry);
+
+// Whether the path names a run: its directory, or the objects.dat in it. The
+// directory comes back in runDirectory.
+bool IsRunPath(const std::string& path, std::string& runDirectory);
+
+}  // namespace vek

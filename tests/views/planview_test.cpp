@@ -1,0 +1,257 @@
+// The plan view, the Show/Hide dialog and the list view in the program: the
+// main window up offscreen, a run written to disk and opened with File Open,
+// pictures saved in screenshots/ for a person to look at.
+#include "views/planview.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "app/gaugedlg.h"
+#include "app/newprapp.h"
+#include "calcsnd/inputchk.h"
+#include "document/docfixture.h"
+#include "document/programclasses.h"
+#include "document/zordoc.h"
+#include "examples/samplerun.h"
+#include "platform/owl/qtapp.h"
+#include "resources/resource.h"
+#include "scrnenty/fkxdata.h"
+#include "views/filterdlg.h"
+#include "views/listview.h"
+#include "views/viewtpl.h"
+
+namespace vek::test {
+namespace {
+
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool IsBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+class ProgramViews : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        EnsureQApplication();
+        LoadApplicationResources();
+        InstallGaugeDialogs();
+        InstallKXDrawingData();
+        InstallListViews();
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        RegisterViewTemplates(*manager);
+        app_ = std::make_unique<newproApp>(std::move(manager));
+        app_->InitInstance();
+        app_->GetSplash()->CloseWindow(IDCANCEL);
+        boxes_->Clear();
+    }
+    void TearDown() override {
+        app_.reset();
+        SetListViewMaker({});
+        SetDrawingDataMaker({});
+        SetProgressDialogFactory({});
+        QApplication::processEvents();
+        DocumentTest::TearDown();
+    }
+    // Writes the study as a run on disk, as make_sample_run does.
+    std::string WriteRun(const std::string& name, const SampleStudy& study) {
+        const std::string path = RunPath(name);
+        PtBase db;
+        PtDictionary* dictionary = nullptr;
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+        db.Connect();
+        EXPECT_EQ(db.Create(dictionary, path.c_str(), 1, ProgramClassList()), PtOK);
+        EXPECT_EQ(db.Open(path.c_str(), 2, dictionary, ProgramClassList()), PtOK);
+        {
+            FDatabaseRun run(&db, path);
+            db.BeginTransaction();
+            EXPECT_EQ(BuildSampleRun(run, study), PtOK);
+            EXPECT_EQ(db.CommitTransaction(), PtOK);
+        }
+        db.Close();
+        PtBase::ReleaseDictionary(dictionary);
+        return path;
+    }
+    void OpenRun(const std::string& path) {
+        ui_->directories.push_back(path);
+        app_->GetDocManager()->CmFileOpen();
+        ASSERT_NE(Doc(), nullptr);
+        QApplication::processEvents();
+    }
+    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(app_->CurrentRun()); }
+    template <class V>
+    V* FindView() {
+        for (TView* v : Doc()->Views())
+            if (auto* view = dynamic_cast<V*>(v)) return view;
+        return nullptr;
+    }
+    QImage Picture(FPlanView* view) {
+        view->GetHandle()->resize(800, 500);
+        QApplication::processEvents();
+        return view->GetHandle()->grab().toImage();
+    }
+    static void Save(const QImage& image, const char* name) {
+        QDir().mkpath("screenshots");
+        EXPECT_TRUE(image.save(QString("screenshots/") + name, "PNG"));
+    }
+    // Red pixels within 6 pixels of the device point of a world point.
+    static int RedNear(const QImage& image, FPlanView* view, double x, double y) {
+        int32 dx = 0, dy = 0;
+        EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
+        int red = 0;
+        for (int i = dx - 6; i <= dx + 6; ++i)
+            for (int j = dy - 6; j <= dy + 6; ++j)
+                if (image.valid(i, j) && IsRed(image.pixel(i, j))) ++red;
+        return red;
+    }
+
+    std::unique_ptr<newproApp> app_;
+};
+
+TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
+    OpenRun(WriteRun("every kind", SampleRunOfEveryKind()));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(app_->GetDocManager()->GetCurrentDoc(), Doc());
+    const QImage plan = Picture(view);
+    Save(plan, "plan-view.png");
+    ASSERT_TRUE(view->IsViewportReady());
+
+    // The wall: red, with the arrowhead at its last point; the receivers: black squares.
+    EXPECT_GT(RedNear(plan, view, 1000, 60), 0);
+    EXPECT_GT(RedNear(plan, view, 1500, 60), 0);
+    int32 rx = 0, ry = 0;
+    ASSERT_TRUE(view->WorldToDevice({1000, 200, 0}, rx, ry));
+    int black = 0;
+    for (int i = rx - 2; i <= rx + 2; ++i)
+        for (int j = ry - 2; j <= ry + 2; ++j) black += IsBlack(plan.pixel(i, j)) ? 1 : 0;
+    EXPECT_GE(black, 2);
+    // The building row: red and dashed, so gaps along its line (seen closer).
+    view->ZoomToBox({0, 550, 380, 0}, {0, 850, 460, 0});
+    const QImage row = Picture(view);
+    Save(row, "plan-view-building-row.png");
+    int32 ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(view->WorldToDevice({600, 420, 0}, ax, ay));
+    ASSERT_TRUE(view->WorldToDevice({1400, 420, 0}, bx, by));
+    int redOnRow = 0, gaps = 0;
+    bool wasRed = false;
+    bx = std::min(bx, row.width() - 1);
+    for (int i = std::max(ax, 0) + 3; i < bx - 3; ++i) {
+        bool red = false;
+        for (int j = ay - 1; j <= ay + 1; ++j)
+            red = red || (row.valid(i, j) && IsRed(row.pixel(i, j)));
+        redOnRow += red ? 1 : 0;
+        if (wasRed && !red) ++gaps;
+        wasRed = red;
+    }
+    EXPECT_GT(redOnRow, (bx - std::max(ax, 0)) / 3);
+    EXPECT_GT(gaps, 3);
+    view->ZoomToBox({0, -200, -300, 0}, {0, 2200, 550, 0});
+
+    // Show/Hide: Barriers unticked, OK.
+    QTimer presser;
+    bool shown = false;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || !dialog->isVisible() || shown) continue;
+            shown = true;
+            Save(dialog->grab().toImage(), "show-hide.png");
+            for (auto* box : dialog->findChildren<QCheckBox*>())
+                if (box->property("vekControlId").toInt() == 200 ||
+                    (box->text() == "Barriers" && box->geometry().x() < 50))
+                    box->setChecked(false);
+            for (auto* button : dialog->findChildren<QAbstractButton*>())
+                if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    presser.start(0);
+    view->CmShowHide();
+    presser.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(view->GetDisplayState().BarriersShown(), 0);
+    const QImage hidden = Picture(view);
+    Save(hidden, "plan-view-without-barriers.png");
+    EXPECT_EQ(RedNear(hidden, view, 1000, 60), 0);
+    EXPECT_GT(RedNear(hidden, view, 1000, 420), 0);  // the building row stays
+}
+
+TEST_F(ProgramViews, ShowHideRulesOfReceiversAndContours) {
+    EnsureQApplication();
+    FDisplayState availability;
+    availability.SetAllObjectsShown(1);
+    availability.SetDXFObjectsShown(1);
+    availability.SetContoursShown(1);
+    availability.SetDXFBackgroundShown(1);
+    {
+        FDisplayState edited;
+        edited.SetContoursShown(1);
+        FFilterDialog dialog(nullptr, edited, availability);
+        ASSERT_TRUE(dialog.Create());
+        for (int id : {223, 206, 212}) EXPECT_FALSE(dialog.Box(id)->IsWindowEnabled()) << id;
+        EXPECT_TRUE(dialog.Box(237)->IsWindowEnabled());
+        EXPECT_EQ(dialog.Box(237)->GetCheck(), 1);
+        dialog.Box(237)->SetCheck(0);
+        dialog.EvCommand(237);
+        for (int id : {223, 206, 212}) EXPECT_TRUE(dialog.Box(id)->IsWindowEnabled()) << id;
+        dialog.Box(206)->SetCheck(1);
+        dialog.EvCommand(206);
+        EXPECT_FALSE(dialog.Box(237)->IsWindowEnabled());
+        dialog.Destroy();
+    }
+    {
+        FDisplayState edited;  // nothing ticked
+        FFilterDialog dialog(nullptr, edited, availability);
+        ASSERT_TRUE(dialog.Create());
+        dialog.Box(229)->SetCheck(1);
+        dialog.EvCommand(229);
+        EXPECT_EQ(dialog.Box(223)->GetCheck(), 1);
+        EXPECT_EQ(dialog.Box(237)->GetCheck(), 0);
+        EXPECT_EQ(dialog.Box(200)->GetCheck(), 1);
+        EXPECT_EQ(dialog.Box(229)->GetCheck(), 0);
+        dialog.CmOk();
+        EXPECT_EQ(edited.ReceiversShown(), 1);
+        EXPECT_EQ(edited.ContoursShown(), 0);
+        EXPECT_EQ(edited.DXFBackgroundShown(), 1);
+    }
+}
+
+TEST_F(ProgramViews, InputCheckWritesIntoAListView) {
+    OpenRun(WriteRun("errors", SampleRunWithErrors()));
+    boxes_->QueueAnswer(IDYES);
+    CheckInput(app_->frame, Doc());
+    QApplication::processEvents();
+    FListView* list = FindView<FListView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTitle(), "Input Errors : " + Doc()->GetTitle());
+    EXPECT_EQ(list->GetParent()->GetCaption(), list->GetTitle());
+    EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Degenerate segment: Roadway Ramp::point5",
+                                                       "Found 1 error in input data"}));
+    // Read-only: the edit commands do nothing there, and the run does not ask about it.
+    EXPECT_FALSE(Doc()->IsDirty());
+    QDir().mkpath("screenshots");
+    app_->frame->GetHandle()->resize(1000, 700);
+    QApplication::processEvents();
+    app_->frame->GetHandle()->grab().save("screenshots/input-errors.png", "PNG");
+}
+
+TEST_F(ProgramViews, APathThatIsNoRunGetsAMessage) {
+    app_->AddFiles({TFileDrop(RunPath("nothing here"), {}, true)});
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("is not a run"), std::string::npos);
+    EXPECT_EQ(app_->CurrentRun(), nullptr);
+    // The objects.dat of a run opens the run.
+    const std::string path = WriteRun("dropped", StandardSampleRun());
+    app_->AddFiles({TFileDrop(path + "/objects.dat", {}, true)});
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_NE(FindView<FPlanView>(), nullptr);
+}
+
+}  // namespace
+}  // namespace vek::test
