@@ -13,6 +13,8 @@ FObjectView::FObjectView(FZORDocument& document, TWindow* parent, double dx, dou
     : FZORView(document), FKXCADWindow(parent, dx, dy, dz, lens) {
     SetCommandHandler(kCmShowHide, [this] { CmShowHide(); });
     SetCommandEnabler(kCmShowHide, [](TCommandEnabler& ce) { ce.Enable(true); });
+    Responses().On<vnIsWindow>(
+        [this](const TWindow& window) { return &window == static_cast<TWindow*>(this); });
 }
 
 FObjectView::~FObjectView() = default;
@@ -30,8 +32,8 @@ bool FObjectView::SetDocTitle(const char* title, int index) {
     return true;
 }
 
-bool FObjectView::RepaintFor(const ViewNotificationStruct* payload) {
-    if (!payload || payload->redraw) Invalidate();
+bool FObjectView::RepaintFor(const ViewNotificationStruct& payload) {
+    if (payload.redraw) Invalidate();
     return true;
 }
 
@@ -46,19 +48,14 @@ bool FObjectView::VnCommit(bool) {
     return true;
 }
 
-bool FObjectView::VnObjectCreated(const ViewNotificationStruct* p) { return RepaintFor(p); }
-bool FObjectView::VnObjectDeleted(const ViewNotificationStruct* p) { return RepaintFor(p); }
-bool FObjectView::VnObjectChanged(const ViewNotificationStruct* p) { return RepaintFor(p); }
-bool FObjectView::VnRefresh(const ViewNotificationStruct* p) { return RepaintFor(p); }
+bool FObjectView::VnObjectCreated(const ViewNotificationStruct& p) { return RepaintFor(p); }
+bool FObjectView::VnObjectDeleted(const ViewNotificationStruct& p) { return RepaintFor(p); }
+bool FObjectView::VnObjectChanged(const ViewNotificationStruct& p) { return RepaintFor(p); }
+bool FObjectView::VnRefresh(const ViewNotificationStruct& p) { return RepaintFor(p); }
 
 bool FObjectView::VnCheckObject() {
     Invalidate();
     return true;
-}
-
-std::optional<bool> FObjectView::Notify(int code, const void* item) {
-    if (code == vnIsWindow) return item == static_cast<const void*>(static_cast<TWindow*>(this));
-    return FZORView::Notify(code, item);
 }
 
 void FObjectView::ShowKinds() {

@@ -24,12 +24,11 @@ public:
     bool VnIsDirty() override { return dirty_ != 0; }
     bool VnRevert(bool clear) override;
     bool VnCommit(bool force) override;
-    bool VnObjectCreated(const ViewNotificationStruct* payload) override;
-    bool VnObjectDeleted(const ViewNotificationStruct* payload) override;
-    bool VnObjectChanged(const ViewNotificationStruct* payload) override;
-    bool VnRefresh(const ViewNotificationStruct* payload) override;
+    bool VnObjectCreated(const ViewNotificationStruct& payload) override;
+    bool VnObjectDeleted(const ViewNotificationStruct& payload) override;
+    bool VnObjectChanged(const ViewNotificationStruct& payload) override;
+    bool VnRefresh(const ViewNotificationStruct& payload) override;
     bool VnCheckObject() override;
-    std::optional<bool> Notify(int code, const void* item) override;
     bool SetDocTitle(const char* title, int index) override;
 
     // Show/Hide: the dialog on the current display state; OK redefines the layers and repaints.
@@ -38,7 +37,7 @@ public:
 protected:
     void SetupWindow() override;
     // A repaint when the payload asks for one now.
-    bool RepaintFor(const ViewNotificationStruct* payload);
+    bool RepaintFor(const ViewNotificationStruct& payload);
     void ShowKinds();
 };
 

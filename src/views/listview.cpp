@@ -13,6 +13,14 @@ FListView::FListView(TDocument& document, TWindow* parent) : TView(document), TW
         SetCommandHandler(id, [] {});
         SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
     }
+    // Never changed: closing or committing the run asks nothing about it.
+    TNotifyTable& r = Responses();
+    r.On<vnDocClosed>([] { return true; });
+    r.On<vnCommit>([](const bool&) { return true; });
+    r.On<vnRevert>([](const bool&) { return true; });
+    r.On<vnIsDirty>([] { return false; });
+    r.On<vnIsWindow>(
+        [this](const TWindow& window) { return &window == static_cast<TWindow*>(this); });
 }
 
 FListView::~FListView() = default;
@@ -42,21 +50,6 @@ bool FListView::SetDocTitle(const char*, int index) {
     titleIndex_ = static_cast<int16>(index);
     if (GetParent()) GetParent()->SetCaption(GetTitle());
     return true;
-}
-
-std::optional<bool> FListView::Notify(int code, const void* item) {
-    switch (code) {
-        case vnDocClosed:
-        case vnCommit:
-        case vnRevert:
-            return true;
-        case vnIsWindow:
-            return item == static_cast<const void*>(static_cast<TWindow*>(this));
-        case vnIsDirty:
-            return false;
-        default:
-            return std::nullopt;
-    }
 }
 
 void FListView::Clear() {

@@ -23,7 +23,6 @@ public:
     TWindow* GetWindow() override { return this; }
     bool SetDocTitle(const char* title, int index) override;
     bool CanClose() override { return true; }
-    std::optional<bool> Notify(int code, const void* item) override;
 
     // FListLines
     void Clear() override;

@@ -36,7 +36,7 @@ TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* view
     if (!tpl.IsMyKindOfDoc(document)) return nullptr;
     TWaitCursor wait;
     if (viewName) {
-        if (TView* view = document.QueryViews(vnQueryViewName, viewName)) {
+        if (TView* view = document.Query<vnQueryViewName>(ViewNameQueryStruct{viewName})) {
             if (TWindow* window = view->GetWindow()) {
                 window->Show(SW_SHOW);
                 if (TWindow* frame = window->GetParent()) {

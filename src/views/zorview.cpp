@@ -13,7 +13,30 @@ constexpr const char* kPropertyNames[] = {"View Type", "Shrink To View", "Icon I
 constexpr int kPropertyFlags[] = {5, 6, 6};  // text, constant; value, constant
 }  // namespace
 
-FZORView::FZORView(FZORDocument& document) : TView(document) { SetDirty(0, 1); }
+FZORView::FZORView(FZORDocument& document) : TView(document) {
+    SetDirty(0, 1);
+    // The response table: each code to its handler, whose overrides it reaches.
+    TNotifyTable& r = Responses();
+    r.On<vnCommit>([this](const bool& force) { return VnCommit(force); });
+    r.On<vnRevert>([this](const bool& clear) { return VnRevert(clear); });
+    r.On<vnIsDirty>([this] { return VnIsDirty(); });
+    r.On<vnObjectSelected>([this](const ViewNotificationStruct& s) { return VnObjectSelected(s); });
+    r.On<vnIgnore>([this] { return VnIgnore(); });
+    r.On<vnObjectCreated>([this](const ViewNotificationStruct& s) { return VnObjectCreated(s); });
+    r.On<vnObjectDeleted>([this](const ViewNotificationStruct& s) { return VnObjectDeleted(s); });
+    r.On<vnObjectChanged>([this](const ViewNotificationStruct& s) { return VnObjectChanged(s); });
+    r.On<vnRefresh>([this](const ViewNotificationStruct& s) { return VnRefresh(s); });
+    r.On<vnPerturbChanged>(
+        [this](const PerturbNotificationStruct& s) { return VnPerturbChanged(s); });
+    r.On<vnResultsInvalidated>([this] { return VnResultsInvalidated(); });
+    r.On<vnCheckObjects>([this] { return VnCheckObject(); });
+    r.On<vnQueryObjectEdit>(
+        [this](const ObjectEditQueryStruct& q) { return VnQueryObjectEdit(q); });
+    r.On<vnQueryViewName>([this](const ViewNameQueryStruct& q) { return IsNamed(q); });
+    r.On<vnPreferencesChanged>([this] { return VnPreferencesChanged(); });
+    r.On<vnUnitsChanged>([this] { return VnUnitsChanged(); });
+    r.On<vnUnitsChanging>([this] { return VnUnitsChanging(); });
+}
 
 bool FZORView::SetDocTitle(const char*, int index) {
     titleIndex_ = static_cast<int16>(index);
@@ -55,49 +78,7 @@ int FZORView::GetProperty(int index, void* destination, int length) {
 
 void FZORView::SetDirty(int16 dirty, int16) { dirty_ = dirty; }
 
-bool FZORView::IsNamed(const char* name) { return name && std::strcmp(name, GetViewName()) == 0; }
-
-std::optional<bool> FZORView::Notify(int code, const void* item) {
-    const auto* view = static_cast<const ViewNotificationStruct*>(item);
-    switch (code) {
-        case vnCommit:
-            return VnCommit(item && *static_cast<const bool*>(item));
-        case vnRevert:
-            return VnRevert(item && *static_cast<const bool*>(item));
-        case vnIsDirty:
-            return VnIsDirty();
-        case vnObjectSelected:
-            return VnObjectSelected(view);
-        case vnIgnore:
-            return VnIgnore();
-        case vnObjectCreated:
-            return VnObjectCreated(view);
-        case vnObjectDeleted:
-            return VnObjectDeleted(view);
-        case vnObjectChanged:
-            return VnObjectChanged(view);
-        case vnRefresh:
-            return VnRefresh(view);
-        case vnPerturbChanged:
-            return VnPerturbChanged(item);
-        case vnResultsInvalidated:
-            return VnResultsInvalidated();
-        case vnCheckObjects:
-            return VnCheckObject();
-        case vnQueryObjectEdit:
-            return VnQueryObjectEdit(static_cast<const ObjectEditQueryStruct*>(item));
-        case vnQueryViewName:
-            return IsNamed(static_cast<const char*>(item));
-        case vnPreferencesChanged:
-            return VnPreferencesChanged();
-        case vnUnitsChanged:
-            return VnUnitsChanged();
-        case vnUnitsChanging:
-            return VnUnitsChanging();
-        default:
-            return std::nullopt;
-    }
-}
+bool FZORView::IsNamed(const ViewNameQueryStruct& query) { return query.name == GetViewName(); }
 
 void FZORView::NotifyObject(FObject* object, FPoint* point, int code, int16 redraw,
                             int16 includeSelf) {
@@ -108,13 +89,13 @@ void FZORView::NotifyObject(FObject* object, FPoint* point, int code, int16 redr
     }
     if (point) payload.point.SetReference(point);
     payload.redraw = redraw;
-    GetDocument().NotifyViews(code, &payload, includeSelf ? nullptr : this);
+    GetDocument().NotifyViews(code, TNotifyItem(payload), includeSelf ? nullptr : this);
 }
 
 void FZORView::NotifyViews(int code, int16 redraw, int16 includeSelf) {
     ViewNotificationStruct payload;
     payload.redraw = redraw;
-    GetDocument().NotifyViews(code, &payload, includeSelf ? nullptr : this);
+    GetDocument().NotifyViews(code, TNotifyItem(payload), includeSelf ? nullptr : this);
 }
 
 }  // namespace vek

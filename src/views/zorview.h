@@ -41,16 +41,16 @@ public:
     int16 GetDirty() const { return dirty_; }
 
     // The run's notifications, one handler per code (see vncodes.h).
-    virtual bool VnQueryObjectEdit(const ObjectEditQueryStruct*) { return false; }
-    virtual bool VnRefresh(const ViewNotificationStruct*) { return true; }
+    virtual bool VnQueryObjectEdit(const ObjectEditQueryStruct&) { return false; }
+    virtual bool VnRefresh(const ViewNotificationStruct&) { return true; }
     virtual bool VnResultsInvalidated() { return true; }
-    virtual bool IsNamed(const char* name);
-    virtual bool VnObjectSelected(const ViewNotificationStruct*) { return true; }
+    virtual bool IsNamed(const ViewNameQueryStruct& query);
+    virtual bool VnObjectSelected(const ViewNotificationStruct&) { return true; }
     virtual bool VnIgnore() { return true; }
-    virtual bool VnObjectCreated(const ViewNotificationStruct*) { return true; }
-    virtual bool VnObjectDeleted(const ViewNotificationStruct*) { return true; }
-    virtual bool VnObjectChanged(const ViewNotificationStruct*) { return true; }
-    virtual bool VnPerturbChanged(const void*) { return true; }
+    virtual bool VnObjectCreated(const ViewNotificationStruct&) { return true; }
+    virtual bool VnObjectDeleted(const ViewNotificationStruct&) { return true; }
+    virtual bool VnObjectChanged(const ViewNotificationStruct&) { return true; }
+    virtual bool VnPerturbChanged(const PerturbNotificationStruct&) { return true; }
     virtual bool VnPreferencesChanged() { return true; }
     virtual bool VnUnitsChanged() { return true; }
     virtual bool VnUnitsChanging() { return true; }
@@ -58,9 +58,6 @@ public:
     virtual bool VnRevert(bool clear) = 0;
     virtual bool VnCommit(bool force) = 0;
     virtual bool VnCheckObject() { return true; }
-
-    // The response table: the codes above, and nothing for any other.
-    std::optional<bool> Notify(int code, const void* item) override;
 
     // Tells the other views (or all, with includeSelf) about an object or one of its points.
     void NotifyObject(FObject* object, FPoint* point, int code, int16 redraw, int16 includeSelf);

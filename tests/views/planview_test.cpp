@@ -250,7 +250,20 @@ TEST_F(ProgramViews, APathThatIsNoRunGetsAMessage) {
     const std::string path = WriteRun("dropped", StandardSampleRun());
     app_->AddFiles({TFileDrop(path + "/objects.dat", {}, true)});
     ASSERT_NE(Doc(), nullptr);
-    EXPECT_NE(FindView<FPlanView>(), nullptr);
+    FPlanView* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+    // The view's properties and name.
+    char text[5] = {};
+    EXPECT_EQ(plan->GetProperty(3, text, 4), 11);
+    EXPECT_STREQ(text, "Obje");
+    int16 value = 7;
+    EXPECT_EQ(plan->GetProperty(4, &value, 1), 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(plan->FindProperty("Icon ID"), 5);
+    EXPECT_EQ(plan->FindProperty("Colour"), 0);
+    EXPECT_EQ(plan->PropertyName(6), nullptr);
+    EXPECT_EQ(Doc()->Query<vnQueryViewName>(ViewNameQueryStruct{"Plan View"}), plan);
+    EXPECT_EQ(Doc()->Query<vnQueryViewName>(ViewNameQueryStruct{"Plan"}), nullptr);
 }
 
 }  // namespace
