@@ -68,12 +68,9 @@ protected:
         db.Connect();
         EXPECT_EQ(db.Create(dictionary, path.c_str(), 1, ProgramClassList()), PtOK);
         EXPECT_EQ(db.Open(path.c_str(), 2, dictionary, ProgramClassList()), PtOK);
-        {
-            FDatabaseRun run(&db, path);
-            db.BeginTransaction();
-            EXPECT_EQ(BuildSampleRun(run, study), PtOK);
-            EXPECT_EQ(db.CommitTransaction(), PtOK);
-        }
+        db.BeginTransaction();
+        EXPECT_EQ(BuildSampleRun(&db, study), PtOK);
+        EXPECT_EQ(db.CommitTransaction(), PtOK);
         db.Close();
         PtBase::ReleaseDictionary(dictionary);
         return path;
