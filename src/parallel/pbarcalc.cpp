@@ -8,6 +8,7 @@
 #include "nobject/tldesign.h"
 #include "parallel/parachk.h"
 #include "parallel/tollmar.h"
+#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/progress.h"
 #include "platform/core/uiservices.h"
@@ -68,7 +69,9 @@ bool RunTollmar(TWindow* window, FRun* run, TLDesign* design) {
 
 int16 CalculateParallelDesign(TWindow* window, FRun* run, TLDesign* design,
                               const FParallelCalculateView& view) {
-    if (!run || !design) return kParallelNotCalculated;
+    if (!run || !design || IsLongOperationRunning()) return kParallelNotCalculated;
+    // While it runs, the run cannot close and its objects cannot be edited.
+    FLongOperation busy(FLongOperationKind::ParallelCalculation);
     if (CheckParallelInput(window, run, design) == 0) return kParallelNotCalculated;
     const bool dirty = view.isDirty && view.isDirty();
     if (!dirty && design->calculationStatus_ == kTLResultsValid &&

@@ -33,8 +33,9 @@ enum : int16 {
 // The caption of the calculation's message boxes.
 constexpr const char* kParallelDesignCaption = "Parallel barrier design";
 
-// Calculates the design. On kParallelCalculated and kParallelAborted the
-// view marks itself dirty, as after every calculation that ran.
+// Calculates the design, unless another long operation is running. On
+// kParallelCalculated and kParallelAborted the view marks itself dirty, as
+// after every calculation that ran.
 int16 CalculateParallelDesign(TWindow* window, FRun* run, TLDesign* design,
                               const FParallelCalculateView& view);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "designfixture.h"
+#include "platform/core/longop.h"
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 #include "resources/resource.h"
@@ -82,6 +83,26 @@ TEST_F(ParallelCalculateTest, ACompletedCalculationStoresItsResults) {
     EXPECT_EQ(windows_.dialogs, 2);  // the check's and the calculation's
     // No diagnostics asked for: no file.
     EXPECT_FALSE(std::filesystem::exists(currentDir_.path() / "tollmar.zor"));
+}
+
+// While the calculation runs it is a long operation of its own kind; while
+// another one runs it does not start.
+TEST_F(ParallelCalculateTest, OneLongOperationAtATime) {
+    TLDesign* design = Design(Small());
+    bool during = false;
+    view_.isDirty = [&] {
+        during = IsLongOperationRunning(FLongOperationKind::ParallelCalculation);
+        return false;
+    };
+    ASSERT_EQ(Calculate(design), kParallelCalculated);
+    BoxTexts();
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(IsLongOperationRunning());
+
+    FLongOperation other(FLongOperationKind::Calculation);
+    EXPECT_EQ(Calculate(design), kParallelNotCalculated);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(guard_->suspends, 1);  // not even the check began
 }
 
 TEST_F(ParallelCalculateTest, ValidResultsAreKeptUnlessTheUserDiscardsThem) {
