@@ -2,6 +2,7 @@
 
 #include "document/zordoc.h"
 #include "import/kelvmer.h"
+#include "platform/core/longop.h"
 #include "platform/core/uiservices.h"
 
 namespace vek {
@@ -9,6 +10,7 @@ namespace vek {
 int16 ImportKelvoraFile(TWindow* window, FZORDocument& document, const std::string& fileName,
                         bool importShielding, const FKelvoraInput::EntityMaker& entities,
                         FProgressDialog* progress) {
+    if (!progress && IsLongOperationRunning()) return 0;
     if (TView* view = document.QueryUnappliedChanges(true, kApplyBeforeKelvoraImport, nullptr)) {
         Ui().BringToTop(view->GetWindow());
         return 0;

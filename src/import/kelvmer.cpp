@@ -9,6 +9,7 @@
 #include "nobject/frun.h"
 #include "nobject/prefer.h"
 #include "nobject/storegroup.h"
+#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -48,7 +49,9 @@ void FKelvoraInput::Tell(uint32 messageId, const std::string& file) {
 }
 
 int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
-    if (!db_ || !preferences_) return 0;
+    // With a dialog of its own the caller is the long operation and has checked.
+    if (!db_ || !preferences_ || (!progress_ && IsLongOperationRunning())) return 0;
+    FLongOperation busy(FLongOperationKind::Import);
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
         Tell(kKelvCannotOpen, fileName);

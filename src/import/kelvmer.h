@@ -58,7 +58,9 @@ public:
 
     // 1 when the run received the objects; 0 when the file could not be read,
     // was refused or cancelled, or the run could not take it: then the run is
-    // as it was, and the user has been told why.
+    // as it was, and the user has been told why. Without a dialog of the
+    // caller's nothing starts while another long operation runs; the import is
+    // one until it returns.
     int16 Import(const std::string& fileName, bool importShielding);
 
     // Reading alone (no run needed): the records of one file. A refused file

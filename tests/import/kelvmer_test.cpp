@@ -9,6 +9,7 @@
 
 #include "import/kelvfixture.h"
 #include "import/kelvstudy.h"
+#include "platform/core/longop.h"
 #include "platform/db/ptset.h"
 
 namespace vek::test {
@@ -280,6 +281,24 @@ TEST_F(KelvImport, DatabaseFailureUndoesEverything) {
     EXPECT_TRUE(told);
     ASSERT_EQ(db_.SetPageLimit(1 << 30), PtOK);
     EXPECT_EQ(CountAll(), before);
+}
+
+// Nothing is imported while another long operation (a calculation pumping
+// messages) has the run, and the import holds the run busy while it runs.
+TEST_F(KelvImport, OneLongOperationAtATime) {
+    const std::string path = Write("study.dat", kKelvStudy);
+    {
+        FLongOperation calculation(FLongOperationKind::Calculation);
+        EXPECT_EQ(Import(path, false), 0);
+    }
+    EXPECT_EQ(PtAllSet<FRoadway>(&db_).GetNum(), 0);
+    bool busy = false;
+    FKelvoraInput input(nullptr, &run_);
+    input.SetEntityMaker(
+        [&](FPolylineObject&) { busy = IsLongOperationRunning(FLongOperationKind::Import); });
+    ASSERT_EQ(input.Import(path, false), 1);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(IsLongOperationRunning());
 }
 
 // Every object made is handed to the drawing data once, receivers first.
