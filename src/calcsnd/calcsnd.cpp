@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "calcsnd/interfac.h"
 #include "calcsnd/intersct.h"
 #include "calcsnd/legs.h"
+#include "calcsnd/longrun.h"
 #include "calcsnd/noiseman.h"
 #include "calcsnd/results.h"
 #include "calcsnd/runtime.h"
@@ -58,35 +60,6 @@ std::string Cut(std::string text, std::size_t capacity) {
     if (text.size() + 1 > capacity) text.resize(capacity - 1);
     return text;
 }
-
-// The results-valid flag of the run's preferences.
-void StoreResultsFlag(FRun* run, int16 value) {
-    PtHolder<FPreferences> preferences(run->GetPreferences());
-    if (!preferences) return;
-    preferences->resultsValid_ = value;
-    if (const int16 st = preferences->Store(); st != PtOK)
-        ReportDBError(nullptr, st, kModule, __LINE__);
-}
-
-// Whatever way the calculation ends, the run is left consistent: its run-time
-// objects are gone and the results-valid flag holds a real state, never -1.
-class FCalculationEnd {
-public:
-    FCalculationEnd(FRun* run, int16 found) : run_(run), found_(found) {}
-    ~FCalculationEnd() {
-        DeleteRunTimeObjects(run_->GetDatabase());
-        if (!finished_) StoreResultsFlag(run_, found_);
-    }
-    FCalculationEnd(const FCalculationEnd&) = delete;
-    FCalculationEnd& operator=(const FCalculationEnd&) = delete;
-    // The flag was set to its final value by the end of the calculation.
-    void Finished() { finished_ = true; }
-
-private:
-    FRun* run_;
-    int16 found_;
-    bool finished_ = false;
-};
 
 // Names of a segment for the progress texts.
 void SegmentLabel(FSegment* segment, std::string& name, int& number) {
@@ -261,381 +234,426 @@ bool RemovePreviousResults(GASPntIter& receivers, FProgressDialog* progress) {
     return !IsListStatusError(st);
 }
 
-void CalculateSoundLevels(TWindow* window, FRun* run) {
-    // Step 1: start.
-    if (!run || IsLongOperationRunning()) return;
-    FLongOperation busy(FLongOperationKind::Calculation);
-    ClearCalcBreak();
-    Transactor guard(run, kApplyBeforeCalculating, kSaveBeforeCalculating);
-    if (!guard.IsActive()) return;
-    if (!HasRoadwaysAndReceivers(run)) {
-        MessageBox(window,
-                   "There are no longer enough\nroadways and receivers to allow\na calculation to "
-                   "proceed",
-                   kCaption, MB_OK);
-        return;
-    }
-    PtBase* db = run->GetDatabase();
-    FResourceString strings(&ApplicationModule(), 100);
-    int16 found;
-    {
-        PtHolder<FPreferences> preferences(run->GetPreferences());
-        if (!preferences) return;
-        found = preferences->resultsValid_;
-        preferences->resultsValid_ = -1;
-        if (const int16 st = preferences->Store(); st != PtOK)
-            ReportDBError(nullptr, st, kModule, __LINE__);
-    }
-    FCalculationEnd end(run, found);
-    TWaitCursor wait;
-    std::unique_ptr<FProgressDialog> progress =
-        CreateProgressDialog(window, 0, 100, "Calculate Sound Levels");
-    progress->Show();
-    progress->EnableOk(false);
-    progress->EnableCancel(false);
+namespace {
 
-    // Step 2: which receivers already have results.
-    {
-        GASPntIter receivers(new FReceiverAllSet(db));
-        bool with = false, without = false;
-        for (int16 st = receivers.First(); st == PtOK && !(with && without);
-             st = receivers.Next()) {
-            auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
-            if (!receiver) continue;
-            (receiver->results_.IsEmpty() ? without : with) = true;
-        }
-        bool remove = false;
-        if (with && !without) {
-            if (found == 0) {
-                remove = true;
-            } else if (found == 2) {
-                if (MessageBox(window, "Current results are valid.\nDiscard and recalculate?",
-                               kCaption, MB_YESNO) == IDYES) {
-                    remove = true;
-                } else {
-                    return;  // the remembered flag goes back
-                }
-            }
-        } else if (with && without && found == 0) {
+constexpr const char* kTooFewObjects =
+    "There are no longer enough\nroadways and receivers to allow\na calculation to proceed";
+constexpr const char* kInputErrors = "Error(s) found in input data\nFix error(s) and try again";
+
+// The runner's part of Calculate Sound Levels.
+FLongRunSteps CalculationSteps(TWindow* window) {
+    FLongRunSteps steps;
+    steps.kind = FLongOperationKind::Calculation;
+    steps.applyPromptId = kApplyBeforeCalculating;
+    steps.savePromptId = kSaveBeforeCalculating;
+    steps.progressCaption = "Calculate Sound Levels";
+    steps.holdResultsFlag = true;
+    steps.ready = [window](FLongRun& op) {
+        if (HasRoadwaysAndReceivers(&op.Run())) return true;
+        MessageBox(window, kTooFewObjects, kCaption, MB_OK);
+        return false;
+    };
+    return steps;
+}
+
+// Step 2: the results of earlier calculations. A run whose every receiver has
+// valid results is calculated again only when the user agrees; results that
+// the flag calls invalid are removed. False: the user keeps the results.
+bool PrepareReceivers(FLongRun& op) {
+    GASPntIter receivers(new FReceiverAllSet(op.Run().GetDatabase()));
+    bool with = false, without = false;
+    for (int16 st = receivers.First(); st == PtOK && !(with && without); st = receivers.Next()) {
+        auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
+        if (!receiver) continue;
+        (receiver->results_.IsEmpty() ? without : with) = true;
+    }
+    const int16 found = op.FlagAtStart();
+    bool remove = false;
+    if (with && !without) {
+        if (found == 0) {
+            remove = true;
+        } else if (found == 2) {
+            if (MessageBox(op.Window(), "Current results are valid.\nDiscard and recalculate?",
+                           kCaption, MB_YESNO) != IDYES)
+                return false;  // the remembered flag goes back
             remove = true;
         }
-        if (remove) RemovePreviousResults(receivers, progress.get());
+    } else if (with && without && found == 0) {
+        remove = true;
+    }
+    if (remove) RemovePreviousResults(receivers, &op.Progress());
+    return true;
+}
+
+// Steps 5 to 10: the lists, the engine and the noise manager of one
+// calculation, and the receivers calculated with them.
+class FReceiverCalculation {
+public:
+    explicit FReceiverCalculation(FLongRun& op)
+        : op_(op),
+          window_(op.Window()),
+          run_(&op.Run()),
+          db_(run_->GetDatabase()),
+          progress_(op.Progress()),
+          strings_(&ApplicationModule(), 100) {}
+
+    // Step 5: diagnostics and set-up. False when no engine could be made (told).
+    bool SetUp();
+    // Steps 6 to 9: every receiver without results. The final results-valid
+    // flag, or nothing after a database failure (shown).
+    std::optional<int16> CalculateReceivers();
+    // Step 10: the engine and the lists let go before the run-time objects go.
+    void End();
+
+private:
+    enum class Outcome { Next, Stop, Failed };
+    // Steps 7 to 9 for one receiver.
+    Outcome CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint);
+    bool IsCancelled() {
+        cancelled_ = cancelled_ || op_.Cancelled();
+        return cancelled_;
     }
 
-    // Step 4: the input check.
-    if (GetDiagnosticsSkipInputCheck() != 0) {
-        progress->LoadLine1Text(26073);
-        progress->LoadLine2Text(26074);
-        progress->Show();
-    } else if (!CheckInput(window, run)) {
-        progress.reset();
-        MessageBox(window, "Error(s) found in input data\nFix error(s) and try again", kCaption,
-                   MB_OK);
-        return;
-    }
-    Ui().PumpWaitingMessages();
+    FLongRun& op_;
+    TWindow* window_;
+    FRun* run_;
+    PtBase* db_;
+    FProgressDialog& progress_;
+    FResourceString strings_;
+    std::unique_ptr<debugstream> debug_;
+    std::ostream* emit_ = nullptr;
+    std::optional<FFreeEnergyList> energies_;
+    std::optional<FLegList> legs_;
+    std::optional<FIntersectPackageList> packages_;
+    std::unique_ptr<ZORAcousticTriangle> engine_;
+    std::optional<FNoiseManager> noise_;
+    int32 counter_ = -1;
+    bool cancelled_ = false;
+};
 
-    // Step 5: diagnostics and set-up.
-    std::unique_ptr<debugstream> debug;
-    if (GetDiagnosticsHorizontal() != 0) debug = std::make_unique<debugstream>(run);
-    std::unique_ptr<std::ofstream> vertical, emission;
-    if (GetDiagnosticsVertical() != 0)
-        vertical = std::make_unique<std::ofstream>("diag.zor", std::ios::trunc);
-    if (GetDiagnosticsEmission() != 0)
-        emission = std::make_unique<std::ofstream>("emit.csv", std::ios::trunc);
-    std::ostream* emit = emission && *emission ? emission.get() : nullptr;
-    progress->SetLine1Text("Preparing for calculation");
-    progress->SetLine2Text("");
-    progress->Show();
-    LoadUserDefinedVehicles(run);
-    FFreeEnergyList energies(run, &strings, 0);
-    FLegList legs(db, window, &strings);
-    FIntersectPackageList packages(run, &strings, window);
-    std::unique_ptr<ZORAcousticTriangle> engine;
+bool FReceiverCalculation::SetUp() {
+    if (GetDiagnosticsHorizontal() != 0) debug_ = std::make_unique<debugstream>(run_);
+    std::ostream* vertical = op_.DiagnosticsFile(GetDiagnosticsVertical(), "diag.zor");
+    emit_ = op_.DiagnosticsFile(GetDiagnosticsEmission(), "emit.csv");
+    progress_.SetLine1Text("Preparing for calculation");
+    progress_.SetLine2Text("");
+    progress_.Show();
+    LoadUserDefinedVehicles(run_);
+    energies_.emplace(run_, &strings_, 0);
+    legs_.emplace(db_, window_, &strings_);
+    packages_.emplace(run_, &strings_, window_);
     {
-        PtHolder<FPreferences> preferences(run->GetPreferences());
-        engine = CreateAcousticTriangle(window, preferences.get(),
-                                        vertical && *vertical ? vertical.get() : nullptr,
-                                        CalculationUsesDummyEngine);
+        PtHolder<FPreferences> preferences(run_->GetPreferences());
+        engine_ = CreateAcousticTriangle(window_, preferences.get(), vertical,
+                                         CalculationUsesDummyEngine);
     }
-    if (!engine) return;  // told: a calculation must not run on without attenuations
-    FNoiseManager noise(run);
+    if (!engine_) return false;  // told: a calculation must not run on without attenuations
+    noise_.emplace(run_);
+    return true;
+}
 
-    // Step 6: the receiver loop.
-    GASPntIter receivers(new FReceiverAllSet(db));
-    const long receiverCount = FReceiverAllSet(db).GetNum();
+std::optional<int16> FReceiverCalculation::CalculateReceivers() {
+    GASPntIter receivers(new FReceiverAllSet(db_));
+    const long receiverCount = FReceiverAllSet(db_).GetNum();
     int16 walk = receivers.First();
     if (walk != PtOK) {
         if (IsListStatusError(walk)) {
-            ReportDBError(window, walk, kModule, __LINE__);
-            return;
+            ReportDBError(window_, walk, kModule, __LINE__);
+            return std::nullopt;
         }
-        MessageBox(window, "No receivers to evaluate", "Calc break", MB_OK);
-        return;
+        MessageBox(window_, "No receivers to evaluate", "Calc break", MB_OK);
+        return std::nullopt;
     }
-    progress->LoadLine1Text(26003);
-    progress->SetRange(0, static_cast<int16>(std::min<long>(receiverCount, INT16_MAX)));
-    progress->EnableCancel(true);
-    progress->Show();
-    int32 counter = -1;
-    bool cancelled = false;
-    auto isCancelled = [&] {
-        cancelled = cancelled || progress->GetResult() == kProgressCancel || CalcBreakCancelled();
-        return cancelled;
-    };
+    progress_.LoadLine1Text(26003);
+    progress_.SetRange(0, static_cast<int16>(std::min<long>(receiverCount, INT16_MAX)));
+    progress_.EnableCancel(true);
+    progress_.Show();
 
     for (; walk == PtOK; walk = receivers.Next()) {
         auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
-        FPoint* receiverPoint = receivers.GetPoint();
-        bool stopReceiver = false, discard = false;
         if (receivers.Flag() == 1) {
             std::ostringstream line;
             line << "Calculating " << static_cast<const PtObject*>(receiver) << " ...";
-            progress->SetLine1Text(Cut(line.str(), 100));
-            progress->SetLine2Text("");
-            ++counter;
-            if (progress->StepAndPoll(static_cast<int16>(std::min<int32>(counter, INT16_MAX)), 1,
+            progress_.SetLine1Text(Cut(line.str(), 100));
+            progress_.SetLine2Text("");
+            ++counter_;
+            if (progress_.StepAndPoll(static_cast<int16>(std::min<int32>(counter_, INT16_MAX)), 1,
                                       false) == kProgressCancel) {
-                cancelled = true;
+                cancelled_ = true;
                 break;
             }
         }
         if (!receiver || !receiver->results_.IsEmpty()) continue;
-
-        PertMan pertMan;
-        FTreeZoneAllSet treeZones(db);
-        FGroundZoneAllSet groundZones(db);
-        PtHolder<FTreeZone> treeZone;
-        PtHolder<FGroundZone> groundZone;
-        int16 treeStatus = 0, groundStatus = 0;
-        if (treeZones.GetNum() > 0) {
-            progress->SetLine2Text("Scanning tree zones");
-            progress->Show();
-            FindTreeZoneAt(treeZones, receiverPoint, treeStatus, treeZone);
-        }
-        if (groundZones.GetNum() > 0) {
-            progress->SetLine2Text("Scanning ground zones");
-            progress->Show();
-            FindGroundZoneAt(groundZones, receiverPoint, groundStatus, groundZone);
-        }
-        progress->LoadLine2Text(26004);
-        progress->Show();
-        if (const int16 st = energies.Compute(receiver); IsListStatusError(st)) {
-            ReportDBError(window, st, kModule, __LINE__);
-            return;
-        }
-        auto results = std::make_unique<FReceiverResults>();
-        // Perturbation results made for this receiver stay in memory, held
-        // here, until the receiver's results are stored with them.
-        std::vector<PtHolder<FPerturbVectorResult>> newPerturbations;
-        energies.First();
-
-        // Step 7: the segments, in order of falling free-field energy.
-        for (; energies.GetStatus() == PtOK && energies.GetCurrent();) {
-            FSegment* segment = energies.GetCurrentSegment();
-            float32 segmentSum1k = 0;
-            const double adjustment = GetRoadAdjustment(receiver, segment);
-            const float32 factor =
-                adjustment == 0 ? 1.0f
-                                : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
-            segment->AddToNoiseManager(&noise);
-            noise.receiverFactor_ = factor;
-            if (emit) {
-                *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ','
-                      << receiverPoint->y_.Value() << ',' << receiverPoint->z_.Value() << ",\""
-                      << receiver->name_.str() << "\"\n";
-                noise.WriteEmissionBlock(emit);
-            }
-            std::string segmentName;
-            int segmentNumber = 0;
-            SegmentLabel(segment, segmentName, segmentNumber);
-            progress->LoadLine2Text(26005);
-            progress->Show();
-            DeleteRunTimeObjects(db);
-            legs.Build(receiver, segment, groundZone.get(), groundStatus, treeZone.get(),
-                       treeStatus);
-            legs.First();
-
-            for (; legs.GetStatus() == PtOK;) {
-                {
-                    std::ostringstream line;
-                    line << "Subdividing elementals, seg " << segmentNumber << " of \n     "
-                         << segmentName;
-                    progress->SetLine2Text(Cut(line.str(), 120));
-                    progress->Show();
-                }
-                packages.Build(receiver, segment, &legs);
-                int16 continuation = 0;
-                packages.First();
-
-                // Step 8: the wedges between consecutive packages.
-                for (; packages.GetStatus() == PtOK;) {
-                    FIntersectPackage* current = packages.GetCurrent();
-                    FIntersectPackage* next = packages.GetNext();
-                    ComputeIntersectHeights(current ? &current->intersects : nullptr);
-                    ComputeIntersectHeights(next ? &next->intersects : nullptr);
-                    const float32 f1 = packages.CurrentFraction();
-                    const float32 f2 = packages.NextFraction();
-                    noise.ComputeEmissions(f1, f2);
-                    noise.geometryFactor_ = static_cast<float32>(
-                        SegmentPortionFactor(*segment, *receiverPoint, f1, f2));
-                    if (emit) {
-                        *emit << "\"Subdivision " << legs.GetLegIndex() << '.'
-                              << packages.GetPackageIndex() << "\"," << f1 << ',' << f2 << '\n';
-                        noise.WriteGeometryBlock(emit);
-                        *emit << '\n';
-                    }
-                    packages.MarkPerturbableBarriers();
-                    const float32 angle = packages.SubtendedAngle(*receiverPoint);
-                    engine->UseLegs(current, next, angle, noise.GetStackFlag(), continuation);
-                    continuation = 1;
-                    FBarrierPoint* selected[3] = {};
-                    if (FPoint* const* chosen = engine->SelectPerturbableBarriers())
-                        for (int i = 0; i < 2 && chosen[i]; ++i)
-                            selected[i] = dynamic_cast<FBarrierPoint*>(chosen[i]);
-                    pertMan.Setup(selected, current->intersects);
-                    FPerturbVectorResult* perturb = pertMan.GetResult(results.get());
-                    const bool perturbKnown = perturb && perturb->IsAssigned();
-                    if (perturbKnown) perturb->levels.Seek(0, PtSTART);
-                    const bool noneSelected = !selected[0];
-                    bool anyValid = false;
-                    float32 minimum1k = 0;
-
-                    for (int16 combination = 0; pertMan.More(); ++combination) {
-                        {
-                            std::ostringstream line;
-                            line << "Evaluating segment " << segmentNumber << " - "
-                                 << legs.GetLegIndex() << '.' << packages.GetPackageIndex() << '.'
-                                 << pertMan.GetCounter() << " (" << pertMan.GetCombinations()
-                                 << ") \n     " << segmentName;
-                            std::string text = Cut(line.str(), 120);
-                            progress->SetLine2Text(text);
-                            if (progress->StepAndPoll(static_cast<int16>(std::min<int32>(
-                                                          std::max(counter, 0), INT16_MAX)),
-                                                      1, false) == kProgressCancel)
-                                break;
-                            pertMan.ApplySteps(current->intersects);
-                            if (next) pertMan.ApplySteps(next->intersects);
-                            engine->SetSelectedPerturbableBarriers();
-                            AppendIfFits(text, ".", 120);
-                            progress->SetLine2Text(text);
-                            noise.attenuationStatus_ = engine->CalcAttenuations(noise.attenuation_);
-                            AppendIfFits(text, ".", 120);
-                            progress->SetLine2Text(text);
-                        }
-                        if (emit) noise.WriteAttenuationBlock(emit);
-                        double total = noise.TotalEnergy();
-                        if (total > kMaxEnergy) total = kMaxEnergy;
-                        const float32 t = static_cast<float32>(total);
-                        if (t >= 0) {
-                            const float32 e1k = static_cast<float32>(
-                                std::min<double>(noise.BandEnergy(), kMaxEnergy));
-                            if (!anyValid || e1k < minimum1k) minimum1k = e1k;
-                            anyValid = true;
-                        }
-                        const float32 c = t < 0 ? 0.0f : t;
-                        if (pertMan.GetCounter() == 0) AddClamped(results->noBarrierEnergy_, c);
-                        if (pertMan.IsBaseCombination()) {
-                            for (int16 type = 0; type < kVehicleTypes; ++type)
-                                AddClamped(
-                                    results->vehicleEnergy_[type],
-                                    std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
-                            AddClamped(results->inputHeightEnergy_, c);
-                            if (noneSelected) AddClamped(results->unperturbedEnergy_, c);
-                        }
-                        if (perturb) {
-                            if (perturbKnown) {
-                                float32 level = 0;
-                                if (perturb->levels.Get(level) == PtOK) {
-                                    AddOrInvalidate(level, t);
-                                    perturb->levels.Set(level);
-                                }
-                                perturb->levels.Seek(1, PtCURRENT);
-                            } else {
-                                perturb->levels.Append(t);
-                            }
-                        }
-                        pertMan.Advance();
-                    }
-
-                    if (isCancelled()) {
-                        discard = stopReceiver = true;
-                        break;
-                    }
-                    if (anyValid) {
-                        AddClamped(segmentSum1k, minimum1k);
-                        if (perturb && !perturb->IsAssigned()) {
-                            if (const int16 st = perturb->Assign(db); st != PtOK) {
-                                ReportDBError(nullptr, st, kModule, __LINE__);
-                            } else if (const int16 st2 = results->perturbResults.Append(perturb);
-                                       st2 != PtOK) {
-                                ReportDBError(nullptr, st2, kModule, __LINE__);
-                            } else {
-                                perturb->Hold();
-                                newPerturbations.emplace_back(perturb);
-                            }
-                        }
-                        if (debug) debug->Flush();
-                        packages.Next();
-                    } else {
-                        results->problem_ = 1;
-                        stopReceiver = true;
-                        break;
-                    }
-                }
-                if (IsListStatusError(packages.GetStatus())) {
-                    ReportListFailure(window, packages.GetStatus(), __LINE__);
-                    return;
-                }
-                packages.Clear();
-                if (isCancelled() || stopReceiver) break;
-                legs.Next();
-            }
-            if (IsListStatusError(legs.GetStatus())) {
-                ReportListFailure(window, legs.GetStatus(), __LINE__);
-                return;
-            }
-            legs.Clear();
-            if (isCancelled() || stopReceiver) break;
-            energies.Next(segmentSum1k);
-        }
-
-        // Step 9: store the receiver results whole, or discard them whole.
-        if (IsListStatusError(energies.GetStatus())) {
-            ReportDBError(window, energies.GetStatus(), kModule, __LINE__);
-            return;
-        }
-        if (discard) {
-            newPerturbations.clear();  // never stored: they go with the results
-        } else {
-            FReceiverResults* stored = results.release();
-            if (const int16 st = stored->Assign(db); st != PtOK) {
-                ReportDBError(nullptr, st, kModule, __LINE__);
-            } else {
-                receiver->results_ = stored;
-                if (const int16 st2 = receiver->Store(); st2 != PtOK)
-                    ReportDBError(nullptr, st2, kModule, __LINE__);
-            }
-            stored->Release();
-            newPerturbations.clear();
-        }
-        if (isCancelled()) break;
+        const Outcome outcome = CalculateReceiver(receiver, receivers.GetPoint());
+        if (outcome == Outcome::Failed) return std::nullopt;
+        if (outcome == Outcome::Stop) break;
     }
-
-    // Step 10: the end of the calculation.
     if (IsListStatusError(walk)) {
-        ReportDBError(window, walk, kModule, __LINE__);
-        return;
+        ReportDBError(window_, walk, kModule, __LINE__);
+        return std::nullopt;
     }
-    engine.reset();
-    noise.Reset();
-    energies.Clear();
     int16 flag = 2;
-    if (cancelled) flag = counter <= 0 ? 0 : (counter < receiverCount ? 1 : 2);
-    StoreResultsFlag(run, flag);
-    end.Finished();
+    if (cancelled_) flag = counter_ <= 0 ? 0 : (counter_ < receiverCount ? 1 : 2);
+    return flag;
+}
+
+FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver* receiver,
+                                                                      FPoint* receiverPoint) {
+    FFreeEnergyList& energies = *energies_;
+    FLegList& legs = *legs_;
+    FIntersectPackageList& packages = *packages_;
+    FNoiseManager& noise = *noise_;
+    bool stopReceiver = false, discard = false;
+
+    PertMan pertMan;
+    FTreeZoneAllSet treeZones(db_);
+    FGroundZoneAllSet groundZones(db_);
+    PtHolder<FTreeZone> treeZone;
+    PtHolder<FGroundZone> groundZone;
+    int16 treeStatus = 0, groundStatus = 0;
+    if (treeZones.GetNum() > 0) {
+        progress_.SetLine2Text("Scanning tree zones");
+        progress_.Show();
+        FindTreeZoneAt(treeZones, receiverPoint, treeStatus, treeZone);
+    }
+    if (groundZones.GetNum() > 0) {
+        progress_.SetLine2Text("Scanning ground zones");
+        progress_.Show();
+        FindGroundZoneAt(groundZones, receiverPoint, groundStatus, groundZone);
+    }
+    progress_.LoadLine2Text(26004);
+    progress_.Show();
+    if (const int16 st = energies.Compute(receiver); IsListStatusError(st)) {
+        ReportDBError(window_, st, kModule, __LINE__);
+        return Outcome::Failed;
+    }
+    auto results = std::make_unique<FReceiverResults>();
+    // Perturbation results made for this receiver stay in memory, held
+    // here, until the receiver's results are stored with them.
+    std::vector<PtHolder<FPerturbVectorResult>> newPerturbations;
+    energies.First();
+
+    // Step 7: the segments, in order of falling free-field energy.
+    for (; energies.GetStatus() == PtOK && energies.GetCurrent();) {
+        FSegment* segment = energies.GetCurrentSegment();
+        float32 segmentSum1k = 0;
+        const double adjustment = GetRoadAdjustment(receiver, segment);
+        const float32 factor =
+            adjustment == 0 ? 1.0f
+                            : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
+        segment->AddToNoiseManager(&noise);
+        noise.receiverFactor_ = factor;
+        if (emit_) {
+            *emit_ << "\"Receiver:\"," << receiverPoint->x_.Value() << ','
+                   << receiverPoint->y_.Value() << ',' << receiverPoint->z_.Value() << ",\""
+                   << receiver->name_.str() << "\"\n";
+            noise.WriteEmissionBlock(emit_);
+        }
+        std::string segmentName;
+        int segmentNumber = 0;
+        SegmentLabel(segment, segmentName, segmentNumber);
+        progress_.LoadLine2Text(26005);
+        progress_.Show();
+        DeleteRunTimeObjects(db_);
+        legs.Build(receiver, segment, groundZone.get(), groundStatus, treeZone.get(), treeStatus);
+        legs.First();
+
+        for (; legs.GetStatus() == PtOK;) {
+            {
+                std::ostringstream line;
+                line << "Subdividing elementals, seg " << segmentNumber << " of \n     "
+                     << segmentName;
+                progress_.SetLine2Text(Cut(line.str(), 120));
+                progress_.Show();
+            }
+            packages.Build(receiver, segment, &legs);
+            int16 continuation = 0;
+            packages.First();
+
+            // Step 8: the wedges between consecutive packages.
+            for (; packages.GetStatus() == PtOK;) {
+                FIntersectPackage* current = packages.GetCurrent();
+                FIntersectPackage* next = packages.GetNext();
+                ComputeIntersectHeights(current ? &current->intersects : nullptr);
+                ComputeIntersectHeights(next ? &next->intersects : nullptr);
+                const float32 f1 = packages.CurrentFraction();
+                const float32 f2 = packages.NextFraction();
+                noise.ComputeEmissions(f1, f2);
+                noise.geometryFactor_ =
+                    static_cast<float32>(SegmentPortionFactor(*segment, *receiverPoint, f1, f2));
+                if (emit_) {
+                    *emit_ << "\"Subdivision " << legs.GetLegIndex() << '.'
+                           << packages.GetPackageIndex() << "\"," << f1 << ',' << f2 << '\n';
+                    noise.WriteGeometryBlock(emit_);
+                    *emit_ << '\n';
+                }
+                packages.MarkPerturbableBarriers();
+                const float32 angle = packages.SubtendedAngle(*receiverPoint);
+                engine_->UseLegs(current, next, angle, noise.GetStackFlag(), continuation);
+                continuation = 1;
+                FBarrierPoint* selected[3] = {};
+                if (FPoint* const* chosen = engine_->SelectPerturbableBarriers())
+                    for (int i = 0; i < 2 && chosen[i]; ++i)
+                        selected[i] = dynamic_cast<FBarrierPoint*>(chosen[i]);
+                pertMan.Setup(selected, current->intersects);
+                FPerturbVectorResult* perturb = pertMan.GetResult(results.get());
+                const bool perturbKnown = perturb && perturb->IsAssigned();
+                if (perturbKnown) perturb->levels.Seek(0, PtSTART);
+                const bool noneSelected = !selected[0];
+                bool anyValid = false;
+                float32 minimum1k = 0;
+
+                for (int16 combination = 0; pertMan.More(); ++combination) {
+                    {
+                        std::ostringstream line;
+                        line << "Evaluating segment " << segmentNumber << " - "
+                             << legs.GetLegIndex() << '.' << packages.GetPackageIndex() << '.'
+                             << pertMan.GetCounter() << " (" << pertMan.GetCombinations()
+                             << ") \n     " << segmentName;
+                        std::string text = Cut(line.str(), 120);
+                        progress_.SetLine2Text(text);
+                        if (progress_.StepAndPoll(static_cast<int16>(std::min<int32>(
+                                                      std::max(counter_, 0), INT16_MAX)),
+                                                  1, false) == kProgressCancel)
+                            break;
+                        pertMan.ApplySteps(current->intersects);
+                        if (next) pertMan.ApplySteps(next->intersects);
+                        engine_->SetSelectedPerturbableBarriers();
+                        AppendIfFits(text, ".", 120);
+                        progress_.SetLine2Text(text);
+                        noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
+                        AppendIfFits(text, ".", 120);
+                        progress_.SetLine2Text(text);
+                    }
+                    if (emit_) noise.WriteAttenuationBlock(emit_);
+                    double total = noise.TotalEnergy();
+                    if (total > kMaxEnergy) total = kMaxEnergy;
+                    const float32 t = static_cast<float32>(total);
+                    if (t >= 0) {
+                        const float32 e1k =
+                            static_cast<float32>(std::min<double>(noise.BandEnergy(), kMaxEnergy));
+                        if (!anyValid || e1k < minimum1k) minimum1k = e1k;
+                        anyValid = true;
+                    }
+                    const float32 c = t < 0 ? 0.0f : t;
+                    if (pertMan.GetCounter() == 0) AddClamped(results->noBarrierEnergy_, c);
+                    if (pertMan.IsBaseCombination()) {
+                        for (int16 type = 0; type < kVehicleTypes; ++type)
+                            AddClamped(results->vehicleEnergy_[type],
+                                       std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
+                        AddClamped(results->inputHeightEnergy_, c);
+                        if (noneSelected) AddClamped(results->unperturbedEnergy_, c);
+                    }
+                    if (perturb) {
+                        if (perturbKnown) {
+                            float32 level = 0;
+                            if (perturb->levels.Get(level) == PtOK) {
+                                AddOrInvalidate(level, t);
+                                perturb->levels.Set(level);
+                            }
+                            perturb->levels.Seek(1, PtCURRENT);
+                        } else {
+                            perturb->levels.Append(t);
+                        }
+                    }
+                    pertMan.Advance();
+                }
+
+                if (IsCancelled()) {
+                    discard = stopReceiver = true;
+                    break;
+                }
+                if (anyValid) {
+                    AddClamped(segmentSum1k, minimum1k);
+                    if (perturb && !perturb->IsAssigned()) {
+                        if (const int16 st = perturb->Assign(db_); st != PtOK) {
+                            ReportDBError(nullptr, st, kModule, __LINE__);
+                        } else if (const int16 st2 = results->perturbResults.Append(perturb);
+                                   st2 != PtOK) {
+                            ReportDBError(nullptr, st2, kModule, __LINE__);
+                        } else {
+                            perturb->Hold();
+                            newPerturbations.emplace_back(perturb);
+                        }
+                    }
+                    if (debug_) debug_->Flush();
+                    packages.Next();
+                } else {
+                    results->problem_ = 1;
+                    stopReceiver = true;
+                    break;
+                }
+            }
+            if (IsListStatusError(packages.GetStatus())) {
+                ReportListFailure(window_, packages.GetStatus(), __LINE__);
+                return Outcome::Failed;
+            }
+            packages.Clear();
+            if (IsCancelled() || stopReceiver) break;
+            legs.Next();
+        }
+        if (IsListStatusError(legs.GetStatus())) {
+            ReportListFailure(window_, legs.GetStatus(), __LINE__);
+            return Outcome::Failed;
+        }
+        legs.Clear();
+        if (IsCancelled() || stopReceiver) break;
+        energies.Next(segmentSum1k);
+    }
+
+    // Step 9: store the receiver results whole, or discard them whole.
+    if (IsListStatusError(energies.GetStatus())) {
+        ReportDBError(window_, energies.GetStatus(), kModule, __LINE__);
+        return Outcome::Failed;
+    }
+    if (discard) {
+        newPerturbations.clear();  // never stored: they go with the results
+    } else {
+        FReceiverResults* stored = results.release();
+        if (const int16 st = stored->Assign(db_); st != PtOK) {
+            ReportDBError(nullptr, st, kModule, __LINE__);
+        } else {
+            receiver->results_ = stored;
+            if (const int16 st2 = receiver->Store(); st2 != PtOK)
+                ReportDBError(nullptr, st2, kModule, __LINE__);
+        }
+        stored->Release();
+        newPerturbations.clear();
+    }
+    return IsCancelled() ? Outcome::Stop : Outcome::Next;
+}
+
+void FReceiverCalculation::End() {
+    engine_.reset();
+    noise_->Reset();
+    energies_->Clear();
+}
+
+}  // namespace
+
+// The outline of the command; each step is above.
+void CalculateSoundLevels(TWindow* window, FRun* run) {
+    // Step 1: start, unless another long operation runs, an input dialog keeps
+    // unapplied changes, the user declines to save or the run lacks roadways
+    // or receivers. From here on the flag says -1 until the end puts it right.
+    FLongRun op(window, run, CalculationSteps(window));
+    if (!op.Start()) return;
+    // Step 2: which receivers already have results.
+    if (!PrepareReceivers(op)) return;
+    // Steps 3 and 4: the input check.
+    if (!op.CheckInput(kInputErrors, kCaption)) return;
+    Ui().PumpWaitingMessages();
+    // Step 5: diagnostics and set-up.
+    FReceiverCalculation calculation(op);
+    if (!calculation.SetUp()) return;
+    // Steps 6 to 9: the receivers.
+    const std::optional<int16> flag = calculation.CalculateReceivers();
+    if (!flag) return;
+    // Step 10: the end.
+    calculation.End();
+    op.Finish(*flag);
     run->NotifyRun<vnLevelsCalculated>();
-    // The run-time objects, the lists and the guard go as this function ends.
+    // The lists, the run-time objects and the guards go as this function ends.
 }
 
 }  // namespace vek

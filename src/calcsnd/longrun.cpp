@@ -1,0 +1,115 @@
+#include "calcsnd/longrun.h"
+
+#include "calcsnd/calcdebg.h"
+#include "calcsnd/calcsnd.h"
+#include "calcsnd/inputchk.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/vekini.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptobject.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kModule = "LONGRUN";
+constexpr uint32 kInputCheckSkipped1 = 26073;
+constexpr uint32 kInputCheckSkipped2 = 26074;
+
+}  // namespace
+
+void StoreResultsFlag(FRun* run, int16 value) {
+    PtHolder<FPreferences> preferences(run->GetPreferences());
+    if (!preferences) return;
+    preferences->resultsValid_ = value;
+    if (const int16 st = preferences->Store(); st != PtOK)
+        ReportDBError(nullptr, st, kModule, __LINE__);
+}
+
+FLongRun::FLongRun(TWindow* window, FRun* run, FLongRunSteps steps)
+    : window_(window), run_(run), steps_(std::move(steps)) {}
+
+FLongRun::~FLongRun() {
+    progress_.reset();
+    if (!started_) return;  // refused or declined: nothing to put right
+    if (steps_.deleteRunTimeObjects) DeleteRunTimeObjects(run_->GetDatabase());
+    if (flagHeld_ && !finished_) StoreResultsFlag(run_, flagAtStart_);
+}
+
+bool FLongRun::Start() {
+    if (!run_ || IsLongOperationRunning()) return false;
+    busy_.emplace(steps_.kind);
+    ClearCalcBreak();
+    if (steps_.applyPromptId != 0 || steps_.savePromptId != 0) {
+        transaction_.emplace(run_, steps_.applyPromptId, steps_.savePromptId, steps_.buttons);
+        if (!transaction_->IsActive()) {
+            transaction_.reset();
+            busy_.reset();
+            return false;
+        }
+    }
+    if (steps_.ready && !steps_.ready(*this)) {
+        transaction_.reset();
+        busy_.reset();
+        return false;
+    }
+    if (steps_.holdResultsFlag) {
+        PtHolder<FPreferences> preferences(run_->GetPreferences());
+        if (!preferences) {
+            transaction_.reset();
+            busy_.reset();
+            return false;
+        }
+        flagAtStart_ = preferences->resultsValid_;
+        preferences->resultsValid_ = -1;
+        if (const int16 st = preferences->Store(); st != PtOK)
+            ReportDBError(nullptr, st, kModule, __LINE__);
+        flagHeld_ = true;
+    }
+    wait_.emplace();
+    if (!steps_.progressCaption.empty()) {
+        progress_ = CreateProgressDialog(window_, steps_.progressMinimum, steps_.progressMaximum,
+                                         steps_.progressCaption);
+        progress_->Show();
+        progress_->EnableOk(false);
+        progress_->EnableCancel(false);
+    }
+    started_ = true;
+    return true;
+}
+
+bool FLongRun::CheckInput(const char* failureText, const char* caption) {
+    if (GetDiagnosticsSkipInputCheck() != 0) {
+        if (progress_) {
+            progress_->LoadLine1Text(kInputCheckSkipped1);
+            progress_->LoadLine2Text(kInputCheckSkipped2);
+            progress_->Show();
+        }
+        return true;
+    }
+    if (vek::CheckInput(window_, run_)) return true;
+    CloseProgress();
+    MessageBox(window_, failureText, caption, MB_OK);
+    return false;
+}
+
+std::ostream* FLongRun::DiagnosticsFile(int setting, const char* fileName) {
+    if (setting == 0) return nullptr;
+    auto file = std::make_unique<std::ofstream>(fileName, std::ios::trunc);
+    if (!*file) return nullptr;
+    files_.push_back(std::move(file));
+    return files_.back().get();
+}
+
+bool FLongRun::Cancelled() {
+    cancelled_ = cancelled_ || (progress_ && progress_->GetResult() == kProgressCancel) ||
+                 CalcBreakCancelled();
+    return cancelled_;
+}
+
+void FLongRun::Finish(int16 resultsFlag) {
+    if (flagHeld_) StoreResultsFlag(run_, resultsFlag);
+    finished_ = true;
+}
+
+}  // namespace vek
