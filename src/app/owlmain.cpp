@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
@@ -17,7 +18,13 @@
 
 namespace vek {
 
+#ifndef VEK_DEFAULT_KXLINK
+#define VEK_DEFAULT_KXLINK "kxlink"
+#endif
+
 int OwlMain(int argc, char* argv[]) {
+    // The plan view's point names and numbers need the drawing library's font.
+    ::setenv("KXLINK", VEK_DEFAULT_KXLINK, 0);
     LoadApplicationResources();
     InstallQtMessageBoxes();
     InstallQtUiServices();

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdlib>
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
@@ -39,6 +40,8 @@ class ProgramViews : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
+        // The program's font, for the point names and numbers.
+        ::setenv("KXLINK", VEK_KXLINK, 1);
         EnsureQApplication();
         LoadApplicationResources();
         InstallGaugeDialogs();
@@ -57,6 +60,7 @@ protected:
         SetDrawingDataMaker({});
         SetProgressDialogFactory({});
         QApplication::processEvents();
+        ::unsetenv("KXLINK");
         DocumentTest::TearDown();
     }
     // Writes the study as a run on disk, as make_sample_run does.
@@ -150,6 +154,14 @@ TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
     EXPECT_GT(redOnRow, (bx - std::max(ax, 0)) / 3);
     EXPECT_GT(gaps, 3);
     view->ZoomToBox({0, -200, -300, 0}, {0, 2200, 550, 0});
+    // Too small a rectangle is refused and changes nothing.
+    boxes_->Clear();
+    view->ZoomToBox({0, 10, 10, 0}, {0, 12.9f, 110, 0});
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "Zoom Error");
+    EXPECT_EQ(boxes_->Boxes()[0].text, "You have chosen a zoom area which is too small.");
+    EXPECT_EQ(view->GetLowerCorner().x, -200);
+    EXPECT_EQ(view->GetUpperCorner().y, 550);
 
     // Show/Hide: Barriers unticked, OK.
     QTimer presser;
