@@ -306,7 +306,10 @@ public:
     void End();
 
 private:
-    enum class Outcome { Next, Stop, Failed };
+    // Next receiver; stop after a Cancel; a database failure (shown) that
+    // leaves the flag as it was; a failed store of results (shown once) that
+    // ends the calculation with what was stored so far.
+    enum class Outcome { Next, Stop, Failed, StoreFailed };
     // Steps 7 to 9 for one receiver.
     Outcome CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint);
     bool IsCancelled() {
@@ -387,6 +390,9 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
         const Outcome outcome = CalculateReceiver(receiver, receivers.GetPoint());
         if (outcome == Outcome::Failed) return std::nullopt;
         if (outcome == Outcome::Stop) break;
+        // The receivers before this one have their results, this one and the
+        // rest have none: incomplete, however many there were.
+        if (outcome == Outcome::StoreFailed) return static_cast<int16>(counter_ <= 0 ? 0 : 1);
     }
     if (IsListStatusError(walk)) {
         ReportDBError(window_, walk, kModule, __LINE__);
@@ -566,15 +572,14 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                 if (anyValid) {
                     AddClamped(segmentSum1k, minimum1k);
                     if (perturb && !perturb->IsAssigned()) {
-                        if (const int16 st = perturb->Assign(db_); st != PtOK) {
-                            ReportDBError(nullptr, st, kModule, __LINE__);
-                        } else if (const int16 st2 = results->perturbResults.Append(perturb);
-                                   st2 != PtOK) {
-                            ReportDBError(nullptr, st2, kModule, __LINE__);
-                        } else {
-                            perturb->Hold();
-                            newPerturbations.emplace_back(perturb);
+                        int16 st = perturb->Assign(db_);
+                        if (st == PtOK) st = results->perturbResults.Append(perturb);
+                        if (st != PtOK) {
+                            ReportDBError(window_, st, kModule, __LINE__);
+                            return Outcome::StoreFailed;
                         }
+                        perturb->Hold();
+                        newPerturbations.emplace_back(perturb);
                     }
                     if (debug_) debug_->Flush();
                     packages.Next();
@@ -610,15 +615,19 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
         newPerturbations.clear();  // never stored: they go with the results
     } else {
         FReceiverResults* stored = results.release();
-        if (const int16 st = stored->Assign(db_); st != PtOK) {
-            ReportDBError(nullptr, st, kModule, __LINE__);
-        } else {
+        int16 st = stored->Assign(db_);
+        if (st == PtOK) {
             receiver->results_ = stored;
-            if (const int16 st2 = receiver->Store(); st2 != PtOK)
-                ReportDBError(nullptr, st2, kModule, __LINE__);
+            st = receiver->Store();
+            // Not stored: the receiver keeps no reference to results the run lacks.
+            if (st != PtOK) receiver->results_.Clear();
         }
         stored->Release();
         newPerturbations.clear();
+        if (st != PtOK) {
+            ReportDBError(window_, st, kModule, __LINE__);
+            return Outcome::StoreFailed;
+        }
     }
     return IsCancelled() ? Outcome::Stop : Outcome::Next;
 }

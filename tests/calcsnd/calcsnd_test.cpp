@@ -116,6 +116,12 @@ protected:
         return out;
     }
 
+    // Every receiver's results deleted, as a discard does.
+    void RemovePreviousResultsOf(PtBase* db) {
+        GASPntIter receivers(new FReceiverAllSet(db));
+        RemovePreviousResults(receivers, nullptr);
+    }
+
     ScopedWindowsDir windows_;
     std::unique_ptr<FDatabaseRun> run_;
     std::vector<std::string> lines_;
@@ -265,6 +271,53 @@ TEST_F(Calculation, CancelDuringTheThirdOfFiveKeepsTwoAndResumesWithTheRest) {
     EXPECT_EQ(resumed.at("R2").id, r["R2"].id);
     for (const char* name : {"R3", "R4", "R5"}) EXPECT_TRUE(resumed.at(name).present) << name;
     EXPECT_EQ(Flag(), 2);
+}
+
+// Mend: on a full disk the first failed store of results ends the
+// calculation with one message; the receivers stored before it keep their
+// results and the flag says the results are incomplete, never 2.
+TEST_F(Calculation, AFullDiskEndsTheCalculationWithOneMessage) {
+    Build(Study(12));
+    std::map<std::string, Result> whole;  // what every receiver gets with room to spare
+    {
+        TempDir dir;
+        PtBase db2;
+        db2.Connect();
+        ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, CalcClasses()), PtOK);
+        ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, CalcClasses()), PtOK);
+        FDatabaseRun run2(&db2);
+        ASSERT_EQ(BuildSampleRun(run2, Study(12)), PtOK);
+        CalculateSoundLevels(nullptr, &run2);
+        whole = Results(&db2);
+        db2.Close();
+    }
+    // No page more than the run has now.
+    const auto pages = std::filesystem::file_size(dir_ / "run" / "objects.dat") / 4096;
+    ASSERT_EQ(db_.SetPageLimit(static_cast<long>(pages)), PtOK);
+
+    CalculateSoundLevels(nullptr, run_.get());
+    ASSERT_EQ(db_.SetPageLimit(1 << 30), PtOK);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos)
+        << boxes_->Boxes()[0].text;
+    // In the walk's order: the stored ones first, then none.
+    const auto r = Results();
+    int stored = 0;
+    bool gap = false;
+    for (int i = 1; i <= 12; ++i) {
+        const auto& res = r.at("R" + std::to_string(i));
+        if (res.present) {
+            EXPECT_FALSE(gap) << "R" << i << " stored after a failed store";
+            EXPECT_EQ(res.values.inputHeightEnergy_,
+                      whole.at("R" + std::to_string(i)).values.inputHeightEnergy_);
+            ++stored;
+        } else {
+            gap = true;
+        }
+    }
+    ASSERT_LT(stored, 12) << "the disk never filled";
+    EXPECT_EQ(Flag(), stored > 0 ? 1 : 0);
+    EXPECT_EQ(PtAllSet<FRunTime>(&db_).GetNum(), 0);
 }
 
 TEST_F(Calculation, CancelBeforeTheFirstReceiverLeavesFlagZero) {
