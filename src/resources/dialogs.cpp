@@ -89,6 +89,18 @@ std::vector<DialogResource> MakeShellDialogs() {
 
 }  // namespace
 
+const SpreadSheetResource* DialogResource::FindSpreadSheet(int controlId) const {
+    for (const SpreadSheetResource& s : spreadSheets)
+        if (s.id == controlId) return &s;
+    return nullptr;
+}
+
+const TabCtlResource* DialogResource::FindTabCtl(int controlId) const {
+    for (const TabCtlResource& t : tabCtls)
+        if (t.id == controlId) return &t;
+    return nullptr;
+}
+
 const DialogResource* FindDialogResource(uint32 id) {
     static const std::vector<DialogResource> shell = MakeShellDialogs();
     for (const DialogResource& d : shell)

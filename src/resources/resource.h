@@ -60,8 +60,17 @@ enum class ControlKind {
     RadioButton,
     ComboBox,
     ListBox,
+    SpreadSheet,  // rows and columns of cells; its columns are a SpreadSheetResource
+    TabCtl,       // a strip of tabs; its captions are a TabCtlResource
 };
 enum class TextAlign { Left, Center, Right };
+
+// Style bits of a control.
+enum : unsigned {
+    kStyleGroup = 0x1,        // starts a group: radio buttons are exclusive within one group
+    kStyleDropDown = 0x2,     // a combo box with an edit field (else a drop-down list)
+    kStyleMultiSelect = 0x4,  // a list box in which several items can be selected
+};
 
 struct DialogControlResource {
     int id;  // -1 for controls that are never addressed
@@ -70,6 +79,54 @@ struct DialogControlResource {
     int x, y, cx, cy;  // dialog units
     uint32 bitmap = 0;
     TextAlign align = TextAlign::Left;
+    unsigned style = 0;
+};
+
+// Cell kinds of a spreadsheet column (its property 29).
+enum : int16 {
+    kCellText = 1,
+    kCellDecimal = 2,
+    kCellInteger = 3,
+    kCellStatic = 5,
+    kCellButton = 7,
+    kCellCombo = 8,
+    kCellCheckBox = 10,
+};
+
+// One column of a spreadsheet as the template sets it up; widths are in
+// average characters of the sheet's font.
+struct SpreadColumnResource {
+    std::string heading = "";
+    float width = 10;
+    int16 kind = kCellText;
+    int16 decimals = 2;          // decimal cells
+    double minimum = -99999999;  // decimal and integer cells
+    double maximum = 99999999;
+    bool locked = false;
+    std::string choices = "";  // combo cells: each choice followed by a tab
+    int16 align = 0;      // 0 left, 1 right, 2 centred
+};
+
+// A cell of the template's own rows (a table's header rows): text and border
+// mask (1 left, 2 right, 4 top edge).
+struct SpreadCellResource {
+    int32 row, column;
+    std::string text = "";
+    int16 border = 0;
+};
+
+struct SpreadSheetResource {
+    int id;  // the control's id
+    std::vector<SpreadColumnResource> columns = {};
+    int32 rows = 0;        // rows the template holds
+    int32 frozenRows = 0;  // rows at the top that do not scroll
+    std::vector<SpreadCellResource> cells = {};
+    float rowHeadingWidth = 5;  // column 0
+};
+
+struct TabCtlResource {
+    int id;  // the control's id
+    std::vector<std::string> captions = {};
 };
 
 struct DialogResource {
@@ -80,6 +137,11 @@ struct DialogResource {
     std::string fontName;
     int fontPoints;
     std::vector<DialogControlResource> controls;
+    std::vector<SpreadSheetResource> spreadSheets = {};
+    std::vector<TabCtlResource> tabCtls = {};
+
+    const SpreadSheetResource* FindSpreadSheet(int controlId) const;
+    const TabCtlResource* FindTabCtl(int controlId) const;
 };
 
 // A small picture drawn in palette letters, one string per row (see bitmaps.cpp).

@@ -1,11 +1,13 @@
 #include "platform/owl/dialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,31 @@ namespace {
 constexpr const char* kControlIdProperty = "vekControlId";
 
 QDialog* AsDialog(QWidget* w) { return qobject_cast<QDialog*>(w); }
+
+// A text whose "&" marks a shortcut letter ("&&" is a plain ampersand).
+bool HasMnemonic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return true;
+        ++i;
+    }
+    return false;
+}
+
+// The kinds a label's shortcut can hand the focus to.
+bool TakesLabelFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Edit:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox:
+        case ControlKind::SpreadSheet:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -55,16 +82,29 @@ QRect TDialogUnits::Rect(int x, int y, int cx, int cy) const {
     return QRect(X(x), Y(y), X(cx), Y(cy));
 }
 
-// The dialog widget hands Escape and its close box to the dialog's Cancel.
+// The dialog widget hands Escape and its close box to the dialog's Cancel. A
+// child dialog also keeps Enter: it goes to its OK, never to the parent's.
 class TDialog::Widget : public QDialog {
 public:
-    Widget(TDialog& owner, QWidget* parent, Qt::WindowFlags flags)
-        : QDialog(parent, flags), owner_(owner) {}
+    Widget(TDialog& owner, QWidget* parent, Qt::WindowFlags flags, bool child)
+        : QDialog(parent, flags), owner_(owner), child_(child) {}
     void reject() override { owner_.CmCancel(); }
     void End(int result) { QDialog::done(result); }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (child_ && e->modifiers() == Qt::NoModifier &&
+            (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            owner_.EvCommand(IDOK);
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+
 private:
     TDialog& owner_;
+    bool child_;
 };
 
 TDialog::TDialog(TWindow* parent, uint32 resId, TModule* module)
@@ -74,6 +114,13 @@ TDialog::TDialog(TWindow* parent, uint32 resId, TModule* module)
       template_(FindDialogResource(resId)),
       units_(template_ ? DialogFont(template_->fontName, template_->fontPoints)
                        : DialogFont("Helv", 8)) {}
+
+TDialog::TDialog(TWindow* parent, const DialogResource& dialogTemplate, TModule* module)
+    : TWindow(parent),
+      resId_(dialogTemplate.id),
+      module_(module ? module : &ApplicationModule()),
+      template_(&dialogTemplate),
+      units_(DialogFont(dialogTemplate.fontName, dialogTemplate.fontPoints)) {}
 
 TDialog::~TDialog() {
     for (TControl* c : controls_) c->dialog_ = nullptr;
@@ -86,21 +133,62 @@ QWidget* TDialog::CreateHandle(QWidget* parentWidget) {
         AssertionFailed("dialog template exists", __FILE__, __LINE__);
         return nullptr;
     }
-    Qt::WindowFlags flags = Qt::Dialog;
-    if (!template_->hasCaption) flags |= Qt::FramelessWindowHint;
-    auto* dialog = new Widget(*this, parentWidget, flags);
-    if (!template_->hasCaption) {
+    Qt::WindowFlags flags = child_ ? Qt::Widget : Qt::Dialog;
+    if (!template_->hasCaption && !child_) flags |= Qt::FramelessWindowHint;
+    auto* dialog = new Widget(*this, parentWidget, flags, child_);
+    if (!template_->hasCaption && !child_) {
         // A thin border stands where the title bar would be.
         dialog->setObjectName("vekThinBorder");
         dialog->setStyleSheet("#vekThinBorder { border: 1px solid black; }");
     }
     dialog->setFont(DialogFont(template_->fontName, template_->fontPoints));
     dialog->setWindowTitle(QString::fromStdString(template_->caption));
-    dialog->setFixedSize(units_.X(template_->cx), units_.Y(template_->cy));
-    for (const DialogControlResource& c : template_->controls) {
-        QWidget* w = MakeControl(dialog, c);
+    if (child_)
+        dialog->resize(units_.X(template_->cx), units_.Y(template_->cy));
+    else
+        dialog->setFixedSize(units_.X(template_->cx), units_.Y(template_->cy));
+
+    const auto& controls = template_->controls;
+    std::vector<QWidget*> made(controls.size(), nullptr);
+    QButtonGroup* radioGroup = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const DialogControlResource& c = controls[i];
+        QWidget* w = nullptr;
+        for (TControl* control : controls_)
+            if (control->GetId() == c.id && c.id != -1 && !w)
+                w = control->MakeWidget(dialog, c, *template_);
+        if (!w) w = MakeControl(dialog, c);
         w->setGeometry(units_.Rect(c.x, c.y, c.cx, c.cy));
         w->setProperty(kControlIdProperty, c.id);
+        made[i] = w;
+        // Radio buttons are exclusive within their template group only: a
+        // group starts at a marked button or after any other control.
+        if (c.kind == ControlKind::RadioButton) {
+            const bool starts = (c.style & kStyleGroup) || i == 0 ||
+                                controls[i - 1].kind != ControlKind::RadioButton || !radioGroup;
+            if (starts) {
+                radioGroup = new QButtonGroup(dialog);
+                radioGroup->setExclusive(true);
+            }
+            radioGroup->addButton(qobject_cast<QAbstractButton*>(w));
+        } else {
+            radioGroup = nullptr;
+        }
+    }
+    // A label's shortcut letter moves the focus to the field after it.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(made[i]);
+        if (!label || controls[i].kind != ControlKind::Static || !HasMnemonic(controls[i].text))
+            continue;
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (TakesLabelFocus(controls[j].kind)) {
+                label->setBuddy(made[j]);
+                break;
+            }
+            if (controls[j].kind != ControlKind::Static &&
+                controls[j].kind != ControlKind::GroupBox)
+                break;
+        }
     }
     return dialog;
 }
@@ -169,10 +257,26 @@ QWidget* TDialog::MakeControl(QWidget* parent, const DialogControlResource& c) {
             commandOnClick(radio);
             return radio;
         }
-        case ControlKind::ComboBox:
-            return new QComboBox(parent);
-        case ControlKind::ListBox:
-            return new QListWidget(parent);
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable((c.style & kStyleDropDown) != 0);
+            if (combo->isEditable()) combo->setInsertPolicy(QComboBox::NoInsert);
+            return combo;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            list->setSelectionMode((c.style & kStyleMultiSelect)
+                                       ? QAbstractItemView::MultiSelection
+                                       : QAbstractItemView::SingleSelection);
+            return list;
+        }
+        case ControlKind::SpreadSheet:
+        case ControlKind::TabCtl: {
+            // Without its control object the place stays an empty frame.
+            auto* frame = new QFrame(parent);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            return frame;
+        }
     }
     return new QWidget(parent);
 }
@@ -180,6 +284,11 @@ QWidget* TDialog::MakeControl(QWidget* parent, const DialogControlResource& c) {
 void TDialog::SetupWindow() {
     for (TControl* control : controls_)
         if (QWidget* w = GetDlgItem(control->GetId())) control->Bind(w);
+    TransferData(tdSetData);
+}
+
+void TDialog::TransferData(TTransferDirection direction) {
+    for (TControl* control : controls_) control->TransferBound(direction);
 }
 
 QWidget* TDialog::GetDlgItem(int id) const {
@@ -206,7 +315,11 @@ bool TDialog::Create() {
     return TWindow::Create();
 }
 
-void TDialog::CmOk() { CloseWindow(IDOK); }
+void TDialog::CmOk() {
+    if (!CanClose()) return;
+    TransferData(tdGetData);
+    CloseWindow(IDOK);
+}
 void TDialog::CmCancel() { CloseWindow(IDCANCEL); }
 
 void TDialog::CloseWindow(int retValue) {
@@ -290,12 +403,28 @@ void TGauge::Refresh() {
 }
 
 void TCheckBox::SetCheck(int state) {
-    if (auto* box = qobject_cast<QCheckBox*>(GetHandle())) box->setChecked(state != 0);
+    if (auto* box = qobject_cast<QAbstractButton*>(GetHandle())) {
+        box->setCheckable(true);
+        box->setChecked(state == BF_CHECKED);
+    }
 }
 
 int TCheckBox::GetCheck() const {
-    const auto* box = qobject_cast<const QCheckBox*>(GetHandle());
-    return box && box->isChecked() ? 1 : 0;
+    const auto* box = qobject_cast<const QAbstractButton*>(GetHandle());
+    return box && box->isChecked() ? BF_CHECKED : BF_UNCHECKED;
+}
+
+void TCheckBox::Transfer(uint16& state, TTransferDirection direction) {
+    if (direction == tdSetData)
+        SetCheck(state);
+    else
+        state = static_cast<uint16>(GetCheck());
+}
+
+bool TCheckBox::TransferBound(TTransferDirection direction) {
+    if (!transfer_) return false;
+    Transfer(*transfer_, direction);
+    return true;
 }
 
 }  // namespace vek

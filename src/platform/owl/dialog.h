@@ -16,6 +16,9 @@ namespace vek {
 
 class TControl;
 
+// Directions of a transfer between controls and the data behind them.
+enum TTransferDirection : int { tdGetData = 0, tdSetData = 1 };
+
 // The dialog font: the template's face (the usual dialog faces map to a
 // metric-compatible one) at its point size.
 QFont DialogFont(const std::string& face, int points);
@@ -38,6 +41,8 @@ private:
 class TDialog : public TWindow {
 public:
     TDialog(TWindow* parent, uint32 resId, TModule* module = nullptr);
+    // A dialog of a template that is not among the program's resources.
+    TDialog(TWindow* parent, const DialogResource& dialogTemplate, TModule* module = nullptr);
     ~TDialog() override;
 
     // Runs the dialog modally; answers the value it was closed with.
@@ -61,9 +66,16 @@ public:
 
     bool EvCommand(uint32 id) override;
 
+    // Moves data between every control that has transfer data and that data
+    // (set data: data to controls); set-up transfers the data to the controls.
+    virtual void TransferData(TTransferDirection direction);
+
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;
     void SetupWindow() override;
+    // A child dialog lies inside its parent's window, without frame or title,
+    // and keeps Enter and Escape to itself.
+    void SetChildStyle(bool child) { child_ = child; }
 
 private:
     friend class TControl;
@@ -78,6 +90,7 @@ private:
     TDialogUnits units_;
     std::vector<TControl*> controls_;
     bool modal_ = false;
+    bool child_ = false;
     int returnValue_ = 0;
 };
 
@@ -90,6 +103,15 @@ public:
     int GetId() const { return id_; }
     TDialog* GetDialog() const { return dialog_; }
     void Bind(QWidget* widget) { AttachHandle(widget); }
+
+    // The widget of a control that makes its own (null: the dialog makes the
+    // usual widget of the template's kind).
+    virtual QWidget* MakeWidget(QWidget* /*parent*/, const DialogControlResource& /*control*/,
+                                const DialogResource& /*dialog*/) {
+        return nullptr;
+    }
+    // The dialog's transfer: false when the control has no transfer data.
+    virtual bool TransferBound(TTransferDirection /*direction*/) { return false; }
 
 private:
     friend class TDialog;
@@ -114,14 +136,33 @@ public:
     TButton(TDialog* parent, int id) : TControl(parent, id) {}
 };
 
+// States of check boxes and radio buttons.
+enum : uint16 { BF_UNCHECKED = 0, BF_CHECKED = 1, BF_GRAYED = 2 };
+
 // A check box: checked (1) or not (0).
 class TCheckBox : public TControl {
 public:
     TCheckBox(TDialog* parent, int id) : TControl(parent, id) {}
     void SetCheck(int state);
     int GetCheck() const;
-    void Check() { SetCheck(1); }
-    void Uncheck() { SetCheck(0); }
+    void Check() { SetCheck(BF_CHECKED); }
+    void Uncheck() { SetCheck(BF_UNCHECKED); }
+    void Toggle() { SetCheck(GetCheck() == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED); }
+
+    // The state moves between the control and the data.
+    void Transfer(uint16& state, TTransferDirection direction);
+    void SetTransferData(uint16* state) { transfer_ = state; }
+    bool TransferBound(TTransferDirection direction) override;
+
+private:
+    uint16* transfer_ = nullptr;
+};
+
+// One of a group of buttons of which one is checked; the template's groups
+// decide which buttons exclude each other.
+class TRadioButton : public TCheckBox {
+public:
+    using TCheckBox::TCheckBox;
 };
 
 // A framed box with a caption round other controls.
