@@ -1,0 +1,325 @@
+#include "dialogs/sprddlg.h"
+
+#include <QEvent>
+
+#include "document/zordoc.h"
+#include "platform/db/dberror.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kModule = "SPRDDLG";
+constexpr int kLinkCountNotZero = 25622;
+
+bool IsEmptyRow(const std::string& text) { return text.empty() || text == "\r"; }
+
+}  // namespace
+
+FSpreadDialog::FSpreadDialog(TWindow* parent, uint32 resId, int spreadsheetId, TModule* module)
+    : TDialog(parent, resId, module),
+      spreadsheet_(std::make_unique<TVbxSpreadSheet>(this, spreadsheetId)) {
+    spreadsheet_->OnQueryRows([this](TSpreadQueryRows& q) { QueryRows(q); });
+    spreadsheet_->OnDiscardRows(
+        [this](const TSpreadDiscardRows& d) { CommitRows(d.firstRow, d.rowCount); });
+
+    SetCommandHandler(kCmDeleteRow, [this] { DeleteRow(); });
+    SetCommandHandler(kCmInsertRow, [this] { InsertRow(); });
+    SetCommandHandler(kCmAppendRow, [this] { AppendRow(); });
+    SetCommandHandler(kCmCut, [this] { Cut(); });
+    SetCommandHandler(kCmCopy, [this] { Copy(); });
+    SetCommandHandler(kCmPaste, [this] { Paste(); });
+    SetCommandHandler(kCmCollapseColumns, [this] { ToggleColumns(); });
+    for (uint32 id : {kCmDeleteRow, kCmInsertRow, kCmAppendRow, kCmCut, kCmCopy, kCmPaste})
+        SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(true); });
+    // An input dialog's sheet is never printed.
+    SetCommandEnabler(kCmPrint, [](TCommandEnabler& ce) { ce.Enable(false); });
+    SetCommandEnabler(kCmCollapseColumns,
+                      [this](TCommandEnabler& ce) { ce.Enable(collapseAvailable_); });
+}
+
+FSpreadDialog::~FSpreadDialog() = default;
+
+void FSpreadDialog::SetupWindow() {
+    TDialog::SetupWindow();
+    SetupSpreadPart();
+}
+
+void FSpreadDialog::SetupSpreadPart() {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    columnCount_ = s.GetPropInt(kSsMaxCols) + 1;
+    columns_.assign(static_cast<std::size_t>(columnCount_), {});
+    for (int32 c = 0; c < columnCount_; ++c) {
+        float w = 0;
+        s.GetProp(kSsColWidth, w, c);
+        columns_[static_cast<std::size_t>(c)] = {w, w};
+    }
+    s.SetProp(kSsRowsOnDemand, 1);
+    s.SetProp(kSsBufferAround, 5);
+    s.SetProp(kSsBufferKeep, 10);
+    s.SetProp(kSsBufferSetting1, 0);
+    s.SetProp(kSsBufferSetting2, 0);
+    s.SetProp(kSsOnDemandRows, GetRowElementSet() ? ElementCount() : -1);
+}
+
+bool FSpreadDialog::EvEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize && spreadsheet_->IsWindow()) {
+        spreadsheet_->SetProp(kSsResized, 0);
+        spreadsheet_->SetProp(kSsResized, 1);
+    }
+    return TDialog::EvEvent(event);
+}
+
+int32 FSpreadDialog::ElementCount() {
+    FRowElementList* list = GetRowElementSet();
+    return list ? static_cast<int32>(list->GetNum()) : 0;
+}
+
+int FSpreadDialog::Transfer(void* /*buffer*/, TTransferDirection direction) {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    if (direction == tdGetData) {
+        CommitRows(s.GetPropInt(kSsFirstHeldRow), s.GetPropInt(kSsHeldRows));
+        return 0;
+    }
+    s.SetProp(kSsRedraw, 0);
+    refilling_ = true;
+    if (s.GetPropInt(kSsOnDemandRows) > 0) {
+        s.SetProp(kSsCol, -1);
+        s.SetProp(kSsCol2, -1);
+        s.SetProp(kSsRow, -1);
+        s.SetProp(kSsRow2, -1);
+        s.SetProp(kSsAction, kSsActionClear);
+    }
+    s.SetProp(kSsCol, 1);
+    s.SetProp(kSsRow, 1);
+    s.SetProp(kSsAction, kSsActionActivateCell);
+    s.SetProp(kSsOnDemandRows, GetRowElementSet() ? ElementCount() : -1);
+    s.SetProp(kSsAction, kSsActionRefetch);
+    refilling_ = false;
+    s.SetProp(kSsRedraw, 1);
+    return 0;
+}
+
+void FSpreadDialog::WriteRow(int32 row, const std::string& text) {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    s.SetProp(kSsCol, 1);
+    s.SetProp(kSsCol2, s.GetPropInt(kSsMaxCols));
+    s.SetProp(kSsRow, row);
+    s.SetProp(kSsRow2, row);
+    s.SetProp(kSsClip, text);
+}
+
+void FSpreadDialog::QueryRows(TSpreadQueryRows& request) {
+    int32 loaded = 0;
+    PtObject* object = GetSpreadObject();
+    FRowElementList* list = GetRowElementSet();
+    if (object && object->IsAssigned() && list) {
+        const int32 count = spreadsheet_->GetPropInt(kSsOnDemandRows);
+        for (int32 i = 0; i < request.rowsNeeded; ++i) {
+            const int32 m = request.firstRow + i;
+            if (m > count || m < 1) break;
+            std::string text = "\r";
+            if (list->GetNum() >= m) {
+                PtObject* element = nullptr;
+                if (const int16 st = list->Get(element, m - 1, PtSTART); st != PtOK) {
+                    ReportDBError(this, st, kModule, __LINE__);
+                    break;
+                }
+                text = FormatRow(element, m);
+                element->Release();
+            }
+            if (!text.empty()) {
+                ++loaded;
+                WriteRow(m, text);
+            }
+        }
+    }
+    request.rowsLoaded = loaded;
+    request.atTop = request.direction == kSsDirTop || loaded == 0;
+    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
+}
+
+// Only rows the user changed are parsed and stored: storing every held row
+// would write outside any edit, and the text round trip of a converted value
+// moves it in its last place.
+void FSpreadDialog::CommitRows(int32 first, int32 count) {
+    if (refilling_ || !GetSpreadObject()) return;
+    FRowElementList* list = GetRowElementSet();
+    if (!list) return;
+    TVbxSpreadSheet& s = *spreadsheet_;
+    for (int32 row = first; row < first + count; ++row) {
+        if (row < 1) continue;
+        if (list->GetNum() < row) break;
+        if (!s.IsRowChanged(row)) continue;
+        s.SetProp(kSsCol, 1);
+        s.SetProp(kSsCol2, s.GetPropInt(kSsMaxCols));
+        s.SetProp(kSsRow, row);
+        s.SetProp(kSsRow2, row);
+        const std::string text = s.GetPropText(kSsClip);
+        if (IsEmptyRow(text)) continue;
+        PtObject* element = nullptr;
+        if (const int16 st = list->Get(element, row - 1, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            continue;
+        }
+        ParseRow(text, element);
+        if (const int16 st = element->Store(); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+        else
+            s.SetRowUnchanged(row);
+        element->Release();
+    }
+}
+
+void FSpreadDialog::Copy() { spreadsheet_->SetProp(kSsAction, kSsActionCopy); }
+void FSpreadDialog::Cut() { spreadsheet_->SetProp(kSsAction, kSsActionCut); }
+void FSpreadDialog::Paste() { spreadsheet_->SetProp(kSsAction, kSsActionPaste); }
+
+void FSpreadDialog::InsertRow() {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    int32 r = s.GetPropInt(kSsSelBlockRow);
+    const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    if (n == 0) r = 1;
+    PtObject* object = GetSpreadObject();
+    FRowElementList* list = GetRowElementSet();
+    if (!object || !list || r <= 0) return;
+    PtObject* element = CreateRowElement();
+    if (!element) return;
+    FZORDocument* doc = GetZORDocument();
+    if (int16 st = element->Assign(doc ? doc->GetDatabase() : nullptr); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        element->Release();
+        return;
+    }
+    if (int16 st = element->Store(); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        element->Release();
+        return;
+    }
+    // Beyond the elements a new row is appended.
+    const bool append = list->GetNum() < r;
+    if (append) r = static_cast<int32>(list->GetNum()) + 1;
+    const int16 st = append ? list->Append(element) : list->Insert(element, r - 1);
+    if (st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        element->Release();
+        return;
+    }
+    s.SetProp(kSsOnDemandRows, n + 1);
+    const std::string text = FormatRow(element, r);
+    element->Release();
+    SetDirty(true, true);
+    if (text.empty()) return;
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsAction, kSsActionInsertRow);
+    WriteRow(r, text);
+}
+
+void FSpreadDialog::AppendRow() {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    PtObject* object = GetSpreadObject();
+    FRowElementList* list = GetRowElementSet();
+    if (!object || !list) return;
+    const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    const int32 r = static_cast<int32>(list->GetNum()) + 1;
+    PtObject* element = CreateRowElement();
+    if (!element) return;
+    FZORDocument* doc = GetZORDocument();
+    int16 st = element->Assign(doc ? doc->GetDatabase() : nullptr);
+    if (st == PtOK) st = element->Store();
+    if (st == PtOK) st = list->Append(element);
+    if (st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        element->Release();
+        return;
+    }
+    s.SetProp(kSsOnDemandRows, n + 1);
+    const std::string text = FormatRow(element, r);
+    element->Release();
+    SetDirty(true, true);
+    if (text.empty()) return;
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsAction, kSsActionInsertRow);
+    WriteRow(r, text);
+    s.SetProp(kSsCol, 0);
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsPosition, kSsPositionBottom);
+    s.SetProp(kSsAction, kSsActionGotoCell);
+    s.SetProp(kSsPosition, 0);
+}
+
+void FSpreadDialog::DeleteRow() {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    const int32 r = s.GetPropInt(kSsSelBlockRow);
+    const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    if (r < 1 || r > n) return;
+    FRowElementList* list = GetRowElementSet();
+    PtObject* object = GetSpreadObject();
+    if (list && object && list->GetNum() >= r) {
+        PtObject* element = nullptr;
+        if (int16 st = list->Get(element, r - 1, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return;
+        }
+        if (int16 st = list->Remove(element); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            element->Release();
+            return;
+        }
+        if (int16 st = element->Delete(); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            element->Release();
+            return;
+        }
+        // Another holder still has the deleted element.
+        const bool linked = element->HoldCount() > 1;
+        element->Release();
+        if (linked) ReportDBWarning(this, kLinkCountNotZero, 0, kModule, __LINE__);
+        if (int16 st = object->Store(); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return;
+        }
+        SetDirty(true, true);
+    }
+    s.SetProp(kSsOnDemandRows, n - 1);
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsAction, kSsActionDeleteRow);
+}
+
+void FSpreadDialog::ApplyWidths(bool collapsed) {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    s.SetProp(kSsRedraw, 0);
+    for (int32 c = 0; c < columnCount_; ++c) {
+        const ColumnWidths& w = columns_[static_cast<std::size_t>(c)];
+        s.SetProp(kSsColWidth, collapsed ? w.collapsed : w.full, c);
+    }
+    s.SetProp(kSsRedraw, 1);
+}
+
+void FSpreadDialog::SetHiddenColumns(const int* list, int count) {
+    for (ColumnWidths& w : columns_) w.collapsed = w.full;
+    const bool given = list && count > 0;
+    if (given) {
+        for (int i = 0; i < count; ++i)
+            if (list[i] > 0 && list[i] < columnCount_)
+                columns_[static_cast<std::size_t>(list[i])].collapsed = 0;
+        // With every column listed the row headings go too.
+        if (columnCount_ == count + 1 && !columns_.empty()) columns_[0].collapsed = 0;
+    }
+    ApplyWidths(true);
+    collapseAvailable_ = given;
+    expanded_ = false;
+}
+
+void FSpreadDialog::ToggleColumns() {
+    ApplyWidths(expanded_);
+    expanded_ = !expanded_;
+}
+
+void FSpreadColumnTitle::SetUnit(const std::string& unit) {
+    spreadsheet_.SetProp(kSsCol, column_);
+    spreadsheet_.SetProp(kSsRow, 0);
+    if (heading_.empty()) heading_ = spreadsheet_.GetPropText(kSsText);
+    spreadsheet_.SetProp(kSsText, heading_ + " (" + unit + ")");
+}
+
+}  // namespace vek

@@ -1,0 +1,64 @@
+// runfixture.h — a new run in a scratch directory, for the dialog tests, and
+// a terrain line maker.
+#pragma once
+#include <QTest>
+
+#include "document/docfixture.h"
+#include "document/poetdoc.h"
+#include "document/programclasses.h"
+#include "document/zordoc.h"
+#include "platform/docview/docview.h"
+#include "platform/owl/qtapp.h"
+
+namespace vek::test {
+
+class QuietView : public TView {
+public:
+    explicit QuietView(FZORDocument& doc) : TView(doc) {}
+    const char* GetViewName() override { return "Plan View"; }
+};
+
+class RunTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        EnsureQApplication();
+        DocumentTest::SetUp();
+        manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
+        manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, QuietView>>(
+            "Plan View", "", "", "", 0));
+        ui_->directories.push_back(RunPath("study"));
+        manager_->CmFileNew();
+        ASSERT_NE(Doc(), nullptr);
+        boxes_->Clear();
+    }
+    void TearDown() override {
+        manager_.reset();
+        DocumentTest::TearDown();
+    }
+    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(manager_->GetCurrentDoc()); }
+    PtBase* Db() { return Doc()->GetDatabase(); }
+
+    // A stored terrain line with points at (10 i, 20 i, i) feet, numbered from 1.
+    FElevationLine* StoreLine(const char* name, int points) {
+        auto* line = new FElevationLine();
+        EXPECT_EQ(line->Assign(Db()), PtOK);
+        line->name_ = name;
+        for (int i = 1; i <= points; ++i) {
+            auto* p = new FNamedPoint();
+            EXPECT_EQ(p->Assign(Db()), PtOK);
+            p->number_ = static_cast<int16>(i);
+            p->x_.Set(0, 10.0f * i);
+            p->y_.Set(0, 20.0f * i);
+            p->z_.Set(0, 1.0f * i);
+            EXPECT_EQ(p->Store(), PtOK);
+            EXPECT_EQ(line->points_.Append(p), PtOK);
+            p->Release();
+        }
+        EXPECT_EQ(line->Store(), PtOK);
+        return line;
+    }
+
+    std::unique_ptr<FPoetDocManager> manager_;
+};
+
+}  // namespace vek::test
