@@ -47,9 +47,8 @@ void AboutDialog::SetupWindow() {
 }
 
 bool AboutDialog::EvEvent(QEvent* event) {
-    // The mouse can be captured once the window is on the screen: then a click
-    // anywhere reaches the splash screen.
-    if (splash_ && event->type() == QEvent::Show && !HasCapture()) SetCapture();
+    // The splash screen takes only the clicks on itself: grabbing the pointer would keep it
+    // from the rest of the desktop for five seconds.
     return TDialog::EvEvent(event);
 }
 

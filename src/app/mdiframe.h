@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/owl/framewin.h"
 
 namespace vek {
@@ -23,6 +24,10 @@ class newproMDIClient : public TMDIClient {
 public:
     static constexpr uint32 kBackground = 0xC0C0C0;  // light grey
     explicit newproMDIClient(TModule* module = nullptr);
+    // Print, Print Setup and Print Preview of the active child's view.
+    void CmFilePrint();
+    void CmFilePrintSetup();
+    void CmFilePrintPreview();
     // Closes nothing unless the open runs agree to close.
     bool CloseChildren() override;
     void EvDropFiles(const TDropInfo& drop) override;
@@ -39,6 +44,11 @@ public:
                    bool shrinkToClient, TModule* module = nullptr);
     // A view's window cannot close while a long operation runs.
     bool CanClose() override;
+    // Prints the pages of the printer's set-up range through the view, while a printout runs;
+    // draws nothing at any other time (the view paints its own window).
+    void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect);
+    // While printing, the child may grow to 32000 x 32000 to take a page's proportions.
+    void EvGetMinMaxInfo(TMinMaxInfo& info) override;
 };
 
 }  // namespace vek

@@ -32,7 +32,9 @@ constexpr int16 kGaugeLimit = 32767;
 // The window layer answers these itself, under its own numbers.
 static_assert(kCmExit == CM_EXIT && kCmCascadeChildren == CM_CASCADECHILDREN &&
               kCmTileChildren == CM_TILECHILDREN && kCmTileChildrenHoriz == CM_TILECHILDRENHORIZ &&
-              kCmArrangeIcons == CM_ARRANGEICONS && kCmCloseChildren == CM_CLOSECHILDREN);
+              kCmArrangeIcons == CM_ARRANGEICONS && kCmCloseChildren == CM_CLOSECHILDREN &&
+              kCmFilePrint == CM_FILEPRINT && kCmFilePrintSetup == CM_FILEPRINTERSETUP &&
+              kCmFilePrintPreview == CM_FILEPRINTPREVIEW);
 
 std::string Text(uint32 id) {
     FResourceString strings(&ApplicationModule(), 200);
@@ -321,8 +323,11 @@ TPrinter& newproApp::UsePrinter() {
 
 void newproApp::EvWinIniChange(const std::string& section) {
     if (section != "windows" || !printer) return;
+    // A printer in use by a print job, preview or set-up dialog is never swapped under it.
+    if (printing || printerDialogOpen) return;
     const std::string device = GetDefaultPrinterDevice();
-    bool replace = device.empty();
+    // Still no printer: the PDF printer stays, with the file name the user gave it.
+    bool replace = device.empty() && !printer->GetDevice().empty();
     if (!replace) {
         std::string name, driver, port;
         SplitPrinterDevice(device, name, driver, port);

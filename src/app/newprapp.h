@@ -95,6 +95,7 @@ public:
     FVEKDecoratedMDIFrame* frame = nullptr;
     TPrinter* printer = nullptr;
     int16 printing = 0;
+    bool printerDialogOpen = false;  // Print Setup is open
 
 private:
     void SetupResponseTable();

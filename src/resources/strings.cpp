@@ -22,7 +22,14 @@ const StringEntry kStrings[] = {
     {24340, "Preview the printed page of the current view"},
     {24337, "Print the current view"},
     {24338, "Choose the printer and its settings"},
-    {297, "Set the scale of the printed plan"},
+    {297, "Set the drawing scale for the Printing and Print Preview of Graphical Views"},
+    // The print preview.
+    {24500, "Show the previous page"},
+    {24501, "Show the next page"},
+    {24502, "Show one page at a time"},
+    {24503, "Show two pages side by side"},
+    {24505, "Page %d of %d"},
+    {24506, "Page %d - %d of %d"},
     {24310, "Quit VEK"},
     // Edit.
     {24321, "Undo the last change"},

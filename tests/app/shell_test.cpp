@@ -366,11 +366,19 @@ TEST_F(Shell, DefaultPrinterCheck) {
     ASSERT_NE(app->printer, nullptr);
     EXPECT_EQ(app->printer->GetDevice(), "Plotter");
     SetDefaultPrinterSource([] { return std::string(); });  // no printer any more
-    TPrinter* before = app->printer;
+    app->printing = 1;                                      // not while the printer is in use
     app->EvWinIniChange("windows");
-    EXPECT_NE(app->printer, nullptr);
-    EXPECT_NE(app->printer->GetSetupError(), 0);
-    (void)before;
+    EXPECT_EQ(app->printer->GetDevice(), "Plotter");
+    app->printing = 0;
+    app->EvWinIniChange("windows");
+    ASSERT_NE(app->printer, nullptr);
+    EXPECT_EQ(app->printer->GetDevice(), "");
+    TPrinter* pdf = app->printer;
+    app->EvWinIniChange("windows");  // still none: the same printer object
+    EXPECT_EQ(app->printer, pdf);
+    // Without a printer the jobs go to a PDF file, so printing stays usable.
+    EXPECT_EQ(app->printer->GetSetupError(), 0);
+    EXPECT_TRUE(app->printer->PrintsToFile());
     SetDefaultPrinterSource(nullptr);
 }
 

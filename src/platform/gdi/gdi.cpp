@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -32,6 +34,14 @@ TGdiObject MakeStock(TGdiObject::Kind kind, int style, COLORREF colour, bool hol
     return o;
 }
 
+// The system font: the usual sans face at 12 units of character height.
+TGdiObject MakeStockFont() {
+    TGdiObject o = MakeStock(TGdiObject::Kind::Font, PS_SOLID, 0, false);
+    o.font.lfHeight = -12;
+    o.font.lfFaceName = "Arial";
+    return o;
+}
+
 TGdiObject stockObjects[] = {
     MakeStock(TGdiObject::Kind::Brush, PS_SOLID, RGB(255, 255, 255), false),  // WHITE_BRUSH
     MakeStock(TGdiObject::Kind::Brush, PS_SOLID, RGB(0, 0, 0), false),        // BLACK_BRUSH
@@ -39,12 +49,21 @@ TGdiObject stockObjects[] = {
     MakeStock(TGdiObject::Kind::Pen, PS_SOLID, RGB(255, 255, 255), false),    // WHITE_PEN
     MakeStock(TGdiObject::Kind::Pen, PS_SOLID, RGB(0, 0, 0), false),          // BLACK_PEN
     MakeStock(TGdiObject::Kind::Pen, PS_NULL, 0, false),                      // NULL_PEN
+    MakeStockFont(),                                                          // SYSTEM_FONT
 };
+
+TGdiObject& SystemFont() { return stockObjects[6]; }
 
 int32 Saturate(int64_t v) {
     if (v > std::numeric_limits<int32>::max()) return std::numeric_limits<int32>::max();
     if (v < std::numeric_limits<int32>::min()) return std::numeric_limits<int32>::min();
     return static_cast<int32>(v);
+}
+
+// The first count characters of the text (all of it for -1), never beyond its end.
+std::string TextOf(const char* text, int32 count) {
+    return count < 0 ? std::string(text)
+                     : std::string(text, strnlen(text, static_cast<std::size_t>(count)));
 }
 
 // v * num / den rounded to the nearest integer.
@@ -71,8 +90,32 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
     return brush;
 }
 
+HFONT CreateFontIndirect(const LOGFONT& font) {
+    auto* f = new TGdiObject;
+    f->kind = TGdiObject::Kind::Font;
+    f->font = font;
+    if (f->font.lfWeight <= 0) f->font.lfWeight = FW_NORMAL;
+    return f;
+}
+
+HFONT CreateFont(int32 height, int32 width, int32 escapement, int32 /*orientation*/, int32 weight,
+                 bool italic, bool underline, bool /*strikeOut*/, int charSet, const char* face) {
+    LOGFONT f;
+    f.lfHeight = height;
+    f.lfWidth = width;
+    f.lfEscapement = escapement;
+    f.lfWeight = weight;
+    f.lfItalic = italic;
+    f.lfUnderline = underline;
+    f.lfCharSet = charSet;
+    f.lfFaceName = face != nullptr ? face : "";
+    return CreateFontIndirect(f);
+}
+
 HGDIOBJ GetStockObject(int which) {
     switch (which) {
+        case SYSTEM_FONT:
+            return &SystemFont();
         case WHITE_BRUSH:
             return &stockObjects[0];
         case BLACK_BRUSH:
@@ -109,8 +152,10 @@ TDC::TDC()
     : id_(nextDcId.fetch_add(1)),
       pen_(*GetStockObject(BLACK_PEN)),
       brush_(*GetStockObject(WHITE_BRUSH)),
+      font_(*GetStockObject(SYSTEM_FONT)),
       penHandle_(GetStockObject(BLACK_PEN)),
-      brushHandle_(GetStockObject(WHITE_BRUSH)) {
+      brushHandle_(GetStockObject(WHITE_BRUSH)),
+      fontHandle_(GetStockObject(SYSTEM_FONT)) {
     std::lock_guard<std::mutex> lock(liveMutex);
     LiveContexts().push_back(this);
 }
@@ -125,6 +170,7 @@ void TDC::Forget(HGDIOBJ object) {
     // The context goes on drawing with its copy; what it answers as replaced is the stock one.
     if (penHandle_ == object) penHandle_ = GetStockObject(BLACK_PEN);
     if (brushHandle_ == object) brushHandle_ = GetStockObject(WHITE_BRUSH);
+    if (fontHandle_ == object) fontHandle_ = GetStockObject(SYSTEM_FONT);
 }
 
 HGDIOBJ TDC::SelectObject(HGDIOBJ object) {
@@ -134,6 +180,10 @@ HGDIOBJ TDC::SelectObject(HGDIOBJ object) {
         previous = penHandle_;
         penHandle_ = object;
         pen_ = *object;
+    } else if (object->kind == TGdiObject::Kind::Font) {
+        previous = fontHandle_;
+        fontHandle_ = object;
+        font_ = *object;
     } else {
         previous = brushHandle_;
         brushHandle_ = object;
@@ -193,6 +243,84 @@ bool TDC::Polygon(const POINT* points, int32 count) {
     for (int32 i = 0; i < count; ++i) mapped[i] = ToDevice(points[i].x, points[i].y);
     DevicePolygon(mapped.data(), count, pen_, brush_, fillMode_);
     return true;
+}
+
+COLORREF TDC::SetTextColor(COLORREF colour) {
+    const COLORREF previous = textColour_;
+    textColour_ = colour & 0xffffff;
+    return previous;
+}
+
+int TDC::SetBkMode(int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    const int previous = bkMode_;
+    bkMode_ = mode;
+    return previous;
+}
+
+unsigned TDC::SetTextAlign(unsigned align) {
+    const unsigned previous = textAlign_;
+    textAlign_ = align;
+    return previous;
+}
+
+LOGFONT TDC::DeviceFont() const {
+    LOGFONT f = font_.font;
+    if (mapMode_ == MM_ANISOTROPIC) {
+        f.lfHeight = Scale(f.lfHeight, std::abs(viewportExt_.cy), std::abs(windowExt_.cy));
+        f.lfWidth = Scale(f.lfWidth, std::abs(viewportExt_.cx), std::abs(windowExt_.cx));
+    }
+    return f;
+}
+
+bool TDC::TextOut(int32 x, int32 y, const char* text, int32 count) {
+    if (text == nullptr) return false;
+    const std::string s = TextOf(text, count);
+    if (s.empty()) return true;
+    const LOGFONT font = DeviceFont();
+    POINT p = ToDevice(x, y);
+    const TEXTMETRIC tm = DeviceTextMetrics(font);
+    const unsigned vertical = textAlign_ & TA_BASELINE;
+    if (vertical == TA_BASELINE)
+        p.y -= tm.tmAscent;
+    else if (vertical == TA_BOTTOM)
+        p.y -= tm.tmHeight;
+    const unsigned horizontal = textAlign_ & TA_CENTER;
+    if (horizontal != TA_LEFT) {
+        const int32 width = DeviceTextExtent(s, font).cx;
+        p.x -= horizontal == TA_CENTER ? width / 2 : width;
+    }
+    DeviceText(p, s, font, textColour_, bkMode_ == OPAQUE, background_);
+    return true;
+}
+
+bool TDC::GetTextMetrics(TEXTMETRIC& metrics) const {
+    metrics = DeviceTextMetrics(DeviceFont());
+    if (mapMode_ == MM_ANISOTROPIC) {
+        auto back = [this](int32 v, bool horizontal) {
+            return horizontal ? Scale(v, std::abs(windowExt_.cx), std::abs(viewportExt_.cx))
+                              : Scale(v, std::abs(windowExt_.cy), std::abs(viewportExt_.cy));
+        };
+        metrics.tmHeight = back(metrics.tmHeight, false);
+        metrics.tmAscent = back(metrics.tmAscent, false);
+        metrics.tmDescent = back(metrics.tmDescent, false);
+        metrics.tmInternalLeading = back(metrics.tmInternalLeading, false);
+        metrics.tmExternalLeading = back(metrics.tmExternalLeading, false);
+        metrics.tmAveCharWidth = back(metrics.tmAveCharWidth, true);
+        metrics.tmMaxCharWidth = back(metrics.tmMaxCharWidth, true);
+    }
+    return true;
+}
+
+SIZE TDC::GetTextExtent(const char* text, int32 count) const {
+    if (text == nullptr) return {};
+    const std::string s = TextOf(text, count);
+    SIZE size = DeviceTextExtent(s, DeviceFont());
+    if (mapMode_ == MM_ANISOTROPIC) {
+        size.cx = Scale(size.cx, std::abs(windowExt_.cx), std::abs(viewportExt_.cx));
+        size.cy = Scale(size.cy, std::abs(windowExt_.cy), std::abs(viewportExt_.cy));
+    }
+    return size;
 }
 
 int TDC::SetMapMode(int mode) {
@@ -287,6 +415,24 @@ bool DPtoLP(const TDC* dc, POINT* points, int32 count) {
 }
 int32 GetDeviceCaps(const TDC* dc, int index) {
     return dc != nullptr ? dc->GetDeviceCaps(index) : 0;
+}
+COLORREF SetTextColor(TDC* dc, COLORREF colour) {
+    return dc != nullptr ? dc->SetTextColor(colour) : 0;
+}
+int SetBkMode(TDC* dc, int mode) { return dc != nullptr ? dc->SetBkMode(mode) : 0; }
+unsigned SetTextAlign(TDC* dc, unsigned align) {
+    return dc != nullptr ? dc->SetTextAlign(align) : 0;
+}
+bool TextOut(TDC* dc, int32 x, int32 y, const char* text, int32 count) {
+    return dc != nullptr && dc->TextOut(x, y, text, count);
+}
+bool GetTextMetrics(const TDC* dc, TEXTMETRIC* metrics) {
+    return dc != nullptr && metrics != nullptr && dc->GetTextMetrics(*metrics);
+}
+bool GetTextExtentPoint(const TDC* dc, const char* text, int32 count, SIZE* size) {
+    if (dc == nullptr || size == nullptr || text == nullptr) return false;
+    *size = dc->GetTextExtent(text, count);
+    return true;
 }
 bool GetClientRect(const TGdiWindow* window, RECT* rect) {
     if (window == nullptr || rect == nullptr) return false;

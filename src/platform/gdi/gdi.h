@@ -1,6 +1,7 @@
-// gdi.h — the graphics device interface the drawing code paints through: pens and brushes, a
-// device context with lines, pixels, filled rectangles and polygons, background colour and
-// mapping modes, and the window services of client size, invalidation and release.
+// gdi.h — the graphics device interface the drawing code paints through: pens, brushes and
+// fonts, a device context with lines, pixels, filled rectangles and polygons, text and its
+// metrics, background colour and mapping modes, and the window services of client size,
+// invalidation and release.
 //
 // The device context is abstract: a back end (a painter over windows, images and printers, or
 // the recording context of the tests) draws the primitives in device pixels. Coordinates are
@@ -9,6 +10,7 @@
 // other holding a dangling pointer; SelectObject still answers the handle it replaces.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/core/types.h"
 
@@ -64,6 +66,49 @@ constexpr int VERTRES = 10;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
+// Background modes of text.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// Text alignment: the reference point of TextOut is the text's top, baseline or bottom, and its
+// left, centre or right.
+constexpr unsigned TA_LEFT = 0;
+constexpr unsigned TA_RIGHT = 2;
+constexpr unsigned TA_CENTER = 6;
+constexpr unsigned TA_TOP = 0;
+constexpr unsigned TA_BOTTOM = 8;
+constexpr unsigned TA_BASELINE = 24;
+
+// Font weights and character sets.
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr int DEFAULT_CHARSET = 1;
+
+// A font as it is asked for. A negative height is the character height (without internal
+// leading), a positive one the cell height; 0 asks for the usual size. Heights are logical units.
+struct LOGFONT {
+    int32 lfHeight = 0;
+    int32 lfWidth = 0;
+    int32 lfEscapement = 0;  // tenths of a degree
+    int32 lfWeight = FW_NORMAL;
+    bool lfItalic = false;
+    bool lfUnderline = false;
+    int lfCharSet = DEFAULT_CHARSET;
+    std::string lfFaceName;
+};
+
+// The metrics of the selected font, in logical units.
+struct TEXTMETRIC {
+    int32 tmHeight = 0;  // ascent + descent
+    int32 tmAscent = 0;
+    int32 tmDescent = 0;
+    int32 tmInternalLeading = 0;
+    int32 tmExternalLeading = 0;
+    int32 tmAveCharWidth = 0;
+    int32 tmMaxCharWidth = 0;
+    int32 tmWeight = FW_NORMAL;
+};
+
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
 constexpr int BLACK_BRUSH = 4;
@@ -71,23 +116,31 @@ constexpr int NULL_BRUSH = 5;
 constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
+constexpr int SYSTEM_FONT = 13;
 
 struct TGdiObject {
-    enum class Kind { Pen, Brush };
+    enum class Kind { Pen, Brush, Font };
     Kind kind = Kind::Pen;
     int style = PS_SOLID;  // pens; a brush is solid unless it is the null brush
     int32 width = 1;
     COLORREF colour = 0;
     bool stock = false;   // stock objects are never freed
     bool hollow = false;  // the null brush
+    LOGFONT font;         // fonts
 };
 
 using HGDIOBJ = TGdiObject*;
 using HPEN = TGdiObject*;
 using HBRUSH = TGdiObject*;
+using HFONT = TGdiObject*;
 
 HPEN CreatePen(int style, int32 width, COLORREF colour);
 HBRUSH CreateSolidBrush(COLORREF colour);
+HFONT CreateFontIndirect(const LOGFONT& font);
+// The usual arguments: height, width, escapement, orientation (ignored), weight, italic,
+// underline, strike-out (ignored), character set, and the face.
+HFONT CreateFont(int32 height, int32 width, int32 escapement, int32 orientation, int32 weight,
+                 bool italic, bool underline, bool strikeOut, int charSet, const char* face);
 HGDIOBJ GetStockObject(int which);  // null for an unknown index
 // Frees a pen or brush made by CreatePen or CreateSolidBrush; a stock object stays. False for
 // null.
@@ -109,6 +162,7 @@ public:
     HGDIOBJ SelectObject(HGDIOBJ object);
     const TGdiObject& CurrentPen() const { return pen_; }
     const TGdiObject& CurrentBrush() const { return brush_; }
+    const TGdiObject& CurrentFont() const { return font_; }
 
     COLORREF SetBkColor(COLORREF colour);  // the previous colour
     COLORREF GetBkColor() const { return background_; }
@@ -123,6 +177,18 @@ public:
     // Outlined with the pen and filled with the brush; right and bottom are outside.
     bool Rectangle(int32 left, int32 top, int32 right, int32 bottom);
     bool Polygon(const POINT* points, int32 count);  // false for fewer than two points
+
+    // Text in the selected font, at the reference point the alignment names.
+    COLORREF SetTextColor(COLORREF colour);  // the previous colour
+    COLORREF GetTextColor() const { return textColour_; }
+    int SetBkMode(int mode);  // the previous mode; 0 (and no change) for an unknown one
+    int GetBkMode() const { return bkMode_; }
+    unsigned SetTextAlign(unsigned align);  // the previous alignment
+    unsigned GetTextAlign() const { return textAlign_; }
+    bool TextOut(int32 x, int32 y, const char* text, int32 count = -1);  // -1: up to the NUL
+    bool GetTextMetrics(TEXTMETRIC& metrics) const;
+    // The width and height of the text in the selected font, in logical units.
+    SIZE GetTextExtent(const char* text, int32 count = -1) const;
 
     // Mapping.
     int SetMapMode(int mode);  // the previous mode
@@ -148,6 +214,14 @@ protected:
     virtual void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                                const TGdiObject& brush, int fillMode) = 0;
     virtual void DeviceBackground(COLORREF /*colour*/) {}
+    // Text with its top-left corner at the point; the font's height is in device pixels.
+    virtual void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font,
+                            COLORREF colour, bool opaque, COLORREF background) = 0;
+    // The font's metrics in device pixels (its height already in device pixels).
+    virtual TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const = 0;
+    virtual SIZE DeviceTextExtent(const std::string& text, const LOGFONT& font) const = 0;
+    // The font with its height mapped to device pixels.
+    LOGFONT DeviceFont() const;
 
 private:
     friend bool DeleteObject(HGDIOBJ object);
@@ -157,8 +231,13 @@ private:
     uint32 id_;
     TGdiObject pen_;  // what is selected, by value
     TGdiObject brush_;
+    TGdiObject font_;
     HGDIOBJ penHandle_;
     HGDIOBJ brushHandle_;
+    HGDIOBJ fontHandle_;
+    COLORREF textColour_ = RGB(0, 0, 0);
+    int bkMode_ = OPAQUE;
+    unsigned textAlign_ = TA_LEFT | TA_TOP;
     COLORREF background_ = RGB(255, 255, 255);
     int fillMode_ = ALTERNATE;
     POINT position_;
@@ -197,6 +276,12 @@ bool SetWindowExt(TDC* dc, int32 x, int32 y, SIZE* previous);
 bool LPtoDP(const TDC* dc, POINT* points, int32 count);
 bool DPtoLP(const TDC* dc, POINT* points, int32 count);
 int32 GetDeviceCaps(const TDC* dc, int index);
+COLORREF SetTextColor(TDC* dc, COLORREF colour);
+int SetBkMode(TDC* dc, int mode);
+unsigned SetTextAlign(TDC* dc, unsigned align);
+bool TextOut(TDC* dc, int32 x, int32 y, const char* text, int32 count);
+bool GetTextMetrics(const TDC* dc, TEXTMETRIC* metrics);
+bool GetTextExtentPoint(const TDC* dc, const char* text, int32 count, SIZE* size);
 bool GetClientRect(const TGdiWindow* window, RECT* rect);
 bool InvalidateRect(TGdiWindow* window, const RECT* rect, bool erase);
 bool ValidateRect(TGdiWindow* window, const RECT* rect);

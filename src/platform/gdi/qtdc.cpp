@@ -1,12 +1,16 @@
 // qtdc.cpp — the QPainter back end of the device context.
 #include "platform/gdi/qtdc.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QPrinter>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace vek::gdi {
 
@@ -56,12 +60,53 @@ protected:
     void DevicePixel(POINT, COLORREF) override {}
     void DeviceRectangle(const RECT&, const TGdiObject&, const TGdiObject&) override {}
     void DevicePolygon(const POINT*, int32, const TGdiObject&, const TGdiObject&, int) override {}
+    void DeviceText(POINT, const std::string&, const LOGFONT&, COLORREF, bool, COLORREF) override {}
+    TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const override {
+        return QtTextMetrics(font, widget_.data());
+    }
+    SIZE DeviceTextExtent(const std::string& text, const LOGFONT& font) const override {
+        const QFontMetrics fm(ToQFont(font, widget_.data()), widget_.data());
+        return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
+    }
 
 private:
     QPointer<QWidget> widget_;
 };
 
 }  // namespace
+
+QFont ToQFont(const LOGFONT& lf, QPaintDevice* device) {
+    QFont font(QString::fromStdString(lf.lfFaceName.empty() ? "Arial" : lf.lfFaceName));
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 100, 900)));
+    font.setItalic(lf.lfItalic);
+    font.setUnderline(lf.lfUnderline);
+    const int32 h = lf.lfHeight == 0 ? -12 : lf.lfHeight;
+    font.setPixelSize(std::max(1, std::abs(h)));
+    if (h > 0) {
+        // A positive height is the whole cell: shrink the character size until the cell fits.
+        const QFontMetrics fm(font, device);
+        if (fm.height() > h)
+            font.setPixelSize(std::max(
+                1, static_cast<int>(std::lround(static_cast<double>(h) * h / fm.height()))));
+    }
+    return font;
+}
+
+TEXTMETRIC QtTextMetrics(const LOGFONT& lf, QPaintDevice* device) {
+    const QFont font = ToQFont(lf, device);
+    const QFontMetrics fm(font, device);
+    TEXTMETRIC tm;
+    tm.tmAscent = fm.ascent();
+    tm.tmDescent = fm.descent();
+    tm.tmHeight = fm.ascent() + fm.descent();
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - font.pixelSize());
+    tm.tmExternalLeading = std::max(0, fm.leading());
+    tm.tmAveCharWidth = fm.averageCharWidth();
+    tm.tmMaxCharWidth = fm.maxWidth();
+    tm.tmWeight = lf.lfWeight;
+    return tm;
+}
 
 // ---- painter -------------------------------------------------------------------------------
 
@@ -141,6 +186,33 @@ void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObj
     ApplyPen(pen);
     ApplyBrush(brush);
     painter_->drawPolygon(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void TQtPainterDC::DeviceText(POINT topLeft, const std::string& text, const LOGFONT& lf,
+                              COLORREF colour, bool opaque, COLORREF background) {
+    if (painter_ == nullptr) return;
+    const QFont font = ToQFont(lf, painter_->device());
+    const QFontMetrics fm(font, painter_->device());
+    const QString s = QString::fromStdString(text);
+    painter_->save();
+    painter_->translate(topLeft.x, topLeft.y);
+    if (lf.lfEscapement != 0) painter_->rotate(-lf.lfEscapement / 10.0);
+    if (opaque)
+        painter_->fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(background));
+    painter_->setFont(font);
+    painter_->setPen(ToQColor(colour));
+    painter_->drawText(QPoint(0, fm.ascent()), s);
+    painter_->restore();
+}
+
+TEXTMETRIC TQtPainterDC::DeviceTextMetrics(const LOGFONT& font) const {
+    return QtTextMetrics(font, painter_ != nullptr ? painter_->device() : nullptr);
+}
+
+SIZE TQtPainterDC::DeviceTextExtent(const std::string& text, const LOGFONT& lf) const {
+    QPaintDevice* device = painter_ != nullptr ? painter_->device() : nullptr;
+    const QFontMetrics fm(ToQFont(lf, device), device);
+    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
 }
 
 // ---- owning contexts -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "platform/gdi/gdi.h"
 
+class QFont;
 class QImage;
 class QPainter;
 class QPaintDevice;
@@ -24,6 +25,11 @@ class QPrinter;
 class QWidget;
 
 namespace vek::gdi {
+
+// The Qt font for a font whose height is in pixels of the device (null: the screen).
+QFont ToQFont(const LOGFONT& font, QPaintDevice* device);
+// The metrics of that font on the device, in its pixels.
+TEXTMETRIC QtTextMetrics(const LOGFONT& font, QPaintDevice* device);
 
 class TQtPainterDC : public TDC {
 public:
@@ -42,6 +48,10 @@ protected:
     void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
     void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                        const TGdiObject& brush, int fillMode) override;
+    void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font, COLORREF colour,
+                    bool opaque, COLORREF background) override;
+    TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const override;
+    SIZE DeviceTextExtent(const std::string& text, const LOGFONT& font) const override;
 
 private:
     void ApplyPen(const TGdiObject& pen);

@@ -2,6 +2,8 @@
 #include "platform/gdi/recorddc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace vek::gdi {
 
@@ -52,6 +54,36 @@ void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObj
     p.hollowBrush = brush.hollow;
     p.fillMode = fillMode;
     primitives_.push_back(std::move(p));
+}
+
+TEXTMETRIC RecordedTextMetrics(const LOGFONT& font) {
+    const int32 h = font.lfHeight == 0 ? 12 : std::abs(font.lfHeight);
+    TEXTMETRIC tm;
+    tm.tmHeight = h;
+    tm.tmAscent = static_cast<int32>(std::lround(0.8 * h));
+    tm.tmDescent = h - tm.tmAscent;
+    tm.tmAveCharWidth = font.lfWidth != 0 ? std::abs(font.lfWidth) : std::max<int32>(1, h / 2);
+    tm.tmMaxCharWidth = 2 * tm.tmAveCharWidth;
+    tm.tmWeight = font.lfWeight;
+    return tm;
+}
+
+void TRecordingDC::DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font,
+                              COLORREF colour, bool opaque, COLORREF background) {
+    TRecordedPrimitive p;
+    p.kind = TRecordedPrimitive::Kind::Text;
+    p.points = {topLeft};
+    p.pen = colour;
+    p.brush = background;
+    p.text = text;
+    p.font = font;
+    p.opaque = opaque;
+    primitives_.push_back(std::move(p));
+}
+
+SIZE TRecordingDC::DeviceTextExtent(const std::string& text, const LOGFONT& font) const {
+    const TEXTMETRIC tm = RecordedTextMetrics(font);
+    return {static_cast<int32>(text.size()) * tm.tmAveCharWidth, tm.tmHeight};
 }
 
 TRecordingWindow::~TRecordingWindow() {

@@ -1,6 +1,7 @@
 // recorddc.h — a device context that records what it is asked to draw, and a window that
 // records invalidations, so that tests can check the exact primitives in device pixels.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -8,16 +9,23 @@
 namespace vek::gdi {
 
 struct TRecordedPrimitive {
-    enum class Kind { Line, Pixel, Rectangle, Polygon };
+    enum class Kind { Line, Pixel, Rectangle, Polygon, Text };
     Kind kind = Kind::Line;
     std::vector<POINT> points;  // line: from, to; pixel: the point; rectangle: (left, top),
-                                // (right, bottom); polygon: its corners
+                                // (right, bottom); polygon: its corners; text: its top left
     COLORREF pen = 0;           // a pixel's colour is its pen
     int penStyle = PS_SOLID;
     COLORREF brush = 0;
     bool hollowBrush = false;
     int fillMode = ALTERNATE;
+    std::string text;  // text: the text, its font (height in device pixels) and whether the
+    LOGFONT font;      // background was filled (brush: the background colour)
+    bool opaque = false;
 };
+
+// The metrics the recording context answers: a font of character height h (device pixels; 12
+// for 0) has ascent 0.8 h rounded, the rest descent, and characters h / 2 wide on average.
+TEXTMETRIC RecordedTextMetrics(const LOGFONT& font);
 
 class TRecordingDC : public TDC {
 public:
@@ -41,6 +49,12 @@ protected:
     void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                        const TGdiObject& brush, int fillMode) override;
     void DeviceBackground(COLORREF colour) override { backgrounds_.push_back(colour); }
+    void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font, COLORREF colour,
+                    bool opaque, COLORREF background) override;
+    TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const override {
+        return RecordedTextMetrics(font);
+    }
+    SIZE DeviceTextExtent(const std::string& text, const LOGFONT& font) const override;
 
 private:
     SIZE size_, resolution_;

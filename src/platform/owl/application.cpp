@@ -1,6 +1,7 @@
 #include "platform/owl/application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
@@ -130,6 +131,25 @@ bool TApplication::CanClose() { return mainWindow_ ? mainWindow_->CanClose() : t
 bool TApplication::ProcessAppMsg(const TMsg&) { return false; }
 
 void TApplication::PumpWaitingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+int TApplication::BeginModal(TWindow* window, int /*flags*/) {
+    QWidget* main = mainWindow_ ? mainWindow_->GetHandle() : nullptr;
+    const bool wasEnabled = main && main->isEnabled();
+    if (main && (!window || window->GetHandle() != main)) main->setEnabled(false);
+    QEventLoop loop;
+    int result = 0;
+    modalLoops_.push_back({&loop, &result});
+    loop.exec();
+    modalLoops_.pop_back();
+    if (main && wasEnabled) main->setEnabled(true);
+    return result;
+}
+
+void TApplication::EndModal(int result) {
+    if (modalLoops_.empty()) return;
+    *modalLoops_.back().second = result;
+    modalLoops_.back().first->exit(result);
+}
 
 bool TApplication::FilterKey(QEvent* event, QObject* receiver) {
     auto* e = static_cast<QKeyEvent*>(event);

@@ -11,6 +11,8 @@
 #include "platform/core/module.h"
 #include "platform/owl/window.h"
 
+class QEventLoop;
+
 namespace vek {
 
 class TFrameWindow;
@@ -52,6 +54,11 @@ public:
     virtual bool ProcessAppMsg(const TMsg& msg);
     // Lets every waiting message be processed, without waiting for more.
     void PumpWaitingMessages();
+    // Runs a nested message loop, with the main window disabled, until EndModal ends it; answers
+    // the value EndModal was given. The window is the one the loop serves (it stays enabled).
+    int BeginModal(TWindow* window, int flags = 0);
+    void EndModal(int result);
+    bool IsModalLoopRunning() const { return !modalLoops_.empty(); }
     // Whether the key is held down now, as far as the application has seen.
     bool IsKeyDown(int key) const { return keysDown_.count(key) != 0; }
 
@@ -89,6 +96,7 @@ private:
     std::set<int> keysDown_;
     std::unique_ptr<Filter> filter_;
     TApplication* previous_;
+    std::vector<std::pair<QEventLoop*, int*>> modalLoops_;
 };
 
 // Maps a Qt key to the key codes of the accelerator tables; 0 when it has none.

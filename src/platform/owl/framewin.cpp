@@ -160,10 +160,12 @@ void TFrameWindow::SetIcon(uint32 iconId) {
 
 bool TFrameWindow::TranslateAccelerator(int key, unsigned modifiers) {
     if (!accelerators_) return false;
+    // A key is taken only when its command ran: a disabled command leaves the key to the
+    // focus window (Shift+Insert to a text field in a view, say).
     for (const AcceleratorEntry& entry : accelerators_->entries) {
         if (entry.key == key && entry.modifiers == modifiers) {
-            if (TApplication* app = TApplication::Current()) app->RouteCommand(entry.command);
-            return true;
+            TApplication* app = TApplication::Current();
+            return app && app->RouteCommand(entry.command);
         }
     }
     return false;
@@ -469,6 +471,15 @@ QWidget* TMDIChild::CreateHandle(QWidget*) {
     }
     client_.AddChild(this);
     return sub;
+}
+
+void TMDIChild::UpdateSizeLimits() {
+    QWidget* w = GetHandle();
+    if (!w) return;
+    TMinMaxInfo info{{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}, {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}};
+    EvGetMinMaxInfo(info);
+    w->setMaximumSize(std::min(info.ptMaxTrackSize.x, QWIDGETSIZE_MAX),
+                      std::min(info.ptMaxTrackSize.y, QWIDGETSIZE_MAX));
 }
 
 void TMDIChild::SetIcon(uint32 iconId) {

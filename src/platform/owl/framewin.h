@@ -46,7 +46,7 @@ public:
     // The top-level pop-ups of the menu bar, in order.
     std::vector<QMenu*> GetMenus() const;
 
-    // Routes the command of a matching accelerator; true when one matched.
+    // Routes the command of a matching accelerator; true when the command ran.
     bool TranslateAccelerator(int key, unsigned modifiers);
 
     // The hint shown in the status bar: the string-table text of a command.
@@ -141,6 +141,12 @@ private:
     uint32 background_ = 0xFFFFFFFF;
 };
 
+// The size limits of a window: its largest size and largest size by dragging (pixels).
+struct TMinMaxInfo {
+    TPoint ptMaxSize;
+    TPoint ptMaxTrackSize;
+};
+
 // The frame of one window in the client area; the client window fills it.
 class TMDIChild : public TWindow {
 public:
@@ -157,6 +163,10 @@ public:
     bool CanClose() override;
     // The client window has been destroyed (the view went away first).
     bool IsClientGone() const { return clientGone_; }
+    // Asked for the frame's size limits; the default leaves them as they are.
+    virtual void EvGetMinMaxInfo(TMinMaxInfo& /*info*/) {}
+    // Asks EvGetMinMaxInfo again and applies the answer.
+    void UpdateSizeLimits();
 
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;

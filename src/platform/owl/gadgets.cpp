@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/core/module.h"
 #include "platform/owl/application.h"
 #include "platform/owl/framewin.h"
 #include "platform/owl/pixmaps.h"
@@ -136,6 +137,11 @@ QWidget* TButtonGadget::CreateWidget() {
     QObject::connect(button, &QToolButton::toggled, [this](bool) { Refresh(); });
     button->setEnabled(enabled_);
     button->setChecked(state_ == TState::Down);
+    // The command's hint, as the status bar shows it, doubles as the tooltip.
+    const TApplication* app = TApplication::Current();
+    const TModule* module = app ? app->GetModule() : &ApplicationModule();
+    if (const std::string* hint = module->FindString(command_))
+        button->setToolTip(QString::fromStdString(*hint));
     return button;
 }
 
@@ -171,7 +177,10 @@ void TButtonGadget::Click() {
         state_ = state_ == TState::Down ? TState::Up : TState::Down;
     }
     Refresh();
-    if (TApplication* app = TApplication::Current()) app->RouteCommand(command_);
+    if (GetGadgetWindow())
+        GetGadgetWindow()->SendCommand(command_);
+    else if (TApplication* app = TApplication::Current())
+        app->RouteCommand(command_);
 }
 
 // --- gadget windows ---
@@ -251,14 +260,59 @@ void TGadgetWindow::LayoutSession() {
     layout_->activate();
 }
 
-void TGadgetWindow::CommandEnable() {
+namespace {
+
+// The windows a gadget window serves when it lies in a frame that is not the main window:
+// itself and its parents up to that frame. Empty for the main window's bars.
+std::vector<TWindow*> OwnChain(TWindow* bar) {
+    std::vector<TWindow*> chain;
     TApplication* app = TApplication::Current();
-    if (!app) return;
+    TWindow* frame = bar;
+    while (frame && !dynamic_cast<TFrameWindow*>(frame)) frame = frame->GetParent();
+    if (!frame || (app && frame == app->GetMainWindow())) return chain;
+    for (TWindow* w = bar; w; w = w->GetParent()) {
+        chain.push_back(w);
+        if (w == frame) break;
+    }
+    return chain;
+}
+
+}  // namespace
+
+bool TGadgetWindow::SendCommand(uint32 id) {
+    const std::vector<TWindow*> own = OwnChain(this);
+    if (!own.empty()) {
+        TCommandEnabler ce(id);
+        AskCommandEnable(ce);
+        if (!ce.GetEnabled()) return false;
+        for (TWindow* w : own)
+            if (w->EvCommand(id)) return true;
+        return false;
+    }
+    TApplication* app = TApplication::Current();
+    return app && app->RouteCommand(id);
+}
+
+void TGadgetWindow::AskCommandEnable(TCommandEnabler& ce) {
+    const std::vector<TWindow*> own = OwnChain(this);
+    if (own.empty()) {
+        if (TApplication* app = TApplication::Current()) app->RouteCommandEnable(ce);
+        return;
+    }
+    for (TWindow* w : own)
+        if (w->EvCommandEnable(ce) && ce.GetHandled()) return;
+    bool handler = false;
+    for (TWindow* w : own) handler = handler || w->HandlesCommand(ce.GetId());
+    ce.Enable(handler);
+}
+
+void TGadgetWindow::CommandEnable() {
+    if (!TApplication::Current()) return;
     for (TGadget* g : gadgets_) {
         auto* button = dynamic_cast<TButtonGadget*>(g);
         if (!button) continue;
         TCommandEnabler ce(button->GetCommand());
-        app->RouteCommandEnable(ce);
+        AskCommandEnable(ce);
         button->SetEnabled(ce.GetEnabled());
         switch (ce.GetCheck()) {
             case TCommandEnabler::kUnchecked:

@@ -141,6 +141,11 @@ public:
     bool GetHintOnEntry() const { return hintOnEntry_; }
     // Asks the command route for every button's enabled and pressed state.
     void CommandEnable();
+    // Carries out a button's command. A gadget window inside a window of its own (not the main
+    // window: a preview frame, say) serves that window: its commands go to the windows it lies
+    // in; the others travel the application's command route.
+    bool SendCommand(uint32 id);
+    void AskCommandEnable(TCommandEnabler& ce);
     // The width of a character of the gadget font, for text gadgets.
     int AverageCharWidth() const;
     QFont GadgetFont() const;

@@ -1,5 +1,6 @@
 #include "platform/owl/help.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -40,6 +41,13 @@ void SetHelpIndexContext(uint32 context) { IndexContext() = context; }
 
 std::filesystem::path HelpDirectory() {
     if (const char* dir = std::getenv("VEK_HELP_DIR"); dir && *dir) return dir;
+    // An installed program finds its pages beside it; a built one in the source tree.
+    if (QCoreApplication::instance()) {
+        const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+        for (const std::filesystem::path& dir :
+             {exe / "help", exe / ".." / "share" / "vek" / "help"})
+            if (std::filesystem::exists(dir / "vek" / "contents.html")) return dir;
+    }
     return VEK_DEFAULT_HELP_DIR;
 }
 

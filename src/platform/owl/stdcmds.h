@@ -1,6 +1,7 @@
 // stdcmds.h — the numbers of the standard commands that the window layer
 // answers itself: Exit closes the frame, the MDI client arranges and closes
-// its children. A program's menus use the same numbers for these commands.
+// its children; and those of printing, which a program's MDI client answers.
+// A program's menus use the same numbers for these commands.
 #pragma once
 #include "platform/core/types.h"
 
@@ -8,6 +9,9 @@ namespace vek {
 
 enum : uint32 {
     CM_EXIT = 24310,
+    CM_FILEPRINT = 24337,
+    CM_FILEPRINTERSETUP = 24338,
+    CM_FILEPRINTPREVIEW = 24340,
     CM_CASCADECHILDREN = 24361,
     CM_TILECHILDREN = 24362,
     CM_TILECHILDRENHORIZ = 24363,

@@ -150,5 +150,63 @@ TEST(GdiWindow, RecordingWindow) {
     EXPECT_EQ(ReleaseDC(&w, dc), 1);
 }
 
+// Text is placed by its alignment from the selected font's metrics, in device pixels through the
+// mapping; the metrics come back in logical units. A deleted font leaves the context its copy.
+TEST(GdiText, AlignmentFontsAndMapping) {
+    TRecordingDC dc;
+    HFONT font = CreateFont(-20, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, "Arial");
+    HGDIOBJ old = dc.SelectObject(font);
+    EXPECT_EQ(old, GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(dc.CurrentFont().font.lfFaceName, "Arial");
+    // Ascent 16, descent 4, 10 pixels a character (the recording metrics).
+    const struct {
+        unsigned align;
+        POINT topLeft;
+    } cases[] = {
+        {TA_LEFT | TA_TOP, {100, 50}},      {TA_LEFT | TA_BASELINE, {100, 34}},
+        {TA_LEFT | TA_BOTTOM, {100, 30}},   {TA_CENTER | TA_TOP, {80, 50}},
+        {TA_RIGHT | TA_BASELINE, {60, 34}},
+    };
+    for (const auto& c : cases) {
+        dc.Clear();
+        dc.SetTextAlign(c.align);
+        EXPECT_TRUE(TextOut(&dc, 100, 50, "Page", -1));
+        ASSERT_EQ(dc.Primitives().size(), 1u) << c.align;
+        EXPECT_EQ(dc.Primitives()[0].points[0], c.topLeft) << c.align;
+        EXPECT_EQ(dc.Primitives()[0].text, "Page");
+        EXPECT_EQ(dc.Primitives()[0].font.lfWeight, FW_BOLD);
+        EXPECT_TRUE(dc.Primitives()[0].opaque);
+    }
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 0, 0));
+    DeleteObject(font);
+    dc.Clear();
+    dc.TextOut(0, 0, "Page 12", 4);  // the count cuts the text
+    ASSERT_EQ(dc.Primitives().size(), 1u);
+    EXPECT_EQ(dc.Primitives()[0].text, "Page");
+    EXPECT_FALSE(dc.Primitives()[0].opaque);
+    EXPECT_EQ(dc.Primitives()[0].pen, RGB(255, 0, 0));
+    EXPECT_EQ(dc.Primitives()[0].font.lfHeight, -20);
+
+    // Twice the size on the device: the font is drawn 40 high, the metrics answer 20.
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(200, 200);
+    dc.Clear();
+    dc.TextOut(10, 10, "ab");
+    EXPECT_EQ(dc.Primitives()[0].font.lfHeight, -40);
+    EXPECT_EQ(dc.Primitives()[0].points[0], (POINT{20, 20}));
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(&dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 20);
+    EXPECT_EQ(tm.tmAscent, 16);
+    SIZE extent;
+    ASSERT_TRUE(GetTextExtentPoint(&dc, "abc", 3, &extent));
+    EXPECT_EQ(extent, (SIZE{30, 20}));
+    EXPECT_FALSE(TextOut(nullptr, 0, 0, "x", 1));
+    EXPECT_FALSE(GetTextMetrics(nullptr, &tm));
+}
+
 }  // namespace
 }  // namespace vek::gdi

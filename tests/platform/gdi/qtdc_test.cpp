@@ -121,5 +121,38 @@ TEST(QtPrinterDC, PrintsIntoAPdfPage) {
     EXPECT_GT(std::filesystem::file_size(dir / "page.pdf"), 0u);
 }
 
+// Text over a QFont: the metrics are the face's, and the letters land below and right of the
+// reference point in the text colour.
+TEST(QtImageDC, TextAndMetrics) {
+    App();
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        TQtImageDC dc(image);
+        HFONT font =
+            CreateFont(-30, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, "Arial");
+        dc.SelectObject(font);
+        TEXTMETRIC tm;
+        ASSERT_TRUE(dc.GetTextMetrics(tm));
+        EXPECT_GE(tm.tmHeight, 30);
+        EXPECT_LT(tm.tmHeight, 45);
+        EXPECT_GT(tm.tmAscent, tm.tmDescent);
+        EXPECT_GT(dc.GetTextExtent("WWW").cx, dc.GetTextExtent("iii").cx);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 255));
+        dc.TextOut(10, 10, "HHH");
+        DeleteObject(font);
+    }
+    int blue = 0, above = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 255)) {
+                ++blue;
+                if (y < 10 || x < 10) ++above;
+            }
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(above, 0);
+}
+
 }  // namespace
 }  // namespace vek::gdi

@@ -193,6 +193,7 @@ TEST(Gadgets, InsertRemoveAndOrder) {
 }
 
 TEST(Printer, DeviceEntrySplitsIntoNames) {
+    test::EnsureQApplication();  // a printer object holds a Qt printer
     const struct {
         const char* text;
         const char* device;
@@ -213,7 +214,8 @@ TEST(Printer, DeviceEntrySplitsIntoNames) {
         EXPECT_EQ(port, c.port) << c.text;
     }
     SetDefaultPrinterSource([] { return std::string(); });
-    EXPECT_NE(TPrinter().GetSetupError(), 0);  // no printer: not usable
+    EXPECT_EQ(TPrinter().GetSetupError(), 0);  // no printer: usable, printing into PDF files
+    EXPECT_TRUE(TPrinter().PrintsToFile());
     SetDefaultPrinterSource([] { return std::string("Office,PS,lpt1"); });
     EXPECT_EQ(TPrinter().GetSetupError(), 0);
     SetDefaultPrinterSource(nullptr);
