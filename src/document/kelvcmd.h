@@ -9,15 +9,12 @@
 
 namespace vek {
 
-class FProgressDialog;
 class FZORDocument;
 
 // 1 when the run received the file's objects (the run is then changed and its
 // results invalid); 0 otherwise, with the run as it was. entities: what adds
 // the screen entities of each new object to the drawing data that shows it.
-// progress: the long operation's dialog, or null for one of the import's own.
 int16 ImportKelvoraFile(TWindow* window, FZORDocument& document, const std::string& fileName,
-                        bool importShielding, const FKelvoraInput::EntityMaker& entities = {},
-                        FProgressDialog* progress = nullptr);
+                        bool importShielding, const FKelvoraInput::EntityMaker& entities = {});
 
 }  // namespace vek

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "calcsnd/longrun.h"
 #include "import/kelvimpl.h"
 #include "nobject/frun.h"
 #include "nobject/prefer.h"
 #include "nobject/storegroup.h"
-#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -29,15 +29,13 @@ int16 Clamp16(std::size_t value) {
 
 int32 FKelvoraInput::nextReceiverNumber_ = 1;
 
-FKelvoraInput::FKelvoraInput(TWindow* owner, FRun* run, FProgressDialog* progress)
-    : owner_(owner), run_(run), progress_(progress) {
+FKelvoraInput::FKelvoraInput(TWindow* owner, FRun* run) : owner_(owner), run_(run) {
     if (!run_) return;
     db_ = run_->GetDatabase();
     preferences_ = run_->GetPreferences();
 }
 
 FKelvoraInput::~FKelvoraInput() {
-    progress_ = nullptr;  // a dialog of the caller's may be gone already
     ReleaseObjects();
     if (preferences_) preferences_->Release();
 }
@@ -49,20 +47,33 @@ void FKelvoraInput::Tell(uint32 messageId, const std::string& file) {
 }
 
 int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
-    // With a dialog of its own the caller is the long operation and has checked.
-    if (!db_ || !preferences_ || (!progress_ && IsLongOperationRunning())) return 0;
-    FLongOperation busy(FLongOperationKind::Import);
+    if (!db_ || !preferences_) return 0;
+    // Inside the run's standing transaction; the import makes no run-time objects.
+    FLongRun op(owner_, run_,
+                {.kind = FLongOperationKind::Import,
+                 .progressCaption = "Importing Kelvora",
+                 .deleteRunTimeObjects = false});
+    if (!op.Start()) return 0;
+    operation_ = &op;
+    progress_ = &op.Progress();
+    const int16 result = ImportFile(fileName, importShielding);
+    progress_ = nullptr;
+    operation_ = nullptr;
+    return result;
+}
+
+void FKelvoraInput::CloseProgress() {
+    operation_->CloseProgress();
+    progress_ = nullptr;
+}
+
+int16 FKelvoraInput::ImportFile(const std::string& fileName, bool importShielding) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
+        CloseProgress();
         Tell(kKelvCannotOpen, fileName);
         return 0;
     }
-    if (!progress_) {
-        ownProgress_ = CreateProgressDialog(owner_, 0, 100, "Importing Kelvora");
-        progress_ = ownProgress_.get();
-    }
-    progress_->EnableOk(false);
-    progress_->EnableCancel(false);
     progress_->LoadLine1Text(kKelvFileOpened);
     progress_->ClearLine2();
     progress_->Show();
@@ -71,18 +82,18 @@ int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
     const FKelvReadResult read = Read(file, importShielding, fileName);
     file.close();
     if (read == FKelvReadResult::kRefused) {
-        ownProgress_.reset();
+        CloseProgress();
         MessageBox(owner_, refusal_, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     if (!cancelled_) AdjustReceiverHeights();
     if (!cancelled_ && roadways_.Count() + barriers_.Count() + receivers_.Count() == 0) {
-        ownProgress_.reset();
+        CloseProgress();
         Tell(kKelvNothingToImport, fileName);
         return 0;
     }
     if (!cancelled_ && !WithinLimits()) {
-        ownProgress_.reset();
+        CloseProgress();
         MessageBox(owner_, refusal_, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
@@ -104,7 +115,7 @@ int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
         group.Abort();
         ReleaseObjects();
         nextReceiverNumber_ = firstReceiverNumber;
-        ownProgress_.reset();
+        CloseProgress();
         if (cancelled_) {
             FResourceString strings(&ApplicationModule(), 100);
             MessageBox(owner_, strings.Load(kKelvImportAborted), "User Break", MB_OK);
@@ -115,7 +126,6 @@ int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
     progress_->Show();
     CreateEntities();
     ReleaseObjects();
-    ownProgress_.reset();
     return 1;
 }
 

@@ -14,6 +14,7 @@
 
 namespace vek {
 
+class FLongRun;
 class FPreferences;
 class FRun;
 class PtBase;
@@ -48,8 +49,7 @@ public:
     // adds the object's screen entities.
     using EntityMaker = std::function<void(FPolylineObject& object)>;
 
-    // progress: the long operation's dialog, or null for one of the import's own.
-    FKelvoraInput(TWindow* owner, FRun* run, FProgressDialog* progress = nullptr);
+    FKelvoraInput(TWindow* owner, FRun* run);
     ~FKelvoraInput();
     FKelvoraInput(const FKelvoraInput&) = delete;
     FKelvoraInput& operator=(const FKelvoraInput&) = delete;
@@ -58,9 +58,9 @@ public:
 
     // 1 when the run received the objects; 0 when the file could not be read,
     // was refused or cancelled, or the run could not take it: then the run is
-    // as it was, and the user has been told why. Without a dialog of the
-    // caller's nothing starts while another long operation runs; the import is
-    // one until it returns.
+    // as it was, and the user has been told why. It runs as a long operation
+    // of its own (inside the run's standing transaction), and not at all while
+    // another one runs.
     int16 Import(const std::string& fileName, bool importShielding);
 
     // Reading alone (no run needed): the records of one file. A refused file
@@ -106,6 +106,8 @@ private:
     void AdjustReceiverHeights();
 
     // The import.
+    int16 ImportFile(const std::string& fileName, bool importShielding);
+    void CloseProgress();  // before the last message
     bool WithinLimits();
     bool BuildRoadways();
     bool BuildBarriers();
@@ -131,8 +133,8 @@ private:
     FKelvFile tokens_;
     int16 expectedReceivers_ = 0, expectedRoadways_ = 0, expectedBarriers_ = 0;
     int16 pushedBack_ = 0;
-    FProgressDialog* progress_;
-    std::unique_ptr<FProgressDialog> ownProgress_;
+    FLongRun* operation_ = nullptr;        // while Import runs
+    FProgressDialog* progress_ = nullptr;  // its dialog, until closed
     int16 metric_ = 0;
     FKelvList<FKelvRoad> roadways_;
     FKelvList<FKelvBarrier> barriers_;

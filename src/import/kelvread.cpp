@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "calcsnd/longrun.h"
 #include "import/kelvimpl.h"
 #include "import/kelvmer.h"
 #include "platform/core/module.h"
@@ -79,8 +80,7 @@ bool FKelvoraInput::IsKeyword(const char* keyword) const {
 
 bool FKelvoraInput::Poll(int16 position) {
     if (!progress_ || cancelled_) return cancelled_;
-    if (progress_->StepAndPoll(position, 1, false) == kProgressCancel ||
-        progress_->GetResult() == kProgressCancel)
+    if (progress_->StepAndPoll(position, 1, false) == kProgressCancel || operation_->Cancelled())
         cancelled_ = true;
     return cancelled_;
 }

@@ -75,9 +75,18 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    int16 Import(const std::string& path, bool shielding, FProgressDialog* progress = nullptr) {
-        FKelvoraInput input(nullptr, &run_, progress);
-        return input.Import(path, shielding);
+    // With cancelAt, the import's progress dialog is cancelled once that text shows.
+    int16 Import(const std::string& path, bool shielding, const std::string& cancelAt = "") {
+        ProgressDialogFactory factory;
+        if (!cancelAt.empty())
+            factory.plain = [cancelAt](TWindow*, int16, int16, const std::string&) {
+                return std::make_unique<CancellingProgress>(cancelAt);
+            };
+        SetProgressDialogFactory(factory);
+        FKelvoraInput input(nullptr, &run_);
+        const int16 result = input.Import(path, shielding);
+        SetProgressDialogFactory({});
+        return result;
     }
 
     // Every stored object of the class, loaded and held until the test ends.

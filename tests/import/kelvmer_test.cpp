@@ -186,8 +186,7 @@ TEST_F(KelvImport, MetricFile) {
 TEST_F(KelvImport, CancelLeavesTheRunAsItWas) {
     const int32 firstNumber = FKelvoraInput::NextReceiverNumber();
     const long before = CountAll();
-    CancellingProgress progress("Reading barriers...");
-    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, &progress), 0);
+    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, "Reading barriers..."), 0);
     EXPECT_EQ(CountAll(), before);
     EXPECT_EQ(db_.GetTransactionDepth(), 1);
     PtHolder<FPreferences> preferences(run_.GetPreferences());
@@ -198,8 +197,7 @@ TEST_F(KelvImport, CancelLeavesTheRunAsItWas) {
     EXPECT_EQ(boxes_->Boxes()[0].caption, "User Break");
 
     // Cancel while the objects are being built undoes what was made so far.
-    CancellingProgress late("Building Barriers Internally");
-    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, &late), 0);
+    EXPECT_EQ(Import(Write("study.dat", kKelvStudy), true, "Building Barriers Internally"), 0);
     EXPECT_EQ(CountAll(), before);
     EXPECT_EQ(FKelvoraInput::NextReceiverNumber(), firstNumber);
 }
