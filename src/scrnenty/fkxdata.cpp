@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "document/zordoc.h"
-#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom3d.h"
+#include "kxdraw/kxdraw.h"
 #include "kxdraw/kxscreen.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
@@ -321,7 +321,9 @@ KX_BLOCK_ENT* FKXData::MakeBlock(const KX_PNT_3D& base, const char* name, const 
         ShowKXCADError(owner_, 0, kModule, 598);
         return nullptr;
     }
-    KX_SET_BLOCK_ENT("", name, name, layer, 0, &base, entities, block);
+    KX_SET_BLOCK_ENT("", name, name, layer, 0, &base, nullptr, block);
+    // The block owns the list from now on and frees it with its entities.
+    block->entities = entities;
     return block;
 }
 
@@ -518,7 +520,7 @@ FKXDataParasite::FKXDataParasite(FEntityView* view, TWindow* owner, FKXData* hos
 }
 
 FKXDataParasite::~FKXDataParasite() {
-    if (dataArea_ && host_) {
+    if (dataArea_ && sharing_) {
         // The lists are the host's: they leave with it.
         dataArea_->blocks = nullptr;
         dataArea_->entities = nullptr;
@@ -533,6 +535,7 @@ void FKXDataParasite::BuildAll(FKXPoint& min, FKXPoint& max) {
         KX_PURGE_ENTITY_LIST(dataArea_->entities);
         dataArea_->blocks = host_->GetDataArea()->blocks;
         dataArea_->entities = host_->GetDataArea()->entities;
+        sharing_ = true;
     }
     if (min_) min = *min_;
     if (max_) max = *max_;

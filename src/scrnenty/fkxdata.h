@@ -131,6 +131,7 @@ public:
 
 private:
     FKXData* host_;
+    bool sharing_ = false;  // the data area holds the host's lists
 };
 
 // Predicates over two screen entities, for list searches.

@@ -90,6 +90,8 @@ void FKXCADWindow::SetupViewport() {
     KX_SET_DWG_EXTENTS(screen_, &extMin, &extMax);
     KX_SET_DWG_LIMITS(screen_, &limMin, &limMax);
     KX_INIT_GRAPHICS(screen_, 0);
+    // Solids are filled: a receiver is a black square.
+    screen_->fillFlag = 1;
     // The window's viewport is the data area's own first record.
     viewportIndex_ = 0;
     viewport_ = area->vportSlots[0];

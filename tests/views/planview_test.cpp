@@ -189,6 +189,25 @@ TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
     Save(hidden, "plan-view-without-barriers.png");
     EXPECT_EQ(RedNear(hidden, view, 1000, 60), 0);
     EXPECT_GT(RedNear(hidden, view, 1000, 420), 0);  // the building row stays
+
+    // Receiver names shown: text in the stroke font beside each square.
+    view->GetDisplayState().SetReceiverTextShown(1);
+    Doc()->GetDrawingData();
+    view->theZORKXData->SetupLayers(view->GetDisplayState(), view, KX_MODIFY);
+    view->ZoomToBox({0, 950, 150, 0}, {0, 1150, 320, 0});
+    const QImage named = Picture(view);
+    Save(named, "plan-view-receiver-names.png");
+    int32 nx = 0, ny = 0;
+    ASSERT_TRUE(view->WorldToDevice({1003, 204, 5}, nx, ny));
+    int ink = 0;
+    for (int i = nx; i < nx + 40 && i < named.width(); ++i)
+        for (int j = std::max(ny - 30, 0); j <= ny && j < named.height(); ++j)
+            ink += IsBlack(named.pixel(i, j)) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+    // The square is filled, not only outlined.
+    int32 fx = 0, fy = 0;
+    ASSERT_TRUE(view->WorldToDevice({1001, 201, 5}, fx, fy));
+    EXPECT_TRUE(IsBlack(named.pixel(fx, fy)));
 }
 
 TEST_F(ProgramViews, ShowHideRulesOfReceiversAndContours) {
