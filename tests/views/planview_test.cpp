@@ -50,6 +50,7 @@ protected:
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         RegisterViewTemplates(*manager);
         app_ = std::make_unique<newproApp>(std::move(manager));
+        RegisterViewCommands(app_->Commands());  // as the program's start does
         app_->InitInstance();
         app_->GetSplash()->CloseWindow(IDCANCEL);
         boxes_->Clear();
@@ -292,6 +293,15 @@ TEST_F(ProgramViews, APathThatIsNoRunGetsAMessage) {
     EXPECT_EQ(plan->PropertyName(6), nullptr);
     EXPECT_EQ(Doc()->Query<vnQueryViewName>(ViewNameQueryStruct{"Plan View"}), plan);
     EXPECT_EQ(Doc()->Query<vnQueryViewName>(ViewNameQueryStruct{"Plan"}), nullptr);
+    // The menu reaches the view: Show/Hide is enabled, New View > Plan makes a second plan view.
+    TCommandEnabler showHide(kCmShowHide);
+    app_->RouteCommandEnable(showHide);
+    EXPECT_TRUE(showHide.GetEnabled());
+    EXPECT_TRUE(app_->RouteCommand(kCmNewPlanView));
+    QApplication::processEvents();
+    int plans = 0;
+    for (TView* v : Doc()->Views()) plans += dynamic_cast<FPlanView*>(v) ? 1 : 0;
+    EXPECT_EQ(plans, 2);
 }
 
 }  // namespace
