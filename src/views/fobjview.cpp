@@ -23,6 +23,7 @@ const char* FObjectView::GetViewType() { return kObjectViewType; }
 
 void FObjectView::SetupWindow() {
     FKXCADWindow::SetupWindow();
+    ShowKinds();
     if (GetParent()) GetParent()->SetCaption(GetDocument().GetTitle() + " : " + GetViewName());
 }
 

@@ -186,6 +186,9 @@ TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
     presser.stop();
     EXPECT_TRUE(shown);
     EXPECT_EQ(view->GetDisplayState().BarriersShown(), 0);
+    // The status bar shows the kinds the view shows now.
+    const std::vector<uint32> kinds = app_->statusBar->ShownKinds();
+    EXPECT_EQ(kinds.size(), 7u);
     const QImage hidden = Picture(view);
     Save(hidden, "plan-view-without-barriers.png");
     EXPECT_EQ(RedNear(hidden, view, 1000, 60), 0);
