@@ -217,6 +217,14 @@ const StringEntry kStrings[] = {
     {269, "Interpolate Z Coordinates for pre-existing points in a Roadway Profile View"},
     // Messages of the shell.
     {25073, "Calculating Contours using NMPlot."},
+    // The contour plotter run.
+    {25065, "Unable to locate NMPLOT entry in vek.ini."},
+    {25070, "Not Enough Memory to Load NMPlot."},
+    {25673, "Unable to open configuration template for copying."},
+    {25674, "Unable to create configuration file."},
+    {25676, "The contour level step must be greater than 0 and give at most 10000 levels."},
+    {25677, "Unable to start NMPlot: %s."},
+    {25678, "NMPlot ended (exit code %d) without writing its contours."},
     {25094,
      "Before continuing, only a Plan View should be open for this run. Do you wish to continue?"},
     {25095,

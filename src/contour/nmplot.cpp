@@ -1,0 +1,178 @@
+#include "contour/nmplot.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/vekini.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+namespace {
+
+std::string Text(uint32 id) {
+    const std::string* text = ApplicationModule().FindString(id);
+    return text ? *text : std::string();
+}
+
+// A string-table text with one "%s" or "%d" filled in.
+template <class T>
+std::string Format(uint32 id, T value) {
+    const std::string pattern = Text(id);
+    const int n = std::snprintf(nullptr, 0, pattern.c_str(), value);
+    if (n <= 0) return pattern;
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern.c_str(), value);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+std::string WithoutCR(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool ContourLevelValues(const FContourLevels& levels, std::vector<double>& values) {
+    values.clear();
+    const float32 step = levels.step;
+    if (!(step > 0)) return false;
+    // The quotient in single precision, as the levels are held: 50 to 60 by
+    // 0.1 is 100 steps, not 99.99999.
+    const float32 steps = (levels.last - levels.first) / step;
+    if (!std::isfinite(steps) || steps + 1.0 > kMaxContourLevels) return false;
+    const long count = static_cast<long>(std::floor(static_cast<double>(steps) + 1e-6)) + 1;
+    for (long k = 0; k < count; ++k)
+        values.push_back(static_cast<double>(levels.first) + static_cast<double>(k) * step);
+    return true;
+}
+
+FNMPlotInterface::FNMPlotInterface(FRun* run, const std::string& gridPath) {
+    PtBase* db = run ? run->GetDatabase() : nullptr;
+    if (!db) return;
+    char buffer[4096] = {};
+    GetNMPlotExecutable(buffer, sizeof buffer);
+    executable_ = buffer;
+    if (executable_.empty()) {
+        status_ = kNoNMPlotEntry;
+        return;
+    }
+    const std::string runDir = db->GetDirectory().string();
+    templatePath_ = ProgramDirectory() + "/" + kConfigurationTemplate;
+    // A plotter named without a directory (found on PATH) gets its
+    // configuration in the run directory.
+    std::string plotterDir = DirectoryOf(executable_);
+    if (plotterDir.empty()) plotterDir = runDir + "/";
+    configPath_ = plotterDir + kConfigurationFile;
+    plotterOutput_ = runDir + "/" + kPlotterOutputFile;
+    finalOutput_ = runDir + "/" + kFinalOutputFile;
+    gridPath_ = gridPath.empty() ? runDir + "/" + kTemporaryGridFile : gridPath;
+}
+
+std::vector<std::string> FNMPlotInterface::Arguments() const {
+    return {executable_, "/bat", "/anylevel", "/config", configPath_, gridPath_};
+}
+
+bool FNMPlotInterface::WriteConfiguration(const FContourLevels& levels) {
+    std::vector<double> values;
+    if (!ContourLevelValues(levels, values)) {
+        status_ = kContourStepNotPositive;
+        return false;
+    }
+    std::ifstream in(templatePath_, std::ios::binary);
+    if (!in) {
+        status_ = kNoConfigurationTemplate;
+        return false;
+    }
+    std::ofstream out(configPath_, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        status_ = kCannotCreateConfiguration;
+        return false;
+    }
+    bool skipping = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        const bool tag = !line.empty() && line[0] == '>';
+        if (skipping && !tag) continue;
+        skipping = false;
+        out << line << '\n';
+        const std::string name = WithoutCR(line);
+        if (name == ">6") {
+            out << "4\n";
+            skipping = true;
+        } else if (name == ">8") {
+            out << plotterOutput_ << '\n';
+            skipping = true;
+        } else if (name == ">13") {
+            out << "1\n1\n";
+            for (const double v : values) {
+                char number[64];
+                std::snprintf(number, sizeof number, " %.6e", v);
+                out << "1\n" << number << "\n1\n";
+            }
+            out << "-9999\n";
+            skipping = true;
+        }
+    }
+    out.flush();
+    if (!out) {
+        status_ = kCannotCreateConfiguration;
+        return false;
+    }
+    return true;
+}
+
+int16 FNMPlotCondition::IsMet() {
+    if (process_ && !process_->HasExited()) return 0;
+    std::error_code ec;
+    std::filesystem::rename(plotterOutput_, finalOutput_, ec);
+    return ec ? 0 : 1;
+}
+
+FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
+                         FTimerProgressDialog& progress) {
+    FOutsideProcess process;
+    if (!process.Start(plot.Arguments())) {
+        MessageBox(window, Format(kNMPlotStartFailed, process.Error().c_str()),
+                   "Error Starting NMPlot", MB_OK | MB_ICONSTOP);
+        return FPlotterResult::StartFailed;
+    }
+    progress.LoadLine1Text(kCalculatingWithNMPlot);
+    progress.EnableCancel(true);
+    FNMPlotCondition condition(plot.PlotterOutputPath(), plot.FinalOutputPath(), &process);
+    progress.SetCondition(&condition);
+    progress.StartTimer();
+    for (;;) {
+        const int16 answer = progress.StepAndPoll(0, 10, false);
+        if (progress.IsConditionMet()) break;
+        if (answer == kProgressCancel || answer == kProgressOk || !progress.IsTimerRunning()) {
+            progress.SetCondition(nullptr);
+            process.Terminate();
+            return FPlotterResult::Cancelled;
+        }
+        if (process.HasExited()) {
+            // Between two ticks of the timer: look at once, rather than wait for the next.
+            if (condition.IsMet() == 1) break;
+            progress.SetCondition(nullptr);
+            MessageBox(window, Format(kNMPlotNoOutput, process.ExitCode()), "Error Running NMPlot",
+                       MB_OK | MB_ICONSTOP);
+            return FPlotterResult::NoOutput;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    progress.SetCondition(nullptr);
+    return FPlotterResult::Done;
+}
+
+}  // namespace vek

@@ -1,0 +1,190 @@
+// The plotter's configuration from its template, its argument vector, and the
+// wait for it: a fake plotter stands in for it.
+#include "contour/nmplot.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "contourfixture.h"
+#include "platform/core/profile.h"
+#include "platform/core/vekini.h"
+
+namespace vek {
+namespace {
+
+std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class NMPlotTest : public test::ContourRunTest {
+protected:
+    // Names the plotter in vek.ini and gives the interface a template of its own.
+    std::unique_ptr<FNMPlotInterface> Interface(const std::string& executable,
+                                                const std::string& templateText) {
+        WritePrivateProfileString("NMPLOT", "NMPlotExecutable", executable, kVekIniFile);
+        auto plot = std::make_unique<FNMPlotInterface>(run_.get());
+        const std::string tmpl = (dir_.path() / "vektmplt.cfg").string();
+        Write(tmpl, templateText);
+        plot->SetTemplatePath(tmpl);
+        return plot;
+    }
+    // A shell script as the plotter: it records its arguments one a line, then runs body.
+    std::string FakePlotter(const std::string& body) {
+        const std::string path = (dir_.path() / "plotter bin" / "nmplot").string();
+        std::filesystem::create_directories(dir_.path() / "plotter bin");
+        Write(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                        (dir_.path() / "argv.txt").string() + "\"\n" + body + "\n");
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+};
+
+TEST_F(NMPlotTest, ConfigurationSectionsGetTheirValues) {
+    auto plot =
+        Interface("/opt/nm/nmplot", ">1\nkeep\n>6\n9\n>8\nold.dxf\nold2\n>13\n0\n0\n>20\nend\n");
+    ASSERT_EQ(plot->GetStatus(), 0);
+    EXPECT_EQ(plot->ConfigurationPath(), "/opt/nm/vek.cfg");
+    EXPECT_EQ(plot->PlotterOutputPath(), runDir_ + "/nmplot.dxf");
+    EXPECT_EQ(plot->FinalOutputPath(), runDir_ + "/vek.dxf");
+    EXPECT_EQ(plot->GridPath(), runDir_ + "/temp.grd");
+    // The configuration goes beside the plotter; here that directory is not ours.
+    EXPECT_FALSE(plot->WriteConfiguration({50, 60, 5}));
+    EXPECT_EQ(plot->GetStatus(), kCannotCreateConfiguration);
+
+    auto here = Interface((dir_.path() / "nmplot").string(),
+                          ">1\nkeep\n>6\n9\n>8\nold.dxf\nold2\n>13\n0\n0\n>20\nend\n");
+    ASSERT_TRUE(here->WriteConfiguration({50, 60, 5}));
+    EXPECT_EQ(Read(here->ConfigurationPath()),
+              ">1\nkeep\n>6\n4\n>8\n" + runDir_ +
+                  "/nmplot.dxf\n>13\n1\n1\n1\n 5.000000e+01\n1\n1\n 5.500000e+01\n1\n1\n"
+                  " 6.000000e+01\n1\n-9999\n>20\nend\n");
+}
+
+TEST_F(NMPlotTest, LevelsAndTheirRefusals) {
+    const struct {
+        FContourLevels levels;
+        long count;  // -1: refused
+    } cases[] = {
+        {{50, 60, 5}, 3},   {{50, 60, 0.1f}, 101},    {{60, 50, 5}, 0},   {{50, 60, 0}, -1},
+        {{50, 60, -1}, -1}, {{0, 999.9f, 1e-6f}, -1}, {{-30, 30, 1}, 61},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> values;
+        const bool ok = ContourLevelValues(c.levels, values);
+        EXPECT_EQ(ok ? static_cast<long>(values.size()) : -1, c.count) << c.levels.step;
+    }
+    std::vector<double> values;
+    ContourLevelValues({50, 60, 0.1f}, values);
+    EXPECT_NEAR(values.back(), 60.0, 1e-5);
+
+    auto plot = Interface((dir_.path() / "nmplot").string(), ">13\n");
+    EXPECT_FALSE(plot->WriteConfiguration({50, 60, 0}));
+    EXPECT_EQ(plot->GetStatus(), kContourStepNotPositive);
+    EXPECT_FALSE(ApplicationModule().FindString(kContourStepNotPositive)->empty());
+    ASSERT_TRUE(
+        Interface((dir_.path() / "nmplot").string(), ">13\n")->WriteConfiguration({60, 50, 5}));
+    EXPECT_EQ(Read((dir_.path() / "vek.cfg").string()), ">13\n1\n1\n-9999\n");
+}
+
+TEST_F(NMPlotTest, TemplatesWithoutTagsAndNeighbouringTags) {
+    const std::string plain = "a line\r\n>7\r\nvalue\r\n\r\nlast";
+    auto plot = Interface((dir_.path() / "nmplot").string(), plain);
+    ASSERT_TRUE(plot->WriteConfiguration({50, 60, 5}));
+    EXPECT_EQ(Read(plot->ConfigurationPath()), plain + "\n");
+
+    auto two = Interface((dir_.path() / "nmplot").string(), ">6\r\n>8\r\nx\r\n>9\r\ny\r\n");
+    ASSERT_TRUE(two->WriteConfiguration({50, 60, 5}));
+    EXPECT_EQ(Read(two->ConfigurationPath()),
+              ">6\r\n4\n>8\r\n" + runDir_ + "/nmplot.dxf\n>9\r\ny\r\n");
+}
+
+TEST_F(NMPlotTest, MissingEntryAndTemplate) {
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", "", kVekIniFile);
+    FNMPlotInterface none(run_.get());
+    EXPECT_EQ(none.GetStatus(), kNoNMPlotEntry);
+    EXPECT_FALSE(ApplicationModule().FindString(kNoNMPlotEntry)->empty());
+    FNMPlotInterface noRun(nullptr);
+    EXPECT_EQ(noRun.GetStatus(), 0);
+    EXPECT_TRUE(noRun.GridPath().empty());
+
+    auto plot = Interface((dir_.path() / "nmplot").string(), "");
+    plot->SetTemplatePath((dir_.path() / "missing.cfg").string());
+    EXPECT_FALSE(plot->WriteConfiguration({50, 60, 5}));
+    EXPECT_EQ(plot->GetStatus(), kNoConfigurationTemplate);
+}
+
+// The run directory holds a blank and a semicolon: each path arrives as one
+// argument, unchanged, and the plotter's output ends under the final name.
+TEST_F(NMPlotTest, PlotterGetsItsArgumentsAndItsOutputIsMoved) {
+    const std::string exe = FakePlotter("printf 'contours' > \"$(dirname \"$5\")/nmplot.dxf\"");
+    auto plot = Interface(exe, ">8\n");
+    ASSERT_TRUE(plot->WriteConfiguration({50, 60, 5}));
+    HeadlessProgressDialog progress(0, 100, "Contour Calculation");
+    EXPECT_EQ(RunNMPlot(nullptr, *plot, progress), FPlotterResult::Done);
+    EXPECT_EQ(Read((dir_.path() / "argv.txt").string()),
+              "/bat\n/anylevel\n/config\n" + (dir_.path() / "plotter bin" / "vek.cfg").string() +
+                  "\n" + runDir_ + "/temp.grd\n");
+    EXPECT_EQ(Read(plot->FinalOutputPath()), "contours");
+    EXPECT_FALSE(std::filesystem::exists(plot->PlotterOutputPath()));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+TEST_F(NMPlotTest, PlotterThatFailsOrCannotStartIsReported) {
+    auto plot = Interface(FakePlotter("exit 3"), ">8\n");
+    HeadlessProgressDialog progress(0, 100, "Contour Calculation");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunNMPlot(nullptr, *plot, progress), FPlotterResult::NoOutput);
+    // Reported at once, not after the next 2000 ms tick or a Cancel.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("exit code 3"), std::string::npos);
+
+    boxes_->Clear();
+    auto missing = Interface((dir_.path() / "no such plotter").string(), ">8\n");
+    EXPECT_EQ(RunNMPlot(nullptr, *missing, progress), FPlotterResult::StartFailed);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "Error Starting NMPlot");
+    EXPECT_NE(boxes_->Boxes()[0].text.find("No such file or directory"), std::string::npos)
+        << boxes_->Boxes()[0].text;
+}
+
+// Cancel after a few polls: the plotter, which would run for a minute, is ended.
+// (The plotter has written its process id by then.)
+class CancellingProgress : public HeadlessProgressDialog {
+public:
+    explicit CancellingProgress(std::string pidFile)
+        : HeadlessProgressDialog(0, 100, "Contour Calculation"), pidFile_(std::move(pidFile)) {}
+    int16 StepAndPoll(int16 position, int16 every, bool refresh) override {
+        HeadlessProgressDialog::StepAndPoll(position, every, refresh);
+        if (Read(pidFile_).find('\n') == std::string::npos) return kProgressRunning;
+        return ++polls_ >= 5 ? kProgressCancel : kProgressRunning;
+    }
+
+private:
+    std::string pidFile_;
+    int polls_ = 0;
+};
+
+TEST_F(NMPlotTest, CancelEndsThePlotter) {
+    const std::string pidFile = (dir_.path() / "pid").string();
+    auto plot = Interface(FakePlotter("echo $$ > \"" + pidFile + "\"; exec sleep 60"), ">8\n");
+    CancellingProgress progress(pidFile);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunNMPlot(nullptr, *plot, progress), FPlotterResult::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const std::string pid = Read(pidFile);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(::kill(std::stoi(pid), 0), 0);  // gone (and reaped)
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+}  // namespace
+}  // namespace vek
