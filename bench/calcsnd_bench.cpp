@@ -290,7 +290,9 @@ void BM_FreeEnergyCompute(benchmark::State& state) {
         state.SkipWithError("no run");
         return;
     }
-    LoadUserDefinedVehicles(&run);
+    FCalcContext context;
+    FCalcContextScope inForce(context);
+    LoadUserDefinedVehicles(context, &run);
     FFreeEnergyList list(&run, nullptr, 0);
     for (auto _ : state) benchmark::DoNotOptimize(list.Compute(run.receiver()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -367,7 +369,7 @@ void BM_CalculateSoundLevels(benchmark::State& state) {
                                    {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
                                    5});
     ScopedScriptedMessageBoxes boxes;
-    CalculationUsesDummyEngine = static_cast<int16>(state.range(0));
+    const auto useTracingEngine = static_cast<int16>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const auto dir = std::filesystem::temp_directory_path() /
@@ -386,7 +388,7 @@ void BM_CalculateSoundLevels(benchmark::State& state) {
             FDatabaseRun run(&db);
             BuildSampleRun(run, study);
             state.ResumeTiming();
-            CalculateSoundLevels(nullptr, &run);
+            CalculateSoundLevels(nullptr, &run, useTracingEngine);
             state.PauseTiming();
             db.Close();
         }
@@ -394,7 +396,6 @@ void BM_CalculateSoundLevels(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
-    CalculationUsesDummyEngine = 0;
     state.counters["receivers"] = receivers;
     state.counters["per_receiver"] =
         benchmark::Counter(double(receivers) * state.iterations(),

@@ -148,9 +148,28 @@ bool HAcousticSettings::Read(const std::filesystem::path& file) {
     return Read(in);
 }
 
-HAcousticSettings& AcousticSettings() {
+namespace {
+
+HAcousticSettings& ProgramSettings() {
     static HAcousticSettings settings;
     return settings;
+}
+
+thread_local HAcousticSettings* inForce = nullptr;
+
+}  // namespace
+
+HAcousticSettings& AcousticSettings() { return inForce ? *inForce : ProgramSettings(); }
+
+HAcousticSettingsScope::HAcousticSettingsScope(HAcousticSettings& settings) : previous_(inForce) {
+    inForce = &settings;
+}
+
+HAcousticSettingsScope::~HAcousticSettingsScope() { inForce = previous_; }
+
+HAcousticSettings ProgramAcousticSettings() {
+    ReadAcousticSettingsOnce();
+    return ProgramSettings();
 }
 
 void ReadAcousticSettingsOnce() {
@@ -159,7 +178,7 @@ void ReadAcousticSettingsOnce() {
     read = true;
     // The three run settings start unset, so that what the file gives them
     // can be told from what was there.
-    HAcousticSettings& settings = AcousticSettings();
+    HAcousticSettings& settings = ProgramSettings();
     HAcousticSettings file = settings;
     const float32 unset = std::numeric_limits<float32>::quiet_NaN();
     file.TEMPERATURE = file.RELATIVEHUMIDITY = file.NORMAL_GROUND_FLOW_RES = unset;

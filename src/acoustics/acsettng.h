@@ -56,11 +56,29 @@ struct HAcousticSettings {
     bool ReadLine(const char* line);
 };
 
-// The record every engine module reads.
+// The record every engine module reads: the settings of the calculation in
+// force on this thread (HAcousticSettingsScope), else the program's own.
 HAcousticSettings& AcousticSettings();
 
-// Reads "VEKA.INI" from the Windows directory into AcousticSettings() the first
-// time it is called in a program run, whether or not the file exists.
+// A calculation's own copy of the settings is in force on this thread for the
+// scope's lifetime, so that what its engine sets from its run (temperature,
+// humidity, ground) is seen by it alone.
+class HAcousticSettingsScope {
+public:
+    explicit HAcousticSettingsScope(HAcousticSettings& settings);
+    ~HAcousticSettingsScope();
+    HAcousticSettingsScope(const HAcousticSettingsScope&) = delete;
+    HAcousticSettingsScope& operator=(const HAcousticSettingsScope&) = delete;
+
+private:
+    HAcousticSettings* previous_;
+};
+
+// The program's settings, with "VEKA.INI" read: where a calculation's copy starts.
+HAcousticSettings ProgramAcousticSettings();
+
+// Reads "VEKA.INI" from the Windows directory into the program's settings the
+// first time it is called in a program run, whether or not the file exists.
 void ReadAcousticSettingsOnce();
 
 // What "VEKA.INI" set of the three settings every engine takes from its run.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "calcsnd/calcctx.h"
 #include "nobject/fpoint.h"
 #include "platform/core/messagebox.h"
 
@@ -34,8 +35,6 @@ FListViewMaker& ListViewMaker() {
     static FListViewMaker maker;
     return maker;
 }
-
-bool calcBreakCancelled = false;
 
 }  // namespace
 
@@ -85,15 +84,20 @@ int CalcBreak(TWindow* owner, const char* message, const char* sourceFile, int l
                   sourceFile ? sourceFile : "");
     const int answer = MessageBox(owner, text, "Calc break", MB_OKCANCEL | MB_ICONSTOP);
     if (answer == IDCANCEL) {
-        calcBreakCancelled = true;
+        if (FCalcContext* context = CurrentCalcContext()) context->calcBreakCancelled = true;
         return IDCANCEL;
     }
     return IDOK;
 }
 
-bool CalcBreakCancelled() { return calcBreakCancelled; }
+bool CalcBreakCancelled() {
+    const FCalcContext* context = CurrentCalcContext();
+    return context && context->calcBreakCancelled;
+}
 
-void ClearCalcBreak() { calcBreakCancelled = false; }
+void ClearCalcBreak() {
+    if (FCalcContext* context = CurrentCalcContext()) context->calcBreakCancelled = false;
+}
 
 std::ostream& operator<<(std::ostream& os, const FPoint* point) {
     if (!point) return os << "<<null FPoint>>";

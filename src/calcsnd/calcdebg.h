@@ -92,9 +92,9 @@ private:
 // from the answer or from CalcBreakCancelled().
 int CalcBreak(TWindow* owner, const char* message, const char* sourceFile, int line);
 
-// True once a CalcBreak box was answered with Cancel, until ClearCalcBreak.
+// True once a CalcBreak box was answered with Cancel in the calculation in
+// force (its context records it), until ClearCalcBreak; false outside one.
 bool CalcBreakCancelled();
-// The calculation clears it when it starts and when it has stopped.
 void ClearCalcBreak();
 
 // "(x,y)" in the general format with six significant digits whatever the

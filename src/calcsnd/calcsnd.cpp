@@ -36,8 +36,6 @@
 
 namespace vek {
 
-int16 CalculationUsesDummyEngine = 0;
-
 namespace {
 
 constexpr const char* kModule = "CALCSND";
@@ -341,14 +339,14 @@ bool FReceiverCalculation::SetUp() {
     progress_.SetLine1Text("Preparing for calculation");
     progress_.SetLine2Text("");
     progress_.Show();
-    LoadUserDefinedVehicles(run_);
+    LoadUserDefinedVehicles(op_.Context(), run_);
     energies_.emplace(run_, &strings_, 0);
     legs_.emplace(db_, window_, &strings_);
     packages_.emplace(run_, &strings_, window_);
     {
         PtHolder<FPreferences> preferences(run_->GetPreferences());
         engine_ = CreateAcousticTriangle(window_, preferences.get(), vertical,
-                                         CalculationUsesDummyEngine);
+                                         op_.Context().useTracingEngine);
     }
     if (!engine_) return false;  // told: a calculation must not run on without attenuations
     noise_.emplace(run_);
@@ -641,12 +639,13 @@ void FReceiverCalculation::End() {
 }  // namespace
 
 // The outline of the command; each step is above.
-void CalculateSoundLevels(TWindow* window, FRun* run) {
+void CalculateSoundLevels(TWindow* window, FRun* run, int16 useTracingEngine) {
     // Step 1: start, unless another long operation runs, an input dialog keeps
     // unapplied changes, the user declines to save or the run lacks roadways
     // or receivers. From here on the flag says -1 until the end puts it right.
     FLongRun op(window, run, CalculationSteps(window));
     if (!op.Start()) return;
+    op.Context().useTracingEngine = useTracingEngine;
     // Step 2: which receivers already have results.
     if (!PrepareReceivers(op)) return;
     // Steps 3 and 4: the input check.

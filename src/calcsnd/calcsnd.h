@@ -13,13 +13,11 @@
 
 namespace vek {
 
-// For tests of the driver alone: 1 runs the calculation on the engine's
-// tracing substitute instead of the engine.
-extern int16 CalculationUsesDummyEngine;
-
 // The operation of menu command 137. Reports only through message boxes, the
-// run's contents, the results-valid flag and notification 70.
-void CalculateSoundLevels(TWindow* window, FRun* run);
+// run's contents, the results-valid flag and notification 70. For tests and
+// benchmarks of the driver alone, useTracingEngine 1 runs it on the engine's
+// tracing substitute instead of the engine.
+void CalculateSoundLevels(TWindow* window, FRun* run, int16 useTracingEngine = 0);
 
 // True when the run has at least one receiver and one roadway.
 bool HasRoadwaysAndReceivers(FRun* run);

@@ -201,7 +201,6 @@ constexpr double kStraightAngle = 3.1415927f;
 constexpr double kOneDegree = 0.017453292222222222;
 constexpr double kEps = 1e-7;
 
-FUserVehicle userVehicles[kUserVehicleSlots];
 const FUserVehicle kNoUserVehicle{};
 
 double HourlyVolumeHourly(const FVehicleFlowStruct& flow, const FTrafficChoice&) {
@@ -339,9 +338,10 @@ void ForEachEmissionElement(FRun* run, const char* module, int line,
     }
 }
 
-void LoadUserDefinedVehicles(FRun* run) {
-    for (FUserVehicle& slot : userVehicles) slot.defined = 0;
-    ForEachEmissionElement(run, kModule, __LINE__, [](const FEmissionElementStruct& element) {
+void LoadUserDefinedVehicles(FCalcContext& context, FRun* run) {
+    FUserVehicle* userVehicles = context.userVehicles;
+    for (int i = 0; i < kUserVehicleSlots; ++i) userVehicles[i].defined = 0;
+    ForEachEmissionElement(run, kModule, __LINE__, [&](const FEmissionElementStruct& element) {
         if (!IsUserVehicleType(element.vehicleType_)) return;
         FUserVehicle& slot = userVehicles[element.vehicleType_ - kUser1];
         slot.defined = 0;
@@ -356,7 +356,9 @@ void LoadUserDefinedVehicles(FRun* run) {
 }
 
 const FUserVehicle& GetUserVehicle(int16 type) {
-    return IsUserVehicleType(type) ? userVehicles[type - kUser1] : kNoUserVehicle;
+    const FCalcContext* context = CurrentCalcContext();
+    return IsUserVehicleType(type) && context ? context->userVehicles[type - kUser1]
+                                              : kNoUserVehicle;
 }
 
 int16 EmissionBaseType(int16 type) {

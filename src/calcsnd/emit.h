@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calcsnd/calcctx.h"
 #include "calcsnd/runtime.h"
 #include "nobject/trafic.h"
 
@@ -24,7 +25,6 @@ constexpr int16 kThrottleFullOpen = 1;
 
 constexpr int16 kStandardVehicleTypes = 5;  // 0 to 4
 constexpr int16 kPavementTypes = 4;         // Average, DGAC, OGAC, PCC
-constexpr int16 kUserVehicleSlots = 4;      // types 5 to 8
 
 // Every vehicle type that carries traffic, as a mask (bit 1 << type).
 constexpr int16 kAllVehicleTypes = 0x1FF;
@@ -55,24 +55,18 @@ const FSpectralCoefficients& StandardSpectralCoefficients(int16 type, int16 pave
                                                           int16 throttle);
 const FSplitCoefficients& StandardSplitCoefficients(int16 type, int16 throttle);
 
-// One slot of the program-wide table of user-defined vehicles (types 5 to 8).
-struct FUserVehicle {
-    int16 defined = 0;                // 1 when the slot holds a vehicle
-    int16 baseType = kNoVehicleType;  // the standard type whose spectrum and split it takes
-    double A = 0, B = 0, C = 0;       // its own level coefficients
-};
-
-// Fills the four slots from the run's emission: every slot is cleared, then each
+// Fills the context's four slots from the run's emission: every slot is cleared, then each
 // element naming slot 5 to 8, in list order, sets its slot (the later of two
 // elements for one slot wins); an element whose similar type is not a
 // standard type leaves its slot undefined. Its slope, reference level and
 // minimum level are the vehicle's A, B and C.
-void LoadUserDefinedVehicles(FRun* run);
+void LoadUserDefinedVehicles(FCalcContext& context, FRun* run);
 // Walks the elements of the run's emission in list order; a failed load is
 // shown in the database error box with the module and line and ends the walk.
 void ForEachEmissionElement(FRun* run, const char* module, int line,
                             const std::function<void(const FEmissionElementStruct&)>& visit);
-// The slot of a user type (5 to 8); an empty slot for any other value.
+// The slot of a user type (5 to 8) in the calculation in force; an empty slot
+// for any other value, and outside a calculation.
 const FUserVehicle& GetUserVehicle(int16 type);
 
 // The standard type whose spectrum and split a vehicle type takes: itself for

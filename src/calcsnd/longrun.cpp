@@ -1,6 +1,5 @@
 #include "calcsnd/longrun.h"
 
-#include "calcsnd/calcdebg.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
 #include "nobject/prefer.h"
@@ -39,17 +38,19 @@ FLongRun::~FLongRun() {
 bool FLongRun::Start() {
     if (!run_ || IsLongOperationRunning()) return false;
     busy_.emplace(steps_.kind);
-    ClearCalcBreak();
+    inForce_.emplace(context_);
     if (steps_.applyPromptId != 0 || steps_.savePromptId != 0) {
         transaction_.emplace(run_, steps_.applyPromptId, steps_.savePromptId, steps_.buttons);
         if (!transaction_->IsActive()) {
             transaction_.reset();
+            inForce_.reset();
             busy_.reset();
             return false;
         }
     }
     if (steps_.ready && !steps_.ready(*this)) {
         transaction_.reset();
+        inForce_.reset();
         busy_.reset();
         return false;
     }
@@ -57,6 +58,7 @@ bool FLongRun::Start() {
         PtHolder<FPreferences> preferences(run_->GetPreferences());
         if (!preferences) {
             transaction_.reset();
+            inForce_.reset();
             busy_.reset();
             return false;
         }
@@ -103,7 +105,7 @@ std::ostream* FLongRun::DiagnosticsFile(int setting, const char* fileName) {
 
 bool FLongRun::Cancelled() {
     cancelled_ = cancelled_ || (progress_ && progress_->GetResult() == kProgressCancel) ||
-                 CalcBreakCancelled();
+                 context_.calcBreakCancelled;
     return cancelled_;
 }
 

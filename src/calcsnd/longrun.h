@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "calcsnd/calcctx.h"
 #include "nobject/frun.h"
 #include "platform/core/longop.h"
 #include "platform/core/progress.h"
@@ -69,6 +70,9 @@ public:
 
     TWindow* Window() const { return window_; }
     FRun& Run() const { return *run_; }
+    // The operation's own mutable state, in force on this thread from Start
+    // to the end (user-defined vehicles, Calc break, the engine's settings).
+    FCalcContext& Context() { return context_; }
     // The dialog, after Start with a caption; CloseProgress before a last message.
     FProgressDialog& Progress() { return *progress_; }
     void CloseProgress() { progress_.reset(); }
@@ -84,8 +88,8 @@ public:
     // operation ends; null when the setting is 0 or the file cannot be made.
     std::ostream* DiagnosticsFile(int setting, const char* fileName);
 
-    // The user's Cancel of the progress dialog, or a Calc break box answered
-    // with Cancel; once true it stays true.
+    // The user's Cancel of the progress dialog, or a Calc break box of this
+    // operation answered with Cancel; once true it stays true.
     bool Cancelled();
 
     // The last step: stores the final results-valid flag.
@@ -96,6 +100,8 @@ private:
     FRun* run_;
     FLongRunSteps steps_;
     std::optional<FLongOperation> busy_;
+    FCalcContext context_;
+    std::optional<FCalcContextScope> inForce_;
     std::optional<Transactor> transaction_;
     std::vector<std::unique_ptr<std::ofstream>> files_;
     std::optional<TWaitCursor> wait_;

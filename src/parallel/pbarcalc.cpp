@@ -48,7 +48,7 @@ int16 CalculateParallelDesign(TWindow* window, FRun* run, TLDesign* design,
     op.Progress().Show();
     design->calculationStatus_ = kTLAborted;
     std::ostream* file = op.DiagnosticsFile(GetDiagnosticsParallel(), kDiagnosticFile);
-    LoadUserDefinedVehicles(run);
+    LoadUserDefinedVehicles(op.Context(), run);
     auto tollmar = std::make_unique<Tollmar>(file);
 
     // A conversion that failed part-way must not be calculated: its records

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calcfixture.h"
+#include "calcsnd/calcctx.h"
 #include "platform/core/messagebox.h"
 
 namespace vek {
@@ -155,16 +156,29 @@ TEST(CalcBreak, ShowsMessageLineAndFile) {
 }
 
 // Cancel stops the operation under way instead of the program: the answer and
-// the flag tell the caller, and the flag stays until cleared.
+// the flag of the calculation in force tell the caller, and the flag stays
+// until cleared. Another calculation's flag is its own.
 TEST(CalcBreak, CancelIsReportedBack) {
     ScopedScriptedMessageBoxes boxes;
-    ClearCalcBreak();
+    FCalcContext first, second;
+    {
+        FCalcContextScope inForce(first);
+        boxes->QueueAnswer(IDCANCEL);
+        EXPECT_EQ(CalcBreak(nullptr, "Reflector missed left leg", "INTERSCT", 10), IDCANCEL);
+        EXPECT_TRUE(CalcBreakCancelled());
+        EXPECT_EQ(CalcBreak(nullptr, "again", "INTERSCT", 11), IDOK);
+        EXPECT_TRUE(CalcBreakCancelled());
+        {
+            FCalcContextScope other(second);
+            EXPECT_FALSE(CalcBreakCancelled());
+        }
+        EXPECT_TRUE(CalcBreakCancelled());
+        ClearCalcBreak();
+        EXPECT_FALSE(CalcBreakCancelled());
+    }
+    // Outside a calculation an answer is only the answer.
     boxes->QueueAnswer(IDCANCEL);
-    EXPECT_EQ(CalcBreak(nullptr, "Reflector missed left leg", "INTERSCT", 10), IDCANCEL);
-    EXPECT_TRUE(CalcBreakCancelled());
-    EXPECT_EQ(CalcBreak(nullptr, "again", "INTERSCT", 11), IDOK);
-    EXPECT_TRUE(CalcBreakCancelled());
-    ClearCalcBreak();
+    EXPECT_EQ(CalcBreak(nullptr, "no calculation", "INTERSCT", 12), IDCANCEL);
     EXPECT_FALSE(CalcBreakCancelled());
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "calcsnd/calcctx.h"
 #include "calcsnd/calcfixture.h"
 #include "calcsnd/calcsnd.h"
+#include "calcsnd/emit.h"
 #include "calcsnd/results.h"
 #include "examples/samplerun.h"
+#include "nobject/prefer.h"
 #include "platform/db/ptset.h"
 #include "support/databaserun.h"
 
@@ -117,6 +120,74 @@ TEST_F(SampleRunEnergies, StudyWithUserDefinedVehicles) {
         "0x1.717de8p+19 0x1.e92f36p+18 0x1.52dbfcp+18 0x1.f6e3f2p+17 0x1.7d1fa6p+17",
     };
     ExpectLines(Calculate(WithUserVehicles()), recorded);
+}
+
+// Another study: other user-defined vehicles in the same slots, on a warmer,
+// drier day (the engine takes both from the run).
+SampleStudy WithOtherUserVehicles() {
+    SampleStudy study = StandardSampleRun();
+    study.userVehicles = {{5, kAutomobiles, 30.0f, 25.0f, 70.0f},
+                          {7, kMediumTrucks, 33.918713f, 20.0f, 68.0f}};
+    study.roadways[0].userVolumes = {200, 0, 40, 0};
+    return study;
+}
+
+// Two runs calculated one after the other in one process, each with its own
+// user-defined vehicles and weather, give each run what it gives alone, in
+// either order: no calculation leaves state behind for the next.
+TEST_F(SampleRunEnergies, TwoRunsInOneProcessKeepTheirOwnLevels) {
+    auto calculate = [this](const SampleStudy& study, int16 temperature) {
+        TempDir dir;
+        PtBase db;
+        db.Connect();
+        EXPECT_EQ(db.Create(dict_, (dir / "run").string(), 1, CalcClasses()), PtOK);
+        EXPECT_EQ(db.Open((dir / "run").string(), 2, dict_, CalcClasses()), PtOK);
+        FDatabaseRun run(&db);
+        SampleStudy one = study;
+        one.receivers.resize(1);
+        EXPECT_EQ(BuildSampleRun(run, one), PtOK);
+        {
+            PtHolder<FPreferences> p(run.GetPreferences());
+            p->temperature_.SetValue(temperature);
+            p->relativeHumidity_ = temperature > 70 ? 30 : 70;
+            EXPECT_EQ(p->Store(), PtOK);
+        }
+        CalculateSoundLevels(nullptr, &run);
+        auto lines = StoredEnergies(&db);
+        db.Close();
+        return lines;
+    };
+    const auto a1 = calculate(WithUserVehicles(), 68);
+    const auto b1 = calculate(WithOtherUserVehicles(), 95);
+    const auto b2 = calculate(WithOtherUserVehicles(), 95);
+    const auto a2 = calculate(WithUserVehicles(), 68);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(b1, b2);
+    EXPECT_NE(a1, b1);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// While one calculation's context is in force another's cannot be seen:
+// each answers its own user-defined vehicles, and none outside both.
+TEST(CalcContext, EachCalculationSeesItsOwnUserVehicles) {
+    FCalcContext a, b;
+    a.userVehicles[0] = {1, kHeavyTrucks, 1, 2, 3};
+    b.userVehicles[0] = {1, kAutomobiles, 4, 5, 6};
+    EXPECT_EQ(GetUserVehicle(kUser1).defined, 0);
+    {
+        FCalcContextScope inForceA(a);
+        EXPECT_EQ(&AcousticSettings(), &a.engineSettings);  // what its engine sets is its own
+        EXPECT_EQ(EmissionBaseType(kUser1), kHeavyTrucks);
+        {
+            FCalcContextScope inForceB(b);
+            EXPECT_EQ(EmissionBaseType(kUser1), kAutomobiles);
+            EXPECT_DOUBLE_EQ(GetUserVehicle(kUser1).C, 6.0);
+        }
+        EXPECT_EQ(EmissionBaseType(kUser1), kHeavyTrucks);
+        EXPECT_TRUE(HasExhaustStack(kUser1));
+    }
+    EXPECT_EQ(EmissionBaseType(kUser1), kNoVehicleType);
+    EXPECT_NE(&AcousticSettings(), &a.engineSettings);
 }
 
 }  // namespace

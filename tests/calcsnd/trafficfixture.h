@@ -14,10 +14,11 @@
 
 namespace vek::test {
 
-// The run of the fixture's database; preferences and emission are made on first use.
+// The run of the fixture's database; preferences and emission are made on
+// first use. Its calculation context is in force while it exists.
 class TestRun : public FRun {
 public:
-    explicit TestRun(PtBase* db) : db_(db) {}
+    explicit TestRun(PtBase* db) : inForce_(context), db_(db) {}
     ~TestRun() override {
         if (preferences_) preferences_->Release();
         if (emission_) emission_->Release();
@@ -75,10 +76,13 @@ public:
         EXPECT_EQ(e->Store(), PtOK);
         e->Release();
         emission->Release();
-        LoadUserDefinedVehicles(this);
+        LoadUserDefinedVehicles(context, this);
     }
 
+    FCalcContext context;
+
 private:
+    FCalcContextScope inForce_;
     PtBase* db_;
     FPreferences* preferences_ = nullptr;
     FEmission* emission_ = nullptr;
@@ -103,7 +107,7 @@ protected:
     void SetUp() override {
         CalcRunTest::SetUp();
         run_ = std::make_unique<TestRun>(&db_);
-        LoadUserDefinedVehicles(run_.get());  // every slot empty
+        LoadUserDefinedVehicles(run_->context, run_.get());  // every slot empty
     }
     void TearDown() override {
         run_.reset();
