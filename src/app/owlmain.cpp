@@ -3,10 +3,12 @@
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
+#include "app/scaledlg.h"
 #include "app/zorrunaccess.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/interfac.h"
 #include "document/poetdoc.h"
+#include "document/printscale.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "platform/owl/msgbox.h"
@@ -35,6 +37,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterViewTemplates(*manager);
         InstallKXDrawingData();
         InstallListViews();
+        InstallPrintScaleDialog();
         newproApp app(std::move(manager));
         // Runs named on the command line open once the main window is up.
         for (int i = 1; i < argc; ++i) app.AddStartupRun(argv[i]);
@@ -44,6 +47,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterViewCommands(app.Commands());
         result = app.Run();
     }
+    SetPrintScaleDialogRunner({});
     SetListViewMaker({});
     SetDrawingDataMaker({});
     SetProgressDialogFactory({});

@@ -60,6 +60,11 @@ public:
 
     void Persist(PtArchive& ar) override;
 
+    // The print scale's "Fit to Page", stored as its opposite: the fixed print scale field
+    // (1: "1 inch = " a fixed distance, the default).
+    int16 GetFitToPage() const { return fixedPrintScale_ == 0 ? 1 : 0; }
+    void SetFitToPage(int16 fit) { fixedPrintScale_ = fit != 0 ? 0 : 1; }
+
     void ResetContourLevels();
     // Sound-level first, last and step and the difference step within 0 to
     // 999.9; the difference first and last within -999.9 to 999.9.

@@ -35,6 +35,40 @@ DialogResource MakeShowHideDialog() {
     return d;
 }
 
+// The print-scale dialog: the scale of printed graphic views and the printer margins.
+DialogResource MakePrintScaleDialog() {
+    return {
+        kPrintScaleDialog,
+        "Set Print Scale",
+        true,
+        236,
+        140,
+        "Arial",
+        8,
+        {
+            {1, K::DefPushButton, "OK", 184, 8, 44, 14},
+            {2, K::PushButton, "Cancel", 184, 26, 44, 14},
+            {998, K::PushButton, "Help", 184, 44, 44, 14},
+            {-1, K::GroupBox, "Scale:", 6, 4, 170, 48},
+            {302, K::RadioButton, "Fit to Page", 14, 16, 70, 10, 0, TextAlign::Left, kStyleGroup},
+            {303, K::RadioButton, "1 inch = ", 14, 33, 44, 10},
+            {304, K::Edit, "", 60, 31, 60, 12},
+            {305, K::Static, "", 124, 33, 48, 9},
+            {-1, K::GroupBox, "Printer Margins:", 6, 56, 222, 48},
+            {-1, K::Static, "Total Left and Right Margin:", 14, 70, 104, 9},
+            {306, K::Edit, "", 120, 68, 56, 12},
+            {307, K::Static, "", 180, 70, 44, 9},
+            {-1, K::Static, "Total Top and Bottom Margin:", 14, 87, 104, 9},
+            {308, K::Edit, "", 120, 85, 56, 12},
+            {309, K::Static, "", 180, 87, 44, 9},
+            {-1, K::Static, "NOTE:", 6, 110, 24, 9},
+            {-1, K::Static, "Defines printable region on page for this particular printer.", 32,
+             110, 200, 9},
+            {-1, K::Static, "This does not specify a page offset for the actual printout.", 32, 121,
+             200, 9},
+        }};
+}
+
 std::vector<DialogResource> MakeShellDialogs() {
     std::vector<DialogResource> dialogs;
 
@@ -84,6 +118,7 @@ std::vector<DialogResource> MakeShellDialogs() {
              {1, K::BitmapButton, "OK", 133, 251, 37, 23, 1001},
          }});
     dialogs.push_back(MakeShowHideDialog());
+    dialogs.push_back(MakePrintScaleDialog());
     return dialogs;
 }
 

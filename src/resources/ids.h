@@ -233,6 +233,8 @@ constexpr uint32 kUserPreferencesDialog = 27800;
 constexpr uint32 kGeneralPreferencesDialog = 27600;
 constexpr uint32 kInputDefaultsDialog = 27700;
 constexpr uint32 kContourLevelsDialog = 19500;
+constexpr uint32 kPrintScaleDialog = 25793;
+constexpr uint32 kFileOpenDialog = 1536;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;

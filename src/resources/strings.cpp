@@ -30,6 +30,8 @@ const StringEntry kStrings[] = {
     {24503, "Show two pages side by side"},
     {24505, "Page %d of %d"},
     {24506, "Page %d - %d of %d"},
+    // The reports of the numeric fields.
+    {24520, "Value not in range %f to %f"},
     {24310, "Quit VEK"},
     // Edit.
     {24321, "Undo the last change"},

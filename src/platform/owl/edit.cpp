@@ -1,0 +1,88 @@
+#include "platform/owl/edit.h"
+
+#include <QLineEdit>
+#include <QValidator>
+#include <algorithm>
+
+namespace vek {
+
+TFilterValidator::TFilterValidator(const std::string& set) {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (i + 2 < set.size() && set[i + 1] == '-') {
+            for (int c = static_cast<unsigned char>(set[i]);
+                 c <= static_cast<unsigned char>(set[i + 2]); ++c)
+                chars_ += static_cast<char>(c);
+            i += 2;
+        } else {
+            chars_ += set[i];
+        }
+    }
+}
+
+bool TFilterValidator::Allows(char c) const { return chars_.find(c) != std::string::npos; }
+
+void TFilterValidator::Remove(char c) { std::erase(chars_, c); }
+
+bool TFilterValidator::IsValidInput(const std::string& text) const {
+    return std::all_of(text.begin(), text.end(), [this](char c) { return Allows(c); });
+}
+
+// Refuses a key as it is typed when the text would no longer fit the validator.
+class TEdit::Filter : public QValidator {
+public:
+    Filter(TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        const TValidator* v = edit_.GetValidator();
+        if (!v) return Acceptable;
+        return v->IsValidInput(input.toStdString()) ? Acceptable : Invalid;
+    }
+
+private:
+    TEdit& edit_;
+};
+
+TEdit::TEdit(TDialog* parent, int id, unsigned textLimit)
+    : TControl(parent, id), textLimit_(textLimit) {}
+
+TEdit::~TEdit() = default;
+
+QWidget* TEdit::MakeWidget(QWidget* parent, const DialogControlResource& control,
+                           const DialogResource&) {
+    auto* line = new QLineEdit(QString::fromStdString(control.text), parent);
+    if (textLimit_ > 1) line->setMaxLength(static_cast<int>(textLimit_ - 1));
+    line->setValidator(new Filter(*this, line));
+    return line;
+}
+
+std::string TEdit::GetText() const {
+    const auto* line = qobject_cast<const QLineEdit*>(GetHandle());
+    return line ? line->text().toStdString() : std::string();
+}
+
+void TEdit::SetText(const std::string& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(GetHandle()))
+        line->setText(QString::fromStdString(text));
+}
+
+void TEdit::SetValidator(std::unique_ptr<TValidator> validator) {
+    validator_ = std::move(validator);
+}
+
+bool TEdit::IsValid(bool reportError) {
+    if (!validator_ || validator_->IsValid(GetText())) return true;
+    if (reportError) {
+        validator_->Error(this);
+        SetFocus();
+    }
+    return false;
+}
+
+unsigned TEdit::Transfer(void* data, TTransferDirection direction) {
+    if (!validator_ || !validator_->HasOption(TValidator::voTransfer) || !data) return 0;
+    std::string text = GetText();
+    const unsigned size = validator_->Transfer(text, data, direction);
+    if (direction == tdSetData) SetText(text);
+    return size;
+}
+
+}  // namespace vek

@@ -1,0 +1,76 @@
+// edit.h — single-line edit controls with a text limit and a validator: the validator refuses
+// keys outside its character set as they are typed, judges the whole text, reports a refusal
+// and moves a value between the text and the data behind the edit.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/owl/dialog.h"
+
+namespace vek {
+
+class TValidator {
+public:
+    enum : unsigned { voTransfer = 0x1 };
+    virtual ~TValidator() = default;
+    // Whether a text being typed may stand (a key that would break it is refused).
+    virtual bool IsValidInput(const std::string& /*text*/) const { return true; }
+    // Whether the finished text is acceptable.
+    virtual bool IsValid(const std::string& text) const { return IsValidInput(text); }
+    // Tells the user why the text was refused.
+    virtual void Error(TWindow* /*owner*/) {}
+    // Moves the value between the text and the data (get: text to data). Answers the size of
+    // the data moved, 0 when the validator moves none.
+    virtual unsigned Transfer(std::string& /*text*/, void* /*data*/,
+                              TTransferDirection /*direction*/) {
+        return 0;
+    }
+    void SetOption(unsigned option) { options_ |= option; }
+    void UnsetOption(unsigned option) { options_ &= ~option; }
+    bool HasOption(unsigned option) const { return (options_ & option) != 0; }
+
+private:
+    unsigned options_ = 0;
+};
+
+// Accepts only the characters of its set, written with ranges ("0-9+-.").
+class TFilterValidator : public TValidator {
+public:
+    explicit TFilterValidator(const std::string& set);
+    bool IsValidInput(const std::string& text) const override;
+    bool Allows(char c) const;
+    // Takes a character out of the set.
+    void Remove(char c);
+
+private:
+    std::string chars_;  // the set, spelled out
+};
+
+class TEdit : public TControl {
+public:
+    // At most textLimit - 1 characters (0: no limit).
+    TEdit(TDialog* parent, int id, unsigned textLimit = 0);
+    ~TEdit() override;
+
+    std::string GetText() const;
+    void SetText(const std::string& text);
+    unsigned GetTextLimit() const { return textLimit_; }
+    // The edit owns its validator.
+    void SetValidator(std::unique_ptr<TValidator> validator);
+    TValidator* GetValidator() const { return validator_.get(); }
+    // Whether the text passes the validator; a refused text is reported when asked to.
+    bool IsValid(bool reportError = false);
+    // Moves the value through the validator's transfer (when it has the transfer option).
+    unsigned Transfer(void* data, TTransferDirection direction);
+    bool CanClose() override { return IsValid(true); }
+
+    QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
+                        const DialogResource& dialog) override;
+
+private:
+    class Filter;
+    unsigned textLimit_;
+    std::unique_ptr<TValidator> validator_;
+};
+
+}  // namespace vek
