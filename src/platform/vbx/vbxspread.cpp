@@ -257,6 +257,7 @@ public:
     bool fetchPending_ = false;
     bool inFetch_ = false;
     bool programmatic_ = false;
+    int quiet_ = 0;
     std::map<int16, int32> printNumbers_;
     std::string printJob_, printHeader_, printFooter_;
     bool printBlockOnly_ = false;
@@ -613,6 +614,7 @@ void TVbxSpreadSheet::Impl::SetCellText(int32 col, int32 row, const std::string&
     if (!r) return;
     if (r->cells.size() <= static_cast<std::size_t>(col)) r->cells.resize(col + 1);
     r->cells[static_cast<std::size_t>(col)] = text;
+    if (quiet_) return;  // the writer tells the views once for all its cells
     if (col == 0)
         emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     else
@@ -741,7 +743,9 @@ void TVbxSpreadSheet::Impl::Request(int32 first, int32 last, int16 direction) {
     if (first > last) return;
     for (int32 r = first; r <= last; ++r) rows_.try_emplace(r);
     TSpreadQueryRows q{first, last - first + 1, 0, direction};
+    ++quiet_;
     if (onQueryRows_) onQueryRows_(q);
+    --quiet_;
     CellsChanged(first, last);
     emit headerDataChanged(Qt::Vertical, first - 1, last - 1);
 }
@@ -1108,6 +1112,7 @@ std::string TVbxSpreadSheet::Impl::BlockText(const Range& b, bool forClipboard) 
 void TVbxSpreadSheet::Impl::WriteBlockText(const Range& b, const std::string& text) {
     const std::vector<std::string> lines = SplitRows(text);
     int32 r = b.r1;
+    ++quiet_;
     for (const std::string& line : lines) {
         if (r > b.r2) break;
         const std::vector<std::string> cells = Split(line, '\t');
@@ -1119,6 +1124,14 @@ void TVbxSpreadSheet::Impl::WriteBlockText(const Range& b, const std::string& te
         }
         ++r;
     }
+    --quiet_;
+    if (quiet_ || r == b.r1) return;
+    if (b.r1 == 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(maxCols_ - 1, 0));
+        if (r == 1) return;
+    }
+    if (b.c1 == 0) emit headerDataChanged(Qt::Vertical, std::max(b.r1, 1) - 1, r - 2);
+    CellsChanged(std::max(b.r1, 1), r - 1);
 }
 
 void TVbxSpreadSheet::Impl::Copy() {
