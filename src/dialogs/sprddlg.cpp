@@ -1,7 +1,5 @@
 #include "dialogs/sprddlg.h"
 
-#include <QEvent>
-
 #include "document/zordoc.h"
 #include "platform/db/dberror.h"
 
@@ -61,12 +59,11 @@ void FSpreadDialog::SetupSpreadPart() {
     s.SetProp(kSsOnDemandRows, GetRowElementSet() ? ElementCount() : -1);
 }
 
-bool FSpreadDialog::EvEvent(QEvent* event) {
-    if (event->type() == QEvent::Resize && spreadsheet_->IsWindow()) {
-        spreadsheet_->SetProp(kSsResized, 0);
-        spreadsheet_->SetProp(kSsResized, 1);
-    }
-    return TDialog::EvEvent(event);
+void FSpreadDialog::EvSize(uint32 sizeType, const TSize& size) {
+    TDialog::EvSize(sizeType, size);
+    if (!spreadsheet_->IsWindow()) return;
+    spreadsheet_->SetProp(kSsResized, 0);
+    spreadsheet_->SetProp(kSsResized, 1);
 }
 
 int32 FSpreadDialog::ElementCount() {

@@ -79,7 +79,8 @@ protected:
     // The sheet part's set-up alone: the column table from the sheet's widths,
     // rows on demand, the element count.
     void SetupSpreadPart();
-    bool EvEvent(QEvent* event) override;
+    // The sheet is told it was resized (98 written 0, then 1).
+    void EvSize(uint32 sizeType, const TSize& size) override;
 
 private:
     int32 ElementCount();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -458,6 +459,20 @@ protected:
     void scrollContentsBy(int dx, int dy) override {
         QTableView::scrollContentsBy(dx, dy);
         if (dy != 0) sheet_.ScheduleFetch();
+    }
+    // The clipboard keys work on the selected block, as the Edit commands do.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e == QKeySequence::Copy) {
+            sheet_.Copy();
+        } else if (e == QKeySequence::Cut) {
+            sheet_.Cut();
+        } else if (e == QKeySequence::Paste) {
+            sheet_.Paste();
+        } else {
+            QTableView::keyPressEvent(e);
+            return;
+        }
+        e->accept();
     }
 
 private:

@@ -238,6 +238,12 @@ TEST_F(Sheet, BlockCopiedAndPasted) {
     EXPECT_EQ(dlg.Cell(5, 11), "0");
     EXPECT_EQ(dlg.Cell(7, 11), "PCC");  // a listed choice in any case
 
+    // The keys do the same in the sheet itself.
+    dlg.SetBlock(2, 2, 2, 3);
+    dlg.sheet.SetProp(kSsAction, kSsActionSelectBlock);
+    QTest::keyClick(dlg.View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "point 2\npoint 3\n");
+
     // Cut empties what it copied.
     dlg.SetBlock(2, 12, 2, 12);
     dlg.sheet.SetProp(kSsAction, kSsActionSelectBlock);
