@@ -199,5 +199,30 @@ TEST_F(ParallelCalculateTest, DiagnosticsWriteTheInputSummary) {
     EXPECT_EQ(lines.back(), "Warning - source 1 is dangerously close to surface 3");
 }
 
+// The calculation emits the run's user-defined vehicles from its own
+// context: a roadway carrying only "User vehicle 1" gets levels at 50 ft.
+TEST_F(ParallelCalculateTest, UserDefinedVehiclesAreEmitted) {
+    guard_->SetUserVehicle(kUser1, kAutomobiles, 41.74f, 1.15f, 50.1f);
+    DesignSpec spec = Small();
+    spec.roadways[0].flows = {{kUser1, 1000, 60}};
+    ASSERT_TRUE(WritePrivateProfileString("Diagnostics", "parallel", "1", kVekIniFile));
+    ASSERT_EQ(Calculate(Design(spec)), kParallelCalculated);
+    BoxTexts();
+    std::ifstream file(currentDir_.path() / "tollmar.zor");
+    std::vector<std::string> sources;
+    for (std::string line; std::getline(file, line);)
+        if (line.rfind(" 1       50.0", 0) == 0 || line.rfind(" 2       50.0", 0) == 0)
+            sources.push_back(line);
+    ASSERT_EQ(sources.size(), 2u);
+    for (const std::string& row : sources) {
+        // Level at 50 ft: the third number of the row.
+        std::istringstream in(row);
+        int number;
+        double x, z, level;
+        in >> number >> x >> z >> level;
+        EXPECT_GT(level, 40.0) << row;
+    }
+}
+
 }  // namespace
 }  // namespace vek::test
