@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 
@@ -51,7 +53,9 @@ TEST_F(TabFrame, PagesFollowTheirTabsAndRefusalsKeepTheTab) {
     NamePage* first = dlg_->lastPage;
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(dlg_->GetDlgItem(kIdPageArea)->isVisible());
-    // The page lies where the page area was.
+    // The page lies inside the dialog, where the page area was.
+    EXPECT_FALSE(first->GetHandle()->isWindow());
+    EXPECT_EQ(first->GetHandle()->parentWidget(), dlg_->GetHandle());
     EXPECT_EQ(first->GetHandle()->geometry(), dlg_->GetDlgItem(kIdPageArea)->geometry());
     EXPECT_TRUE(first->GetHandle()->isVisible());
 
@@ -78,6 +82,19 @@ TEST_F(TabFrame, PagesFollowTheirTabsAndRefusalsKeepTheTab) {
     EXPECT_EQ(dlg_->GetCurrentTab(), 1);
     EXPECT_NE(dlg_->GetCurrentPage(), first);
     EXPECT_EQ(Bar()->currentIndex(), 1);
+}
+
+// A picture of the frame for a person to look at: the name page above the
+// sheet, the tab strip at the bottom.
+TEST_F(TabFrame, PictureOfTheFrame) {
+    QDir().mkpath("screenshots");
+    const QImage picture = dlg_->GetHandle()->grab().toImage();
+    EXPECT_TRUE(picture.save("screenshots/tabdialog.png", "PNG"));
+    const QRect page = dlg_->GetCurrentPage()->GetHandle()->geometry();
+    const QRect sheet = dlg_->GetSpreadSheet().GetHandle()->geometry();
+    const QRect strip = dlg_->GetTabStrip().GetHandle()->geometry();
+    EXPECT_LE(page.bottom(), sheet.top());
+    EXPECT_LE(sheet.bottom(), strip.top());
 }
 
 // Enter and Escape inside a page close neither the page nor the dialog.

@@ -87,7 +87,10 @@ QRect TDialogUnits::Rect(int x, int y, int cx, int cy) const {
 class TDialog::Widget : public QDialog {
 public:
     Widget(TDialog& owner, QWidget* parent, Qt::WindowFlags flags, bool child)
-        : QDialog(parent, flags), owner_(owner), child_(child) {}
+        : QDialog(parent, flags), owner_(owner), child_(child) {
+        // A dialog is made a window whatever its flags say; a child is put back inside.
+        if (child_) setWindowFlags(Qt::Widget);
+    }
     void reject() override { owner_.CmCancel(); }
     void End(int result) { QDialog::done(result); }
 
@@ -158,7 +161,11 @@ QWidget* TDialog::CreateHandle(QWidget* parentWidget) {
             if (control->GetId() == c.id && c.id != -1 && !w)
                 w = control->MakeWidget(dialog, c, *template_);
         if (!w) w = MakeControl(dialog, c);
-        w->setGeometry(units_.Rect(c.x, c.y, c.cx, c.cy));
+        QRect place = units_.Rect(c.x, c.y, c.cx, c.cy);
+        // A combo box's height in a template includes its dropped list.
+        if (c.kind == ControlKind::ComboBox)
+            place.setHeight(std::min(place.height(), w->sizeHint().height()));
+        w->setGeometry(place);
         w->setProperty(kControlIdProperty, c.id);
         made[i] = w;
         // Radio buttons are exclusive within their template group only: a
