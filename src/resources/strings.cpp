@@ -219,6 +219,11 @@ const StringEntry kStrings[] = {
     {269, "Interpolate Z Coordinates for pre-existing points in a Roadway Profile View"},
     // Messages of the shell.
     {25073, "Calculating Contours using NMPlot."},
+    // The contour grid.
+    {26061, "Collecting surface control points"},
+    {26062, "Calculating primary grid surface"},
+    {26063, "Writing primary grid"},
+    {26064, "Subdividing grids..."},
     // The contour plotter run.
     {25065, "Unable to locate NMPLOT entry in vek.ini."},
     {25070, "Not Enough Memory to Load NMPlot."},

@@ -3,11 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "calcsnd/classlist.h"
 #include "nobject/classlist.h"
+#include "nobject/fobject.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
 #include "resources/resource.h"
@@ -52,5 +55,30 @@ protected:
     std::unique_ptr<FDatabaseRun> run_;
     ScopedScriptedMessageBoxes boxes_;
 };
+
+}  // namespace vek::test
+
+namespace vek::test {
+
+// Stores an object with points at (x, y, z) triples; the caller releases it.
+template <class Obj, class Pnt = FNamedPoint>
+Obj* StoreOutline(PtBase* db, std::initializer_list<std::array<double, 3>> points,
+                  int16 onStructure = 0) {
+    auto* object = new Obj;
+    object->Assign(db);
+    for (const auto& c : points) {
+        auto* p = new Pnt;
+        p->x_.SetValue(static_cast<float>(c[0]));
+        p->y_.SetValue(static_cast<float>(c[1]));
+        p->z_.SetValue(static_cast<float>(c[2]));
+        if constexpr (std::is_base_of_v<FStructurePoint, Pnt>) p->onStructure_ = onStructure;
+        p->Assign(db);
+        p->Store();
+        object->points_.Append(p);
+        p->Release();
+    }
+    object->Store();
+    return object;
+}
 
 }  // namespace vek::test

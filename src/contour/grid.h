@@ -1,0 +1,153 @@
+// grid.h — the grids of a contour calculation: a regular top grid over the
+// zone's mesh window, refined where its values are not close to linear by
+// 5 x 5 subgrids of half the spacing, recursively down to a minimum spacing.
+// Each grid is written to the grid file as soon as it is complete, the top
+// grid first, then every subgrid depth first.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contour/contcalc.h"
+#include "contour/gridfile.h"
+#include "contour/surfmesh.h"
+#include "kxcad/kxentity.h"
+#include "nobject/fobject.h"
+#include "platform/core/progress.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+// Progress texts of the grid.
+enum : uint32 {
+    kCollectingSurfacePoints = 26061,
+    kCalculatingPrimaryGrid = 26062,
+    kWritingPrimaryGrid = 26063,
+    kSubdividingGrids = 26064,
+};
+
+// A plan segment of the run, for the checks of a grid point against roadways and zone edges.
+struct FPlanSegment {
+    double ax, ay, bx, by;
+};
+
+class FAbstractGrid {
+public:
+    // What the top grid and all its subgrids share in one calculation.
+    struct GridCommon {
+        FSurfaceMesh* mesh = nullptr;
+        gridofstream* writer = nullptr;
+        ContourCalculator* calculator = nullptr;
+        FProgressDialog* progress = nullptr;
+        KX_DATA_AREA* drawing = nullptr;  // receives every written value as a point
+        PtBase* db = nullptr;
+        float tolerance = 1;
+        int16 levelLimit = 0;
+        int16 cancelled = 0;
+        int32 subgridCount = 0;
+        // The next subgrid name of this calculation: "0000", "0001", ... "000z", "0010" ...
+        std::array<char, 5> nextName{'0', '0', '0', '0', '\0'};
+        std::vector<FPlanSegment> roadways, treeZoneEdges, groundZoneEdges;
+    };
+
+    FAbstractGrid(GridCommon* common, int16 level, double lowerX, double lowerY, float spacing,
+                  int32 rows, int32 columns);
+    virtual ~FAbstractGrid() = default;
+    FAbstractGrid(const FAbstractGrid&) = delete;
+    FAbstractGrid& operator=(const FAbstractGrid&) = delete;
+
+    virtual void MakeName() = 0;
+    virtual float GetValue(int32 i, int32 j) const = 0;
+    virtual void SetValue(int32 i, int32 j, float value) = 0;
+
+    // Computes the values of the points that are the grid's own.
+    void Evaluate();
+    // Refines every 2 x 2 block that needs it, writing each refinement.
+    void Subdivide();
+    // 1 on a roadway; 2 on a tree or ground zone edge, the point moved off it; else 0.
+    int16 CheckReceiverGeometry(KX_POLY_3D& p) const;
+
+    int16 Level() const { return level_; }
+    const char* Name() const { return name_; }
+    double LowerX() const { return lowerX_; }
+    double LowerY() const { return lowerY_; }
+    float Spacing() const { return spacing_; }
+    int32 Rows() const { return rows_; }
+    int32 Columns() const { return columns_; }
+
+protected:
+    // The points a grid computes itself: all of a top grid's, a subgrid's with an odd index.
+    virtual bool IsOwnPoint(int32 i, int32 j) const = 0;
+    int64_t OwnPointCount() const;
+    void AddPointEntity(double x, double y, float value) const;
+
+    GridCommon* common_;
+    int16 level_;
+    char name_[5] = {};
+    double lowerX_, lowerY_;
+    float spacing_;
+    int32 rows_, columns_;
+};
+
+class FGrid : public FAbstractGrid {
+public:
+    using FAbstractGrid::FAbstractGrid;
+
+    void MakeName() override;
+    float GetValue(int32 i, int32 j) const override;
+    void SetValue(int32 i, int32 j, float value) override;  // appends: in index order
+    // The header and the top grid.
+    void Write(int16 kind, const FSurfaceMesh& mesh);
+
+protected:
+    bool IsOwnPoint(int32, int32) const override { return true; }
+
+private:
+    std::vector<float> values_;  // (i, j) at i x rows + j
+};
+
+class FSubGrid : public FAbstractGrid {
+public:
+    FSubGrid(GridCommon* common, const FAbstractGrid& parent);
+
+    void MakeName() override;
+    float GetValue(int32 i, int32 j) const override { return values_[i][j]; }
+    void SetValue(int32 i, int32 j, float value) override { values_[i][j] = value; }
+
+    // Takes the block whose point (0, 0) is the parent's (i, j): corners and
+    // the nine values the two share.
+    void InitFromParent(int32 i, int32 j);
+    bool NeedsSubdivision() const;
+    void Write();
+
+protected:
+    bool IsOwnPoint(int32 i, int32 j) const override { return i % 2 == 1 || j % 2 == 1; }
+
+private:
+    int32 blockI_ = 0, blockJ_ = 0;
+    const FAbstractGrid& parent_;
+    float values_[5][5] = {};
+};
+
+// True when one of the six midpoint tests of the block's nine even points
+// (values[2a][2b]) deviates from the mean of its ends by more than the tolerance.
+bool DeviatesFromLinear(const float values[5][5], float tolerance);
+
+// The number of halvings (at most 10) that keep the spacing at or above the minimum.
+int16 ContourLevelLimit(double step, double minimumSpacing);
+
+// Advances a subgrid name: "0009" -> "000:", "000z" -> "0010", "zzzz" -> "0000".
+void AdvanceSubgridName(std::array<char, 5>& name);
+
+bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s);
+// Moves p 0.01 ft off the segment, perpendicular to it; a segment without length moves nothing.
+void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s);
+
+// The whole grid of a zone into the grid file: false when the mesh could not
+// be made or the user cancelled.
+bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath,
+                      ContourCalculator* calculator, FProgressDialog* progress,
+                      KX_DATA_AREA* drawing);
+
+}  // namespace vek
