@@ -32,6 +32,9 @@ const StringEntry kStrings[] = {
     {24506, "Page %d - %d of %d"},
     // The reports of the numeric fields.
     {24520, "Value not in range %f to %f"},
+    // The file dialogs' questions.
+    {24521, "%s already exists.\nDo you want to replace it?"},
+    {24522, "%s\nThis file does not exist.\nDo you want to create it?"},
     {24310, "Quit VEK"},
     // Edit.
     {24321, "Undo the last change"},
