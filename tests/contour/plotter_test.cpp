@@ -1,0 +1,167 @@
+// Our contour plotter on grid files the program's writer makes: straight lines
+// from a plane, rings from a cone, lines that run on across refinements, and
+// the program itself from its arguments.
+#include "plotter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "contour/gridfile.h"
+#include "platform/core/process.h"
+#include "support/tempdir.h"
+
+namespace vek {
+namespace {
+
+using Field = std::function<double(double, double)>;
+
+struct Block {
+    std::string name, parent;
+    int32 ir, jr;
+    double x0, y0, spacing;  // of the subgrid's point (0, 0)
+};
+
+// A grid file of ni x nj points at spacing d from (0, 0), with 5 x 5 subgrids.
+void WriteGrid(const std::string& file, int32 ni, int32 nj, double d, const Field& f,
+               const std::vector<Block>& blocks = {}) {
+    gridofstream o(file);
+    o.SetValueMode(1, 1, 1.0);
+    o.WriteTitle();
+    o.WriteCase("VEK 1.0a");
+    o.WriteText("VEK=SoundLevel");
+    o.WriteDecimalMode();
+    o.WriteMetric();
+    o.WriteSpacing(d, d);
+    o.WriteCounts(ni, nj);
+    o.WriteReference(1, 1);
+    o.WriteOrigin(0, 0);
+    o.WriteGridHeader(ni, nj);
+    for (int i = 0; i < ni; ++i)
+        for (int j = 0; j < nj; ++j) o.WriteValue(f(i * d, j * d));
+    for (const Block& b : blocks) {
+        o.WriteSubgridHeader(b.name.c_str(), b.parent.c_str(), b.ir, b.jr, 5, 5);
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                if (i % 2 || j % 2) o.WriteValue(f(b.x0 + i * b.spacing, b.y0 + j * b.spacing));
+    }
+    o.WriteEnd();
+}
+
+std::vector<plotter::Polyline> Lines(const std::string& file, std::vector<double> levels) {
+    plotter::Grid g;
+    std::string error;
+    EXPECT_TRUE(plotter::ReadGrid(file, g, error)) << error;
+    std::vector<plotter::Polyline> lines;
+    EXPECT_TRUE(plotter::Contour(g, levels, lines, error)) << error;
+    return lines;
+}
+
+TEST(ContourPlotter, PlaneGivesStraightLines) {
+    test::TempDir dir;
+    const std::string file = (dir / "plane.grd").string();
+    WriteGrid(file, 5, 5, 10, [](double x, double) { return 50 + x; });
+    const auto lines = Lines(file, {65, 75});
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.closed);
+        for (const auto& v : line.vertices) EXPECT_NEAR(v.x, line.level - 50, 1e-9);
+        EXPECT_NEAR(std::fabs(line.vertices.front().y - line.vertices.back().y), 40, 1e-9);
+    }
+}
+
+TEST(ContourPlotter, ConeGivesRings) {
+    test::TempDir dir;
+    const std::string file = (dir / "cone.grd").string();
+    WriteGrid(file, 21, 21, 5, [](double x, double y) { return 100 - std::hypot(x - 50, y - 50); });
+    const auto lines = Lines(file, {80, 90});
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        EXPECT_TRUE(line.closed);
+        EXPECT_GT(line.vertices.size(), 16u);
+        for (const auto& v : line.vertices)
+            EXPECT_NEAR(std::hypot(v.x - 50, v.y - 50), 100 - line.level, 0.6);
+    }
+}
+
+// A 5 x 3 grid whose left 2 x 2 cells are refined, and one of those once more:
+// each level is one line, running on from the fine cells into the coarse ones.
+TEST(ContourPlotter, LinesMeetAcrossRefinements) {
+    test::TempDir dir;
+    const std::string file = (dir / "refined.grd").string();
+    const Field bowl = [](double x, double y) { return x * x / 40 + y; };
+    WriteGrid(file, 5, 3, 10, bowl,
+              {{"0000", "GRID", 1, 1, 0, 0, 5}, {"0001", "0000", 1, 1, 0, 0, 2.5}});
+    const auto lines = Lines(file, {5, 12, 19});
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.closed);
+        // It starts and ends on the grid's outline.
+        for (const auto* v : {&line.vertices.front(), &line.vertices.back()})
+            EXPECT_TRUE(v->x < 1e-9 || v->y < 1e-9 || v->x > 40 - 1e-9 || v->y > 20 - 1e-9)
+                << line.level << ": " << v->x << "," << v->y;
+    }
+}
+
+TEST(ContourPlotter, ThreeByThreeWithASubgridAndBadFiles) {
+    test::TempDir dir;
+    const std::string file = (dir / "small.grd").string();
+    WriteGrid(file, 3, 3, 100, [](double x, double y) { return x + y; },
+              {{"0000", "GRID", 1, 1, 0, 0, 50}});
+    plotter::Grid g;
+    std::string error;
+    ASSERT_TRUE(plotter::ReadGrid(file, g, error)) << error;
+    EXPECT_EQ(g.ni, 3);
+    EXPECT_DOUBLE_EQ(g.di, 100);
+    ASSERT_EQ(g.subgrids.size(), 1u);
+    EXPECT_EQ(g.subgrids[0].parent, "GRID");
+    ASSERT_EQ(g.subgrids[0].values.size(), 16u);
+    EXPECT_FLOAT_EQ(g.subgrids[0].values[0], 50);  // (0, 1) at (0, 50)
+
+    // No data (-10000, 120) draws nothing; a subgrid past its parent is refused.
+    WriteGrid(file, 3, 3, 100, [](double x, double) { return x > 150 ? -10000.0 : 120.0; });
+    EXPECT_TRUE(Lines(file, {50}).empty());
+    WriteGrid(file, 3, 3, 100, [](double x, double y) { return x + y; },
+              {{"0000", "GRID", 2, 2, 100, 100, 50}});
+    ASSERT_TRUE(plotter::ReadGrid(file, g = {}, error));
+    std::vector<plotter::Polyline> lines;
+    EXPECT_FALSE(plotter::Contour(g, {50}, lines, error));
+    // A file cut short has no end record.
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 8);
+    EXPECT_FALSE(plotter::ReadGrid(file, g = {}, error));
+}
+
+// The program as the contour calculation starts it: output on layers per
+// level, then renamed to the ">8" name; failures exit non-zero.
+TEST(ContourPlotter, ProgramWritesItsDXF) {
+    test::TempDir dir;
+    const std::string grid = (dir / "my run; 2 temp.grd").string();
+    const std::string out = (dir / "nm plot.dxf").string();
+    const std::string cfg = (dir / "vek.cfg").string();
+    WriteGrid(grid, 5, 5, 10, [](double x, double) { return 50 + x; });
+    std::ofstream(cfg) << ">6\n4\n>8\n" << out << "\n>13\n1\n1\n1\n 6.500000e+01\n1\n-9999\n";
+    FOutsideProcess plot;
+    ASSERT_TRUE(plot.Start({VEK_CONTOUR_PLOTTER, "/bat", "/anylevel", "/config", cfg, grid}))
+        << plot.Error();
+    while (!plot.HasExited()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(plot.ExitCode(), 0);
+    std::ifstream in(out, std::ios::binary);
+    const std::string dxf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(dxf.find("POLYLINE\r\n  8\r\nContour_65\r\n 66\r\n1\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find("TEXT\r\n  8\r\nContour_65\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find(" 30\r\n65\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+
+    FOutsideProcess bad;
+    ASSERT_TRUE(bad.Start({VEK_CONTOUR_PLOTTER, "/bat", "/anylevel", "/config", cfg,
+                           (dir / "missing.grd").string()}));
+    while (!bad.HasExited()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NE(bad.ExitCode(), 0);
+}
+
+}  // namespace
+}  // namespace vek
