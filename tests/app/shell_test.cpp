@@ -2,8 +2,11 @@
 // and a run with results, the commands and what they start, accelerators,
 // help, the tool bar's position, dropped files, the printer check, views in
 // child windows, re-numbering points and the refusals during long operations.
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -251,6 +254,56 @@ TEST_F(Shell, AcceleratorsReachTheActiveView) {
     EXPECT_EQ(got, (std::vector<uint32>{kCmEditCut, kCmEditCopy, kCmEditPaste, kCmEditUndo,
                                         kCmEditClear}));
     EXPECT_TRUE(calls.empty());
+}
+
+// A window of a view holding a text field, as a cell editor does.
+class FieldWindow : public TWindow {
+protected:
+    QWidget* CreateHandle(QWidget* parent) override {
+        auto* w = new QWidget(parent);
+        field = new QLineEdit(w);
+        return w;
+    }
+
+public:
+    QLineEdit* field = nullptr;
+};
+
+class FieldView : public TView {
+public:
+    explicit FieldView(TDocument& doc) : TView(doc) {}
+    const char* GetViewName() override { return "Field View"; }
+    TWindow* GetWindow() override { return &window; }
+    FieldWindow window;
+};
+
+// Mend: an accelerator whose command nobody carries out leaves the key to the text field in
+// focus, so Shift+Insert pastes and Shift+Delete cuts inside a view's field.
+TEST_F(Shell, DisabledAcceleratorsLeaveTheKeyToTheField) {
+    OpenRun();
+    auto* view = new FieldView(*run);
+    app->EvNewView(*view);
+    QLineEdit* field = view->window.field;
+    ASSERT_NE(field, nullptr);
+    app->frame->Show(SW_SHOW);
+    field->setFocus();
+    QApplication::clipboard()->setText("pasted");
+    EXPECT_FALSE(Enabled(kCmEditPaste));
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "pasted");
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "pasted");
+}
+
+// Tool buttons show their command's hint as a tooltip.
+TEST_F(Shell, ToolButtonsShowTheirHint) {
+    QToolButton* help = nullptr;
+    for (QToolButton* b : app->frame->GetHandle()->findChildren<QToolButton*>())
+        if (b->toolTip() == QString::fromStdString(*ApplicationModule().FindString(kCmHelpTopic)))
+            help = b;
+    EXPECT_NE(help, nullptr);
 }
 
 class ShellHelp : public Shell {
