@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -14,12 +15,15 @@
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
 #include "calcsnd/calcdebg.h"
+#include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
+#include "nobject/prefer.h"
 #include "platform/owl/qtapp.h"
+#include "resources/ids.h"
 #include "resources/resource.h"
 
 namespace vek::test {
@@ -134,6 +138,32 @@ TEST_F(ProgramInputCheck, CancelInTheProgressDialogIsAUserBreak) {
     presser.stop();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "User Break");
+}
+
+// Calculate Sound Levels through the program's menu: registered by the
+// calculation, disabled until the run has a roadway and a receiver, then
+// carried out on the current run. The Calculate menu as the user sees it is
+// saved in screenshots/.
+TEST_F(ProgramInputCheck, CalculateFromTheMenuOnceRegistered) {
+    Edit(StandardSampleRun());
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmCalculateSoundLevels));  // nobody registered it
+    RegisterCalculationCommands(app_->Commands());
+    ASSERT_TRUE(app_->IsCommandEnabled(kCmCalculateSoundLevels));
+    for (QMenu* menu : app_->frame->GetMenus()) {
+        if (menu->title() != "&Calculate") continue;
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        QDir().mkpath("screenshots");
+        menu->grab().save("screenshots/calculate-menu.png", "PNG");
+        ASSERT_FALSE(menu->actions().empty());
+        EXPECT_TRUE(menu->actions()[0]->isEnabled());
+        menu->hide();
+    }
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);  // save the run first
+    EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
+    PtHolder<FPreferences> preferences(Doc()->GetPreferences());
+    EXPECT_EQ(preferences->resultsValid_, 2);
 }
 
 }  // namespace

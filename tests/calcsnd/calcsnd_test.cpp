@@ -291,11 +291,23 @@ TEST_F(Calculation, AFullDiskEndsTheCalculationWithOneMessage) {
         whole = Results(&db2);
         db2.Close();
     }
-    // No page more than the run has now.
-    const auto pages = std::filesystem::file_size(dir_ / "run" / "objects.dat") / 4096;
-    ASSERT_EQ(db_.SetPageLimit(static_cast<long>(pages)), PtOK);
-
+    // Three receivers calculated, then a Cancel.
+    CancelAt("Calculating R4 ...");
     CalculateSoundLevels(nullptr, run_.get());
+    SetProgressDialogFactory({});
+    ASSERT_EQ(Flag(), 1);
+    // The disk fills: no page more than the run has now, and those full.
+    ASSERT_EQ(db_.SetPageLimit(1), PtOK);
+    int16 st = PtOK;
+    for (int i = 0; i < 100000 && st == PtOK; ++i) {
+        auto* filler = new FUserDefinedVehicleStruct();
+        st = filler->Assign(&db_);
+        if (st == PtOK) st = filler->Store();
+        filler->Release();
+    }
+    ASSERT_EQ(st, PtErrDiskFull);
+
+    CalculateSoundLevels(nullptr, run_.get());  // on with the other nine
     ASSERT_EQ(db_.SetPageLimit(1 << 30), PtOK);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos)
@@ -315,8 +327,8 @@ TEST_F(Calculation, AFullDiskEndsTheCalculationWithOneMessage) {
             gap = true;
         }
     }
-    ASSERT_LT(stored, 12) << "the disk never filled";
-    EXPECT_EQ(Flag(), stored > 0 ? 1 : 0);
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(Flag(), 1);
     EXPECT_EQ(PtAllSet<FRunTime>(&db_).GetNum(), 0);
 }
 
