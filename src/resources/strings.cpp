@@ -323,6 +323,7 @@ const StringEntry kStrings[] = {
     {26003, "calculating at receivers..."},
     {26004, "Building energy list"},
     {26005, "Building elemental triangles"},
+    {26007, "Subdividing elementals"},
     // The input check: its phases, the leading text of each line of its list, its end.
     {26009, "examining receivers..."},
     {26010, "examining ground zones..."},

@@ -1,0 +1,151 @@
+// Contours over a study like the calculation benchmark's (3 roadways of 20
+// segments, 2 walls of 10 points, here without perturbation steps) under a
+// contour zone of 10,000 x 3,000 ft, whose top grid has 21 x 7 = 147 points:
+// the cost of one grid point next to the cost of one receiver in Calculate
+// Sound Levels, and the mesh and edge checks of the whole top grid.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "calcsnd/calcsnd.h"
+#include "calcsnd/classlist.h"
+#include "contour/contcalc.h"
+#include "contour/grid.h"
+#include "examples/samplerun.h"
+#include "nobject/classlist.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/db/ptbase.h"
+#include "scratchrun.h"
+#include "tests/support/databaserun.h"
+
+namespace vek {
+namespace {
+
+SampleStudy Study(int receivers) {
+    SampleStudy study;
+    for (int r = 0; r < 3; ++r) {
+        SampleRoadway road;
+        road.name = "Road" + std::to_string(r + 1);
+        for (int i = 0; i <= 20; ++i)
+            road.points.push_back({float32(100 * i), float32(-60 * r), float32(0.5f * i)});
+        study.roadways.push_back(road);
+    }
+    for (int b = 0; b < 2; ++b) {
+        SampleBarrier wall;
+        wall.name = "Wall" + std::to_string(b + 1);
+        for (int i = 0; i < 10; ++i)
+            wall.points.push_back({float32(200 + 180 * i), float32(40 + 15 * b), float32(0.5f)});
+        wall.heightFeet = 10;
+        study.barriers.push_back(wall);
+    }
+    for (int i = 0; i < receivers; ++i)
+        study.receivers.push_back({"R" + std::to_string(i + 1),
+                                   {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
+                                   5});
+    SampleOutline zone;
+    zone.type = kTypeContourZone;
+    zone.name = "Zone";
+    zone.points = {{-4000, -1500, 0}, {6000, -1500, 0}, {6000, 1500, 0}, {-4000, 1500, 0}};
+    study.outlines.push_back(zone);
+    return study;
+}
+
+// A run of its own in a scratch directory.
+class BenchRun {
+public:
+    explicit BenchRun(int receivers) : scratch_("vek-contour-bench-" + std::to_string(::getpid())) {
+        ok_ = scratch_.ok() && BuildSampleRun(run_, Study(receivers)) == PtOK;
+    }
+    bool ok() const { return ok_; }
+    FDatabaseRun& run() { return run_; }
+    PtBase& db() { return scratch_.db(); }
+    std::filesystem::path dir() { return scratch_.db().GetDirectory(); }
+    FContourZone* Zone() {
+        FContourZoneAllSet zones(scratch_.base());
+        FContourZone* zone = nullptr;
+        zones.Get(zone, 0, PtSTART);
+        return zone;
+    }
+
+private:
+    ScratchDatabase scratch_;
+    FDatabaseRun run_{scratch_.base()};
+    bool ok_ = false;
+};
+
+// Per grid point with the engine, at the places of the three receivers.
+void BM_ContourPoint(benchmark::State& state) {
+    BenchRun bench(3);
+    if (!bench.ok()) return state.SkipWithError("no run");
+    ScopedScriptedMessageBoxes boxes;
+    FCalcContext context;
+    PtHolder<FPreferences> preferences(bench.run().GetPreferences());
+    SoundLevelCalculator level(&bench.run(), 5, nullptr, preferences.get(), context);
+    long points = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i, ++points)
+            benchmark::DoNotOptimize(level.CalculateAt(100 + 18 * i, 80 + 3 * i, 0, nullptr));
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+BENCHMARK(BM_ContourPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Per receiver in Calculate Sound Levels on the same study.
+void BM_CalculateSoundLevelsPerReceiver(benchmark::State& state) {
+    ScopedScriptedMessageBoxes boxes;
+    long receivers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<BenchRun>(3);
+        if (!bench->ok()) return state.SkipWithError("no run");
+        state.ResumeTiming();
+        CalculateSoundLevels(nullptr, &bench->run());
+        receivers += 3;
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_receiver"] = benchmark::Counter(
+        static_cast<double>(receivers), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+BENCHMARK(BM_CalculateSoundLevelsPerReceiver)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Costs nothing: what remains is the mesh, the edge checks and the file.
+class FreeCalculator : public ContourCalculator {
+public:
+    float CalculateAt(double x, double, double, FProgressDialog*) override {
+        ++points;
+        return static_cast<float>(50 + x / 1000);  // a plane: no subgrids
+    }
+    int16 GetKind() const override { return kContourSoundLevel; }
+    long points = 0;
+};
+
+// The whole top grid of 147 points without the sound calculation.
+void BM_MeshAndEdgeChecks(benchmark::State& state) {
+    BenchRun bench(100);
+    if (!bench.ok()) return state.SkipWithError("no run");
+    PtHolder<FContourZone> zone(bench.Zone());
+    const std::string grid = (bench.dir() / "temp.grd").string();
+    long points = 0;
+    for (auto _ : state) {
+        FreeCalculator free;
+        BuildContourGrid(zone.get(), &bench.db(), grid, &free, nullptr, nullptr);
+        points += 147;
+    }
+    state.counters["per_point"] = benchmark::Counter(
+        static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeshAndEdgeChecks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vek
+
+BENCHMARK_MAIN();
