@@ -409,6 +409,39 @@ BENCHMARK(BM_CalculateSoundLevels)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// --- Calculate Sound Levels on the generated highway job: 3 roadways of 50
+// segments, 2 walls of 20 points with one step up and down; state.range(0)
+// receivers (the job has 50, its large variant 500). Times one whole
+// calculation, set-up and the storing of the results included; the CPU time
+// is this thread's.
+void BM_CalculateHighway(benchmark::State& state) {
+    const int receivers = static_cast<int>(state.range(0));
+    const SampleStudy study = GeneratedHighwayStudy(50, 20, receivers);
+    ScopedScriptedMessageBoxes boxes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ScratchDatabase scratch("vek-calc-highway-bench-" + std::to_string(::getpid()));
+            if (!scratch.ok()) {
+                state.SkipWithError("no run");
+                break;
+            }
+            FDatabaseRun run(scratch.base());
+            BuildSampleRun(run, study);
+            state.ResumeTiming();
+            CalculateSoundLevels(nullptr, &run);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["receivers"] = receivers;
+    state.counters["per_receiver"] =
+        benchmark::Counter(double(receivers) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+BENCHMARK(BM_CalculateHighway)->Arg(2)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
 // --- legs and rays ---------------------------------------------------------------------
 
 // Per road segment of a receiver: the legs with the obstacle walk, then every

@@ -123,6 +123,65 @@ SampleStudy SampleRunOfEveryKind() {
     return run;
 }
 
+SampleStudy GeneratedHighwayStudy(int roadwaySegments, int wallPoints, int receivers,
+                                  bool everyKind) {
+    SampleStudy run;
+    const float32 length = 100.0f * static_cast<float32>(roadwaySegments);
+    for (int r = 0; r < 3; ++r) {
+        SampleRoadway road;
+        road.name = "Road" + std::to_string(r + 1);
+        // The roadways climb gently and the middle one carries more trucks.
+        for (int i = 0; i <= roadwaySegments; ++i)
+            road.points.push_back({100.0f * static_cast<float32>(i),
+                                   -60.0f * static_cast<float32>(r),
+                                   0.5f * static_cast<float32>(i % 20)});
+        if (r == 1) road.volumes = {1500, 120, 200};
+        run.roadways.push_back(road);
+    }
+    for (int b = 0; b < 2; ++b) {
+        SampleBarrier wall;
+        wall.name = "Wall" + std::to_string(b + 1);
+        const float32 step =
+            wallPoints > 1 ? (length - 200.0f) / static_cast<float32>(wallPoints - 1) : 0.0f;
+        for (int i = 0; i < wallPoints; ++i)
+            wall.points.push_back(
+                {100.0f + step * static_cast<float32>(i),
+                 40.0f + 15.0f * static_cast<float32>(b) + (i % 2 == 0 ? 0.0f : 3.0f), 0.5f});
+        wall.heightFeet = 10.0f + 2.0f * static_cast<float32>(b);
+        wall.stepsUp = 1;
+        wall.stepsDown = 1;
+        run.barriers.push_back(wall);
+    }
+    // Rows of five receivers, each row farther back and shifted along the road.
+    const int perRow = 5;
+    for (int i = 0; i < receivers; ++i) {
+        const int row = i / perRow, column = i % perRow;
+        const float32 x =
+            (static_cast<float32>(column) + 0.5f + 0.37f * static_cast<float32>(row % 3)) * length /
+            static_cast<float32>(perRow);
+        run.receivers.push_back({"R" + std::to_string(i + 1),
+                                 {x, 90.0f + 45.0f * static_cast<float32>(row), 0.0f},
+                                 row % 2 == 0 ? 5.0f : 15.0f});
+    }
+    if (everyKind) {
+        const float32 l = length;
+        run.outlines.push_back(
+            {kTypeBuilding, "Houses", {{0.15f * l, 220, 0}, {0.4f * l, 220, 0}}, 20});
+        run.outlines.push_back(
+            {kTypeElevationLine, "Ridge", {{0, 130, 4}, {0.5f * l, 150, 6}, {l, 130, 4}}, 0});
+        run.outlines.push_back(
+            {kTypeGroundZone,
+             "Field",
+             {{0.02f * l, 70, 0}, {0.42f * l, 70, 0}, {0.42f * l, 400, 0}, {0.02f * l, 400, 0}},
+             0});
+        run.outlines.push_back({kTypeTreeZone,
+                                "Wood",
+                                {{0.58f * l, 160, 0}, {0.98f * l, 160, 0}, {0.98f * l, 400, 0}},
+                                30});
+    }
+    return run;
+}
+
 SampleStudy SampleRunWithErrors() {
     SampleStudy run = StandardSampleRun();
     SampleRoadway ramp;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -415,6 +416,127 @@ bool HSimpleNHPPAcousPlane::CalculateAttenuations(int16 h) {
     return true;
 }
 
+namespace {
+
+// The settings and band tables a calculation reads, whole: padding that
+// differs only costs the kept results, never takes a wrong one.
+std::string PlaneEnvironment(const HBandTables& tables) {
+    std::string bytes;
+    HPlaneKeyWriter w(bytes);
+    w.Add(AcousticSettings());
+    w.Add(tables);
+    return bytes;
+}
+
+// What the regression, the ray geometry, the lines of sight and the sum over
+// the paths read of a profile point: its kind, place and acoustic points, its
+// marks, the flow resistivities in force and a building row's gaps. What only
+// the building and the preparation of a profile read (ignore states, road
+// parts, sequence numbers, perturbation steps) stays out, so that a ray
+// prepared alike in two leg pairs finds its row.
+// What the regression, the ray geometry, the lines of sight and the sum over
+// the paths read of a profile point: its kind, place and acoustic points, its
+// marks, the flow resistivities in force and a building row's gaps. What only
+// the building and the preparation of a profile read (ignore states, road
+// parts, sequence numbers, perturbation steps) stays out, so that a ray
+// prepared alike in two leg pairs finds its row.
+void AddPointToKey(HPlaneKeyWriter& w, const HVGGroundPoint& p) {
+    w.Add(p.GetKind());
+    w.Add(p.X());
+    w.Add(p.Y());
+    for (const int16 which : {kTireSource, kEngineSource, kStackSource, kBuildingTop}) {
+        const HPoint a = p.GetAcousticPoint(which);
+        w.Add(a.X());
+        w.Add(a.Y());
+    }
+    w.Add(p.GetTopIsHPP());
+    w.Add(p.GetTopIsNHPP());
+    w.Add(p.GetImpedance().GetFlowResistivity());
+    if (p.IsBuilding()) w.Add(static_cast<const HVGBuildingPoint&>(p).GetGapFraction());
+    if (p.IsBarrier() || p.IsReflectiveBarrier()) {
+        const auto& b = static_cast<const HVGBarrierPoint&>(p);
+        w.Add(b.GetRightFaceImpedance().GetFlowResistivity());
+        w.Add(b.GetLeftFaceImpedance().GetFlowResistivity());
+    }
+}
+
+}  // namespace
+
+bool HSimpleNHPPAcousPlane::NoRegressionLines() const {
+    const HSimpleGroundPointList& list = *vg_->GetPointList();
+    for (const HVGPointList* points : {&list.GetPoints(), &list.GetMaster()})
+        for (const HVGGroundPoint* p : *points)
+            if (p->GetRegressionSegment()) return false;
+    return true;
+}
+
+bool HSimpleNHPPAcousPlane::ResultKey(int16 h, std::string& key) const {
+    const HSimpleGroundPointList& list = *vg_->GetPointList();
+    const HVGPointList& points = list.GetPoints();
+    key.clear();
+    key.reserve(points.size() * 96 + 64);
+    HPlaneKeyWriter w(key);
+    w.Add(h);
+    w.Add(points.size());
+    w.Add(criticalBand_);
+    w.Add(vg_->GetTreeZoneFraction());
+    w.Add(list.IndexOf(list.GetSource()));
+    w.Add(list.IndexOf(list.GetReceiver()));
+    if (list.IndexOf(list.GetSource()) < 0 || list.IndexOf(list.GetReceiver()) < 0) return false;
+    // The NHPP may have left the profile and still decide the second pass.
+    w.Add(nhpp_ ? list.IndexOf(nhpp_) : int16{-2});
+    for (const HVGGroundPoint* p : points) {
+        if (p->IsBerm() || p->GetRegressionSegment()) return false;
+        AddPointToKey(w, *p);
+    }
+    // With the critical band at 7 the low bands are filled from band 7 as the
+    // row held it before: that value belongs to the key.
+    if (nhpp_ && criticalBand_ == 7) w.Add(matrix_[h]);
+    return true;
+}
+
+void HSimpleNHPPAcousPlane::TakeResult(int16 h, const HPlaneResult& result) {
+    HAcousticWarningRecorder::Replay(result.warnings);
+    // The second pass takes a wall or reflective barrier at the NHPP out of
+    // the working list; the list is left as the calculation leaves it.
+    if (criticalBand_ <= kLastCalculatedBand && nhpp_ &&
+        (nhpp_->IsBarrier() || nhpp_->IsReflectiveBarrier()))
+        GetPointList().RemoveBarrier(nhpp_, 0);
+    std::memcpy(matrix_[h], result.row, sizeof result.row);
+    status_ = kPlaneCalculated;
+}
+
+bool HSimpleNHPPAcousPlane::CalculateAttenuations(int16 h, HPlaneResultCache* cache) {
+    if (!cache || !cache->Enabled() || trace_) return CalculateAttenuations(h);
+    HSimpleGroundPointList& list = GetPointList();
+    // The answers that calculate nothing come as always.
+    if (vg_->GetStatus() != kGeometryValid || !list.GetSource() || !list.GetReceiver())
+        return CalculateAttenuations(h);
+    const HVGReflectiveBarrierPoint* reflecting = list.GetReflectingBarrier();
+    if (reflecting && IsZeroHeightObstacle(*reflecting)) return CalculateAttenuations(h);
+
+    std::string key;
+    if (!ResultKey(h, key)) return CalculateAttenuations(h);
+    cache->SetEnvironment(PlaneEnvironment(tables_));
+    if (const HPlaneResult* kept = cache->Find(key)) {
+        TakeResult(h, *kept);
+        return true;
+    }
+    HPlaneResult result;
+    bool calculated;
+    {
+        HAcousticWarningRecorder recorder;
+        calculated = CalculateAttenuations(h);
+        result.warnings = recorder.TakeWarnings();
+    }
+    // A calculation that left a regression line behind left more than a row.
+    if (calculated && NoRegressionLines()) {
+        std::memcpy(result.row, matrix_[h], sizeof result.row);
+        cache->Store(std::move(key), std::move(result));
+    }
+    return calculated;
+}
+
 void HSimpleNHPPAcousPlane::CalculatePass(int pass, int16 h, int16 first, int16 last, int n) {
     HSimpleGroundPointList& list = GetPointList();
     if (trace_) *trace_ << " Start of for loop. " << std::endl;
@@ -610,6 +732,7 @@ HSimpleAcoustic3DDesignTriangle::~HSimpleAcoustic3DDesignTriangle() {
 }
 
 void HSimpleAcoustic3DDesignTriangle::UseLegsStep(HPackageView* right, HPackageView* left) {
+    cache_.NextGeneration();
     right_->BuildGeometry(right);
     left_->BuildGeometry(left);
 }
@@ -625,11 +748,11 @@ void HSimpleAcoustic3DDesignTriangle::CalcAttenuationsStep() {
         ResetStep();
         right_->Prepare(h);
         const HAttenuationMatrix* r =
-            right_->CalculateAttenuations(h) ? right_->GetAttenuations() : nullptr;
+            right_->CalculateAttenuations(h, &cache_) ? right_->GetAttenuations() : nullptr;
         right_->BetweenPlanes();
         left_->Prepare(h);
         const HAttenuationMatrix* l =
-            left_->CalculateAttenuations(h) ? left_->GetAttenuations() : nullptr;
+            left_->CalculateAttenuations(h, &cache_) ? left_->GetAttenuations() : nullptr;
         for (int b = 0; b < kNumBands; ++b) {
             // A plane that calculated nothing counts as unusable, never with
             // what it held from before.

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "acoustics/acbands.h"
 #include "acoustics/intrview.h"
+#include "acoustics/planecache.h"
 #include "acoustics/ppressur.h"
 #include "acoustics/vertgeom.h"
 #include "acoustics/vgpoint.h"
@@ -125,6 +127,10 @@ public:
     int16 KeepSelectedHPPs() override;
     // Row h of the matrix; false when the geometry is not valid.
     bool CalculateAttenuations(int16 sourceHeight);
+    // The same, taking the row from the cache when a plane calculated before
+    // had exactly this prepared profile, and keeping a calculated row there.
+    // Without a cache, or with a trace stream, it calculates as always.
+    bool CalculateAttenuations(int16 sourceHeight, HPlaneResultCache* cache);
     int16 RemoveZeroHeightObstacles();
 
     HVGGroundPoint* GetNHPP() const { return nhpp_; }
@@ -141,6 +147,14 @@ protected:
     HVGGroundPoint* SearchNHPP(int s, int e, int16 sourceHeight, float32& difference) const;
     // One pass of the calculation over the bands first..last.
     void CalculatePass(int pass, int16 sourceHeight, int16 first, int16 last, int n);
+    // Everything the calculation of row h reads from the prepared profile and
+    // from the plane, as bytes; false when the profile holds what a key does
+    // not describe (a berm, a regression line left on a point).
+    bool ResultKey(int16 sourceHeight, std::string& key) const;
+    // Whether no point of the profile carries a regression line.
+    bool NoRegressionLines() const;
+    // What a calculation of row h leaves behind, from the kept result.
+    void TakeResult(int16 sourceHeight, const HPlaneResult& result);
 
     HVGGroundPoint* nhpp_ = nullptr;
     int16 criticalBand_ = 23;
@@ -192,6 +206,7 @@ public:
     HSimpleAcousticDesignPlane& GetRightPlane() { return *right_; }
     HSimpleAcousticDesignPlane& GetLeftPlane() { return *left_; }
     const HAttenuationMatrix& GetAverage() const { return matrices_[2]; }
+    HPlaneResultCache& GetPlaneResultCache() { return cache_; }
 
 protected:
     void UseLegsStep(HPackageView* right, HPackageView* left);
@@ -204,6 +219,8 @@ protected:
     std::unique_ptr<HSimpleAcousticDesignPlane> right_;
     std::unique_ptr<HSimpleAcousticDesignPlane> left_;
     HAttenuationMatrix matrices_[3] = {};
+    // Shared by both planes: the left ray of one leg pair is the right ray of the next.
+    HPlaneResultCache cache_;
 };
 
 }  // namespace vek

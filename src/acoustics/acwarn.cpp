@@ -8,6 +8,7 @@ namespace vek {
 namespace {
 
 HAcousticWarningCollector* current = nullptr;
+thread_local HAcousticWarningRecorder* recorder = nullptr;
 
 int ShowWarning(TWindow* owner, const char* message, const char* module, int line) {
     char text[256];
@@ -19,6 +20,8 @@ int ShowWarning(TWindow* owner, const char* message, const char* module, int lin
 }  // namespace
 
 int AcousticWarning(TWindow* owner, const char* message, const char* module, int line) {
+    for (HAcousticWarningRecorder* r = recorder; r; r = r->outer_)
+        r->warnings_.push_back({owner, message ? message : "", module ? module : "", line});
     if (current) return current->Raise(owner, message, module, line);
     return ShowWarning(owner, message, module, line);
 }
@@ -50,5 +53,14 @@ int HAcousticWarningCollector::Raise(TWindow* owner, const char* message, const 
 }
 
 bool AcousticCalculationCancelled() { return current && current->Cancelled(); }
+
+HAcousticWarningRecorder::HAcousticWarningRecorder() : outer_(recorder) { recorder = this; }
+
+HAcousticWarningRecorder::~HAcousticWarningRecorder() { recorder = outer_; }
+
+void HAcousticWarningRecorder::Replay(const std::vector<Warning>& warnings) {
+    for (const Warning& w : warnings)
+        AcousticWarning(w.owner, w.message.c_str(), w.module.c_str(), w.line);
+}
 
 }  // namespace vek

@@ -52,4 +52,34 @@ private:
 // Whether the collector in force has seen Cancel; false without one.
 bool AcousticCalculationCancelled();
 
+// Notes every warning raised on this thread while it lives, in order, so that
+// a result taken again from memory can raise the same warnings its
+// calculation raised. Recorders nest; each one in force notes every warning.
+class HAcousticWarningRecorder {
+public:
+    struct Warning {
+        TWindow* owner;
+        std::string message;
+        std::string module;
+        int line;
+    };
+
+    HAcousticWarningRecorder();
+    ~HAcousticWarningRecorder();
+    HAcousticWarningRecorder(const HAcousticWarningRecorder&) = delete;
+    HAcousticWarningRecorder& operator=(const HAcousticWarningRecorder&) = delete;
+
+    const std::vector<Warning>& Warnings() const { return warnings_; }
+    std::vector<Warning> TakeWarnings() { return std::move(warnings_); }
+
+    // Raises each warning again, in order, as AcousticWarning does.
+    static void Replay(const std::vector<Warning>& warnings);
+
+private:
+    friend int AcousticWarning(TWindow*, const char*, const char*, int);
+
+    HAcousticWarningRecorder* outer_;
+    std::vector<Warning> warnings_;
+};
+
 }  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -81,10 +83,14 @@ HSurfaceImpedance::HSurfaceImpedance(float32 cgsRayls)
     : flowResistivity_(cgsRayls * kCgsToMksRayls),
       nominalFlowResistivity_(cgsRayls * kCgsToMksRayls) {}
 
+HComplex HSurfaceImpedance::AdmittanceOf(const HComplex& z) {
+    // A vanishing impedance has no admittance; Rp is then 0 in any case.
+    return std::abs(z) < 1e-15 ? HComplex(0.0) : kAirImpedance / z;
+}
+
 void HSurfaceImpedance::StoreGeometry(const HComplex& z, float32 angle) {
     impedance_ = z;
-    // A vanishing impedance has no admittance; Rp is then 0 in any case.
-    admittance_ = std::abs(z) < 1e-15 ? HComplex(0.0) : kAirImpedance / z;
+    admittance_ = AdmittanceOf(z);
     sine_ = std::sin(angle);
 }
 
@@ -150,9 +156,48 @@ std::ostream& operator<<(std::ostream& out, const HSurfaceImpedance& z) {
 
 // ---- HFastSurfaceImpedance
 
+namespace {
+
+// The impedance and admittance of one flow resistivity at one frequency: they
+// depend on nothing else (the table holds what the formula gives), so the
+// last ones asked for are kept, per thread, for the next reflection.
+struct FastImpedanceMemo {
+    struct Entry {
+        float32 key = -1;
+        float32 frequency = -1;
+        HComplex impedance;
+        HComplex admittance;
+    };
+    static constexpr int kEntries = 64;
+    Entry entries[kEntries];
+
+    static int Slot(float32 key, float32 frequency) {
+        std::uint32_t k, f;
+        std::memcpy(&k, &key, sizeof k);
+        std::memcpy(&f, &frequency, sizeof f);
+        return static_cast<int>(((k * 2654435761u) ^ (f * 40503u)) >> 26) & (kEntries - 1);
+    }
+};
+
+thread_local FastImpedanceMemo fastImpedanceMemo;
+
+bool SameBits(float32 a, float32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 void HFastSurfaceImpedance::SetGeometry(float32 angle, float32 frequency) {
     const float32 key = flowResistivity_ <= 0 ? 1.0f : flowResistivity_ / kCgsToMksRayls;
-    StoreGeometry(TheVFastImpedance().LookUpImpedance(frequency, key), angle);
+    FastImpedanceMemo::Entry& e =
+        fastImpedanceMemo.entries[FastImpedanceMemo::Slot(key, frequency)];
+    if (!SameBits(e.key, key) || !SameBits(e.frequency, frequency)) {
+        e.impedance = TheVFastImpedance().LookUpImpedance(frequency, key);
+        e.admittance = AdmittanceOf(e.impedance);
+        e.key = key;
+        e.frequency = frequency;
+    }
+    impedance_ = e.impedance;
+    admittance_ = e.admittance;
+    sine_ = std::sin(angle);
 }
 
 HComplex HFastSurfaceImpedance::BoundaryLossFactor(HComplex w2) const {

@@ -62,6 +62,7 @@ public:
 
 protected:
     void StoreGeometry(const HComplex& z, float32 angle);
+    static HComplex AdmittanceOf(const HComplex& z);
 
     float32 flowResistivity_ = 0;  // effective, mks rayls
     float32 nominalFlowResistivity_ = 0;

@@ -216,11 +216,34 @@ void SoundPressureLevel::BuildLinks(const ReflectGeometry& g) {
 }
 
 void SoundPressureLevel::SumPaths(const ReflectGeometry& g) {
+    const std::size_t n = static_cast<std::size_t>(deflectionCount_);
+    if (tripleStamp_.size() != n * n * n) {
+        tripleStamp_.assign(n * n * n, 0);
+        tripleSlot_.assign(n * n * n, -1);
+        tripleGeneration_ = 0;
+    }
+    ++tripleGeneration_;
+    tripleFactors_.clear();
     const int32_t count = pathmaker_->PathCount();
     for (int32_t p = 0; p < count; ++p) {
         const Path& path = pathmaker_->GetPath(p);
         if (path.IsValid() && path.Count() >= 2) SumPath(g, path);
     }
+}
+
+const HComplex* SoundPressureLevel::TripleReflection(int16 a, int16 b, int16 c,
+                                                     HSurfaceImpedance* face, float32 angle,
+                                                     float32 distance) {
+    const std::size_t n = static_cast<std::size_t>(deflectionCount_);
+    const std::size_t t = (static_cast<std::size_t>(a) * n + b) * n + c;
+    if (tripleStamp_[t] == tripleGeneration_) return tripleFactors_[tripleSlot_[t]].data();
+    tripleStamp_[t] = tripleGeneration_;
+    tripleSlot_[t] = static_cast<std::int32_t>(tripleFactors_.size());
+    std::array<HComplex, kNumBands>& factors = tripleFactors_.emplace_back();
+    for (int band = bands_.first; band <= bands_.last; ++band)
+        factors[band] =
+            face->ReflectionCoefficient(angle, kBandCalculationFrequency[band], distance);
+    return factors.data();
 }
 
 void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
@@ -286,6 +309,11 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
         const bool reflect2 = face2 && 0 <= g2 && g2 <= kPi / 2;
         const double v = skipped ? -1.0 : 1.0;
         const float32 reflected = in->Length() + out->Length();
+        const HComplex* reflection = nullptr;
+        if (reflect1)
+            reflection = TripleReflection(a, b, c, face1, static_cast<float32>(g1), reflected);
+        else if (reflect2)
+            reflection = TripleReflection(a, b, c, face2, static_cast<float32>(g2), reflected);
 
         for (int band = bands_.first; band <= bands_.last; ++band) {
             const double k = tables_.waveNumber[band];
@@ -293,11 +321,7 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
                 FresnelParameter(k, remaining, travelled, rv, departure, arrival, wedge);
             work_[band] *= v * DiffractionFactor(k, rv, l, fp);
             work_[band] *= in->Factor(band);
-            const float32 f = kBandCalculationFrequency[band];
-            if (reflect1)
-                work_[band] *= face1->ReflectionCoefficient(static_cast<float32>(g1), f, reflected);
-            else if (reflect2)
-                work_[band] *= face2->ReflectionCoefficient(static_cast<float32>(g2), f, reflected);
+            if (reflection) work_[band] *= reflection[band];
         }
         in = out;
     }

@@ -2,6 +2,8 @@
 // band, relative to free field: every ray path over the profile and every
 // reflection of the source in profile segments, summed coherently.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace vek {
 
 class HRegressionLineSegment;
+class HSurfaceImpedance;
 class HVGGroundPoint;
 
 // The per-band values a calculation looks up: wave numbers of the
@@ -68,6 +71,11 @@ private:
     void BuildLinks(const ReflectGeometry& g);
     void SumPaths(const ReflectGeometry& g);
     void SumPath(const ReflectGeometry& g, const Path& path);
+    // The reflection factors per band at vertex b of the triple a, b, c of
+    // the geometry in hand: they depend on the triple alone, not on the path
+    // that runs through it, so each is calculated once per geometry.
+    const HComplex* TripleReflection(int16 a, int16 b, int16 c, HSurfaceImpedance* face,
+                                     float32 angle, float32 distance);
 
     int16 deflectionCount_ = 0;
     int16 segmentCount_ = 0;
@@ -84,6 +92,12 @@ private:
     HComplex work_[kNumBands];
     LOSlink scratch_;
     long pathsSummed_ = 0;
+    // Per triple (a n + b) n + c: the generation its factors were calculated
+    // in, and where they are; SumPaths starts a generation.
+    std::vector<std::uint32_t> tripleStamp_;
+    std::vector<std::int32_t> tripleSlot_;
+    std::vector<std::array<HComplex, kNumBands>> tripleFactors_;
+    std::uint32_t tripleGeneration_ = 0;
 };
 
 }  // namespace vek

@@ -10,7 +10,8 @@
 namespace vek {
 
 long double WrapAngle(long double x) {
-    long double r = std::fmod(x, kVTwoPi);
+    // Within one turn either way the remainder is the angle itself, exactly.
+    long double r = -kVTwoPi < x && x < kVTwoPi ? x : std::fmod(x, kVTwoPi);
     if (r < 0) r += kVTwoPi;
     return r;
 }

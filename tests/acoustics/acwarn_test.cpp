@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/messagebox.h"
 
@@ -89,6 +90,38 @@ TEST(AcousticWarning, CollectorsNest) {
     AcousticWarning(nullptr, " Boulanger patch < 0 ", "BOULANGR", 226);
     EXPECT_EQ(boxes->Boxes().size(), 2u);
     EXPECT_EQ(outer.Conditions()[0].count, 2);
+}
+
+// A result taken from memory raises what its calculation raised: the
+// recorder notes each warning in order, repeats too, and raising them again
+// shows the same boxes, or reaches the collector in force as the first time did.
+TEST(AcousticWarning, RecordedWarningsRaiseTheSameBoxesAgain) {
+    ScopedScriptedMessageBoxes boxes;
+    std::vector<HAcousticWarningRecorder::Warning> noted;
+    {
+        HAcousticWarningRecorder recorder;
+        AcousticWarning(nullptr, "  Strange Point (0)  ", "LSQUARES", 804);
+        AcousticWarning(nullptr, nullptr, nullptr, 7);
+        AcousticWarning(nullptr, "  Strange Point (0)  ", "LSQUARES", 804);
+        noted = recorder.TakeWarnings();
+    }
+    AcousticWarning(nullptr, " Boulanger patch < 0 ", "BOULANGR", 226);  // after: not noted
+    ASSERT_EQ(noted.size(), 3u);
+    EXPECT_EQ(noted[1].message, "");
+    EXPECT_EQ(noted[1].line, 7);
+    ASSERT_EQ(boxes->Boxes().size(), 4u);
+
+    HAcousticWarningRecorder::Replay(noted);
+    ASSERT_EQ(boxes->Boxes().size(), 7u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes->Boxes()[4 + i].text, boxes->Boxes()[i].text);
+
+    HAcousticWarningCollector collector;
+    HAcousticWarningRecorder::Replay(noted);
+    HAcousticWarningRecorder::Replay(noted);
+    EXPECT_EQ(boxes->Boxes().size(), 9u);  // each condition once
+    ASSERT_EQ(collector.Conditions().size(), 2u);
+    EXPECT_EQ(collector.Conditions()[0].count, 4);
+    EXPECT_EQ(collector.Conditions()[1].count, 2);
 }
 
 }  // namespace

@@ -103,6 +103,28 @@ TEST_F(FastTables, ImpedanceTableAndItsMisses) {
                               DelanyBazleyImpedance(1000.0f * key, f, 1e-5), 1e-9, "row");
 }
 
+// The impedance and admittance a reflection works with are those of the
+// table or the formula, exactly, however many grounds and frequencies take
+// turns (the last ones asked for are kept), and with or without the table.
+TEST_F(FastTables, SetGeometryAnswersTheTableOrTheFormulaExactly) {
+    const float grounds[] = {300, 301, 20000, 5.5f, 0.1f, 0, 150, 1570, 77.7f};
+    const float frequencies[] = {50, 250, 315, 1000, 5000, 510, 63};
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2) HFastSurfaceImpedance::FreeTables();
+        for (const float f : frequencies)
+            for (const float cgs : grounds) {
+                HGroundSurfaceImpedance z(cgs);
+                z.SetGeometry(0.25f, f);
+                const HComplex expected =
+                    TheVFastImpedance().LookUpImpedance(f, cgs <= 0 ? 1.0f : cgs);
+                EXPECT_EQ(z.GetImpedance(), expected) << cgs << " " << f << " " << pass;
+                EXPECT_EQ(z.GetAdmittance(), kAirImpedance / expected) << cgs << " " << f;
+                EXPECT_EQ(z.GetSineOfAngle(), std::sin(0.25f));
+            }
+    }
+    HFastSurfaceImpedance::BuildTables();
+}
+
 TEST_F(FastTables, FlowResistivityZeroIsOneCgsRayl) {
     HGroundSurfaceImpedance zero(0.0f), one(1.0f);
     zero.SetGeometry(0.1f, 500);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -257,6 +258,112 @@ TEST_F(EngineFacadeTest, ReflectingBarrierWithoutHeight) {
     ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
     for (const auto& row : m)
         for (float cell : row) EXPECT_EQ(cell, 1.0e-15f);
+}
+
+// The ray two neighbouring leg pairs share is calculated once: the left plane
+// of one pair is the right plane of the next, which takes its three rows.
+TEST_F(EngineFacadeTest, ARayTwoLegPairsShareIsCalculatedOnce) {
+    HVEKAcousticTriangle engine(prefs, nullptr);
+    const HPlaneResultCache& kept = engine.GetPlaneResultCache();
+    auto a = Leg(), b = Leg(4), c = Leg(3);
+    engine.UseLegs(a.get(), b.get());
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    EXPECT_EQ(kept.Hits(), 0);
+    EXPECT_EQ(kept.Misses(), 6);
+    HAttenuationMatrix left;
+    std::memcpy(left, *engine.GetLeftPlane().GetAttenuations(), sizeof left);
+
+    engine.UseLegs(b.get(), c.get());
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    EXPECT_EQ(kept.Hits(), 3);
+    EXPECT_EQ(kept.Misses(), 9);
+    EXPECT_EQ(std::memcmp(left, *engine.GetRightPlane().GetAttenuations(), sizeof left), 0);
+
+    // Long after its last use the ray is forgotten: what a worker keeps stays small.
+    for (long i = 0; i <= HPlaneResultCache::kKeptGenerations + 4; ++i)
+        engine.UseLegs(c.get(), c.get());
+    engine.UseLegs(b.get(), b.get());
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    EXPECT_EQ(kept.Misses(), 12);
+    EXPECT_EQ(kept.Hits(), 6);  // the left plane found what the right one just calculated
+}
+
+// Rows are shared only between profiles equal bit for bit: a wall whose top
+// lies one step of the float above the other's is calculated afresh.
+TEST_F(EngineFacadeTest, AProfileOneBitApartIsCalculatedAfresh) {
+    HVEKAcousticTriangle engine(prefs, nullptr);
+    auto a = Leg(4);
+    FakeIntersect* top = wall;
+    auto b = Leg(4);
+    wall->top = std::nextafter(top->top, 1e30f);
+    engine.UseLegs(a.get(), b.get());
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    EXPECT_EQ(engine.GetPlaneResultCache().Hits(), 0);
+    EXPECT_EQ(engine.GetPlaneResultCache().Misses(), 6);
+    wall->top = top->top;
+    engine.UseLegs(a.get(), b.get());
+    ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
+    EXPECT_EQ(engine.GetPlaneResultCache().Hits(), 6);
+}
+
+// Kept rows change nothing: over a walk of leg pairs with perturbation steps,
+// terrain, zones, a building and walls of several heights, the engine that
+// keeps its rows answers every matrix bit for bit as the one that does not.
+TEST_F(EngineFacadeTest, KeptRowsGiveWhatTheCalculationGives) {
+    run.barrierPoint.increment_.SetValue(2);
+    std::vector<std::unique_ptr<FakeLeg>> legs;
+    std::vector<FakeIntersect*> walls;
+    for (int i = 0; i < 7; ++i) {
+        const float length = 40.0f + 10.0f * static_cast<float>(i % 3);
+        auto leg = std::make_unique<FakeLeg>(length);
+        const auto* road = leg->Segment(&run.roadway, &run.roadPoint);
+        leg->SetSourceSegment(road);
+        leg->Cross(road, 0, 0);
+        leg->Cross(&run.terrain, nullptr, 8, 0.5f * static_cast<float>(i % 2));
+        if (i % 3 != 0)
+            walls.push_back(&leg->Cross(&run.wall, &run.barrierPoint, length / 3, 0.5f,
+                                        2.5f + 0.5f * static_cast<float>(i)));
+        if (i >= 2) {
+            leg->Cross(&run.gravel, nullptr, length / 2, 0.5f);
+            leg->Cross(&run.gravel, nullptr, length / 2 + 6, 0.5f);
+        }
+        if (i == 4) leg->Cross(&run.building, nullptr, 0.7f * length, 0.5f, 6);
+        if (i == 5) {
+            leg->Cross(&run.woods, nullptr, 0.6f * length, 0.5f, 3);
+            leg->Cross(&run.woods, nullptr, 0.8f * length, 0.5f, 3);
+        }
+        leg->Cross(&run.receiver, nullptr, length, 0.5f, 2.0f + static_cast<float>(i % 2));
+        legs.push_back(std::move(leg));
+    }
+    HVEKAcousticTriangle keeping(prefs, nullptr), calculating(prefs, nullptr);
+    calculating.GetPlaneResultCache().SetEnabled(false);
+    Matrix other;
+    int steps = 0;
+    for (std::size_t i = 0; i + 1 < legs.size(); ++i) {
+        keeping.UseLegs(legs[i].get(), legs[i + 1].get());
+        calculating.UseLegs(legs[i].get(), legs[i + 1].get());
+        keeping.SelectPerturbableBarriers();
+        calculating.SelectPerturbableBarriers();
+        // Every wall down, as it stands and up; then back as it stood.
+        for (const float step : {-0.6f, 0.0f, 0.6f, 0.0f}) {
+            std::vector<float> saved;
+            for (FakeIntersect* w : walls) {
+                saved.push_back(w->top);
+                w->top += testing::Feet(step);
+            }
+            keeping.SetSelectedPerturbableBarriers();
+            calculating.SetSelectedPerturbableBarriers();
+            ASSERT_EQ(keeping.CalcAttenuations(m), calculating.CalcAttenuations(other));
+            EXPECT_EQ(std::memcmp(m, other, sizeof m), 0) << i << " " << step;
+            for (std::size_t k = 0; k < walls.size(); ++k) walls[k]->top = saved[k];
+            ++steps;
+        }
+    }
+    EXPECT_EQ(calculating.GetPlaneResultCache().Hits() + calculating.GetPlaneResultCache().Misses(),
+              0);
+    const HPlaneResultCache& kept = keeping.GetPlaneResultCache();
+    EXPECT_EQ(kept.Hits() + kept.Misses(), steps * 6);
+    EXPECT_GT(kept.Hits(), steps * 2);
 }
 
 // Two engines side by side keep their tables until the last one goes.

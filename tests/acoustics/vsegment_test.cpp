@@ -2,10 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace vek {
 namespace {
 
 constexpr long double kPi = kVPi;
+
+// An angle lands in [0, 2 pi) exactly as the remainder of the whole turns
+// leaves it, bit for bit, within one turn either way and beyond it.
+TEST(VSegment, WrapAngleIsTheRemainderOfWholeTurns) {
+    const long double turn = kVTwoPi;
+    const long double cases[] = {0.0L,
+                                 -0.0L,
+                                 1.0L,
+                                 -1.0L,
+                                 kPi,
+                                 turn,
+                                 -turn,
+                                 std::nextafter(turn, 0.0L),
+                                 std::nextafter(-turn, 0.0L),
+                                 std::nextafter(turn, 10.0L),
+                                 7 * kPi,
+                                 -7 * kPi,
+                                 1.0e6L,
+                                 -1.0e-300L};
+    for (const long double x : cases) {
+        long double expected = std::fmod(x, turn);
+        if (expected < 0) expected += turn;
+        const long double got = WrapAngle(x);
+        EXPECT_EQ(std::memcmp(&got, &expected, 10), 0) << static_cast<double>(x);
+        EXPECT_TRUE(got >= 0 && got <= turn) << static_cast<double>(x);
+    }
+}
 
 // Direction angles in [-pi/2, 3pi/2); the normal follows the slope only,
 // except for vertical segments.
