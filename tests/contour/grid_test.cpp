@@ -154,6 +154,29 @@ TEST_F(GridBuildTest, ConeRefinesDepthFirstAndARoadwayPointIs120) {
     KX_PURGE_DATA_AREA(area);
 }
 
+// 6001 x 7 = 42,007 points, more than a 16-bit count holds: every point is
+// computed and written, and the gauge runs to its end.
+TEST_F(GridBuildTest, TopGridBeyond32767Points) {
+    PtHolder<FContourZone> zone(Zone(6000, 6, 200));
+    class Gauge : public HeadlessProgressDialog {
+    public:
+        Gauge() : HeadlessProgressDialog(0, 100, "") {}
+        int16 StepAndPoll(int16 p, int16 e, bool r) override {
+            highest = std::max(highest, p);
+            return HeadlessProgressDialog::StepAndPoll(p, e, r);
+        }
+        int16 highest = 0;
+    } progress;
+    FormulaCalculator plane([](double x, double) { return float(50 + x / 1000); });
+    ASSERT_TRUE(BuildContourGrid(zone.get(), &db_, file_, &plane, &progress, nullptr));
+    EXPECT_EQ(plane.calls, 42007);
+    EXPECT_EQ(progress.Maximum(), INT16_MAX);
+    EXPECT_EQ(progress.highest, INT16_MAX);
+    const auto records = Records(file_);
+    ASSERT_GE(records.size(), 11u);
+    EXPECT_EQ(records[10], (std::pair<std::string, int32>{"GRID", 42007}));
+}
+
 TEST_F(GridBuildTest, CancelDuringTheTopGridLeavesNoEnd) {
     PtHolder<FContourZone> zone(Zone(600, 300, 200));
     class Cancel : public HeadlessProgressDialog {
