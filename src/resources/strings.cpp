@@ -263,6 +263,7 @@ const StringEntry kStrings[] = {
      "You must First Apply Changes in Input Dialog \"%s\" before a Kelvora Import.  Apply "
      "These Changes?"},
     // The graphic views.
+    {25032, "Input Data Has Changed.  Do You Wish To Save It?"},
     {25033, "Cant Allocate CAD Memory for this Window."},
     {25667, "You have chosen a zoom area which is too small."},
     {25901,

@@ -1,7 +1,11 @@
 #include "views/fkxcdwin.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "kxcad/kxutil.h"
 #include "kxdraw/kxdraw.h"
@@ -19,6 +23,7 @@ constexpr const char* kModule = "FKXCDWIN";
 constexpr uint32 kZoomTooSmall = 25667;
 constexpr double kMinimumZoom = 3.0;
 constexpr float32 kFitMargin = 0.05f;
+constexpr double kZoomOutMargin = 0.25;
 
 FViewShell*& ShellSlot() {
     static FViewShell* shell = nullptr;
@@ -52,10 +57,75 @@ KX_DATA_AREA* FKXCADWindow::GetDrawingArea() {
     return theZORKXData ? theZORKXData->GetDataArea() : nullptr;
 }
 
-gdi::TDC* FKXCADWindow::GetClientDC() { return gdiWindow_ ? gdiWindow_->GetDC() : nullptr; }
+void FKXCADWindow::EnsureBuffer() {
+    QWidget* w = GetHandle();
+    if (!w || bufferPainter_) return;
+    const QSize size(std::max(1, w->width()), std::max(1, w->height()));
+    if (buffer_.size() == size) return;
+    buffer_ = QImage(size, QImage::Format_RGB32);
+    buffer_.fill(Qt::white);
+    bufferStale_ = true;
+}
+
+QPainter* FKXCADWindow::BufferPainter() {
+    EnsureBuffer();
+    if (buffer_.isNull()) return nullptr;
+    if (!bufferPainter_) bufferPainter_ = std::make_unique<QPainter>(&buffer_);
+    return bufferPainter_.get();
+}
+
+void FKXCADWindow::EndBufferPainter() {
+    if (painting_ || !clientDCs_.empty() || !bufferPainter_) return;
+    bufferPainter_.reset();
+    // What was drawn reaches the screen without drawing the picture again.
+    if (QWidget* w = GetHandle()) w->update();
+}
+
+// Every client context draws into the back buffer through one painter; the last one
+// returned ends it.
+gdi::TDC* FKXCADWindow::GetClientDC() {
+    QPainter* painter = BufferPainter();
+    if (!painter) return gdiWindow_ ? gdiWindow_->GetDC() : nullptr;
+    clientDCs_.push_back(std::make_unique<gdi::TQtPainterDC>(painter, true));
+    return clientDCs_.back().get();
+}
 
 void FKXCADWindow::ReleaseClientDC(gdi::TDC* dc) {
-    if (gdiWindow_ && dc) gdiWindow_->ReleaseDC(dc);
+    if (!dc) return;
+    const auto it = std::find_if(clientDCs_.begin(), clientDCs_.end(),
+                                 [dc](const auto& own) { return own.get() == dc; });
+    if (it == clientDCs_.end()) {
+        if (gdiWindow_) gdiWindow_->ReleaseDC(dc);
+        return;
+    }
+    clientDCs_.erase(it);
+    EndBufferPainter();
+}
+
+void FKXCADWindow::Invalidate() {
+    bufferStale_ = true;
+    TWindow::Invalidate();
+}
+
+bool FKXCADWindow::EvEvent(QEvent* event) {
+    if (event->type() != QEvent::Paint || !GetHandle()) return TWindow::EvEvent(event);
+    if (!bufferPainter_) {
+        EnsureBuffer();
+        if (bufferStale_ && !buffer_.isNull()) {
+            painting_ = true;
+            {
+                gdi::TQtPainterDC dc(BufferPainter(), true);
+                Paint(dc, true, {0, 0, buffer_.width(), buffer_.height()});
+            }
+            // Drawn after whatever view change the paint made (the first one fits the drawing).
+            bufferStale_ = false;
+            painting_ = false;
+            EndBufferPainter();
+        }
+    }
+    QPainter screen(GetHandle());
+    screen.drawImage(0, 0, buffer_);
+    return true;
 }
 
 void FKXCADWindow::BuildDrawing(FKXPoint& lower, FKXPoint& upper) {
@@ -68,7 +138,12 @@ void FKXCADWindow::RefreshLayers() {
     theZORKXData->SetupLayers(displayState_, this, KX_ADD);
 }
 
+void FKXCADWindow::RemoveSelectionMark(FScreenEntity* entity) {
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), entity), selection_.end());
+}
+
 void FKXCADWindow::ResetViewport() {
+    selection_.clear();
     viewportReady_ = 0;
     screen_ = nullptr;
     viewport_ = nullptr;
@@ -117,8 +192,10 @@ void FKXCADWindow::SetupViewport() {
     RefreshLayers();
 }
 
-void FKXCADWindow::ApplyCorners() {
+void FKXCADWindow::ApplyCorners(bool retarget) {
     if (!viewportReady_ || !screen_ || !viewport_) return;
+    // The buffer no longer shows the view; the next paint draws it afresh.
+    bufferStale_ = true;
     gdi::TDC* dc = GetClientDC();
     screen_->dc = dc;
     KX_SET_SCREEN_METRICS(screen_);
@@ -126,9 +203,10 @@ void FKXCADWindow::ApplyCorners() {
     KX_SET_RECT_2D(lower_.x, lower_.y, upper_.x, upper_.y, &rect);
     KX_ZOOM_VPORT(screen_, viewportIndex_, &rect);
     // The eye moves over the new centre.
-    KX_SET_VPORT_VIEW(viewport_->direction.x, viewport_->direction.y, viewport_->direction.z,
-                      viewport_->centre.x, viewport_->centre.y, viewport_->target.z,
-                      viewport_->lens, viewport_);
+    if (retarget)
+        KX_SET_VPORT_VIEW(viewport_->direction.x, viewport_->direction.y, viewport_->direction.z,
+                          viewport_->centre.x, viewport_->centre.y, viewport_->target.z,
+                          viewport_->lens, viewport_);
     KX_SET_VIEWPORT(screen_, viewportIndex_);
     KX_RESET_VPORT(screen_, viewportIndex_);
     if (theZORKXData && displayState_.AttitudeShown())
@@ -209,7 +287,256 @@ void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
 
 void FKXCADWindow::EvSize(uint32, const TSize&) {
     // The same world rectangle, fitted into the new client area.
+    bufferStale_ = true;
     if (viewportReady_) ApplyCorners();
+}
+
+void FKXCADWindow::PanBy(const FKXPoint& from, const FKXPoint& to) {
+    if (!viewportReady_) return;
+    const float32 dx = to.x - from.x, dy = to.y - from.y;
+    lower_.x -= dx;
+    lower_.y -= dy;
+    upper_.x -= dx;
+    upper_.y -= dy;
+    ApplyCorners();
+}
+
+void FKXCADWindow::ZoomOut() {
+    mouseMode_ = kModeIdle;
+    buttonState_ = kButtonUp;
+    SetCursor(TCursorId::Arrow);
+    if (!viewportReady_) return;
+    const double dx = (upper_.x - lower_.x) * kZoomOutMargin;
+    const double dy = (upper_.y - lower_.y) * kZoomOutMargin;
+    const double dz = (upper_.z - lower_.z) * kZoomOutMargin;
+    lower_ = {lower_.number, static_cast<float32>(lower_.x - dx),
+              static_cast<float32>(lower_.y - dy), static_cast<float32>(lower_.z - dz)};
+    upper_ = {upper_.number, static_cast<float32>(upper_.x + dx),
+              static_cast<float32>(upper_.y + dy), static_cast<float32>(upper_.z + dz)};
+    ApplyCorners();
+    Invalidate();
+}
+
+void FKXCADWindow::ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper) {
+    if (std::fabs(upper.x - lower.x) < kMinimumZoom ||
+        std::fabs(upper.y - lower.y) < kMinimumZoom) {
+        const std::string* text = ApplicationModule().FindString(kZoomTooSmall);
+        MessageBox(this, text ? *text : "", "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    lower_ = lower;
+    upper_ = upper;
+    ApplyCorners(false);
+    Invalidate();
+}
+
+void FKXCADWindow::MoveByFactors(double a, double b, double c, double d) {
+    if (!viewportReady_) return;
+    const double ux = (upper_.x - lower_.x) / 5.0, uy = (upper_.y - lower_.y) / 5.0;
+    const FKXPoint lower{lower_.number, static_cast<float32>(lower_.x + a * ux),
+                         static_cast<float32>(lower_.y + b * uy), 0};
+    const FKXPoint upper{upper_.number, static_cast<float32>(upper_.x + c * ux),
+                         static_cast<float32>(upper_.y + d * uy), 0};
+    ChangeCornersChecked(lower, upper);
+}
+
+void FKXCADWindow::ZoomByFactor(double f) {
+    if (!viewportReady_) return;
+    const double s = f > 0 ? f / 2.0 : f / (1.0 - f) / 2.0;
+    const double dx = (upper_.x - lower_.x) * s, dy = (upper_.y - lower_.y) * s;
+    const FKXPoint lower{lower_.number, static_cast<float32>(lower_.x - dx),
+                         static_cast<float32>(lower_.y - dy), 0};
+    const FKXPoint upper{upper_.number, static_cast<float32>(upper_.x + dx),
+                         static_cast<float32>(upper_.y + dy), 0};
+    ChangeCornersChecked(lower, upper);
+}
+
+void FKXCADWindow::CenterOn(const FKXPoint& point) {
+    const float32 hw = (upper_.x - lower_.x) / 2, hh = (upper_.y - lower_.y) / 2;
+    lower_.x = point.x - hw;
+    lower_.y = point.y - hh;
+    upper_.x = point.x + hw;
+    upper_.y = point.y + hh;
+}
+
+double FKXCADWindow::GetTwist() const { return viewport_ ? viewport_->twist : 0.0; }
+
+void FKXCADWindow::TurnView(double angle) {
+    if (!viewportReady_ || !screen_ || !viewport_) return;
+    double twist = viewport_->twist + angle;
+    while (twist > 360.0) twist -= 360.0;
+    while (twist < 0.0) twist += 360.0;
+    viewport_->twist = twist;
+    KX_SET_VPORT_VIEW(viewport_->direction.x, viewport_->direction.y, viewport_->direction.z,
+                      viewport_->centre.x, viewport_->centre.y, viewport_->target.z,
+                      viewport_->lens, viewport_);
+    // The turn keeps the magnification and position the window had.
+    KX_VIEW_PARAMS saved;
+    SaveViewportParams(&saved, viewport_);
+    gdi::TDC* dc = GetClientDC();
+    screen_->dc = dc;
+    KX_RESET_VPORT(screen_, viewportIndex_);
+    RestoreViewportParams(&saved, viewport_);
+    screen_->dc = nullptr;
+    ReleaseClientDC(dc);
+    Invalidate();
+}
+
+void FKXCADWindow::ArmZoomWindow() {
+    SetZoomCursor();
+    mouseMode_ = kModeZoom;
+    buttonState_ = kButtonArmed;
+}
+
+void FKXCADWindow::DrawBand() {
+    gdi::TDC* dc = GetClientDC();
+    if (!dc) return;
+    const int oldRop = dc->SetROP2(gdi::R2_NOT);
+    const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+    dc->MoveTo(press_.x, press_.y);
+    dc->LineTo(press_.x, band_.y);
+    dc->LineTo(band_.x, band_.y);
+    dc->LineTo(band_.x, press_.y);
+    dc->LineTo(press_.x, press_.y);
+    dc->SelectObject(pen);
+    dc->SetROP2(oldRop);
+    ReleaseClientDC(dc);
+}
+
+void FKXCADWindow::EndMouse() {
+    mouseMode_ = kModeIdle;
+    buttonState_ = kButtonUp;
+}
+
+void FKXCADWindow::EvLButtonDown(uint32, const TPoint& point) {
+    if (buttonState_ == kButtonArmed) {
+        buttonState_ = kButtonBand;
+    } else if (mouseMode_ == kModeIdle) {
+        buttonState_ = kButtonWaiting;
+        SetTimer(kClickTimer, kHoldTime);
+    }
+    press_ = band_ = point;
+    if (buttonState_ == kButtonBand) DrawBand();
+}
+
+void FKXCADWindow::EvMouseMove(uint32 keys, const TPoint& point) {
+    if (buttonState_ == kButtonBand && !(keys & MK_LBUTTON)) {
+        KillTimer(kClickTimer);
+        EndMouse();
+        SetCursor(TCursorId::Arrow);
+        Invalidate();
+        return;
+    }
+    FKXPoint world;
+    if (FViewShell* shell = GetViewShell(); shell && DeviceToWorld(point.x, point.y, world))
+        shell->ShowCursorPosition(world.x, world.y, coordinateStyle_ == 1, GetUnitSystem());
+    if (buttonState_ == kButtonWaiting) {
+        if (std::abs(point.x - press_.x) >= kBandThreshold ||
+            std::abs(point.y - press_.y) >= kBandThreshold) {
+            KillTimer(kClickTimer);
+            SetBandCursor();
+            mouseMode_ = kModeSelect;
+            buttonState_ = kButtonBand;
+            band_ = point;
+            DrawBand();
+        }
+    } else if (buttonState_ == kButtonBand) {
+        DrawBand();
+        band_ = point;
+        DrawBand();
+    }
+}
+
+void FKXCADWindow::EvTimer(uint32 id) {
+    if (id != kClickTimer) return;
+    KillTimer(kClickTimer);
+    if (mouseMode_ == kModeClick) {
+        EndMouse();
+        const FKXPoint point{0, static_cast<float32>(press_.x), static_cast<float32>(press_.y), 0};
+        if (ClickAt(point, clickKeys_))
+            Invalidate();
+        else
+            DrawSelection();
+        return;
+    }
+    // Held without moving: the drag pans.
+    mouseMode_ = kModePan;
+    buttonState_ = kButtonUp;
+    SetPanCursor();
+}
+
+void FKXCADWindow::EvLButtonUp(uint32 keys, const TPoint& point) {
+    KillTimer(kClickTimer);
+    if (buttonState_ == kButtonBand) {
+        SetCursor(TCursorId::Arrow);
+        if (point.x != press_.x && point.y != press_.y) {
+            if (mouseMode_ == kModeZoom) {
+                FKXPoint a, b;
+                if (DeviceToWorld(press_.x, press_.y, a) && DeviceToWorld(point.x, point.y, b)) {
+                    const FKXPoint lower{0, std::min(a.x, b.x), std::min(a.y, b.y), 0};
+                    const FKXPoint upper{0, std::max(a.x, b.x), std::max(a.y, b.y), 0};
+                    ZoomToBox(lower, upper);
+                }
+            } else if (mouseMode_ == kModeSelect) {
+                const FKXPoint lower{0, static_cast<float32>(std::min(press_.x, point.x)),
+                                     static_cast<float32>(std::min(press_.y, point.y)), 0};
+                const FKXPoint upper{0, static_cast<float32>(std::max(press_.x, point.x)),
+                                     static_cast<float32>(std::max(press_.y, point.y)), 0};
+                SelectInRect(lower, upper);
+            }
+        }
+        Invalidate();
+    } else if (mouseMode_ == kModePan) {
+        FKXPoint from, to;
+        if (DeviceToWorld(press_.x, press_.y, from) && DeviceToWorld(point.x, point.y, to))
+            PanBy(from, to);
+        SetCursor(TCursorId::Arrow);
+        Invalidate();
+    } else if (mouseMode_ == kModeIdle) {
+        mouseMode_ = kModeClick;
+        buttonState_ = kButtonUp;
+        press_ = point;
+        clickKeys_ = keys;
+        SetTimer(kClickTimer, kClickTime);
+        return;
+    } else if (mouseMode_ == kModeClick) {
+        const FKXPoint at{0, static_cast<float32>(point.x), static_cast<float32>(point.y), 0};
+        EndMouse();
+        if (DoubleClickAt(at, keys))
+            Invalidate();
+        else
+            DrawSelection();
+    }
+    EndMouse();
+}
+
+void FKXCADWindow::EvKeyDown(uint32 key, uint32, uint32 keys) {
+    if ((keys & MK_CONTROL) && key != VK_CONTROL) {
+        Ui().Beep();
+        return;
+    }
+    switch (key) {
+        case VK_PRIOR:
+            ZoomByFactor(-0.5);
+            break;
+        case VK_NEXT:
+            ZoomByFactor(0.5);
+            break;
+        case VK_LEFT:
+            PanLeft();
+            break;
+        case VK_UP:
+            PanUp();
+            break;
+        case VK_RIGHT:
+            PanRight();
+            break;
+        case VK_DOWN:
+            PanDown();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace vek

@@ -4,13 +4,24 @@
 // drawing, keeps the visible world rectangle, converts between world and
 // device coordinates and paints the drawing on white.
 //
+// Mouse input becomes four abstract events that the object view implements: a
+// click (300 ms after a release with no second release), a double click, a
+// selection rectangle (a move of 5 pixels with the button down) and the redraw
+// of the selection marks; a press held 1000 ms pans. Zoom rectangles, bands and
+// marks are drawn into the window's back buffer, which the paint event copies
+// out, so that they show without a repaint of the drawing.
+//
 // The library's background colour index stays 0: another index swaps colours
 // 0 and 7, and black objects and the colour-7 erase would swap with them.
 #pragma once
+#include <QImage>
 #include <memory>
+#include <vector>
 
 #include "kxcad/kxgeom3d.h"
 #include "platform/gdi/qtdc.h"
+
+class QPainter;
 #include "platform/owl/window.h"
 #include "scrnenty/dispstat.h"
 #include "scrnenty/fkxdata.h"
@@ -35,6 +46,32 @@ public:
     bool DeviceToWorld(int32 x, int32 y, FKXPoint& world);
     // Shows the world rectangle; refused with "Zoom Error" when below 3.0 in x or y.
     void ZoomToBox(const FKXPoint& lower, const FKXPoint& upper);
+    // Moves the drawing on the screen by the vector from..to (world); no size check.
+    void PanBy(const FKXPoint& from, const FKXPoint& to);
+    // Each corner outwards by a quarter of the visible size; repaints.
+    void ZoomOut();
+    // Corners moved by a, b (lower) and c, d (upper) fifths of the visible size; repaints.
+    virtual void MoveByFactors(double a, double b, double c, double d);
+    // f > 0 shows 1 + f times the size, f <= 0 1 / (1 - f) times; repaints.
+    void ZoomByFactor(double f);
+    // Keeps the size, centres on the point; the caller follows with a view change.
+    void CenterOn(const FKXPoint& point);
+    // Adds degrees to the twist (kept within 0..360), keeping magnification and position.
+    virtual void TurnView(double angle);
+    // The next drag of the left button draws a zoom rectangle.
+    void ArmZoomWindow();
+    void PanLeft() { MoveByFactors(-1, 0, -1, 0); }
+    void PanRight() { MoveByFactors(1, 0, 1, 0); }
+    void PanUp() { MoveByFactors(0, 1, 0, 1); }
+    void PanDown() { MoveByFactors(0, -1, 0, -1); }
+    void TurnStepBack() { TurnView(-kTurnStep); }
+    void TurnStepForward() { TurnView(kTurnStep); }
+    double GetTwist() const;
+
+    // The selection events, answered by the object view; true repaints the window.
+    virtual void SelectInRect(const FKXPoint& /*lower*/, const FKXPoint& /*upper*/) {}
+    virtual bool ClickAt(const FKXPoint& /*point*/, uint32 /*keys*/) { return false; }
+    virtual bool DoubleClickAt(const FKXPoint& /*point*/, uint32 /*keys*/) { return false; }
 
     virtual void BuildDrawing(FKXPoint& lower, FKXPoint& upper);
     virtual void RefreshLayers();
@@ -49,17 +86,54 @@ public:
     bool IsViewportReady() const { return viewportReady_ != 0; }
     // The next set-up keeps the current corners instead of fitting the drawing.
     void KeepView() { keepView_ = 1; }
-    // Set-up happens again at the next paint (after the drawing data was replaced).
+    // Set-up happens again at the next paint (after the drawing data was replaced); the
+    // selection, whose entities go with the drawing data, is emptied.
     void ResetViewport();
+    // The picked screen entities (not owned).
+    const FScreenEntityList& GetSelection() const { return selection_; }
+    // An entity leaves the drawing data: it leaves the selection too.
+    void RemoveSelectionMark(FScreenEntity* entity) override;
 
     bool PaintsItself() const override { return true; }
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
     void EvSize(uint32 sizeType, const TSize& size) override;
+    // The drawing is drawn again into the back buffer at the next paint.
+    void Invalidate() override;
+    bool EvEvent(QEvent* event) override;
+    // What the paint event copies to the screen.
+    const QImage& BackBuffer() const { return buffer_; }
+
+    void EvTimer(uint32 id) override;
+    void EvLButtonDown(uint32 keys, const TPoint& point) override;
+    void EvLButtonUp(uint32 keys, const TPoint& point) override;
+    void EvMouseMove(uint32 keys, const TPoint& point) override;
+    void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+
+    enum : int16 { kModeIdle = 0, kModeZoom = 1, kModePan = 2, kModeSelect = 4, kModeClick = 5 };
+    enum : int16 { kButtonUp = -1, kButtonArmed = 0, kButtonWaiting = 1, kButtonBand = 2 };
+    int16 GetMouseMode() const { return mouseMode_; }
+    int16 GetButtonState() const { return buttonState_; }
+    static constexpr uint32 kClickTimer = 1;
+    static constexpr uint32 kClickTime = 300;
+    static constexpr uint32 kHoldTime = 1000;
+    static constexpr int kBandThreshold = 5;
+    static constexpr double kTurnStep = 15.0;
 
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;
-    // Hands the library a context on the window and views the corners.
-    void ApplyCorners();
+    // Hands the library a context on the window and views the corners; with retarget the
+    // eye moves over the new centre.
+    void ApplyCorners(bool retarget = true);
+    // The run's unit system for the cursor position (0 English).
+    virtual int16 GetUnitSystem() { return 0; }
+    void SetPanCursor() { SetCursor(TCursorId::Pan); }
+    void SetZoomCursor() { SetCursor(TCursorId::Zoom); }
+    void SetBandCursor() { SetCursor(TCursorId::Band); }
+    // The band's outline, inverted: drawn twice it is gone.
+    void DrawBand();
+    void EndMouse();
+    // The corners checked for the minimum size ("Zoom Error") and viewed without retarget.
+    void ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper);
 
     KX_PNT_3D direction_;
     double lens_;
@@ -74,6 +148,22 @@ protected:
     int16 keepView_ = 0;
     int16 viewportReady_ = 0;
     std::unique_ptr<gdi::TQtWindow> gdiWindow_;
+    FScreenEntityList selection_;
+    int16 mouseMode_ = kModeIdle;
+    int16 buttonState_ = kButtonUp;
+    TPoint press_;
+    TPoint band_;
+    uint32 clickKeys_ = 0;
+
+private:
+    void EnsureBuffer();
+    QPainter* BufferPainter();
+    void EndBufferPainter();
+    QImage buffer_;
+    std::unique_ptr<QPainter> bufferPainter_;
+    std::vector<std::unique_ptr<gdi::TDC>> clientDCs_;
+    bool bufferStale_ = true;
+    bool painting_ = false;
 };
 
 }  // namespace vek

@@ -51,4 +51,11 @@ enum : int {
     kViewKindParallelBarrier = 305,
 };
 
+// The names of the object types in descriptions, by FObject type code 1 to 14.
+inline constexpr const char* kObjectTypeNames[] = {
+    "Receiver",          "Roadway",          "Barrier",       "Building Row",     "Terrain Line",
+    "Ground Zone",       "Tree Zone",        "Image Roadway", "Contour Zone",     "DXF Object",
+    "Analysis Location", "Parallel Roadway", "Cross Section", "Parallel Barrier",
+};
+
 }  // namespace vek

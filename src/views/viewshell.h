@@ -17,6 +17,8 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     // The world position under the mouse, in the run's units; plan: "X:"/"Y:" labels.
     virtual void ShowCursorPosition(float32 x, float32 y, bool plan, int16 units) = 0;
+    // The tool bar's snap button (215) is down.
+    virtual bool IsSnapOn() const { return false; }
 };
 
 // Installs the shell's implementation (not owned; null: none) and answers the previous one.

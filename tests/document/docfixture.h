@@ -22,6 +22,8 @@ public:
     std::map<uint16, std::function<void(uint16)>> timers;
     std::map<uint16, uint32> intervals;
     int waitCursors = 0;
+    int beeps = 0;
+    void Beep() override { ++beeps; }
 
     bool ChooseRunDirectory(TWindow*, bool, std::string& directory) override {
         ++choosers;

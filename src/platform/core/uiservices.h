@@ -23,6 +23,8 @@ public:
     virtual void BringToTop(TWindow* /*window*/) {}
     // Lets the application handle the messages waiting in its queue.
     virtual void PumpWaitingMessages() {}
+    // The system beep.
+    virtual void Beep() {}
 
     // A timer without a window: the callback runs on the message loop every
     // milliseconds until the timer is killed. Answers its id, 0 when none.

@@ -1,6 +1,8 @@
 // gdi.cpp — objects, the device context's state and mapping, and the call wrappers.
 #include "platform/gdi/gdi.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -197,6 +199,12 @@ COLORREF TDC::SetBkColor(COLORREF colour) {
     background_ = colour & 0xffffff;
     DeviceBackground(background_);
     return previous;
+}
+
+int TDC::SetROP2(int mode) {
+    if (mode != R2_NOT && mode != R2_MASKPEN && mode != R2_MERGENOTPEN && mode != R2_COPYPEN)
+        return 0;
+    return std::exchange(rop_, mode);
 }
 
 int TDC::SetPolyFillMode(int mode) {

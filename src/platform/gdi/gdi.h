@@ -52,6 +52,13 @@ constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 
 // Polygon fill modes.
+// Raster operations of pens: R2_NOT inverts what lies under the pen (drawn twice it is gone),
+// R2_MASKPEN keeps the destination AND the pen, R2_MERGENOTPEN the destination OR NOT the pen.
+constexpr int R2_NOT = 6;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_MERGENOTPEN = 12;
+constexpr int R2_COPYPEN = 13;
+
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 
@@ -168,6 +175,8 @@ public:
     COLORREF GetBkColor() const { return background_; }
     int SetPolyFillMode(int mode);  // the previous mode; 0 (and no change) for an unknown one
     int GetPolyFillMode() const { return fillMode_; }
+    int SetROP2(int mode);  // the previous mode; 0 (and no change) for an unknown one
+    int GetROP2() const { return rop_; }
 
     // Drawing, in logical coordinates. LineTo draws from the current position and moves it.
     void MoveTo(int32 x, int32 y, POINT* previous = nullptr);
@@ -240,6 +249,7 @@ private:
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     COLORREF background_ = RGB(255, 255, 255);
     int fillMode_ = ALTERNATE;
+    int rop_ = R2_COPYPEN;
     POINT position_;
     int mapMode_ = MM_TEXT;
     SIZE viewportExt_{1, 1};

@@ -110,7 +110,7 @@ TEXTMETRIC QtTextMetrics(const LOGFONT& lf, QPaintDevice* device) {
 
 // ---- painter -------------------------------------------------------------------------------
 
-TQtPainterDC::TQtPainterDC(QPainter* painter) : painter_(painter) {}
+TQtPainterDC::TQtPainterDC(QPainter* painter, bool shared) : painter_(painter), shared_(shared) {}
 TQtPainterDC::TQtPainterDC() = default;
 TQtPainterDC::~TQtPainterDC() = default;
 
@@ -129,8 +129,32 @@ SIZE TQtPainterDC::DeviceResolution() const {
     return {painter_->device()->logicalDpiX(), painter_->device()->logicalDpiY()};
 }
 
+// The raster operations act on the image's pixels only without antialiasing.
+void TQtPainterDC::ApplyRasterOp() {
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (GetROP2()) {
+        case R2_NOT:
+            mode = QPainter::RasterOp_NotDestination;
+            break;
+        case R2_MASKPEN:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case R2_MERGENOTPEN:
+            mode = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        default:
+            break;
+    }
+    if (painter_->compositionMode() != mode) {
+        painter_->setCompositionMode(mode);
+        if (mode != QPainter::CompositionMode_SourceOver)
+            painter_->setRenderHint(QPainter::Antialiasing, false);
+    }
+}
+
 void TQtPainterDC::ApplyPen(const TGdiObject& pen) {
-    if (penValid_ && SamePen(pen, appliedPen_)) return;
+    ApplyRasterOp();
+    if (!shared_ && penValid_ && SamePen(pen, appliedPen_)) return;
     QPen qpen(ToQColor(pen.colour));
     qpen.setStyle(ToQtStyle(pen.style));
     qpen.setWidth(pen.width);
@@ -141,7 +165,7 @@ void TQtPainterDC::ApplyPen(const TGdiObject& pen) {
 }
 
 void TQtPainterDC::ApplyBrush(const TGdiObject& brush) {
-    if (brushValid_ && SameBrush(brush, appliedBrush_)) return;
+    if (!shared_ && brushValid_ && SameBrush(brush, appliedBrush_)) return;
     if (brush.hollow)
         painter_->setBrush(Qt::NoBrush);
     else
@@ -170,6 +194,7 @@ void TQtPainterDC::DeviceRectangle(const RECT& r, const TGdiObject& pen, const T
     // outermost pixels, and without a pen the fill stops one pixel short, as it does on screen.
     const QRect inner(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
     if (pen.style == PS_NULL) {
+        ApplyRasterOp();
         if (!brush.hollow) painter_->fillRect(inner, ToQColor(brush.colour));
         return;
     }

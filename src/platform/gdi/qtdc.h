@@ -34,7 +34,9 @@ TEXTMETRIC QtTextMetrics(const LOGFONT& font, QPaintDevice* device);
 class TQtPainterDC : public TDC {
 public:
     // The painter stays the caller's; null draws nothing (the device size is then 0 x 0).
-    explicit TQtPainterDC(QPainter* painter);
+    // A painter shared by several contexts at once is given pens and brushes before each
+    // primitive, since another context may have changed them.
+    explicit TQtPainterDC(QPainter* painter, bool shared = false);
     ~TQtPainterDC() override;
 
 protected:
@@ -56,8 +58,10 @@ protected:
 private:
     void ApplyPen(const TGdiObject& pen);
     void ApplyBrush(const TGdiObject& brush);
+    void ApplyRasterOp();
 
     QPainter* painter_ = nullptr;
+    bool shared_ = false;
     // What the painter holds now, so that a run of lines in one pen sets it once.
     bool penValid_ = false;
     TGdiObject appliedPen_;

@@ -20,6 +20,7 @@ void TRecordingDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
     p.points = {from, to};
     p.pen = pen.colour;
     p.penStyle = pen.style;
+    p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
 
@@ -28,6 +29,7 @@ void TRecordingDC::DevicePixel(POINT point, COLORREF colour) {
     p.kind = TRecordedPrimitive::Kind::Pixel;
     p.points = {point};
     p.pen = colour;
+    p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
 
@@ -40,6 +42,7 @@ void TRecordingDC::DeviceRectangle(const RECT& rect, const TGdiObject& pen,
     p.penStyle = pen.style;
     p.brush = brush.colour;
     p.hollowBrush = brush.hollow;
+    p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
 
@@ -53,6 +56,7 @@ void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObj
     p.brush = brush.colour;
     p.hollowBrush = brush.hollow;
     p.fillMode = fillMode;
+    p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
 
@@ -78,6 +82,7 @@ void TRecordingDC::DeviceText(POINT topLeft, const std::string& text, const LOGF
     p.text = text;
     p.font = font;
     p.opaque = opaque;
+    p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
 

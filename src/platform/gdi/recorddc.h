@@ -18,6 +18,7 @@ struct TRecordedPrimitive {
     COLORREF brush = 0;
     bool hollowBrush = false;
     int fillMode = ALTERNATE;
+    int rop = R2_COPYPEN;  // the raster operation it was drawn with
     std::string text;  // text: the text, its font (height in device pixels) and whether the
     LOGFONT font;      // background was filled (brush: the background colour)
     bool opaque = false;

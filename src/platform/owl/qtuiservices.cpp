@@ -29,6 +29,8 @@ void QtUiServices::BringToTop(TWindow* window) {
     w->setFocus();
 }
 
+void QtUiServices::Beep() { QApplication::beep(); }
+
 void QtUiServices::PumpWaitingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 uint16 QtUiServices::SetTimer(uint32 milliseconds, std::function<void(uint16)> callback) {

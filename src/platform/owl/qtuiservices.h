@@ -17,6 +17,7 @@ public:
     void EndWaitCursor() override;
     void BringToTop(TWindow* window) override;
     void PumpWaitingMessages() override;
+    void Beep() override;
     uint16 SetTimer(uint32 milliseconds, std::function<void(uint16)> callback) override;
     void KillTimer(uint16 id) override;
     bool ChooseRunDirectory(TWindow* owner, bool save, std::string& directory) override;

@@ -5,12 +5,16 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -73,6 +77,64 @@ uint32 ModKeys(const QMouseEvent* e) {
     if (e->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
     if (e->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
     return keys;
+}
+
+uint32 ModKeys(Qt::KeyboardModifiers modifiers) {
+    uint32 keys = 0;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+TPoint PointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+// The virtual key of a Qt key: letters and digits are their upper-case character.
+uint32 VirtualKey(int key) {
+    static const std::map<int, uint32> keys = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},      {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},  {Qt::Key_Control, VK_CONTROL},
+        {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Delete, VK_DELETE},
+    };
+    if (const auto it = keys.find(key); it != keys.end()) return it->second;
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<uint32>(key);
+    return 0;
+}
+
+// The program's own cursors: a four-way arrow for panning, a magnifier for zooming and
+// a thin cross for the rubber band, black with a white edge.
+QCursor ProgramCursor(TCursorId id) {
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    for (int pass = 0; pass < 2; ++pass) {
+        p.setPen(QPen(pass == 0 ? Qt::white : Qt::black, pass == 0 ? 3 : 1));
+        switch (id) {
+            case TCursorId::Pan:
+                p.drawLine(16, 3, 16, 29);
+                p.drawLine(3, 16, 29, 16);
+                p.drawPolyline(QPolygon({{12, 7}, {16, 3}, {20, 7}}));
+                p.drawPolyline(QPolygon({{12, 25}, {16, 29}, {20, 25}}));
+                p.drawPolyline(QPolygon({{7, 12}, {3, 16}, {7, 20}}));
+                p.drawPolyline(QPolygon({{25, 12}, {29, 16}, {25, 20}}));
+                break;
+            case TCursorId::Zoom:
+                p.drawEllipse(QPoint(12, 12), 8, 8);
+                p.drawLine(18, 18, 28, 28);
+                p.drawLine(8, 12, 16, 12);
+                p.drawLine(12, 8, 12, 16);
+                break;
+            default:
+                p.drawLine(16, 2, 16, 30);
+                p.drawLine(2, 16, 30, 16);
+                break;
+        }
+    }
+    p.end();
+    return id == TCursorId::Zoom ? QCursor(image, 12, 12) : QCursor(image, 16, 16);
 }
 
 }  // namespace
@@ -260,7 +322,10 @@ void TWindow::SetCursor(TCursorId cursor) {
         {TCursorId::Cross, Qt::CrossCursor},       {TCursorId::SizeAll, Qt::SizeAllCursor},
         {TCursorId::Hand, Qt::PointingHandCursor},
     };
-    w->setCursor(shapes.at(cursor));
+    if (const auto it = shapes.find(cursor); it != shapes.end())
+        w->setCursor(it->second);
+    else
+        w->setCursor(ProgramCursor(cursor));
 }
 
 bool TWindow::EvEvent(QEvent* event) {
@@ -273,6 +338,40 @@ bool TWindow::EvEvent(QEvent* event) {
             if (e->button() == Qt::RightButton) EvRButtonDown(ModKeys(e), p);
             return false;
         }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) EvLButtonUp(ModKeys(e), PointOf(e->position()));
+            return false;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) EvLButtonDblClk(ModKeys(e), PointOf(e->position()));
+            return false;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            EvMouseMove(ModKeys(e), PointOf(e->position()));
+            return false;
+        }
+        case QEvent::Wheel: {
+            auto* e = static_cast<QWheelEvent*>(event);
+            EvMouseWheel(ModKeys(e->modifiers()), e->angleDelta().y(), PointOf(e->position()));
+            return false;
+        }
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            const uint32 mods = ModKeys(e->modifiers());
+            if (const uint32 key = VirtualKey(e->key())) EvKeyDown(key, 1, mods);
+            const QString text = e->text();
+            if (!text.isEmpty() && text[0].isPrint()) EvChar(text[0].unicode(), 1, mods);
+            return false;
+        }
+        case QEvent::FocusIn:
+            EvSetFocus();
+            return false;
+        case QEvent::FocusOut:
+            EvKillFocus();
+            return false;
         case QEvent::Paint: {
             if (!PaintsItself()) return false;
             auto* e = static_cast<QPaintEvent*>(event);

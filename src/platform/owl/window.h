@@ -98,7 +98,27 @@ struct TDropInfo {
     std::vector<File> files;
 };
 
-enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand };
+// Pan, Zoom and Band are the program's cursors 24003, 24004 and 24005.
+enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand, Pan, Zoom, Band };
+
+// Virtual keys of key messages.
+enum : uint32 {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_ESCAPE = 0x1B,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_DELETE = 0x2E,
+};
 
 class TWindow {
 public:
@@ -125,7 +145,7 @@ public:
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
     void SetFocus();
-    void Invalidate();
+    virtual void Invalidate();
 
     // The response table: a view or window answers the commands it lists.
     void SetCommandHandler(uint32 id, TResponseTable::Handler handler);
@@ -145,6 +165,17 @@ public:
     bool HasCapture() const;
     virtual void EvLButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
     virtual void EvRButtonDown(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+    // While a button is held, its window keeps the mouse (as Qt grabs it implicitly).
+    virtual void EvLButtonUp(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+    virtual void EvLButtonDblClk(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+    virtual void EvMouseMove(uint32 /*modKeys*/, const TPoint& /*point*/) {}
+    // delta in eighths of a degree, positive away from the user.
+    virtual void EvMouseWheel(uint32 /*modKeys*/, int /*delta*/, const TPoint& /*point*/) {}
+    // Keys as virtual keys; modKeys has MK_SHIFT and MK_CONTROL.
+    virtual void EvKeyDown(uint32 /*key*/, uint32 /*repeatCount*/, uint32 /*modKeys*/) {}
+    virtual void EvChar(uint32 /*character*/, uint32 /*repeatCount*/, uint32 /*modKeys*/) {}
+    virtual void EvSetFocus() {}
+    virtual void EvKillFocus() {}
 
     // A window that paints itself answers true: it then gets Paint with a
     // device context on its client area in every paint event, and its widget

@@ -1,0 +1,316 @@
+// The object view in the program: clicks, double clicks, holds and bands from
+// synthetic mouse input timed by the manual clock, the zoom arithmetic and the
+// keys, selection by click, shift-click, rectangle and kind with its description
+// in the status bar, and the marks and bands in the back buffer.
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+#include "app/zorbars.h"
+#include "nobject/fobject.h"
+#include "viewfixture.h"
+#include "views/fobjview.h"
+
+namespace vek::test {
+namespace {
+
+class ObjectViews : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        auto clock = std::make_unique<TManualTimerClock>();
+        clock_ = clock.get();
+        previousClock_ = SetTimerClock(std::move(clock));
+    }
+    void TearDown() override {
+        SetInputDialogOpener({});
+        ProgramViews::TearDown();
+        SetTimerClock(std::move(previousClock_));
+    }
+    // The standard study with its roadway named Main, opened in a plan view 800 x 500.
+    FPlanView* OpenMain() {
+        SampleStudy study = StandardSampleRun();
+        study.roadways.front().name = "Main";
+        OpenRun(WriteRun("main", study));
+        FPlanView* view = FindView<FPlanView>();
+        EXPECT_NE(view, nullptr);
+        if (view) Picture(view);
+        return view;
+    }
+    QPoint At(FPlanView* view, double x, double y) {
+        int32 dx = 0, dy = 0;
+        EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
+        return {dx, dy};
+    }
+    static void Send(FPlanView* view, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers mods = {}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(p), QPointF(view->GetHandle()->mapToGlobal(p)), button, buttons,
+                      mods);
+        QApplication::sendEvent(view->GetHandle(), &e);
+    }
+    static void Press(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
+        Send(v, QEvent::MouseButtonPress, p, Qt::LeftButton, m);
+    }
+    static void Release(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
+        Send(v, QEvent::MouseButtonRelease, p, Qt::NoButton, m);
+    }
+    static void Drag(FPlanView* v, QPoint p) { Send(v, QEvent::MouseMove, p, Qt::LeftButton); }
+    // A click, its 300 ms run out.
+    void Click(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
+        Press(v, p, m);
+        Release(v, p, m);
+        clock_->Advance(300);
+    }
+    std::string StatusBar() const { return TheStatusBar ? TheStatusBar->GetStatusText() : ""; }
+
+    TManualTimerClock* clock_ = nullptr;
+    std::unique_ptr<TTimerClock> previousClock_;
+};
+
+TEST_F(ObjectViews, OneClickAfter300msAndADoubleClickWithoutIt) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    const QPoint road = At(view, 1500, 0);
+    Press(view, road);
+    Release(view, road);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeClick);
+    clock_->Advance(299);
+    EXPECT_EQ(view->GetStatusText(), "");
+    clock_->Advance(1);
+    // The segment from point 2 to point 3 of the roadway.
+    EXPECT_EQ(view->GetStatusText(), "Roadway : Main::2");
+    EXPECT_EQ(StatusBar(), "Roadway : Main::2");
+    EXPECT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+
+    // A second release within 300 ms: the whole roadway, and no click after it.
+    Press(view, road);
+    Release(view, road);
+    clock_->Advance(200);
+    Press(view, road);
+    Release(view, road);
+    EXPECT_EQ(view->GetStatusText(), "Roadway : Main::");
+    EXPECT_EQ(view->GetSelection().size(), 2u);  // both segments
+    clock_->Advance(2000);
+    EXPECT_EQ(view->GetStatusText(), "Roadway : Main::");
+    EXPECT_EQ(view->GetSelection().size(), 2u);
+}
+
+TEST_F(ObjectViews, AHeldPressPansAndFivePixelsStartABand) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    const QPoint p = At(view, 1000, 300);
+    const float32 lowerX = view->GetLowerCorner().x;
+    FKXPoint a, b;
+    ASSERT_TRUE(view->DeviceToWorld(p.x(), p.y(), a));
+    ASSERT_TRUE(view->DeviceToWorld(p.x() + 60, p.y(), b));
+
+    Press(view, p);
+    clock_->Advance(999);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    clock_->Advance(1);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModePan);
+    EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::BitmapCursor);  // cursor 24003
+    Drag(view, p + QPoint(60, 0));
+    Release(view, p + QPoint(60, 0));
+    // The drawing moved 60 pixels to the right: the rectangle 60 pixels' worth to the left.
+    EXPECT_NEAR(view->GetLowerCorner().x, lowerX - (b.x - a.x), 0.5);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    clock_->Advance(1000);
+    EXPECT_EQ(view->GetStatusText(), "");  // the release was no click
+
+    // 4 pixels are no band, 5 are.
+    const QPoint q = At(view, 900, 80);
+    Press(view, q);
+    Drag(view, q + QPoint(4, 4));
+    EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonWaiting);
+    Drag(view, q + QPoint(0, 5));
+    EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonBand);
+    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeSelect);
+    // Around the three receivers (1000, 100..300) and nothing else.
+    const QPoint end = At(view, 1100, 350);
+    Drag(view, end);
+    Release(view, end);
+    ASSERT_EQ(view->GetSelection().size(), 3u);
+    for (FScreenEntity* e : view->GetSelection()) EXPECT_EQ(e->GetEntityType(), kEntityReceiver);
+    clock_->Advance(1000);
+    EXPECT_EQ(view->GetSelection().size(), 3u);
+}
+
+TEST_F(ObjectViews, ZoomKeysPanAndTurn) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    const FKXPoint lower = view->GetLowerCorner(), upper = view->GetUpperCorner();
+    const float32 width = upper.x - lower.x, height = upper.y - lower.y;
+
+    // Page Up shows 2/3 of the size, Page Down 1.5 times: back where it was.
+    view->EvKeyDown(VK_PRIOR, 1, 0);
+    EXPECT_NEAR(view->GetUpperCorner().x - view->GetLowerCorner().x, width * 2 / 3, 0.01);
+    view->EvKeyDown(VK_NEXT, 1, 0);
+    EXPECT_NEAR(view->GetLowerCorner().x, lower.x, 0.01);
+    EXPECT_NEAR(view->GetUpperCorner().y, upper.y, 0.01);
+
+    // Pan Left: one fifth of the width towards smaller x; with Control only a beep.
+    view->EvKeyDown(VK_LEFT, 1, 0);
+    EXPECT_NEAR(view->GetLowerCorner().x, lower.x - width / 5, 0.01);
+    EXPECT_NEAR(view->GetLowerCorner().y, lower.y, 0.01);
+    const float32 panned = view->GetLowerCorner().x;
+    view->EvKeyDown(VK_LEFT, 1, MK_CONTROL);
+    EXPECT_EQ(view->GetLowerCorner().x, panned);
+    EXPECT_EQ(ui_->beeps, 1);
+    EXPECT_TRUE(view->EvCommand(kCmPanRight));
+    EXPECT_NEAR(view->GetLowerCorner().x, lower.x, 0.01);
+
+    // Too small a rectangle is refused.
+    boxes_->Clear();
+    const FKXPoint before = view->GetLowerCorner();
+    view->ZoomToBox({0, 100, 100, 0}, {0, 102.9f, 200, 0});
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "Zoom Error");
+    EXPECT_EQ(boxes_->Boxes()[0].text, "You have chosen a zoom area which is too small.");
+    EXPECT_EQ(view->GetLowerCorner().x, before.x);
+    (void)height;
+
+    // 24 turns of 15 degrees leave 360, a 25th gives 15.
+    for (int i = 0; i < 24; ++i) view->TurnStepForward();
+    EXPECT_DOUBLE_EQ(view->GetTwist(), 360.0);
+    view->TurnStepForward();
+    EXPECT_DOUBLE_EQ(view->GetTwist(), 15.0);
+    view->TurnStepBack();
+    view->TurnStepBack();
+    EXPECT_DOUBLE_EQ(view->GetTwist(), 345.0);
+}
+
+TEST_F(ObjectViews, ClicksShiftClicksRectanglesAndKinds) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    Click(view, At(view, 1000, 100));
+    EXPECT_EQ(view->GetStatusText(), "Receiver : R1::1");
+    // Shift adds, and takes away what is selected.
+    Click(view, At(view, 1000, 200), Qt::ShiftModifier);
+    EXPECT_EQ(view->GetSelection().size(), 2u);
+    Click(view, At(view, 1000, 100), Qt::ShiftModifier);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    // Empty space without Shift: nothing selected, nothing described.
+    Click(view, At(view, 300, 400));
+    EXPECT_TRUE(view->GetSelection().empty());
+    EXPECT_EQ(view->GetStatusText(), "");
+    EXPECT_EQ(StatusBar(), "");
+
+    // All Outside Rectangle: the next band takes what lies outside, the one after inside.
+    EXPECT_TRUE(view->EvCommand(kCmSelectOutsideRect));
+    EXPECT_EQ(view->GetRectangleMode(), 0);
+    view->SelectInRect({0, static_cast<float32>(At(view, 900, 0).x()),
+                        static_cast<float32>(At(view, 0, 350).y()), 0},
+                       {0, static_cast<float32>(At(view, 1100, 0).x()),
+                        static_cast<float32>(At(view, 0, 50).y()), 0});
+    EXPECT_EQ(view->GetRectangleMode(), 1);
+    for (FScreenEntity* e : view->GetSelection()) EXPECT_NE(e->GetEntityType(), kEntityReceiver);
+    EXPECT_FALSE(view->GetSelection().empty());
+    EXPECT_TRUE(view->EvCommand(kCmDeselectEverything));
+    EXPECT_TRUE(view->GetSelection().empty());
+
+    // By kind, enabled while the kind is shown.
+    TCommandEnabler ce(kCmSelectRoadways);
+    EXPECT_TRUE(view->EvCommandEnable(ce));
+    EXPECT_TRUE(ce.GetEnabled());
+    EXPECT_TRUE(view->EvCommand(kCmSelectRoadways));
+    EXPECT_EQ(view->GetSelection().size(), 2u);
+    EXPECT_TRUE(view->EvCommand(kCmSelectReceivers));
+    EXPECT_EQ(view->GetSelection().size(), 5u);
+    EXPECT_TRUE(view->EvCommand(kCmDeselectRoadways));
+    EXPECT_EQ(view->GetSelection().size(), 3u);
+}
+
+// A dialog of the Input menu: what it was told through its handler of 21.
+class FakeInputDialog : public FZORView {
+public:
+    explicit FakeInputDialog(FZORDocument& doc) : FZORView(doc) {}
+    const char* GetViewName() override { return "Roadway Input"; }
+    const char* GetViewType() override { return "Container Dialog"; }
+    bool VnIsDirty() override { return false; }
+    bool VnRevert(bool) override { return true; }
+    bool VnCommit(bool) override { return true; }
+    bool VnObjectSelected(const ViewNotificationStruct& p) override {
+        FObject* o = nullptr;
+        if (p.object.Get(o) == PtOK) {
+            PtString name;
+            o->GetDisplayName(name);
+            shown = std::string(name);
+            o->Release();
+        }
+        return true;
+    }
+    std::string shown;
+};
+
+TEST_F(ObjectViews, InputMenuHandsTheSelectedRoadwayToItsDialog) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->EvCommand(kCmInputRoadways));  // no opener: nothing happens
+    FakeInputDialog dialog(*Doc());
+    int16 asked = -1;
+    SetInputDialogOpener([&](FZORDocument&, int16 kind) -> FZORView* {
+        asked = kind;
+        return &dialog;
+    });
+    Click(view, At(view, 1000, 100));
+    Click(view, At(view, 500, 0), Qt::ShiftModifier);
+    EXPECT_TRUE(view->EvCommand(kCmInputRoadways));
+    EXPECT_EQ(asked, kEntityRoadway);
+    EXPECT_EQ(dialog.shown, "Main");
+}
+
+TEST_F(ObjectViews, BandsAndMarksLeaveTheBufferAsItWas) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    const QImage clean = view->BackBuffer().copy();
+    // The band is inverted: moved away and back, its other outline is gone to the bit.
+    const QPoint q = At(view, 700, 300);
+    Press(view, q);
+    Drag(view, q + QPoint(40, 30));
+    const QImage small = view->BackBuffer().copy();
+    EXPECT_NE(small, clean);
+    Drag(view, q + QPoint(120, 80));
+    EXPECT_NE(view->BackBuffer(), small);
+    Drag(view, q + QPoint(40, 30));
+    EXPECT_EQ(view->BackBuffer(), small);
+    // A band that ends on its start's x does nothing; the repaint takes it off.
+    Release(view, q + QPoint(0, 30));
+    EXPECT_TRUE(view->GetSelection().empty());
+    QApplication::processEvents();
+    view->GetHandle()->grab();
+    EXPECT_EQ(view->BackBuffer(), clean);
+
+    // Marks on white, drawn and erased.
+    Click(view, At(view, 1000, 300));
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    QApplication::processEvents();
+    const QImage marked = view->GetHandle()->grab().toImage();
+    Save(marked, "plan-view-selection.png");
+    EXPECT_NE(view->BackBuffer(), clean);
+    view->EraseSelection();
+    EXPECT_EQ(view->BackBuffer(), clean);
+}
+
+TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
+    SampleStudy study;
+    study.units = 0;
+    SampleReceiver r;
+    r.name = "Alone";
+    r.point = {500, 500, 0};
+    study.receivers.push_back(r);
+    OpenRun(WriteRun("alone", study));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    boxes_->Clear();
+    EXPECT_TRUE(view->EvCommand(kCmRecalcFullView));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_GE(view->GetUpperCorner().x - view->GetLowerCorner().x, 3.0f);
+    EXPECT_GE(view->GetUpperCorner().y - view->GetLowerCorner().y, 3.0f);
+    EXPECT_NEAR((view->GetUpperCorner().x + view->GetLowerCorner().x) / 2, 500, 0.01);
+}
+
+}  // namespace
+}  // namespace vek::test

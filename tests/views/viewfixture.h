@@ -1,0 +1,110 @@
+// viewfixture.h — the program up offscreen for the tests of the graphic views: the main
+// window with the real run manager, templates and commands, runs written to disk with the
+// sample builder and opened with File Open, pictures saved in screenshots/.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+
+#include "app/gaugedlg.h"
+#include "app/newprapp.h"
+#include "document/docfixture.h"
+#include "document/programclasses.h"
+#include "document/zordoc.h"
+#include "examples/samplerun.h"
+#include "platform/owl/qtapp.h"
+#include "resources/resource.h"
+#include "scrnenty/fkxdata.h"
+#include "views/listview.h"
+#include "views/planview.h"
+#include "views/viewtpl.h"
+
+namespace vek::test {
+
+inline bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+inline bool IsBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+class ProgramViews : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        // The program's font, for the point names and numbers.
+        ::setenv("KXLINK", VEK_KXLINK, 1);
+        EnsureQApplication();
+        LoadApplicationResources();
+        InstallGaugeDialogs();
+        InstallKXDrawingData();
+        InstallListViews();
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        RegisterViewTemplates(*manager);
+        app_ = std::make_unique<newproApp>(std::move(manager));
+        RegisterViewCommands(app_->Commands());  // as the program's start does
+        app_->InitInstance();
+        app_->GetSplash()->CloseWindow(IDCANCEL);
+        boxes_->Clear();
+    }
+    void TearDown() override {
+        app_.reset();
+        SetListViewMaker({});
+        SetDrawingDataMaker({});
+        SetProgressDialogFactory({});
+        QApplication::processEvents();
+        ::unsetenv("KXLINK");
+        DocumentTest::TearDown();
+    }
+    // Writes the study as a run on disk, as make_sample_run does.
+    std::string WriteRun(const std::string& name, const SampleStudy& study) {
+        const std::string path = RunPath(name);
+        PtBase db;
+        PtDictionary* dictionary = nullptr;
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+        db.Connect();
+        EXPECT_EQ(db.Create(dictionary, path.c_str(), 1, ProgramClassList()), PtOK);
+        EXPECT_EQ(db.Open(path.c_str(), 2, dictionary, ProgramClassList()), PtOK);
+        db.BeginTransaction();
+        EXPECT_EQ(BuildSampleRun(&db, study), PtOK);
+        EXPECT_EQ(db.CommitTransaction(), PtOK);
+        db.Close();
+        PtBase::ReleaseDictionary(dictionary);
+        return path;
+    }
+    void OpenRun(const std::string& path) {
+        ui_->directories.push_back(path);
+        app_->GetDocManager()->CmFileOpen();
+        ASSERT_NE(Doc(), nullptr);
+        QApplication::processEvents();
+    }
+    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(app_->CurrentRun()); }
+    template <class V>
+    V* FindView() {
+        for (TView* v : Doc()->Views())
+            if (auto* view = dynamic_cast<V*>(v)) return view;
+        return nullptr;
+    }
+    QImage Picture(FPlanView* view) {
+        view->GetHandle()->resize(800, 500);
+        QApplication::processEvents();
+        return view->GetHandle()->grab().toImage();
+    }
+    static void Save(const QImage& image, const char* name) {
+        QDir().mkpath("screenshots");
+        EXPECT_TRUE(image.save(QString("screenshots/") + name, "PNG"));
+    }
+    // Red pixels within 6 pixels of the device point of a world point.
+    static int RedNear(const QImage& image, FPlanView* view, double x, double y) {
+        int32 dx = 0, dy = 0;
+        EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
+        int red = 0;
+        for (int i = dx - 6; i <= dx + 6; ++i)
+            for (int j = dy - 6; j <= dy + 6; ++j)
+                if (image.valid(i, j) && IsRed(image.pixel(i, j))) ++red;
+        return red;
+    }
+
+    std::unique_ptr<newproApp> app_;
+};
+
+}  // namespace vek::test
