@@ -411,9 +411,10 @@ BENCHMARK(BM_CalculateSoundLevels)
 
 // --- Calculate Sound Levels on the generated highway job: 3 roadways of 50
 // segments, 2 walls of 20 points with one step up and down; state.range(0)
-// receivers (the job has 50, its large variant 500). Times one whole
+// receivers (the job has 50, some 4 s each on one core). Times one whole
 // calculation, set-up and the storing of the results included; the CPU time
-// is this thread's.
+// is this thread's. The job's 500-receiver variant takes over half an hour on
+// one core: it belongs to the calculation on every core.
 void BM_CalculateHighway(benchmark::State& state) {
     const int receivers = static_cast<int>(state.range(0));
     const SampleStudy study = GeneratedHighwayStudy(50, 20, receivers);
@@ -440,7 +441,7 @@ void BM_CalculateHighway(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
 }
-BENCHMARK(BM_CalculateHighway)->Arg(2)->Arg(50)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CalculateHighway)->Arg(2)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 
 // --- legs and rays ---------------------------------------------------------------------
 
