@@ -282,15 +282,25 @@ TEST_F(ObjectViews, BandsAndMarksLeaveTheBufferAsItWas) {
     view->GetHandle()->grab();
     EXPECT_EQ(view->BackBuffer(), clean);
 
-    // Marks on white, drawn and erased.
+    // Marks on white, drawn and erased: a receiver alone.
     Click(view, At(view, 1000, 300));
     ASSERT_EQ(view->GetSelection().size(), 1u);
-    QApplication::processEvents();
-    const QImage marked = view->GetHandle()->grab().toImage();
-    Save(marked, "plan-view-selection.png");
     EXPECT_NE(view->BackBuffer(), clean);
     view->EraseSelection();
     EXPECT_EQ(view->BackBuffer(), clean);
+
+    // The picture with handles: the receiver, a roadway segment and a wall segment.
+    Click(view, At(view, 1000, 300));
+    Click(view, At(view, 1500, 0), Qt::ShiftModifier);
+    Click(view, At(view, 750, 60), Qt::ShiftModifier);
+    ASSERT_EQ(view->GetSelection().size(), 3u);
+    QApplication::processEvents();
+    const QImage marked = view->GetHandle()->grab().toImage();
+    Save(marked, "plan-view-selection.png");
+    // The 3-wide line between the corners of the roadway's segment.
+    const QPoint mid = At(view, 1500, 0);
+    EXPECT_TRUE(IsBlack(marked.pixel(mid.x(), mid.y() - 1)));
+    EXPECT_TRUE(IsBlack(marked.pixel(mid.x(), mid.y() + 1)));
 }
 
 TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
