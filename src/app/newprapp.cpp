@@ -7,10 +7,11 @@
 #include <cstdio>
 
 #include "kxcad/kxutil.h"
+#include "nobject/fpoint.h"
 #include "nobject/frun.h"
+#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
-#include "platform/core/longop.h"
 #include "platform/core/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
@@ -87,10 +88,15 @@ public:
     }
     void HideObjectKinds() override { bar_.HideObjectKinds(); }
     void SetStatusText(const std::string& text) override { bar_.SetStatusText(text); }
-    void ShowCursorPosition(float32 x, float32 y, bool plan, int16) override {
-        bar_.ShowFirstCoordinate(x, plan);
-        bar_.ShowSecondCoordinate(y, plan);
+    // The world position (feet) in the run's units.
+    void ShowCursorPosition(float32 x, float32 y, bool plan, int16 units) override {
+        FPoint point;
+        point.x_.SetValue(x);
+        point.y_.SetValue(y);
+        bar_.ShowCursorPosition(point, plan, units);
     }
+    bool IsSnapOn() const override { return toolBar_ && toolBar_->IsSnapOn(); }
+    void SetToolBar(const FZORControlBar* toolBar) { toolBar_ = toolBar; }
     int16 BarriersShown() const override { return state_.BarriersShown(); }
     int16 RoadwaysShown() const override { return state_.RoadwaysShown(); }
     int16 ReceiversShown() const override { return state_.ReceiversShown(); }
@@ -103,6 +109,7 @@ public:
 
 private:
     FZORStatusBar& bar_;
+    const FZORControlBar* toolBar_ = nullptr;
     FDisplayState state_;
 };
 
@@ -238,6 +245,7 @@ void newproApp::InitInstance() {
     if (frame) frame->DragAcceptFiles(true);
     if (statusBar) {
         viewShell_ = std::make_unique<FStatusBarViewShell>(*statusBar);
+        viewShell_->SetToolBar(GetToolBar());
         SetViewShell(viewShell_.get());
     }
     if (docManager_)
