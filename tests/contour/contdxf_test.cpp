@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kxcad/kxdxf.h"
 #include "kxcad/kxutil.h"
 #include "support/tempdir.h"
 
@@ -74,6 +75,53 @@ TEST(ContourDXF, LayerEntitiesInTheirLayout) {
                      "  0", "POINT", "  8", "Contr DXF", " 10", "2012345.5", " 20", "0.1", " 30",
                      "57.25", "  0", "ENDSEC", "  0", "EOF"}));
     KX_PURGE_DATA_AREA(area);
+}
+
+// The drawing library's reader takes a written set back: the same entities
+// with the same numbers.
+TEST(ContourDXF, ReadsBackThroughTheDrawingLibrary) {
+    KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
+    AddPoint(area, kContourLayer, 2012345.5, 0.1, 57.25);
+    KX_POLYLINE_ENT* line = KX_CREATE_POLYLINE_ENT();
+    line->vertices = LL_CREATE_LIST();
+    for (int i = 0; i < 3; ++i) {
+        KX_VERTEX_ENT* v = KX_CREATE_VERTEX_ENT();
+        v->point = {1000000.25 + i, 5, 65};
+        KX_ENTITY* ve = KX_CREATE_ENTITY();
+        KX_SET_ENTITY(KX_VERTEX, nullptr, kContourLayer, "BYLAYER", 0, 0, 256, 0, 0, 0, 1, nullptr,
+                      nullptr, v, ve);
+        LL_ADD_LIST_ITEM(line->vertices, LL_TAIL, ve, KX_VERTEX);
+    }
+    Entity(area, KX_POLYLINE, kContourLayer, line);
+    test::TempDir dir;
+    const std::string file = (dir / "set.slc").string();
+    ASSERT_TRUE(WriteContourDXF(area, kContourLayer, file));
+    KX_PURGE_DATA_AREA(area);
+
+    KX_DATA_AREA* back = KX_CREATE_DATA_AREA();
+    std::FILE* f = KX_DXF_OPEN(file.c_str(), 0);
+    ASSERT_NE(f, nullptr);
+    KX_DXFI_READ_ENTITIES_SECTION(f, back);
+    std::fclose(f);
+    ASSERT_EQ(LL_GET_LIST_COUNT(back->entities), 2);
+    LL_SET_LIST_CURRPNTR(back->entities, 0);
+    const auto* point = static_cast<const KX_ENTITY*>(LL_GET_LIST_DATA(back->entities));
+    ASSERT_EQ(KX_GET_ENTITY_TYPE(point), KX_POINT);
+    EXPECT_STREQ(point->layer, kContourLayer);
+    const auto* pd = static_cast<const KX_PNT_ENT*>(KX_GET_ENTITY_DATA(point));
+    EXPECT_EQ(pd->point.x, 2012345.5);
+    EXPECT_EQ(pd->point.z, 57.25);
+    LL_SET_LIST_CURRPNTR(back->entities, 2);
+    const auto* poly = static_cast<const KX_ENTITY*>(LL_GET_LIST_DATA(back->entities));
+    ASSERT_EQ(KX_GET_ENTITY_TYPE(poly), KX_POLYLINE);
+    const auto* pl = static_cast<const KX_POLYLINE_ENT*>(KX_GET_ENTITY_DATA(poly));
+    ASSERT_EQ(LL_GET_LIST_COUNT(pl->vertices), 3);
+    LL_SET_LIST_CURRPNTR(pl->vertices, 1);
+    const auto* last = static_cast<const KX_ENTITY*>(LL_GET_LIST_DATA(pl->vertices));
+    const auto* vd = static_cast<const KX_VERTEX_ENT*>(KX_GET_ENTITY_DATA(last));
+    EXPECT_EQ(vd->point.x, 1000002.25);
+    EXPECT_EQ(vd->point.z, 65);
+    KX_PURGE_DATA_AREA(back);
 }
 
 TEST(ContourDXF, EmptyLayerAndFailures) {
