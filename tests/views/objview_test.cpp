@@ -303,6 +303,26 @@ TEST_F(ObjectViews, BandsAndMarksLeaveTheBufferAsItWas) {
     EXPECT_TRUE(IsBlack(marked.pixel(mid.x(), mid.y() + 1)));
 }
 
+// The status bar shows where the mouse is, in the run's units: 1000 ft is 304.8 m.
+TEST_F(ObjectViews, CursorPositionInTheRunsUnits) {
+    SampleStudy study = StandardSampleRun();
+    study.units = 1;
+    OpenRun(WriteRun("metric", study));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    const QPoint p = At(view, 1000, 300);
+    FKXPoint world;
+    ASSERT_TRUE(view->DeviceToWorld(p.x(), p.y(), world));
+    Send(view, QEvent::MouseMove, p, Qt::NoButton);
+    ASSERT_NE(TheStatusBar, nullptr);
+    EXPECT_EQ(TheStatusBar->GetFirstCoordinate(),
+              FZORStatusBar::FormatCoordinate("X", world.x * 0.3048));
+    EXPECT_EQ(TheStatusBar->GetSecondCoordinate(),
+              FZORStatusBar::FormatCoordinate("Y", world.y * 0.3048));
+    EXPECT_NEAR(world.x * 0.3048, 304.8, 1.0);
+}
+
 TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
     SampleStudy study;
     study.units = 0;
