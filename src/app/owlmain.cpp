@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/gaugedlg.h"
+#include "app/kelvimp.h"
 #include "app/newprapp.h"
 #include "app/scaledlg.h"
 #include "app/zorrunaccess.h"
@@ -45,6 +46,7 @@ int OwlMain(int argc, char* argv[]) {
         app.SetAcousticsEngineVersion(GetAcousticsEngineVersion());
         RegisterCalculationCommands(app.Commands());
         RegisterViewCommands(app.Commands());
+        RegisterImportCommands(app.Commands());
         result = app.Run();
     }
     SetPrintScaleDialogRunner({});

@@ -10,30 +10,36 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/gaugedlg.h"
+#include "app/kelvimp.h"
 #include "app/newprapp.h"
 #include "calcsnd/inputchk.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
+#include "nobject/fobject.h"
+#include "platform/core/longop.h"
+#include "platform/db/ptset.h"
 #include "platform/owl/qtapp.h"
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
+#include "viewfixture.h"
 #include "views/filterdlg.h"
 #include "views/listview.h"
 #include "views/viewtpl.h"
-#include "viewfixture.h"
 
 namespace vek::test {
 namespace {
-
 
 TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
     OpenRun(WriteRun("every kind", SampleRunOfEveryKind()));
@@ -224,6 +230,82 @@ TEST_F(ProgramViews, APathThatIsNoRunGetsAMessage) {
     int plans = 0;
     for (TView* v : Doc()->Views()) plans += dynamic_cast<FPlanView*>(v) ? 1 : 0;
     EXPECT_EQ(plans, 2);
+}
+
+// File | Import of an input file of the earlier program, the file dialog answered as a user
+// would: Cancel leaves the run alone; a file chosen with "Import Shielding Factors" ticked
+// brings its roadway, its receiver and the receiver's adjustment into the run, and the plan
+// view widens to show them beside the run's own objects.
+TEST_F(ProgramViews, ImportingAnInputFileJoinsTheRunAndThePlanViewShowsIt) {
+    RegisterImportCommands(app_->Commands());  // as the program's start does
+    OpenRun(WriteRun("imported", StandardSampleRun()));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    ASSERT_TRUE(view->IsViewportReady());
+    EXPECT_LT(view->GetUpperCorner().x, 3000);
+    PtBase* db = Doc()->GetDatabase();
+    const long roadways = PtAllSet<FRoadway>(db).GetNum();
+    const long receivers = PtAllSet<FReceiver>(db).GetNum();
+    // One roadway and one receiver far east of the run, a shielding factor of 7 between them.
+    std::ofstream(runs_.path() / "far.dat") << "FAR AWAY\n2 1\nFAR RD\nCARS 900 50\nL /\n"
+                                               "F1 4000 0 0\nF2 5000 0 0\nL /\n5 1\n"
+                                               "FR1 4500 100 5\n6 1\nPART\n6 2\nHEADER\n7\n7/\n";
+
+    TCommandEnabler import(kCmImportKelvora);
+    app_->RouteCommandEnable(import);
+    EXPECT_TRUE(import.GetEnabled());
+    {
+        FLongOperation busy(FLongOperationKind::Calculation);
+        TCommandEnabler whileBusy(kCmImportKelvora);
+        app_->RouteCommandEnable(whileBusy);
+        EXPECT_FALSE(whileBusy.GetEnabled());
+    }
+
+    WhenModalOpens<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(app_->RouteCommand(kCmImportKelvora));
+    EXPECT_EQ(PtAllSet<FRoadway>(db).GetNum(), roadways);
+    EXPECT_FALSE(Doc()->IsDirty());
+
+    std::string title;
+    QStringList filters;
+    QString box;
+    WhenModalOpens<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle().toStdString();
+        filters = d->nameFilters();
+        auto* check = d->findChild<QCheckBox*>("checkBox1039");
+        ASSERT_NE(check, nullptr);
+        box = check->text();
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        d->setDirectory(QString::fromStdString(runs_.path().string()));
+        d->findChild<QLineEdit*>("fileNameEdit")->setText("far");  // the extension is added
+        d->resize(700, 450);
+        Save(d->grab().toImage(), "import-kelvora-dialog.png");
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(app_->RouteCommand(kCmImportKelvora));
+    EXPECT_EQ(title, "Import Kelvora-2.0 Input File");
+    EXPECT_EQ(filters, QStringList{"Kelvora-2 data (*.dat)"});
+    EXPECT_EQ(box, "Import Shielding Factors");
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_EQ(PtAllSet<FRoadway>(db).GetNum(), roadways + 1);
+    EXPECT_EQ(PtAllSet<FReceiver>(db).GetNum(), receivers + 1);
+    EXPECT_EQ(PtAllSet<FRoadAdjustment>(db).GetNum(), 1);
+    EXPECT_TRUE(Doc()->IsDirty());
+    EXPECT_EQ(view->GetDirty(), 1);
+
+    // The view fits the whole drawing now: the run's objects and the new ones.
+    EXPECT_GT(view->GetUpperCorner().x, 5000);
+    EXPECT_LT(view->GetLowerCorner().x, 0);
+    const QImage plan = Picture(view);
+    Save(plan, "plan-view-after-import.png");
+    int32 rx = 0, ry = 0;
+    ASSERT_TRUE(view->WorldToDevice({4500, 100, 5}, rx, ry));
+    int black = 0;
+    for (int i = rx - 3; i <= rx + 3; ++i)
+        for (int j = ry - 3; j <= ry + 3; ++j)
+            black += plan.valid(i, j) && IsBlack(plan.pixel(i, j));
+    EXPECT_GE(black, 2);
 }
 
 }  // namespace
