@@ -261,4 +261,22 @@ constexpr uint32 kStrNMPlotRunning = 25073;
 constexpr uint32 kStrRenumberQuestion = 25094;
 constexpr uint32 kStrRenumberDone = 25095;
 
+// String-table texts of the tables.
+constexpr uint32 kTableNoOrganization = 28600;
+constexpr uint32 kTableNoAnalyst = 28601;
+constexpr uint32 kTableNoProject = 28602;
+constexpr uint32 kTableNoRunTitle = 28603;
+constexpr uint32 kTableProjectLabel = 28604;
+constexpr uint32 kTableRunLabel = 28605;
+constexpr uint32 kTableBarrierDesignLabel = 28606;
+constexpr uint32 kTableParallelDesignLabel = 28607;
+constexpr uint32 kTableAtmosphericsLabel = 28608;
+constexpr uint32 kTableVersionText = 28609;
+constexpr uint32 kTableInputHeights = 28610;
+constexpr uint32 kTableEmptyLine = 28611;
+constexpr uint32 kTableExportCaption = 28612;
+constexpr uint32 kTableExportFilter = 28613;
+constexpr uint32 kTableExportCannotOpen = 28614;
+constexpr uint32 kTablePrintCancelText = 28615;
+
 }  // namespace vek

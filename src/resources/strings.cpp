@@ -359,6 +359,23 @@ const StringEntry kStrings[] = {
     {26055, "Flushing old results..."},
     {26056, "Calculating LOS points"},
     {26058, "Storing..."},
+    // The tables' report header, empty-table line, export and print.
+    {28600, "<Organization?>"},
+    {28601, "<Analysis By?>"},
+    {28602, "<Project Name?>"},
+    {28603, "<Run Title?>"},
+    {28604, "PROJECT/CONTRACT:"},
+    {28605, "RUN:"},
+    {28606, "BARRIER DESIGN:"},
+    {28607, "PARALLEL BARRIER DESIGN:"},
+    {28608, "ATMOSPHERICS:"},
+    {28609, "VEK 1.0a"},
+    {28610, " INPUT HEIGHTS"},
+    {28611, "  <<  This table is empty  >>  "},
+    {28612, "Export Table"},
+    {28613, "Comma Separated Values (*.csv)|*.csv|"},
+    {28614, "Cannot open the file %s for writing."},
+    {28615, "Press CANCEL to abort print"},
 };
 
 }  // namespace

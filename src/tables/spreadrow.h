@@ -1,0 +1,206 @@
+// spreadrow.h — the rows of a table: one object per grid row, kept in order by the table. A row
+// writes its cells through a cell stream; the standard rows of every table are here: the report
+// header lines with their placeholders, column titles, units, blank and separator rows, the
+// empty-table line and the note row. The grid is reached through FTableGrid, so rows, streams
+// and export work without a window.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+#include "tables/tblstream.h"
+
+namespace vek {
+
+class PtObject;
+
+// Border mask bits of a cell.
+constexpr int16 kEdgeLeft = 1;
+constexpr int16 kEdgeRight = 2;
+constexpr int16 kEdgeTop = 4;
+constexpr int16 kBorderStyleThin = 6;
+constexpr float kSeparatorRowHeight = 2.15f;
+
+// The operations of a table's grid that the rows use (1-based rows and columns).
+class FTableGrid {
+public:
+    virtual ~FTableGrid() = default;
+    virtual int32 ColumnCount() const = 0;
+    // Width of a column in average characters.
+    virtual double ColumnWidth(int32 column) const = 0;
+    // The template's border mask of a cell.
+    virtual int16 CellBorder(int32 column, int32 row) const = 0;
+    // The row's cells separated by tabs.
+    virtual std::string RowText(int32 row) const = 0;
+
+    virtual void SetRowText(int32 row, const std::string& text) = 0;
+    virtual void SetCellText(int32 column, int32 row, const std::string& text) = 0;
+    virtual void SetCellBorder(int32 column, int32 row, int16 mask, int16 style) = 0;
+    virtual void SetRowBold(int32 row, bool bold) = 0;
+    virtual void SetCellBold(int32 column, int32 row, bool bold) = 0;
+    virtual void SetRowHeight(int32 row, float height) = 0;
+    // Numbers right-aligned (true) or text left-aligned.
+    virtual void SetCellNumeric(int32 column, int32 row, bool numeric) = 0;
+
+    // The rows of the grid itself.
+    virtual int32 TemplateHeaderRows() const = 0;  // the template's header-row count
+    virtual void SetRowCount(int32 count) = 0;
+    virtual void DeleteRow(int32 row) = 0;
+    virtual void InsertRow(int32 row) = 0;
+    virtual void SetRowHidden(int32 row, bool hidden) = 0;
+    virtual void SetRedraw(bool on) = 0;
+};
+
+// What the header placeholders read: the table's names and the run's identification.
+class FTableHeaderSource {
+public:
+    virtual ~FTableHeaderSource() = default;
+    virtual std::string GetSectionLabel() const { return "<type>"; }
+    virtual std::string GetTableHeading() const { return "<unnamed>"; }
+    virtual std::string GetDesignName() const { return {}; }
+    virtual bool ShowsPerturbedHeights() const { return false; }
+    virtual int16 GetHeaderValue(char /*digit*/) const { return 9; }
+
+    // The run's preferences; false when they cannot be had.
+    struct RunIdentity {
+        std::string organization, analyst, project, runTitle;
+        int16 trafficEntryType = 0;
+        int16 temperatureF = 68;
+        int16 relativeHumidity = 50;
+    };
+    virtual bool GetRunIdentity(RunIdentity& out) const = 0;
+    // Today's date as the header writes it.
+    virtual std::string GetDateText() const;
+};
+
+// "26 December 2026" and the header's "Dec 26, 2026".
+std::string LongDateText(int year, int month, int day);
+std::string HeaderDateText(int year, int month, int day);
+std::string TodayLongDateText();
+
+enum FRowFlag : uint16 { kRowHidden = 1, kRowResident = 2, kRowStale = 4 };
+
+enum FRowKind : int16 {
+    kRowEmptyLine = -2,
+    kRowPlain = -1,
+    kRowHeader = 0,
+    kRowData = 1,
+    kRowNote = 2,
+    kRowSegmentNote = 3,
+    kRowTotal = 4,
+};
+
+class FSpreadRow {
+public:
+    virtual ~FSpreadRow() = default;
+    // The row's object and point (an opaque identity for selection and export), or null.
+    virtual const void* GetObjectRef() const { return nullptr; }
+    virtual const void* GetPointRef() const { return nullptr; }
+    virtual void WriteCells(tablestream& /*out*/) {}
+    virtual void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out);
+    virtual void FormatSpreadRow(FTableGrid& /*grid*/, int32 /*row*/) {}
+    virtual int16 GetRowKind() const { return kRowPlain; }
+    virtual double GetTotalValue() const { return 0.0; }
+    virtual void Recompute() {}
+
+    uint16 flags = 0;
+    bool Is(uint16 flag) const { return (flags & flag) != 0; }
+    void Mark(uint16 flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
+};
+
+// A report header line: the template row's text, expanded through the placeholders.
+class FHeaderRow : public FSpreadRow {
+public:
+    FHeaderRow(const FTableGrid& grid, int32 row, bool fromTemplateBorders = false,
+               bool emphasis = true);
+    void WriteCells(tablestream& out) override;
+    void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out) override;
+    int16 GetRowKind() const override { return kRowHeader; }
+
+    const std::string& GetExpandedText() const { return expandedText_; }
+    const std::vector<int16>& GetBorderMasks() const { return borderMasks_; }
+    bool GetEmphasis() const { return emphasis_; }
+
+private:
+    void Widen(const FTableGrid* grid, tablestream& out, size_t at, int32 column, bool keepInner);
+
+    int32 columnCount_;
+    std::string templateText_;
+    std::string expandedText_;
+    std::vector<int16> borderMasks_;  // index 0 is column 1
+    std::vector<double> columnWidths_;
+    bool emphasis_;
+};
+
+class FColumnTitleRow : public FHeaderRow {
+public:
+    FColumnTitleRow(const FTableGrid& grid, int32 row) : FHeaderRow(grid, row, true, true) {}
+};
+
+class FUnitsRow : public FHeaderRow {
+public:
+    FUnitsRow(const FTableGrid& grid, int32 row) : FHeaderRow(grid, row, true, false) {}
+};
+
+class FBlankRow : public FSpreadRow {
+public:
+    explicit FBlankRow(int32 columnCount) : columnCount_(columnCount) {}
+    void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out) override;
+    int16 GetRowKind() const override { return kRowHeader; }
+
+protected:
+    int32 columnCount_;
+};
+
+class FSeparatorRow : public FBlankRow {
+public:
+    using FBlankRow::FBlankRow;
+    void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out) override;
+};
+
+class FEmptyLine : public FSpreadRow {
+public:
+    void WriteCells(tablestream& out) override;
+    void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out) override;
+    int16 GetRowKind() const override { return kRowEmptyLine; }
+};
+
+// An object's name, two blanks and its notes in one cell.
+class FNoteRow : public FSpreadRow {
+public:
+    FNoteRow(const void* object, const void* point, std::string name, std::string notes)
+        : object_(object), point_(point), name_(std::move(name)), notes_(std::move(notes)) {}
+    const void* GetObjectRef() const override { return object_; }
+    const void* GetPointRef() const override { return point_; }
+    void WriteCells(tablestream& out) override;
+    int16 GetRowKind() const override { return kRowNote; }
+
+private:
+    const void* object_;
+    const void* point_;
+    std::string name_, notes_;
+};
+
+// The table's rows, in grid order (grid row n shows element n - 1).
+class FSpreadRowList {
+public:
+    int32 Count() const { return static_cast<int32>(rows_.size()); }
+    FSpreadRow* At(int32 index) const { return rows_[static_cast<size_t>(index)].get(); }
+    void Insert(int32 index, std::unique_ptr<FSpreadRow> row) {
+        rows_.insert(rows_.begin() + index, std::move(row));
+    }
+    void Append(std::unique_ptr<FSpreadRow> row) { rows_.push_back(std::move(row)); }
+    void Detach(int32 index) { rows_.erase(rows_.begin() + index); }
+    void DeleteFrom(int32 index) { rows_.erase(rows_.begin() + index, rows_.end()); }
+    // Lets the row at that grid row write itself into the grid; nothing beyond the list.
+    bool FillRow(FTableGrid* grid, int32 row, tablestream& out);
+
+private:
+    std::vector<std::unique_ptr<FSpreadRow>> rows_;
+};
+
+// The export: one line per data row bound to an object, hidden rows included.
+std::string ExportRows(const FSpreadRowList& rows, int16 units);
+
+}  // namespace vek
