@@ -278,5 +278,11 @@ constexpr uint32 kTableExportCaption = 28612;
 constexpr uint32 kTableExportFilter = 28613;
 constexpr uint32 kTableExportCannotOpen = 28614;
 constexpr uint32 kTablePrintCancelText = 28615;
+constexpr uint32 kTableInvalid = 28620;
+constexpr uint32 kTableImpactNone = 28621;  // 28621 to 28624: impact types 0 to 3
+constexpr uint32 kTableImpactUnknown = 28625;
+constexpr uint32 kTableDwellingTitle1 = 28626;
+constexpr uint32 kTableDwellingTitle2 = 28627;
+constexpr uint32 kTableDwellingTitle3 = 28628;
 
 }  // namespace vek

@@ -376,6 +376,15 @@ const StringEntry kStrings[] = {
     {28613, "Comma Separated Values (*.csv)|*.csv|"},
     {28614, "Cannot open the file %s for writing."},
     {28615, "Press CANCEL to abort print"},
+    {28620, "invalid"},
+    {28621, "----"},
+    {28622, "Snd Lvl"},
+    {28623, "Sub'l Inc"},
+    {28624, "Both"},
+    {28625, "????"},
+    {28626, " Dwelling Units\t\t # DUs\t Noise Reduction\t\t\t\t\t\t\t\t\t\r\n"},
+    {28627, "\t\t\t Min\t Avg\t Max\t\t\t\t\t\t\t\r\n"},
+    {28628, "\t\t\t dB\t dB\t dB\t\t\t\t\t\t\t\r\n"},
 };
 
 }  // namespace

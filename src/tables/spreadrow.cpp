@@ -8,12 +8,15 @@
 #include "resources/ids.h"
 
 namespace vek {
-namespace {
 
-std::string Text(uint32 id) {
+std::string TableText(uint32 id) {
     const std::string* text = ApplicationModule().FindString(id);
     return text ? *text : std::string();
 }
+
+namespace {
+
+std::string Text(uint32 id) { return TableText(id); }
 
 std::string OrPlaceholder(const std::string& value, uint32 id) {
     return value.empty() ? Text(id) : value;

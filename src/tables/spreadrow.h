@@ -15,6 +15,9 @@ namespace vek {
 
 class PtObject;
 
+// A text of the program's string table ("" when it has none).
+std::string TableText(uint32 id);
+
 // Border mask bits of a cell.
 constexpr int16 kEdgeLeft = 1;
 constexpr int16 kEdgeRight = 2;
