@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/printscale.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 #include "nobject/prefer.h"
@@ -26,11 +27,6 @@ constexpr float32 kMinimumView = 3.0f;
 FInputDialogOpener& OpenerSlot() {
     static FInputDialogOpener opener;
     return opener;
-}
-
-FPrintScaleRunner& PrintScaleSlot() {
-    static FPrintScaleRunner runner;
-    return runner;
 }
 
 bool Contains(const FScreenEntityList& list, const FScreenEntity* entity) {
@@ -60,10 +56,6 @@ void OpenToMinimum(float32& low, float32& high) {
 
 FInputDialogOpener SetInputDialogOpener(FInputDialogOpener opener) {
     return std::exchange(OpenerSlot(), std::move(opener));
-}
-
-FPrintScaleRunner SetPrintScaleRunner(FPrintScaleRunner runner) {
-    return std::exchange(PrintScaleSlot(), std::move(runner));
 }
 
 FObjectView::FObjectView(FZORDocument& document, TWindow* parent, double dx, double dy, double dz,
@@ -98,7 +90,7 @@ FObjectView::FObjectView(FZORDocument& document, TWindow* parent, double dx, dou
         helpOpened_ = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetViewKind()) ? 1 : 0;
     });
     command(kCmSetPrintScale, [this] {
-        if (PrintScaleSlot()) PrintScaleSlot()(this, GetZORDocument());
+        RunPrintScaleDialog(this, GetZORDocument());
     });
     SetCommandEnabler(kCmFilePrintPreview, always);
     // Select and Deselect by kind, enabled while the view shows the kind.

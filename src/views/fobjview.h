@@ -98,8 +98,4 @@ protected:
 using FInputDialogOpener = std::function<FZORView*(FZORDocument& run, int16 kind)>;
 FInputDialogOpener SetInputDialogOpener(FInputDialogOpener opener);
 
-// Runs the Set Print Scale dialog for the run; the printing installs it.
-using FPrintScaleRunner = std::function<void(TWindow* parent, FZORDocument& run)>;
-FPrintScaleRunner SetPrintScaleRunner(FPrintScaleRunner runner);
-
 }  // namespace vek
