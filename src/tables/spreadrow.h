@@ -47,7 +47,8 @@ public:
     virtual void SetCellNumeric(int32 column, int32 row, bool numeric) = 0;
 
     // The rows of the grid itself.
-    virtual int32 TemplateHeaderRows() const = 0;  // the template's header-row count
+    // The template's header-row count, which the grid then forgets (the rows become objects).
+    virtual int32 TakeTemplateHeaderRows() = 0;
     virtual void SetRowCount(int32 count) = 0;
     virtual void DeleteRow(int32 row) = 0;
     virtual void InsertRow(int32 row) = 0;

@@ -11,7 +11,7 @@ namespace vek {
 void FTableCore::SetUp(FTableGrid& grid) {
     grid_ = &grid;
     columnCount_ = grid.ColumnCount();
-    headerRows_ = grid.TemplateHeaderRows();
+    headerRows_ = grid.TakeTemplateHeaderRows();
     FillRows();
     if (rows_.Count() == 0) rows_.Append(std::make_unique<FEmptyLine>());
     BuildHeaderRows();

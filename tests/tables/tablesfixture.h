@@ -35,7 +35,7 @@ public:
     void SetCellBold(int32 c, int32 r, bool bold) override { cellBold[{c, r}] = bold; }
     void SetRowHeight(int32 r, float h) override { heights[r] = h; }
     void SetCellNumeric(int32 c, int32 r, bool numeric) override { numericCells[{c, r}] = numeric; }
-    int32 TemplateHeaderRows() const override { return headerRows; }
+    int32 TakeTemplateHeaderRows() override { return headerRows; }
     void SetRowCount(int32 count) override { rowCount = count; }
     void DeleteRow(int32) override { ++deletedRows; }
     void InsertRow(int32) override { ++insertedRows; }
