@@ -2,7 +2,10 @@
 #include "tables/tblcore.h"
 
 #include <cassert>
+#include <cstdio>
+#include <fstream>
 
+#include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "resources/ids.h"
 
@@ -268,6 +271,25 @@ std::vector<FPrintedRow> FTableCore::PrintedRows(int32 first, int32 last) {
         printed.push_back(std::move(line));
     }
     return printed;
+}
+
+bool FTableCore::ExportToFile(const std::string& path) const {
+    std::string text;
+    for (char c : ExportText()) {
+        if (c == '\n') text.push_back('\r');
+        text.push_back(c);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file) file.close();
+    if (!file) {
+        std::string message = TableText(kTableExportCannotOpen);
+        size_t at = message.find("%s");
+        if (at != std::string::npos) message.replace(at, 2, path);
+        MessageBox(nullptr, message, TableText(kTableExportCaption), MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    return true;
 }
 
 std::string FTableCore::PageHeaderText() const {

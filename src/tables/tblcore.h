@@ -62,6 +62,9 @@ public:
     void SetPrinting(bool printing) { printing_ = printing; }
 
     std::string ExportText() const { return ExportRows(rows_, GetUnits()); }
+    // Writes the export into the file (replaced), each line ended by carriage return and line
+    // feed; a file that cannot be written is said in an error box and answers false.
+    bool ExportToFile(const std::string& path) const;
     // The printed rows of grid rows first..last (last -1: to the end), hidden ones included.
     std::vector<FPrintedRow> PrintedRows(int32 first, int32 last);
     // "/l" section label and heading "/r" the project (or its placeholder).

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/messagebox.h"
 #include "tables/tablesfixture.h"
 
 namespace vek {
@@ -137,6 +141,30 @@ TEST(TableCore, ChangedObjectIsRebuiltAndRevertRefills) {
     table.Revert();
     EXPECT_EQ(table.Rows().Count(), 16);
     EXPECT_EQ(table.RowOfObject(&a, nullptr), 0);
+}
+
+TEST(TableCore, ExportFileHasCrLfLinesAndAnUnwritableFileIsSaid) {
+    FRecordingGrid grid = Template14();
+    FSampleTable table;
+    int a = 1, b = 2;
+    table.objects = {&a, &b};
+    table.SetUp(grid);
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vek-tables-export";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "levels.csv").string();
+    ScopedScriptedMessageBoxes boxes;
+    ASSERT_TRUE(table.ExportToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "\"R1\",1,\r\n\"R2\",2,\r\n");
+    EXPECT_TRUE(boxes->Boxes().empty());
+
+    std::string missing = (dir / "no such directory" / "levels.csv").string();
+    EXPECT_FALSE(table.ExportToFile(missing));
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "Cannot open the file " + missing + " for writing.");
+    EXPECT_EQ(boxes->Boxes()[0].caption, "Export Table");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TableCore, PageHeaderAndPrintedRange) {
