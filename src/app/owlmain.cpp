@@ -8,6 +8,7 @@
 #include "app/zorrunaccess.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/interfac.h"
+#include "dialogs/dlgtpl.h"
 #include "document/poetdoc.h"
 #include "document/printscale.h"
 #include "document/programclasses.h"
@@ -36,6 +37,8 @@ int OwlMain(int argc, char* argv[]) {
     {
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         RegisterViewTemplates(*manager);
+        RegisterDialogTemplates(*manager);
+        InstallInputDialogs();
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();
@@ -47,6 +50,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterCalculationCommands(app.Commands());
         RegisterViewCommands(app.Commands());
         RegisterImportCommands(app.Commands());
+        RegisterDialogCommands(app.Commands());
         result = app.Run();
     }
     SetPrintScaleDialogRunner({});

@@ -10,16 +10,13 @@
 
 #include "platform/db/ptref.h"
 #include "platform/vbx/vbxspread.h"
+#include "resources/ids.h"
 
 namespace vek {
 
 class FZORDocument;
 
-// Commands of the sheet's rows.
-constexpr uint32 kCmDeleteRow = 152;
-constexpr uint32 kCmInsertRow = 153;
-constexpr uint32 kCmAppendRow = 293;
-constexpr uint32 kCmCollapseColumns = 164;
+// The sheet's edit commands (its row commands are in resources/ids.h).
 constexpr uint32 kCmCut = 24322;
 constexpr uint32 kCmCopy = 24323;
 constexpr uint32 kCmPaste = 24324;

@@ -35,6 +35,53 @@ DialogResource MakeShowHideDialog() {
     return d;
 }
 
+// The terrain line input dialog: the buttons at the right, the pages above the sheet of
+// points, the tab strip along the bottom.
+DialogResource MakeTerrainLineDialog() {
+    DialogResource d{kTerrainLineDialog,
+                     "Terrain Line Input",
+                     true,
+                     570,
+                     105,
+                     "Arial",
+                     8,
+                     {{12, K::PushButton, "Exit", 528, 3, 37, 23},
+                      {40, K::PushButton, "Apply", 528, 29, 37, 23},
+                      {16, K::PushButton, "&New", 528, 54, 37, 23},
+                      {17, K::PushButton, "&Delete", 528, 79, 37, 23},
+                      {139, K::Static, "", 5, 3, 515, 35},
+                      {141, K::SpreadSheet, "", 5, 40, 515, 50},
+                      {171, K::Shade, "", 523, 0, 1, 107},
+                      {138, K::TabCtl, "", 0, 90, 523, 15}}};
+    d.spreadSheets.push_back({141,
+                              {{"Pnt. #", 8, kCellInteger, 0, 0, 32767, true},
+                               {"X", 14, kCellDecimal, 6, -1e9, 1e9},
+                               {"Y", 14, kCellDecimal, 6, -1e9, 1e9},
+                               {"Z", 14, kCellDecimal, 6, -1e9, 1e9}}});
+    d.tabCtls.push_back({138, {"General", "Notes"}});
+    return d;
+}
+
+// A page of the terrain line dialog: the line's name in its combo box.
+DialogResource MakeTerrainLinePage(uint32 id) {
+    return {id,
+            "",
+            false,
+            515,
+            35,
+            "Arial",
+            8,
+            {{-1, K::Static, "&Name:", 5, 8, 30, 10},
+             {200, K::ComboBox, "", 40, 6, 120, 60, 0, TextAlign::Left, kStyleDropDown}}};
+}
+
+DialogResource MakeTerrainLineNotesPage() {
+    DialogResource d = MakeTerrainLinePage(kTerrainLineNotesDialog);
+    d.controls.push_back({-1, K::Static, "N&otes:", 170, 8, 30, 10});
+    d.controls.push_back({205, K::Edit, "", 200, 3, 310, 30});
+    return d;
+}
+
 // The print-scale dialog: the scale of printed graphic views and the printer margins.
 DialogResource MakePrintScaleDialog() {
     return {
@@ -119,6 +166,9 @@ std::vector<DialogResource> MakeShellDialogs() {
          }});
     dialogs.push_back(MakeShowHideDialog());
     dialogs.push_back(MakePrintScaleDialog());
+    dialogs.push_back(MakeTerrainLineDialog());
+    dialogs.push_back(MakeTerrainLinePage(kTerrainLineGeneralDialog));
+    dialogs.push_back(MakeTerrainLineNotesPage());
     return dialogs;
 }
 

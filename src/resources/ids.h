@@ -235,6 +235,9 @@ constexpr uint32 kInputDefaultsDialog = 27700;
 constexpr uint32 kContourLevelsDialog = 19500;
 constexpr uint32 kPrintScaleDialog = 25793;
 constexpr uint32 kFileOpenDialog = 1536;
+constexpr uint32 kTerrainLineDialog = 26000;
+constexpr uint32 kTerrainLineGeneralDialog = 26200;
+constexpr uint32 kTerrainLineNotesDialog = 26400;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;

@@ -283,6 +283,19 @@ const StringEntry kStrings[] = {
      "You have less than %lu MBytes left on the Drive %c:. The current run will be saved on "
      "this drive. If you intend to modify this run, make space available."},
     {25612, "Unable to perform File|SaveAs for current run."},
+    {25613,
+     "Data Has Changed in Input Dialog \"%s\".  If you do not Apply changes before changing "
+     "units, your changes will be lost.  Do you wish to Apply?"},
+    {25656,
+     "You must First Apply Changes in Input Dialog \"%s\" before Selecting Another Object.  "
+     "Apply These Changes?"},
+    {25657,
+     "You must First Apply Changes in Input Dialog \"%s\" before Closing the Dialog.  Apply "
+     "These Changes?"},
+    {25658,
+     "You must First Apply Changes in Input Dialog \"%s\" before Creating a New Object.  Apply "
+     "These Changes?"},
+    {25049, "Delete the ENTIRE input object named: %s ?"},
     {25619, "You have un-Applied changes in Input Dialog \"%s\".  Apply These Changes?"},
     {25650,
      "You must save the changes to this run before doing an Input Check.  Save the changes?"},

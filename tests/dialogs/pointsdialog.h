@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/elevdlg.h"
 #include "dialogs/sprddlg.h"
 #include "dialogs/tabdlg.h"
 #include "document/zordoc.h"
@@ -116,15 +117,7 @@ public:
         auto* p = dynamic_cast<FPoint*>(element);
         if (!p || text.empty()) return;
         ++parsed;
-        const char* s = text.c_str();
-        p->number_ = static_cast<int16>(std::atoi(s));
-        FCoordinate* coordinates[] = {&p->x_, &p->y_, &p->z_};
-        for (FCoordinate* c : coordinates) {
-            s = std::strchr(s, '\t');
-            if (!s) return;
-            ++s;
-            c->Set(doc_.units, static_cast<float>(std::atof(s)));
-        }
+        ParsePointRow(text, p, doc_.units);
     }
     PtObject* GetSpreadObject() override { return line_; }
     FZORDocument* GetZORDocument() override { return &doc_; }

@@ -434,4 +434,10 @@ bool TCheckBox::TransferBound(TTransferDirection direction) {
     return true;
 }
 
+bool TDialog::ControlsCanClose() {
+    for (TControl* control : controls_)
+        if (!control->CanClose()) return false;
+    return true;
+}
+
 }  // namespace vek

@@ -69,6 +69,9 @@ public:
     // Moves data between every control that has transfer data and that data
     // (set data: data to controls); set-up transfers the data to the controls.
     virtual void TransferData(TTransferDirection direction);
+    // Every control agrees to close (an edit: its text passes its validator); the first
+    // that does not has reported why and holds the focus.
+    bool ControlsCanClose();
 
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;

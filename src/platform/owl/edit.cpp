@@ -1,6 +1,7 @@
 #include "platform/owl/edit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QValidator>
 #include <algorithm>
 
@@ -83,6 +84,47 @@ unsigned TEdit::Transfer(void* data, TTransferDirection direction) {
     const unsigned size = validator_->Transfer(text, data, direction);
     if (direction == tdSetData) SetText(text);
     return size;
+}
+
+TMultiLineEdit::TMultiLineEdit(TDialog* parent, int id, unsigned textLimit)
+    : TControl(parent, id), textLimit_(textLimit) {}
+
+QWidget* TMultiLineEdit::MakeWidget(QWidget* parent, const DialogControlResource& control,
+                                    const DialogResource&) {
+    auto* edit = new QPlainTextEdit(QString::fromStdString(control.text), parent);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, edit] {
+        if (writing_) return;
+        // Typing beyond the limit is taken back at once; a longer text the program wrote
+        // keeps its length.
+        if (textLimit_ > 1) {
+            const QString text = edit->toPlainText();
+            const int limit = std::max(static_cast<int>(textLimit_ - 1), writtenLength_);
+            if (text.size() > limit) {
+                writing_ = true;
+                edit->setPlainText(text.left(limit));
+                edit->moveCursor(QTextCursor::End);
+                writing_ = false;
+            }
+        }
+        modified_ = true;
+        if (onChange_) onChange_();
+    });
+    return edit;
+}
+
+std::string TMultiLineEdit::GetText() const {
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(GetHandle());
+    return edit ? edit->toPlainText().toStdString() : std::string();
+}
+
+void TMultiLineEdit::SetText(const std::string& text) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(GetHandle());
+    if (!edit) return;
+    writing_ = true;
+    const QString shown = QString::fromStdString(text);
+    writtenLength_ = static_cast<int>(shown.size());
+    edit->setPlainText(shown);
+    writing_ = false;
 }
 
 }  // namespace vek

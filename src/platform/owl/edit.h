@@ -2,6 +2,7 @@
 // keys outside its character set as they are typed, judges the whole text, reports a refusal
 // and moves a value between the text and the data behind the edit.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,29 @@ private:
     class Filter;
     unsigned textLimit_;
     std::unique_ptr<TValidator> validator_;
+};
+
+// A multi-line edit (notes): a text limit, a modified mark set by the user's typing and
+// cleared by the program, and a handler told of every change of the text.
+class TMultiLineEdit : public TControl {
+public:
+    // At most textLimit - 1 characters (0: no limit).
+    TMultiLineEdit(TDialog* parent, int id, unsigned textLimit = 0);
+    std::string GetText() const;
+    // Writes the text without marking the edit modified.
+    void SetText(const std::string& text);
+    bool IsModified() const { return modified_; }
+    void ClearModify() { modified_ = false; }
+    void OnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
+                        const DialogResource& dialog) override;
+
+private:
+    unsigned textLimit_;
+    bool modified_ = false;
+    bool writing_ = false;
+    int writtenLength_ = 0;
+    std::function<void()> onChange_;
 };
 
 }  // namespace vek

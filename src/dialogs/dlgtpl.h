@@ -1,0 +1,23 @@
+// dlgtpl.h — the input dialogs as view kinds of the run: one document template
+// per dialog kind, the openers that bring an open dialog of a kind to the
+// front or create one, and the menu commands that call them.
+#pragma once
+
+namespace vek {
+
+class FCommandRegistry;
+class FZORDocument;
+class TDocManager;
+class TView;
+
+// Registers the template of every input dialog kind that exists.
+void RegisterDialogTemplates(TDocManager& manager);
+// The open dialog with that view name brought to the front, else a new one made through the
+// template of that name; none when there is no such template.
+TView* ShowInputDialog(FZORDocument& document, const char* viewName);
+// The menu commands that open the input dialogs.
+void RegisterDialogCommands(FCommandRegistry& registry);
+// Lets the graphic views open the input dialog of an object kind (their Input menu).
+void InstallInputDialogs();
+
+}  // namespace vek

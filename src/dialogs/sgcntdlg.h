@@ -1,0 +1,130 @@
+// sgcntdlg.h — the base of every object input dialog: a modeless dialog and a
+// view of the run that shows one object of its kind at a time, its fields on
+// tab pages and its row elements in the spreadsheet. Edits are held in a
+// transaction of the dialog's own, begun by the first change and committed by
+// Apply or aborted by a revert; at most one input dialog holds one.
+#pragma once
+#include <string>
+
+#include "dialogs/sprddlg.h"
+#include "dialogs/tabdlg.h"
+#include "views/zorview.h"
+
+namespace vek {
+
+class FObject;
+
+// Controls of every input dialog besides those of its parts.
+constexpr int kIdApplyButton = 40;
+constexpr int kIdNewButton = 16;
+constexpr int kIdDeleteButton = 17;
+constexpr int kIdDivider = 171;
+constexpr uint32 kCmDialogHelp = 998;
+constexpr uint32 kCmMenuHelp = 262;
+constexpr int16 kInputDialogIcon = 1007;
+
+class FSegContDialog : public FTabDialog, public FSpreadDialog, public FZORView {
+public:
+    FSegContDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                   TModule* module = nullptr);
+    ~FSegContDialog() override;
+
+    // What a concrete dialog supplies.
+    virtual int16 GetObjectType() = 0;  // the kind index of its objects
+    virtual PtObject* GetCurrentObject() = 0;
+    virtual FObject* GetCurrentAsFObject() = 0;
+    virtual std::string GetObjectName() = 0;
+    // Takes the object as the current one (the previous one is already released).
+    virtual void SetCurrentObject(PtObject* object) = 0;
+    // Replaces the current object by a new one of the run's defaults, attached to the run.
+    virtual void CreateDefaultObject() = 0;
+    virtual bool HasRowElements() = 0;
+    virtual void UpdateUnitLabels() {}
+    // A new set of all objects of the kind; none when the run has no database.
+    virtual PtAllSetBase* CreateAllSet() { return nullptr; }
+
+    // The base's answers.
+    virtual void UpdateButtons();
+    virtual const char* GetNamePlaceholder() { return "<name>"; }
+    virtual const char* GetTypePlaceholder() { return "<type>"; }
+    // Fills the list with the kind's objects; answers the first of them (held) or none.
+    virtual PtObject* LoadNameList(FObjectSelectNameListComboData& list);
+    FZORDocument* GetZORDocument() override { return &FZORView::GetZORDocument(); }
+    PtObject* GetSpreadObject() override { return GetCurrentObject(); }
+    FObjectSelectNameListComboData* GetNameList() override { return &nameList_; }
+    bool CanClose() override;
+    TWindow* GetWindow() override { return this; }
+    const char* GetViewType() override { return "Container Dialog"; }
+    bool SetDocTitle(const char* title, int index) override;
+
+    void SetDirty(bool changed, bool affectsResults) override;
+    bool IsModified() override { return dirty_ != 0; }
+    int Transfer(void* buffer, TTransferDirection direction) override;
+
+    // Notifications.
+    bool VnIsDirty() override { return dirty_ != 0; }
+    bool VnRevert(bool clear) override;
+    bool VnCommit(bool force) override;
+    bool VnQueryObjectEdit(const ObjectEditQueryStruct& query) override;
+    virtual bool VnQueryApply(const ApplyQueryStruct& query);
+    bool VnObjectSelected(const ViewNotificationStruct& s) override;
+    bool VnObjectCreated(const ViewNotificationStruct& s) override;
+    bool VnObjectDeleted(const ViewNotificationStruct& s) override;
+    bool VnObjectChanged(const ViewNotificationStruct& s) override;
+    bool VnRefresh(const ViewNotificationStruct& s) override;
+    bool VnUnitsChanged() override { return VnRevert(false); }
+    bool VnUnitsChanging() override;
+    bool VnCheckObject() override;
+
+    // Asks, when dirty, whether the changes are applied first (Yes), dropped (No) or the
+    // operation given up (Cancel: false).
+    bool QueryApplyChanges(uint32 promptId);
+    // Shows the object at that position of the name list (after asking 25656).
+    bool SelectObjectAt(int position, bool notify);
+    bool SelectObject(const FObjectRef* ref, bool notify);
+    // Shows the point's row in the sheet, in the middle of what is seen.
+    void ShowPointRow(const FPointOnDemand& point);
+
+    void CmApply();
+    void CmNew();
+    void CmDelete();
+    void CmClose();
+    void CmHelp();
+
+    int16 GetOwnTransaction() const { return ownTransaction_; }
+    bool IsDescriptiveOnly() const { return descriptiveOnly_ != 0; }
+    // The dialog's title for prompts: the view name, with the run's title when modeless.
+    std::string GetPromptTitle();
+
+    bool EvCommand(uint32 id) override;
+
+protected:
+    void SetupWindow() override;
+    void EvSize(uint32 sizeType, const TSize& size) override;
+    // The current object released when stored, deleted when it never was; none remains.
+    void ReleaseCurrentObject();
+    // Every field of the current page passes its validator; the first that does not is
+    // reported and takes the focus.
+    bool PageFieldsValid();
+
+private:
+    bool BeginOwnTransaction();
+    bool DepthMatches();
+    void ShowNestingError();
+    void EvSpreadRowSelected(const TSpreadBlockSelected& block);
+    void RecordLayout();
+
+    TStatic divider_;
+    TButton applyButton_, newButton_, deleteButton_;
+    FObjectSelectNameListComboData nameList_;
+    int16 helpUsed_ = 0;
+    int16 ownTransaction_ = -1;
+    int16 descriptiveOnly_ = 1;
+    struct Layout {
+        bool recorded = false;
+        QRect dialog, tab, sheet, divider;
+        QRect buttons[4];  // 12, 40, 16, 17
+    } layout_;
+};
+
+}  // namespace vek

@@ -1,0 +1,255 @@
+// The terrain line input dialog in the program: the main window up offscreen,
+// the sample run opened with File Open, the dialog opened from its menu
+// command and edited with synthetic keys; pictures in screenshots/.
+#include "dialogs/elevdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest/QTest>
+
+#include "dialogs/dlgtpl.h"
+#include "resources/ids.h"
+#include "views/fobjview.h"
+#include "views/planview.h"
+#include "views/viewfixture.h"
+
+namespace vek::test {
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class TerrainLineDialog : public ProgramViews {
+protected:
+    // The dialogs as the program's start adds them.
+    void SetUp() override {
+        ProgramViews::SetUp();
+        RegisterDialogTemplates(*app_->GetDocManager());
+        RegisterDialogCommands(app_->Commands());
+        InstallInputDialogs();
+    }
+    void TearDown() override {
+        SetInputDialogOpener({});
+        ProgramViews::TearDown();
+    }
+    void OpenSample() {
+        OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
+        Settle();
+    }
+    template <class V>
+    std::vector<V*> ViewsOf() {
+        std::vector<V*> out;
+        for (TView* v : Doc()->Views())
+            if (auto* view = dynamic_cast<V*>(v)) out.push_back(view);
+        return out;
+    }
+    FElevationLineDialog* OpenDialog() {
+        EXPECT_TRUE(app_->RouteCommand(kCmInputTerrainLines));
+        Settle();
+        const auto dialogs = ViewsOf<FElevationLineDialog>();
+        return dialogs.empty() ? nullptr : dialogs.front();
+    }
+    static QTableView* View(FElevationLineDialog* d) {
+        const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+        return views.size() == 2 ? views[1] : nullptr;
+    }
+    static std::string Cell(FElevationLineDialog* d, int32 col, int32 row) {
+        TVbxSpreadSheet& s = d->GetSpreadSheet();
+        s.SetProp(kSsCol, col);
+        s.SetProp(kSsRow, row);
+        return s.GetPropText(kSsText);
+    }
+    static void TypeInto(FElevationLineDialog* d, int32 col, int32 row, const std::string& text) {
+        QTableView* v = View(d);
+        ASSERT_NE(v, nullptr);
+        const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+    }
+    static void Click(FElevationLineDialog* d, int id) {
+        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
+    static FNamedPoint* PointAt(FElevationLine* line, long i) {
+        FNamedPoint* p = nullptr;
+        EXPECT_EQ(line->points_.Get(p, i, PtSTART), PtOK);
+        return p;
+    }
+};
+
+TEST_F(TerrainLineDialog, MenuOpensOneDialogWhoseEditsStayInItsTransactionUntilApply) {
+    OpenSample();
+    const auto plans = ViewsOf<FPlanView>();
+    ASSERT_EQ(plans.size(), 1u);
+    FPlanView* plan = plans.front();
+    plan->GetHandle()->resize(800, 500);
+    Settle();
+    const QImage before = plan->GetHandle()->grab().toImage();
+
+    FElevationLineDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(OpenDialog(), dialog);  // the second time it comes to the front
+    EXPECT_EQ(ViewsOf<FElevationLineDialog>().size(), 1u);
+    FElevationLine* line = dialog->GetLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->name_.str(), "Ridge");
+    EXPECT_FALSE(dialog->IsModified());
+    const int16 standing = Doc()->GetDatabase()->GetTransactionDepth();
+
+    // The rows: number, x, y, z in feet with six decimals; Pnt. # is locked.
+    EXPECT_EQ(Cell(dialog, 2, 2), "1000.000000");
+    EXPECT_EQ(Cell(dialog, 3, 2), "-180.000000");
+    EXPECT_EQ(Cell(dialog, 4, 2), "12.000000");
+    EXPECT_EQ(Cell(dialog, 0, 0).empty(), true);
+    dialog->GetSpreadSheet().SetProp(kSsCol, int32{2});
+    dialog->GetSpreadSheet().SetProp(kSsRow, int32{0});
+    EXPECT_EQ(dialog->GetSpreadSheet().GetPropText(kSsText), "X (ft)");
+    auto* apply = dialog->GetDlgItem(kIdApplyButton);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+
+    // Point 2 moved 100 ft east: the dialog holds its own transaction, Apply is enabled.
+    TypeInto(dialog, 2, 2, "1100");
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(dialog->GetOwnTransaction(), standing + 1);
+    EXPECT_TRUE(apply->isEnabled());
+
+    // The name edited on the General page, then the Notes page visited and typed into.
+    auto* combo = qobject_cast<QComboBox*>(dialog->GetCurrentPage()->GetDlgItem(kIdNameCombo));
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "Ridge North");
+    dialog->SelectTab(1, false);
+    Settle();
+    auto* notes = qobject_cast<QPlainTextEdit*>(dialog->GetCurrentPage()->GetDlgItem(kIdNotesEdit));
+    ASSERT_NE(notes, nullptr);
+    QTest::keyClicks(notes, "surveyed");
+    dialog->SelectTab(0, false);
+    Settle();
+
+    Click(dialog, kIdApplyButton);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(dialog->GetOwnTransaction(), -1);
+    EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(line->name_.str(), "Ridge North");
+    EXPECT_EQ(line->notes_.str(), "surveyed");
+    FNamedPoint* p = PointAt(line, 1);
+    EXPECT_FLOAT_EQ(p->x_.Value(), 1100.0f);
+    EXPECT_FLOAT_EQ(p->y_.Value(), -180.0f);
+    p->Release();
+    EXPECT_TRUE(Doc()->IsDirty());
+
+    // The plan view drew the line anew: its picture changed near the moved point.
+    Settle();
+    const QImage after = plan->GetHandle()->grab().toImage();
+    int changed = 0;
+    for (int x = 0; x < after.width(); ++x)
+        for (int y = 0; y < after.height(); ++y)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 0);
+
+    // Resizing gives the sheet the growth and keeps the buttons at the right edge.
+    QWidget* window = dialog->GetHandle();
+    const int sheetWidth = dialog->GetSpreadSheet().GetHandle()->width();
+    const int exitRightGap =
+        window->width() - dialog->GetDlgItem(kIdExitButton)->geometry().right();
+    const QSize grown(window->width() + 200, window->height() + 60);
+    ASSERT_NE(dialog->GetParent(), nullptr);  // the frame the program put around it
+    QWidget* frame = dialog->GetParent()->GetHandle();
+    frame->resize(frame->size() + QSize(200, 60));
+    Settle();
+    ASSERT_EQ(window->size(), grown);
+    EXPECT_EQ(dialog->GetSpreadSheet().GetHandle()->width(), sheetWidth + 200);
+    EXPECT_EQ(window->width() - dialog->GetDlgItem(kIdExitButton)->geometry().right(),
+              exitRightGap);
+    EXPECT_EQ(dialog->GetDlgItem(kIdTabStrip)->geometry().bottom(), window->height() - 1);
+    Save(window->grab().toImage(), "terrain-line-resized.png");
+}
+
+TEST_F(TerrainLineDialog, RevertDropsTheEditsAndAMetricRunShowsMetres) {
+    OpenSample();
+    FElevationLineDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FElevationLine* line = dialog->GetLine();
+    const int16 standing = Doc()->GetDatabase()->GetTransactionDepth();
+    TypeInto(dialog, 4, 3, "99");
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_TRUE(dialog->VnRevert(false));
+    EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
+    EXPECT_EQ(Cell(dialog, 4, 3), "10.000000");
+    // Apply on a clean dialog stores nothing, also right after New.
+    EXPECT_TRUE(dialog->VnCommit(false));
+    EXPECT_TRUE(dialog->VnCommit(true));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    Click(dialog, kIdNewButton);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_NE(dialog->GetLine(), line);
+    EXPECT_TRUE(dialog->VnCommit(false));
+    EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
+    // Back to the sample line through the name list.
+    ASSERT_TRUE(dialog->SelectObjectAt(0, false));
+    line = dialog->GetLine();
+    EXPECT_EQ(line->name_.str(), "Ridge");
+
+    // A unit change while dirty asks 25613; No shows the object in the new units.
+    TypeInto(dialog, 2, 1, "5");
+    boxes_->QueueAnswer(IDNO);
+    Doc()->Notify<vnUnitsChanging>();
+    Doc()->units = 1;
+    Doc()->Notify<vnUnitsChanged>();
+    Settle();
+    ASSERT_FALSE(boxes_->Boxes().empty());
+    EXPECT_NE(boxes_->Boxes().back().text.find("Data Has Changed in Input Dialog"),
+              std::string::npos);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(Cell(dialog, 2, 2), "304.800000");
+    EXPECT_EQ(Cell(dialog, 3, 2), "-54.864000");
+    dialog->GetSpreadSheet().SetProp(kSsCol, int32{4});
+    dialog->GetSpreadSheet().SetProp(kSsRow, int32{0});
+    EXPECT_EQ(dialog->GetSpreadSheet().GetPropText(kSsText), "Z (m)");
+    FNamedPoint* p = PointAt(line, 0);
+    EXPECT_FLOAT_EQ(p->x_.Value(), 0.0f);  // the stored value kept in feet
+    p->Release();
+    Settle();
+    Save(dialog->GetHandle()->grab().toImage(), "terrain-line-metric.png");
+}
+
+TEST_F(TerrainLineDialog, RowTextsInBothUnitSystems) {
+    OpenSample();
+    FElevationLineDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FNamedPoint point;
+    point.number_ = 3;
+    point.x_.Set(0, 100);
+    point.y_.Set(0, 200);
+    point.z_.Set(0, 10.5f);
+    EXPECT_EQ(dialog->FormatRow(&point, 3), "3\t100.000000\t200.000000\t10.500000\r");
+    Doc()->units = 1;
+    EXPECT_EQ(dialog->FormatRow(&point, 3), "3\t30.480000\t60.960000\t3.200400\r");
+    Doc()->units = 0;
+    // Only the number, a tab and 150: x changes, y and z keep their values.
+    dialog->ParseRow("3\t150", &point);
+    EXPECT_FLOAT_EQ(point.x_.Value(), 150.0f);
+    EXPECT_FLOAT_EQ(point.y_.Value(), 200.0f);
+    EXPECT_FLOAT_EQ(point.z_.Value(), 10.5f);
+    dialog->ParseRow("", &point);
+    dialog->ParseRow("1\t1\t1\t1", nullptr);
+}
+
+}  // namespace
+}  // namespace vek::test
