@@ -15,6 +15,7 @@
 #include "document/zordoc.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
+#include "platform/tablet/qttablet.h"
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "views/listview.h"
@@ -43,6 +44,8 @@ int OwlMain(int argc, char* argv[]) {
         InstallListViews();
         InstallPrintScaleDialog();
         newproApp app(std::move(manager));
+        // A puck is heard once the application exists; without one nothing opens.
+        InstallQtTablet();
         // Runs named on the command line open once the main window is up.
         for (int i = 1; i < argc; ++i) app.AddStartupRun(argv[i]);
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
