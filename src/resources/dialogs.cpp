@@ -116,6 +116,68 @@ DialogResource MakePrintScaleDialog() {
         }};
 }
 
+// The sound levels table: report header rows 1 to 9 (with the pavement note), a border row, the
+// column titles over rows 11 to 16, the units row and a border row, over 13 columns.
+DialogResource MakeSoundLevelsDialog() {
+    DialogResource d{kSoundLevelsDialog,
+                     "Sound Level Diagnostics",
+                     true,
+                     560,
+                     220,
+                     "Arial",
+                     8,
+                     {{kIdTableGrid, K::SpreadSheet, "", 0, 0, 560, 220}}};
+    SpreadSheetResource sheet{kIdTableGrid};
+    const float widths[] = {14, 5, 5, 8, 9, 6, 9, 7, 8, 9, 9, 5, 9};
+    for (float w : widths) sheet.columns.push_back({"", w, kCellText});
+    sheet.rows = 18;
+    sheet.frozenRows = 18;
+    auto cell = [&](int32 row, int32 col, const char* text, int16 border = 0) {
+        sheet.cells.push_back({row, col, text, border});
+    };
+    cell(1, 1, " %O");
+    cell(1, 10, " %D");
+    cell(2, 1, " %A");
+    cell(2, 10, " %V");
+    cell(4, 1, " %T");
+    cell(5, 1, " %P");
+    cell(5, 3, " %p");
+    cell(6, 1, " %R");
+    cell(6, 3, " %r");
+    cell(7, 1, " %B");
+    cell(7, 3, " %b");
+    cell(7, 9, " Average pavement type shall be used unless ");
+    cell(8, 9, " a State highway agency substantiates the use ");
+    cell(9, 9, " of a different type with approval of BREV.");
+    const char* titles[13][4] = {
+        {" Receiver", " Name", "", ""},
+        {" No.", "", "", ""},
+        {" #DUs", "", "", ""},
+        {" Existing", " %c", "", ""},
+        {" No Barrier", " Calculated", " %c", ""},
+        {" Crit'n", "", "", ""},
+        {" Increase over", " existing", " Calculated", ""},
+        {" Crit'n", " Sub'l Inc", "", ""},
+        {" Impact", " Type", "", ""},
+        {" With Barrier", " Calculated", " %c", ""},
+        {" Noise", " Reduction", " Calculated", ""},
+        {" Goal", "", "", ""},
+        {" Calculated", " minus", " Goal", ""},
+    };
+    const char* units[13] = {"",    "", "",     " dBA", " dBA", " dBA", " dB",
+                             " dB", "", " dBA", " dB",  " dB",  " dB"};
+    for (int32 c = 1; c <= 13; ++c) {
+        for (int32 r = 11; r <= 16; ++r) {
+            int k = r - 12;
+            const char* text = k >= 0 && k < 4 ? titles[c - 1][k] : "";
+            cell(r, c, text, r == 11 ? 6 : 2);
+        }
+        cell(17, c, units[c - 1], 2);
+    }
+    d.spreadSheets.push_back(sheet);
+    return d;
+}
+
 std::vector<DialogResource> MakeShellDialogs() {
     std::vector<DialogResource> dialogs;
 
@@ -169,6 +231,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     dialogs.push_back(MakeTerrainLineDialog());
     dialogs.push_back(MakeTerrainLinePage(kTerrainLineGeneralDialog));
     dialogs.push_back(MakeTerrainLineNotesPage());
+    dialogs.push_back(MakeSoundLevelsDialog());
     return dialogs;
 }
 

@@ -264,6 +264,10 @@ constexpr uint32 kStrNMPlotRunning = 25073;
 constexpr uint32 kStrRenumberQuestion = 25094;
 constexpr uint32 kStrRenumberDone = 25095;
 
+// The tables' dialogs and their grid.
+constexpr uint32 kSoundLevelsDialog = 12600;
+constexpr int kIdTableGrid = 102;
+
 // String-table texts of the tables.
 constexpr uint32 kTableNoOrganization = 28600;
 constexpr uint32 kTableNoAnalyst = 28601;

@@ -1,5 +1,5 @@
-// The sound levels rows on the spreadsheet control: the header block built from the template,
-// rows filled as the sheet asks for them, and a picture of it.
+// The sound levels rows on the spreadsheet control of the table's dialog: the header block built
+// from its template, rows filled as the sheet asks for them, and a picture of it.
 #include "tables/tblgrid.h"
 
 #include <gtest/gtest.h>
@@ -11,54 +11,13 @@
 
 #include "platform/owl/qtapp.h"
 #include "platform/vbx/vbxspread.h"
+#include "resources/ids.h"
 #include "resources/resource.h"
 #include "tables/sndrrows.h"
 #include "tables/tblcore.h"
 
 namespace vek {
 namespace {
-
-// A template of the sound levels table's shape: 9 report rows, a border row, two title rows,
-// the units row and a border row over 13 columns.
-const DialogResource& LevelsTemplate() {
-    static const DialogResource d = [] {
-        DialogResource r{9100, "Sound Level Diagnostics",
-                         true, 560,
-                         220,  "Arial",
-                         8,    {{102, ControlKind::SpreadSheet, "", 0, 0, 560, 220}}};
-        SpreadSheetResource sheet{102};
-        const char* titles[] = {"",           "",         "",     "Existing", "No Barrier",
-                                "",           "Increase", "",     "",         "With Barrier",
-                                "Noise Red.", "",         "Calc."};
-        for (int c = 0; c < 13; ++c)
-            sheet.columns.push_back({titles[c], c == 0 ? 14.f : 8.f, kCellText});
-        sheet.rows = 15;
-        sheet.frozenRows = 15;
-        auto cell = [&](int32 row, int32 col, const char* text, int16 border = 0) {
-            sheet.cells.push_back({row, col, text, border});
-        };
-        cell(2, 1, " %O");
-        cell(2, 9, " %D");
-        cell(3, 1, " %A");
-        cell(3, 9, " %V");
-        cell(5, 1, " %T");
-        cell(6, 1, " %P");
-        cell(6, 3, " %p");
-        cell(7, 1, " %R");
-        cell(7, 3, " %r");
-        const char* head[] = {" Receiver",   " No.",          " #DUs",       " Existing",
-                              " No Barrier", " Crit'n",       " Increase",   " Sub'l",
-                              " Type",       " With Barrier", " Noise Red.", " Goal",
-                              " Minus Goal"};
-        for (int c = 0; c < 13; ++c) cell(12, c + 1, head[c], 6);
-        const char* units[] = {"",    "", "",     " %c dBA", " dBA", " dBA", " dB",
-                               " dB", "", " dBA", " dB",     " dB",  " dB"};
-        for (int c = 0; c < 13; ++c) cell(13, c + 1, units[c], 6);
-        r.spreadSheets.push_back(sheet);
-        return r;
-    }();
-    return d;
-}
 
 class FLevels : public FTableCore {
 public:
@@ -89,7 +48,8 @@ public:
 
 class TableDialog : public TDialog {
 public:
-    TableDialog() : TDialog(nullptr, LevelsTemplate()), sheet(this, 102) {}
+    TableDialog()
+        : TDialog(nullptr, *FindDialogResource(kSoundLevelsDialog)), sheet(this, kIdTableGrid) {}
     TVbxSpreadSheet sheet;
 };
 
@@ -111,7 +71,7 @@ TEST(TableOnSpreadSheet, HeaderBlockAndRowsOnRequest) {
         [&](const TSpreadDiscardRows& d) { table.DiscardRows(d.firstRow, d.rowCount); });
     dlg.sheet.SetProp(kSsRowsOnDemand, int32(1));
     dlg.sheet.SetProp(kSsOnDemandRows, table.Rows().Count());
-    EXPECT_EQ(table.HeaderRows(), 16);
+    EXPECT_EQ(table.HeaderRows(), 19);
     dlg.GetHandle()->resize(1100, 520);
     dlg.Show(SW_SHOW);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -123,9 +83,9 @@ TEST(TableOnSpreadSheet, HeaderBlockAndRowsOnRequest) {
         dlg.sheet.SetProp(kSsRow, row);
         return dlg.sheet.GetPropText(kSsText);
     };
-    EXPECT_EQ(cell(1, 6).substr(0, 22), " RESULTS: SOUND LEVELS");
-    EXPECT_EQ(cell(1, 17), " R1");
-    EXPECT_EQ(cell(5, 17), "60.0 ");
+    EXPECT_EQ(cell(1, 5).substr(0, 22), " RESULTS: SOUND LEVELS");
+    EXPECT_EQ(cell(1, 20), " R1");
+    EXPECT_EQ(cell(5, 20), "60.0 ");
     QImage picture = dlg.GetHandle()->grab().toImage();
     QDir().mkpath("screenshots");
     EXPECT_TRUE(picture.save("screenshots/soundlevels-table.png", "PNG"));
