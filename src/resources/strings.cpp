@@ -227,6 +227,8 @@ const StringEntry kStrings[] = {
     {26062, "Calculating primary grid surface"},
     {26063, "Writing primary grid"},
     {26064, "Subdividing grids..."},
+    // The digitizer tablet.
+    {25015, "Although your Digitizer is not connected, you will still be able to run VEK."},
     // The contour plotter run.
     {25065, "Unable to locate NMPLOT entry in vek.ini."},
     {25070, "Not Enough Memory to Load NMPlot."},

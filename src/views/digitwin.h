@@ -1,0 +1,60 @@
+// digitwin.h — digitizer input for a window: its own tablet context (opened
+// disabled when the window is set up, enabled while the window waits for the
+// puck), the puck's sixteen keys as separate operations, and the registration
+// that turns tablet positions into world points. Without a tablet the context
+// stays closed and the window works with the mouse alone.
+#pragma once
+#include "nobject/fpoint.h"
+#include "platform/owl/window.h"
+#include "platform/tablet/tablet.h"
+
+namespace vek {
+
+class FDigitizerWindow : public TPuckReceiver {
+public:
+    explicit FDigitizerWindow(TWindow* host);
+    ~FDigitizerWindow() override;
+    FDigitizerWindow(const FDigitizerWindow&) = delete;
+    FDigitizerWindow& operator=(const FDigitizerWindow&) = delete;
+
+    virtual void PuckButton0(int32, int32) {}
+    virtual void PuckButton1(int32, int32) {}
+    virtual void PuckButton2(int32, int32) {}
+    virtual void PuckButton3(int32, int32) {}
+    virtual void PuckButton4(int32, int32) {}
+    virtual void PuckButton5(int32, int32) {}
+    virtual void PuckButton6(int32, int32) {}
+    virtual void PuckButton7(int32, int32) {}
+    virtual void PuckButton8(int32, int32) {}
+    virtual void PuckButton9(int32, int32) {}
+    virtual void PuckButton10(int32, int32) {}
+    virtual void PuckButton11(int32, int32) {}
+    virtual void PuckButton12(int32, int32) {}
+    virtual void PuckButton13(int32, int32) {}
+    virtual void PuckButton14(int32, int32) {}
+    virtual void PuckButton15(int32, int32) {}
+    void PuckButton(uint16 key, int32 x, int32 y) final;
+
+    // Opens the context, disabled; the host calls it after its own set-up.
+    void SetupDigitizer();
+    // The window's context, or 0. A failure is reported (string 25015) only
+    // with VEKDEBUG set in vek.ini, and only the first time in the program.
+    TTabletContext OpenContext();
+    void EnableTablet();
+    void DisableTablet();
+    bool IsTabletEnabled() const { return m_bTabletEnabled != 0; }
+    TTabletContext GetContext() const { return m_hContext; }
+
+    void SetRegistration(const double matrix[4][4]);
+    void TabletToWorld(const FPoint& point, FPoint& result) const;
+    // With the inverse registration; an identity when it cannot be inverted.
+    void WorldToTablet(const FPoint& point, FPoint& result) const;
+
+private:
+    TWindow* host_;
+    double m_registration[4][4];
+    TTabletContext m_hContext = 0;
+    int16 m_bTabletEnabled = 0;
+};
+
+}  // namespace vek
