@@ -137,4 +137,23 @@ void FDigitizerWindow::WorldToTablet(const FPoint& point, FPoint& result) const 
     Transform(inverse, point, result);
 }
 
+void AppendPuckDigit(std::string& text, char digit) {
+    const std::size_t n = text.size();
+    if (n < 3) return;
+    text[n - 3] = text[n - 2];
+    text[n - 2] = '.';
+    text += digit;
+    while (text.size() > 1 && text[1] != '.' && text[0] == '0') text.erase(0, 1);
+}
+
+void PuckBackspaceText(std::string& text, double value) {
+    if (std::fabs(value) <= 1e-7) return;
+    const std::size_t n = text.size();
+    if (n < 4) return;
+    text.pop_back();
+    text[n - 3] = text[n - 4];
+    text[n - 4] = '.';
+    if (n == 4) text.insert(0, "0");
+}
+
 }  // namespace vek

@@ -4,6 +4,8 @@
 // that turns tablet positions into world points. Without a tablet the context
 // stays closed and the window works with the mouse alone.
 #pragma once
+#include <string>
+
 #include "nobject/fpoint.h"
 #include "platform/owl/window.h"
 #include "platform/tablet/tablet.h"
@@ -56,5 +58,13 @@ private:
     TTabletContext m_hContext = 0;
     int16 m_bTabletEnabled = 0;
 };
+
+// The z-entry edit under the puck holds a number with two decimals. A digit
+// shifts in at the right as on a calculator (12.34 and 7 give 123.47); a text
+// shorter than three characters is left alone.
+void AppendPuckDigit(std::string& text, char digit);
+// Shifts the last digit out (123.47 gives 12.34, 0.05 gives 0.00); a value of
+// zero, and a text too short for two decimals, are left alone.
+void PuckBackspaceText(std::string& text, double value);
 
 }  // namespace vek

@@ -90,5 +90,40 @@ TEST_F(Digitizer, RegistrationTurnsTabletPointsIntoWorldPointsAndBack) {
     EXPECT_NEAR(back.y_.Value(), 40, 1e-3);
 }
 
+TEST(PuckEdit, DigitsShiftInAtTheRightAndBackspaceShiftsThemOut) {
+    std::string text = "0.00";
+    std::vector<std::string> seen;
+    for (char digit : {'1', '2', '5'}) {
+        AppendPuckDigit(text, digit);
+        seen.push_back(text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"0.01", "0.12", "1.25"}));
+    text = "12.34";
+    AppendPuckDigit(text, '7');
+    EXPECT_EQ(text, "123.47");
+    text = "00";  // too short to hold two decimals
+    AppendPuckDigit(text, '7');
+    EXPECT_EQ(text, "00");
+
+    struct Case {
+        std::string text;
+        double value;
+        std::string after;
+    } cases[] = {
+        {"123.47", 123.47, "12.34"},
+        {"5.23", 5.23, "0.52"},
+        {"0.05", 0.05, "0.00"},
+        {"0.00", 0.0, "0.00"},
+        {"0", 0.0, "0"},
+        {"5", 5.0, "5"},
+        {"", 1.0, ""},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.text);
+        PuckBackspaceText(c.text, c.value);
+        EXPECT_EQ(c.text, c.after);
+    }
+}
+
 }  // namespace
 }  // namespace vek::test
