@@ -1,0 +1,167 @@
+// The plan drawing window over a run of 100,000 receivers (one screen entity each): a paint of
+// the whole drawing, a paint zoomed to a tenth of the extents, a band moved over the drawing,
+// and the nearest entity to a click.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "document/programclasses.h"
+#include "document/zordoc.h"
+#include "examples/samplerun.h"
+#include "platform/db/ptstatus.h"
+#include "platform/gdi/qtdc.h"
+#include "scrnenty/fkxdata.h"
+#include "views/fkxcdwin.h"
+
+namespace vek {
+namespace {
+
+constexpr int kSide = 317;  // 317 x 317 receivers: just over 100,000
+constexpr int kWidth = 1000, kHeight = 800;
+
+class BenchView : public TView {
+public:
+    explicit BenchView(FZORDocument& doc) : TView(doc) {}
+    const char* GetViewName() override { return "Plan View"; }
+};
+
+// The large run, its drawing data and a window of 1000 x 800 showing it, made once.
+struct Scene {
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<FPoetDocManager> manager;
+    FZORDocument* doc = nullptr;
+    std::unique_ptr<FKXData> data;
+    std::unique_ptr<FKXCADWindow> window;
+    QImage picture{kWidth, kHeight, QImage::Format_RGB32};
+    bool ok = false;
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    static bool made = false;
+    if (made) return scene;
+    made = true;
+    namespace fs = std::filesystem;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "views_bench";
+    static char* argv[] = {name, nullptr};
+    scene.app = std::make_unique<QApplication>(argc, argv);
+    const fs::path root = fs::temp_directory_path() / "vek_views_bench";
+    fs::remove_all(root);
+    fs::create_directories(root / "windows");
+    std::ofstream(root / "windows" / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n";
+    ::setenv("VEK_WINDOWS_DIR", (root / "windows").c_str(), 1);
+    const std::string path = (root / "run").string();
+    {
+        SampleStudy study;
+        for (int i = 0; i < kSide * kSide; ++i)
+            study.receivers.push_back({"",
+                                       {static_cast<float32>(10 * (i % kSide)),
+                                        static_cast<float32>(10 * (i / kSide)), 0},
+                                       5});
+        PtBase db;
+        PtDictionary* dictionary = nullptr;
+        PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+        db.Connect();
+        if (db.Create(dictionary, path, 1, ProgramClassList()) != PtOK ||
+            db.Open(path, 2, dictionary, ProgramClassList()) != PtOK)
+            return scene;
+        db.BeginTransaction();
+        const int16 st = BuildSampleRun(&db, study);
+        db.CommitTransaction();
+        db.Close();
+        PtBase::ReleaseDictionary(dictionary);
+        if (st != PtOK) return scene;
+    }
+    scene.manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+    scene.manager->AddTemplate(
+        std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>("Plan View", "", "", "", 0));
+    scene.doc = dynamic_cast<FZORDocument*>(scene.manager->CreateDoc(
+        scene.manager->Templates().front().get(), path.c_str(), nullptr, 0));
+    if (!scene.doc) return scene;
+    scene.window = std::make_unique<FKXCADWindow>(nullptr, 0, 0, 1, 50);
+    scene.data = std::make_unique<FKXData>(scene.doc, nullptr, scene.window.get());
+    scene.data->DefineLayers();
+    scene.window->theZORKXData = scene.data.get();
+    if (!scene.window->Create()) return scene;
+    scene.window->GetHandle()->resize(kWidth, kHeight);
+    scene.window->RefreshLayers();
+    // The first paint builds the drawing and fits it.
+    gdi::TQtImageDC dc(scene.picture);
+    scene.window->Paint(dc, true, {0, 0, kWidth, kHeight});
+    scene.ok = scene.window->IsViewportReady() && scene.data->Entities().size() >= 100000;
+    return scene;
+}
+
+void PaintOnce(Scene& s) {
+    gdi::TQtImageDC dc(s.picture);
+    s.window->Paint(dc, true, {0, 0, kWidth, kHeight});
+}
+
+void BM_PaintFullView(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    const FKXPoint lower = s.data->GetMin(), upper = s.data->GetMax();
+    s.window->ZoomToBox(lower, upper);
+    for (auto _ : state) PaintOnce(s);
+    state.counters["entities"] = static_cast<double>(s.data->Entities().size());
+}
+BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
+
+void BM_PaintZoomedToATenth(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    const FKXPoint lo = s.data->GetMin(), hi = s.data->GetMax();
+    const float32 cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
+    const float32 hx = (hi.x - lo.x) / 20, hy = (hi.y - lo.y) / 20;
+    s.window->ZoomToBox({lo.number, cx - hx, cy - hy, lo.z}, {hi.number, cx + hx, cy + hy, hi.z});
+    for (auto _ : state) PaintOnce(s);
+    s.window->ZoomToBox(lo, hi);
+}
+BENCHMARK(BM_PaintZoomedToATenth)->Unit(benchmark::kMillisecond);
+
+// A band dragged over the full view: the button goes down, the mouse moves past the threshold
+// and on, and comes up outside every entity.
+void BM_BandMove(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    s.window->ZoomToBox(s.data->GetMin(), s.data->GetMax());
+    PaintOnce(s);
+    s.window->EvLButtonDown(MK_LBUTTON, TPoint(10, 10));
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        s.window->EvMouseMove(MK_LBUTTON, TPoint(20 + step % 400, 20 + step % 300));
+    }
+    state.counters["banding"] = s.window->GetButtonState() == FKXCADWindow::kButtonBand;
+    s.window->EvLButtonUp(0, TPoint(11, 10));
+}
+BENCHMARK(BM_BandMove)->Unit(benchmark::kMicrosecond);
+
+void BM_FindNearestEntity(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    s.window->ZoomToBox(s.data->GetMin(), s.data->GetMax());
+    PaintOnce(s);
+    FDisplayState& shown = s.window->GetDisplayState();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const FKXPoint at{0, static_cast<float32>(step % kWidth),
+                          static_cast<float32>(step * 7 % kHeight), 0};
+        benchmark::DoNotOptimize(s.data->FindNearestEntity(s.window.get(), at, shown, 20, 0, -1));
+    }
+}
+BENCHMARK(BM_FindNearestEntity)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vek
+
+BENCHMARK_MAIN();
