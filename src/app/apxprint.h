@@ -57,7 +57,7 @@ enum : uint32 {
     kCmPreviewNext = 24501,
     kCmPreviewOnePage = 24502,
     kCmPreviewTwoPages = 24503,
-    kIdPreviewCounter = 24504,
+    kIdPreviewCounter = kCmPreviewTwoPages + 1,  // the page counter, beside the buttons
 };
 
 class PreviewWindow : public TFrameWindow {

@@ -40,6 +40,8 @@ namespace {
 
 constexpr const char* kModule = "CALCSND";
 constexpr const char* kCaption = "Calculate Sound";
+constexpr uint32 kResultsValid = 26072;
+constexpr uint32 kNoReceivers = 26111;
 constexpr int16 kVehicleTypes = 9;
 
 bool IsListStatusError(int16 st) { return st != PtOK && st != kEndOfSet; }
@@ -234,9 +236,8 @@ bool RemovePreviousResults(GASPntIter& receivers, FProgressDialog* progress) {
 
 namespace {
 
-constexpr const char* kTooFewObjects =
-    "There are no longer enough\nroadways and receivers to allow\na calculation to proceed";
-constexpr const char* kInputErrors = "Error(s) found in input data\nFix error(s) and try again";
+constexpr uint32 kTooFewObjects = 26110;
+constexpr uint32 kInputErrors = 26077;
 
 // The runner's part of Calculate Sound Levels.
 FLongRunSteps CalculationSteps(TWindow* window) {
@@ -248,7 +249,7 @@ FLongRunSteps CalculationSteps(TWindow* window) {
     steps.holdResultsFlag = true;
     steps.ready = [window](FLongRun& op) {
         if (HasRoadwaysAndReceivers(&op.Run())) return true;
-        MessageBox(window, kTooFewObjects, kCaption, MB_OK);
+        MessageBox(window, ApplicationText(kTooFewObjects), kCaption, MB_OK);
         return false;
     };
     return steps;
@@ -271,8 +272,8 @@ bool PrepareReceivers(FLongRun& op) {
         if (found == 0) {
             remove = true;
         } else if (found == 2) {
-            if (MessageBox(op.Window(), "Current results are valid.\nDiscard and recalculate?",
-                           kCaption, MB_YESNO) != IDYES)
+            if (MessageBox(op.Window(), ApplicationText(kResultsValid), kCaption, MB_YESNO) !=
+                IDYES)
                 return false;  // the remembered flag goes back
             remove = true;
         }
@@ -362,7 +363,7 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
             ReportDBError(window_, walk, kModule, __LINE__);
             return std::nullopt;
         }
-        MessageBox(window_, "No receivers to evaluate", "Calc break", MB_OK);
+        MessageBox(window_, ApplicationText(kNoReceivers), "Calc break", MB_OK);
         return std::nullopt;
     }
     progress_.LoadLine1Text(26003);
@@ -649,7 +650,7 @@ void CalculateSoundLevels(TWindow* window, FRun* run, int16 useTracingEngine) {
     // Step 2: which receivers already have results.
     if (!PrepareReceivers(op)) return;
     // Steps 3 and 4: the input check.
-    if (!op.CheckInput(kInputErrors, kCaption)) return;
+    if (!op.CheckInput(ApplicationText(kInputErrors).c_str(), kCaption)) return;
     Ui().PumpWaitingMessages();
     // Step 5: diagnostics and set-up.
     FReceiverCalculation calculation(op);

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "calcsnd/planegeo.h"
 #include "calcsnd/speedtrk.h"
 #include "nobject/fobject.h"
 #include "nobject/frun.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/db/dberror.h"
 
 namespace vek {
 namespace {
 
 constexpr const char* kModule = "EMIT";
+constexpr uint32 kBadSpeedLine = 26116;
+constexpr uint32 kBadSpeedsMore = 26117;
+constexpr uint32 kBadSpeedsLeftOut = 26118;
 
 const double kLn10 = std::log(10.0);
 
@@ -475,7 +480,7 @@ int16 CheckTrafficSpeeds(FSegment* roadSegment, int16 entryType,
     const std::string point = PointLabel(roadSegment->GetStart());
     const int16 st = ForEachFirstFlow(*choice, [&](const FVehicleFlowStruct& flow) {
         if (volume(flow, *choice) > 0.0 && (flow.*speed).Value() <= 0.0f)
-            problems.push_back("Bad traffic speed: " + roadway.str() + "::" + point +
+            problems.push_back(ApplicationText(kBadSpeedLine) + roadway.str() + "::" + point +
                                " vehicle=" + kCheckVehicleNames[flow.vehicleType_] +
                                " volume=" + kEntryTypeNames[entryType]);
     });
@@ -488,9 +493,13 @@ void ReportBadTrafficSpeeds(const std::vector<std::string>& problems) {
     constexpr std::size_t kShown = 10;
     std::string text;
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) text += problems[i] + "\n";
-    if (problems.size() > kShown)
-        text += "... and " + std::to_string(problems.size() - kShown) + " more\n";
-    text += "\nThese flows are left out of the calculation.";
+    if (problems.size() > kShown) {
+        char more[100];
+        std::snprintf(more, sizeof more, ApplicationText(kBadSpeedsMore).c_str(),
+                      static_cast<int>(problems.size() - kShown));
+        text += std::string(more) + "\n";
+    }
+    text += "\n" + ApplicationText(kBadSpeedsLeftOut);
     MessageBox(nullptr, text, "Calculate Sound", MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -7,12 +7,14 @@
 #include "calcsnd/intersct.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/db/dberror.h"
 
 namespace vek {
 namespace {
 
 constexpr const char* kModule = "INTERFAC";
+constexpr uint32 kNoEngine = 26112;
 // The substitute's rule: the barrier height at which nothing is left.
 constexpr double kDummyFullHeight = 20.0;  // feet
 
@@ -184,7 +186,7 @@ std::unique_ptr<ZORAcousticTriangle> CreateAcousticTriangle(TWindow* owner,
     std::unique_ptr<ZORAcousticTriangle> triangle(
         new (std::nothrow) ZORAcousticTriangle(preferences, trace, useDummy));
     if (triangle && triangle->IsReady()) return triangle;
-    MessageBox(owner, "Acoustics engine could not be created", "Calc break", MB_OK | MB_ICONSTOP);
+    MessageBox(owner, ApplicationText(kNoEngine), "Calc break", MB_OK | MB_ICONSTOP);
     return nullptr;
 }
 

@@ -2,9 +2,9 @@
 
 #include "calcsnd/calcsnd.h"
 #include "nobject/vncodes.h"
+#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
-#include "platform/core/longop.h"
 #include "platform/core/progress.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
@@ -171,11 +171,22 @@ bool FZORDocument::UndoEdit(bool clear) {
 bool FZORDocument::IsBusy() const { return IsLongOperationRunning(); }
 
 namespace {
+// What the user is told, by the kind of the operation running (in the order of
+// FLongOperationKind). The progress dialog holds a guard of its own under the
+// operation that shows it, so its plain text is told only when nothing more
+// particular runs.
+constexpr uint32 kBusyTexts[kLongOperationKinds] = {26103, 26104, 26105, 26106,
+                                                    26107, 26108, 26109};
+
 void TellBusy(TWindow* owner) {
-    MessageBox(owner,
-               "A calculation is running on this run. Let it finish, or cancel it, before you "
-               "change or close the run.",
-               "VEK", MB_OK | MB_ICONEXCLAMATION);
+    uint32 text = kBusyTexts[static_cast<int>(FLongOperationKind::Progress)];
+    for (int k = 0; k < kLongOperationKinds; ++k)
+        if (k != static_cast<int>(FLongOperationKind::Progress) &&
+            IsLongOperationRunning(static_cast<FLongOperationKind>(k))) {
+            text = kBusyTexts[k];
+            break;
+        }
+    MessageBox(owner, ApplicationText(text), "VEK", MB_OK | MB_ICONEXCLAMATION);
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "nobject/prefer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "kxcad/kxgeom3d.h"
 #include "nobject/storegroup.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptarchive.h"
 
@@ -13,23 +13,20 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\PREFER";
+constexpr uint32 kPointNumberingLimit = 26101;
+constexpr uint32 kObjectNumberingLimit = 26102;
 
 int numberingDepth = 0;      // operations under way
 bool numberingTold = false;  // the limit was told in the current operation
 
 // Advances a 16-bit counter; at its limit the counter stays where it is (a
 // wrap would give negative numbers) and the user is told, once per operation.
-int16 AdvanceCounter(int16& counter, const char* what) {
+int16 AdvanceCounter(int16& counter, uint32 limitText) {
     if (counter >= kCounterLimit) {
         FNumberingOperation operation;
         if (numberingTold) return counter;
         numberingTold = true;
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "The numbering of new %s has reached its limit of 32767. Renumber them to "
-                      "go on numbering; until then new ones get the number 32767.",
-                      what);
-        MessageBox(nullptr, text, "VEK", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, ApplicationText(limitText), "VEK", MB_OK | MB_ICONEXCLAMATION);
         return counter;
     }
     return ++counter;
@@ -144,11 +141,11 @@ int16 FPreferences::AdvancePointCounter(FPointCounter kind) {
 }
 
 int16 FPreferences::NextPointNumber(int16& counter) {
-    return AdvanceCounter(counter, "points of this kind");
+    return AdvanceCounter(counter, kPointNumberingLimit);
 }
 
 int16 FPreferences::NextNumber(int16& counter, int line) {
-    const int16 number = AdvanceCounter(counter, "objects of this kind");
+    const int16 number = AdvanceCounter(counter, kObjectNumberingLimit);
     if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, line);
     return number;
 }

@@ -9,6 +9,7 @@
 #include "parallel/parachk.h"
 #include "parallel/tollmar.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/core/progress.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr const char* kModule = "PBARVIEW";
 constexpr const char* kDiagnosticFile = "tollmar.zor";
+constexpr uint32 kDataValid = 26113;
+constexpr uint32 kCompleted = 26114;
+constexpr uint32 kAborted = 26115;
 
 // The check, under its own guard, and the question before valid results go:
 // false ends the command before anything changed.
@@ -27,8 +31,8 @@ bool MayCalculate(FLongRun& op, TLDesign* design, const FParallelCalculateView& 
     // results are no longer the design's and nobody is asked.
     const bool dirty = view.isDirty && view.isDirty();
     return dirty || design->calculationStatus_ != kTLResultsValid ||
-           MessageBox(op.Window(), "Current data is valid.\nDiscard and recalculate?",
-                      kParallelDesignCaption, MB_YESNO) == IDYES;
+           MessageBox(op.Window(), ApplicationText(kDataValid), kParallelDesignCaption, MB_YESNO) ==
+               IDYES;
 }
 
 }  // namespace
@@ -69,8 +73,8 @@ int16 CalculateParallelDesign(TWindow* window, FRun* run, TLDesign* design,
         design->calculationStatus_ = kTLAborted;
     }
     if (const int16 st = design->Store(); st != PtOK) ReportDBError(window, st, kModule, __LINE__);
-    MessageBox(window, done == 1 ? "Process completed successfully" : "Process Aborted",
-               kParallelDesignCaption, MB_OK);
+    MessageBox(window, ApplicationText(done == 1 ? kCompleted : kAborted), kParallelDesignCaption,
+               MB_OK);
     if (view.calculated) view.calculated(design);
     return done == 1 ? kParallelCalculated : kParallelAborted;
     // The calculation object, the diagnostic file and the busy guard go here.

@@ -31,6 +31,10 @@ constexpr uint32 kCmEditPaste = 24324;
 constexpr uint32 kCmEditDelete = 24325;
 constexpr uint32 kCmEditClear = 24326;     // Ctrl+Delete, answered by the list view only
 constexpr uint32 kCmEditFindNext = 24353;  // F3, answered nowhere
+// The block of standard edit commands, Undo first; a view that edits nothing
+// ignores the whole block.
+constexpr uint32 kCmEditFirst = kCmEditUndo;
+constexpr uint32 kCmEditLast = kCmEditFirst + 7;
 constexpr uint32 kCmSelectEverything = 189;
 constexpr uint32 kCmSelectInsideRect = 190;
 constexpr uint32 kCmSelectOutsideRect = 191;

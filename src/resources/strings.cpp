@@ -332,8 +332,16 @@ const StringEntry kStrings[] = {
     {25053, "Unconverted DXF Objects will now be dropped from this run.  Please be patient."},
     {25054, "You Have Aborted the DXF Purge."},
     {25055, "Purging DXF Objects..."},
-    // Calculate Sound Levels: its prompt and progress lines.
+    // Calculate Sound Levels: its prompts, its reports and its progress lines.
+    {26110,
+     "There are no longer enough\nroadways and receivers to allow\na calculation to proceed"},
+    {26077, "Error(s) found in input data\nFix error(s) and try again"},
     {26072, "Current results are valid.\nDiscard and recalculate?"},
+    {26111, "No receivers to evaluate"},
+    {26112, "Acoustics engine could not be created"},
+    {26116, "Bad traffic speed: "},
+    {26117, "... and %d more"},
+    {26118, "These flows are left out of the calculation."},
     {26073, "Performing Input Check"},
     {26074, "<currently disabled>"},
     {26003, "calculating at receivers..."},
@@ -400,6 +408,36 @@ const StringEntry kStrings[] = {
     {28626, " Dwelling Units\t\t # DUs\t Noise Reduction\t\t\t\t\t\t\t\t\t\r\n"},
     {28627, "\t\t\t Min\t Avg\t Max\t\t\t\t\t\t\t\r\n"},
     {28628, "\t\t\t dB\t dB\t dB\t\t\t\t\t\t\t\r\n"},
+    // The parallel-barrier calculation.
+    {26113, "Current data is valid.\nDiscard and recalculate?"},
+    {26114, "Process completed successfully"},
+    {26115, "Process Aborted"},
+    // A point or object number at the 16-bit limit.
+    {26101,
+     "The numbering of new points of this kind has reached its limit of 32767. Renumber them to "
+     "go on numbering; until then new ones get the number 32767."},
+    {26102,
+     "The numbering of new objects of this kind has reached its limit of 32767. Renumber them "
+     "to go on numbering; until then new ones get the number 32767."},
+    // The run cannot be changed or closed while a long operation runs: by its kind.
+    {26103,
+     "A long operation is running on this run. Let it finish before you change or close the run."},
+    {26104,
+     "A sound level calculation is running on this run. Let it finish, or cancel it, before you "
+     "change or close the run."},
+    {26105,
+     "The input check is running on this run. Let it finish, or cancel it, before you change or "
+     "close the run."},
+    {26106,
+     "A parallel barrier calculation is running on this run. Let it finish before you change or "
+     "close the run."},
+    {26107,
+     "A contour calculation is running on this run. Let it finish, or cancel it, before you "
+     "change or close the run."},
+    {26108,
+     "An import is running into this run. Let it finish, or cancel it, before you change or "
+     "close the run."},
+    {26109, "A purge is running on this run. Let it finish before you change or close the run."},
 };
 
 }  // namespace

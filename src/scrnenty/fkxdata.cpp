@@ -68,10 +68,6 @@ constexpr int kSetupOrder[FKXData::kLayerCount] = {
 
 bool Above(float32 v, float32 bound) { return v > bound + KX_TOL(bound); }
 
-std::string Text(uint32 id) {
-    const std::string* text = ApplicationModule().FindString(id);
-    return text ? *text : std::string();
-}
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------
@@ -88,7 +84,7 @@ FKXData::FKXData(FZORDocument* document, TWindow* owner, FEntityView* view)
         dataArea_ = nullptr;
     }
     // Without a data area every operation does nothing.
-    if (!dataArea_) MessageBox(nullptr, Text(kNoCadMemory), "KXCAD Memory Error", MB_OK);
+    if (!dataArea_) MessageBox(nullptr, ApplicationText(kNoCadMemory), "KXCAD Memory Error", MB_OK);
 }
 
 FKXData::~FKXData() {

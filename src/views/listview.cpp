@@ -3,13 +3,14 @@
 #include <QListWidget>
 
 #include "document/zordoc.h"
+#include "resources/ids.h"
 #include "views/viewtpl.h"
 
 namespace vek {
 
 FListView::FListView(TDocument& document, TWindow* parent) : TView(document), TWindow(parent, "") {
     // The edit commands do nothing here.
-    for (uint32 id = 24321; id <= 24328; ++id) {
+    for (uint32 id = kCmEditFirst; id <= kCmEditLast; ++id) {
         SetCommandHandler(id, [] {});
         SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
     }

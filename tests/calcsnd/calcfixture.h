@@ -9,6 +9,7 @@
 #include "nobject/fpoint.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
+#include "resources/resource.h"
 #include "support/tempdir.h"
 
 namespace vek::test {
@@ -33,6 +34,7 @@ void Place(P& p, double x, double y, double z = 0) {
 class CalcRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LoadApplicationResources();
         ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
         ASSERT_EQ(db_.Connect(), PtOK);
         const std::string run = (dir_.path() / "run").string();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "calcsnd/calcsnd.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
@@ -175,10 +177,38 @@ TEST_F(RunDocument, NothingChangesOrClosesTheRunWhileACalculationRuns) {
         EXPECT_FALSE(manager_->CloseDoc(Doc()));
     }
     ASSERT_EQ(boxes_->Boxes().size(), 2u);
-    EXPECT_EQ(boxes_->Boxes()[0].text.rfind("A calculation is running", 0), 0u);
+    EXPECT_EQ(boxes_->Boxes()[0].text.rfind("A sound level calculation is running", 0), 0u);
     EXPECT_NE(Doc(), nullptr);
     EXPECT_TRUE(Doc()->BeginUndoableEdit(View()));
     EXPECT_EQ(Depth(), 2);
+}
+
+// The user is told what runs, not just that something does: the progress
+// dialog's own guard under an operation does not hide the operation's kind.
+TEST_F(RunDocument, TheBusyMessageNamesTheOperationThatRuns) {
+    const struct {
+        std::optional<FLongOperationKind> kind;  // under a progress dialog's guard
+        const char* start;
+    } cases[] = {
+        {std::nullopt, "A long operation is running"},
+        {FLongOperationKind::Calculation, "A sound level calculation is running"},
+        {FLongOperationKind::InputCheck, "The input check is running"},
+        {FLongOperationKind::ParallelCalculation, "A parallel barrier calculation is running"},
+        {FLongOperationKind::Contour, "A contour calculation is running"},
+        {FLongOperationKind::Import, "An import is running"},
+        {FLongOperationKind::Purge, "A purge is running"},
+    };
+    for (const auto& c : cases) {
+        boxes_->Clear();
+        {
+            std::optional<FLongOperation> operation;
+            if (c.kind) operation.emplace(*c.kind);
+            FLongOperation progress(FLongOperationKind::Progress);
+            EXPECT_FALSE(Doc()->BeginUndoableEdit(View()));
+        }
+        ASSERT_EQ(boxes_->Boxes().size(), 1u) << c.start;
+        EXPECT_EQ(boxes_->Boxes()[0].text.rfind(c.start, 0), 0u) << boxes_->Boxes()[0].text;
+    }
 }
 
 TEST_F(RunDocument, InvalidatingResultsWarnsOnce) {

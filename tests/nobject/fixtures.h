@@ -6,6 +6,7 @@
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
+#include "resources/resource.h"
 #include "support/tempdir.h"
 
 namespace vek::test {
@@ -13,6 +14,7 @@ namespace vek::test {
 class NobjectRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        LoadApplicationResources();
         ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
         ASSERT_EQ(db_.Connect(), PtOK);
         ASSERT_EQ(db_.Create(dict_, runDir(), 1, NobjectClassList()), PtOK)

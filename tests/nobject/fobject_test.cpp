@@ -530,6 +530,7 @@ TEST_F(Objects, PointCounterAtItsLimitStaysAndTellsTheUser) {
     EXPECT_EQ(prefs_->pointCounters_[kElevationLinePoints], 32767);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_NE(boxes_->Boxes()[0].text.find("32767"), std::string::npos);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("new points of this kind"), std::string::npos);
 }
 
 TEST_F(Objects, BaseNewCopyIsAnInternalError) {

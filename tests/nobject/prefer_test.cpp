@@ -197,6 +197,7 @@ TEST_F(Preferences, NameCounterAtItsLimitStaysAndTellsTheUser) {
     EXPECT_EQ(prefs_->barrierCounter_, 32767);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_NE(boxes_->Boxes()[0].text.find("32767"), std::string::npos);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("new objects of this kind"), std::string::npos);
 }
 
 // Past the limit, one operation that makes receivers with their points tells

@@ -15,6 +15,11 @@ TModule& ApplicationModule() {
     return module;
 }
 
+std::string ApplicationText(uint32 id) {
+    const std::string* text = ApplicationModule().FindString(id);
+    return text ? *text : std::string();
+}
+
 FResourceString::FResourceString(const TModule* module, int16 size) : module_(module), size_(size) {
     if (module_ && size_ > 0) {
         buffer_ = new char[static_cast<std::size_t>(size_) + 1];

@@ -26,6 +26,9 @@ private:
 // The program's own module (its string table, menus and dialogs).
 TModule& ApplicationModule();
 
+// The application module's text of that number, or "" when the table has none.
+std::string ApplicationText(uint32 id);
+
 // Holder of one string-table text, loaded into a buffer of fixed size.
 class FResourceString {
 public:
