@@ -156,9 +156,3 @@ TEST(QtImageDC, TextAndMetrics) {
 
 }  // namespace
 }  // namespace vek::gdi
-
-// Qt and the font libraries keep caches for the life of the program.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
-           "leak:libglib\nleak:libdbus\n";
-}
