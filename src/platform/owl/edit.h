@@ -68,10 +68,18 @@ public:
     QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
                         const DialogResource& dialog) override;
 
+    // Set by the user's typing, cleared by the program; SetText leaves it alone.
+    bool IsModified() const { return modified_; }
+    void ClearModify() { modified_ = false; }
+    // Told of every change the user makes to the text.
+    void OnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
 private:
     class Filter;
     unsigned textLimit_;
     std::unique_ptr<TValidator> validator_;
+    bool modified_ = false;
+    std::function<void()> onChange_;
 };
 
 // A multi-line edit (notes): a text limit, a modified mark set by the user's typing and

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "platform/owl/edit.h"
 #include "platform/owl/qtapp.h"
 
 namespace vek {
@@ -36,7 +37,8 @@ const DialogResource& ControlsTemplate() {
          {-1, K::Static, "&Name:", 10, 66, 30, 10},
          {40, K::ComboBox, "", 45, 64, 100, 60, 0, TextAlign::Left, kStyleDropDown},
          {-1, K::Static, "&Roadways:", 10, 84, 40, 10},
-         {50, K::ListBox, "", 55, 84, 100, 60, 0, TextAlign::Left, kStyleMultiSelect}}};
+         {50, K::ListBox, "", 55, 84, 100, 60, 0, TextAlign::Left, kStyleMultiSelect},
+         {60, K::Edit, "", 10, 146, 60, 12}}};
     return d;
 }
 
@@ -50,11 +52,13 @@ public:
           night(this, 22),
           popup(this, 30),
           name(this, 40, 20),
-          roads(this, 50) {}
+          roads(this, 50),
+          height(this, 60, 8) {}
     TRadioButton metric, english, day, night;
     TCheckBox popup;
     TComboBox name;
     TListBox roads;
+    TEdit height;
 };
 
 // Two groups of radio buttons in one dialog: each keeps its own choice.
@@ -156,6 +160,26 @@ TEST(Controls, LabelShortcutsFocusTheFieldAfterThem) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.GetHandle(), 2000));
     QTest::keyClick(d.GetHandle(), Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), d.roads.GetHandle());
+}
+
+// Only the user's typing marks an edit modified and reaches its change handler.
+TEST(Controls, EditIsModifiedByTypingNotByTheProgram) {
+    test::EnsureQApplication();
+    ControlsDialog d;
+    ASSERT_TRUE(d.Create());
+    int changes = 0;
+    d.height.OnChange([&] { ++changes; });
+    d.height.SetText("12.5");
+    EXPECT_FALSE(d.height.IsModified());
+    EXPECT_EQ(changes, 0);
+    QTest::keyClicks(d.height.GetHandle(), "3");
+    EXPECT_TRUE(d.height.IsModified());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(d.height.GetText(), "12.53");
+    d.height.ClearModify();
+    EXPECT_FALSE(d.height.IsModified());
+    d.height.SetText("1");
+    EXPECT_FALSE(d.height.IsModified());
 }
 
 }  // namespace
