@@ -44,11 +44,19 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FElevationLineDialog>(registry, kCmInputTerrainLines);
 }
 
+const char* InputDialogNameOfKind(int16 kind) {
+    // In the order of the kind indices, which is not the order of the names' table.
+    static const char* const names[] = {
+        kInputDialogNames[1], kInputDialogNames[7], kInputDialogNames[0], kInputDialogNames[2],
+        kInputDialogNames[4], kInputDialogNames[5], kInputDialogNames[3], kInputDialogNames[6]};
+    constexpr int16 kinds = static_cast<int16>(std::size(names));
+    return kind >= 0 && kind < kinds ? names[kind] : nullptr;
+}
+
 void InstallInputDialogs() {
     SetInputDialogOpener([](FZORDocument& document, int16 kind) -> FZORView* {
-        constexpr int16 kinds = static_cast<int16>(std::size(kInputDialogNames));
-        if (kind < 0 || kind >= kinds) return nullptr;
-        return dynamic_cast<FZORView*>(ShowInputDialog(document, kInputDialogNames[kind]));
+        const char* name = InputDialogNameOfKind(kind);
+        return name ? dynamic_cast<FZORView*>(ShowInputDialog(document, name)) : nullptr;
     });
 }
 

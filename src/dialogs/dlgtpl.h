@@ -2,6 +2,7 @@
 // per dialog kind, the openers that bring an open dialog of a kind to the
 // front or create one, and the menu commands that call them.
 #pragma once
+#include "platform/core/types.h"
 
 namespace vek {
 
@@ -19,5 +20,8 @@ TView* ShowInputDialog(FZORDocument& document, const char* viewName);
 void RegisterDialogCommands(FCommandRegistry& registry);
 // Lets the graphic views open the input dialog of an object kind (their Input menu).
 void InstallInputDialogs();
+// The view name of the input dialog of an object kind (the kind index the objects and
+// notifications carry: 0 receivers, 1 roadways ... 7 contour zones); none for another kind.
+const char* InputDialogNameOfKind(int16 kind);
 
 }  // namespace vek
