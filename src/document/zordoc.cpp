@@ -362,7 +362,7 @@ void FZORDocument::PurgeDXFObjects() {
                 ReportDBError(nullptr, st, kModule, 667);
                 break;
             }
-            st = object->Delete();
+            st = object->Delete(PtDEEP);  // its points belong to it alone
             if (st != PtOK) {
                 ReportDBError(nullptr, st, kModule, 674);
                 object->Release();

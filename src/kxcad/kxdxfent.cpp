@@ -29,6 +29,9 @@ void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
         case 62:
             SetInt(e->colour, value);
             break;
+        case 67:
+            SetInt(e->paperSpace, value);
+            break;
         case 210:
             SetReal(e->extrusion.x, value);
             break;
@@ -39,7 +42,7 @@ void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
             SetReal(e->extrusion.z, value);
             break;
         default:
-            break;  // 67 (paper space) and the rest
+            break;
     }
 }
 
@@ -633,8 +636,8 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
         }
         if (!Is(value, "VERTEX")) break;
         if (gave40 && !gave41) p->endWidth = p->startWidth;
-        // The run of vertices; widths carry from one vertex to the next.
-        double runStart = p->startWidth, runEnd = p->endWidth;
+        // A vertex without width groups has the polyline's default widths, as the format
+        // defines them; writers that leave zero widths out would otherwise draw wide segments.
         if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
         for (;;) {
             KX_ENTITY* vertex = KX_CREATE_ENTITY();
@@ -643,16 +646,16 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
                            : nullptr;
             KX_VERTEX_ENT scratch{};
             KX_VERTEX_ENT* v = vd != nullptr ? vd : &scratch;
-            v->startWidth = runStart;
-            v->endWidth = runEnd;
+            v->startWidth = p->startWidth;
+            v->endWidth = p->endWidth;
             bool v40 = false, v41 = false;
             while (*code != 0) {
                 if (IsCommon(*code)) {
                     KX_DXFI_GET_B_GROUPS(vertex, *code, value);
                 } else {
                     StoreVertex(v, *code, value);
-                    if (*code == 40 && !Empty(value)) v40 = true, runStart = v->startWidth;
-                    if (*code == 41 && !Empty(value)) v41 = true, runEnd = v->endWidth;
+                    if (*code == 40 && !Empty(value)) v40 = true;
+                    if (*code == 41 && !Empty(value)) v41 = true;
                 }
                 if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
                     DropData(KX_VERTEX, vd);
@@ -661,10 +664,7 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
                 }
             }
             const bool another = Is(value, "VERTEX");
-            if (another) {
-                if (v40 && !v41) v->endWidth = v->startWidth, runEnd = v->startWidth;
-                if (v41 && !v40) runStart = runEnd;
-            }
+            if (v40 && !v41) v->endWidth = v->startWidth;
             if (vertex != nullptr) {
                 vertex->data = vd;
                 AppendChild(p->vertices, vertex);

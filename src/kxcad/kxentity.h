@@ -72,6 +72,7 @@ struct KX_ENTITY {
     double thickness;       // [39]
     int16 colour;           // [62]; 256 BYLAYER
     int16 flags;            // passed through
+    int16 paperSpace;       // [67]; 1 for an entity of paper space (a sheet's border, its notes)
     KX_PNT_3D extrusion;    // [210, 220, 230]
     void* data;             // the kind's type data
     LL_LIST_HDR* extended;  // items 81 (real), 82 or 101 (string)

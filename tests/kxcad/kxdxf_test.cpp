@@ -340,7 +340,7 @@ TEST_F(KxDxf, InsertWithAttributesAndSeqend) {
     EXPECT_EQ(e[2]->type, KX_LINE);
 }
 
-TEST_F(KxDxf, PolylineWidthsCarryForward) {
+TEST_F(KxDxf, VertexWidthsDefaultToThePolylines) {
     Dxf d;
     d.Section("ENTITIES").g(0, "POLYLINE").g(8, "P").g(66, "1").g(40, "2.0");
     for (int i = 0; i < 3; ++i) d.g(0, "VERTEX").g(10, std::to_string(i)).g(20, "0");
@@ -351,7 +351,8 @@ TEST_F(KxDxf, PolylineWidthsCarryForward) {
     d.g(0, "VERTEX").g(10, "9").g(20, "2").g(41, "3.0");
     d.g(0, "VERTEX").g(10, "4").g(20, "0");
     d.g(0, "VERTEX").g(10, "4").g(20, "0").g(40, "5.0");
-    d.g(0, "SEQEND").Line(0, 0, 0, 0).End().Eof();
+    d.g(0, "SEQEND").g(0, "LINE").g(67, "1").g(10, "0").g(20, "0").g(11, "0").g(21, "0");
+    d.End().Eof();
     ReadAll(d.text);
     const auto e = Entities(area_->entities);
     ASSERT_EQ(e.size(), 3u);  // two POLYLINEs and the LINE; SEQEND leaves nothing
@@ -366,10 +367,12 @@ TEST_F(KxDxf, PolylineWidthsCarryForward) {
     };
     using W = std::vector<std::pair<double, double>>;
     EXPECT_EQ(widths(e[0]), (W{{2, 2}, {2, 2}, {2, 2}}));
-    // Only a start width: constant; nothing: carried; only an end width: handed on as both;
-    // a last vertex with only a start width keeps the running end width.
-    EXPECT_EQ(widths(e[1]), (W{{1, 1}, {1, 1}, {1, 3}, {3, 3}, {5, 3}}));
+    // Only a start width: constant; nothing: the polyline's (zero) widths, never the previous
+    // vertex's; only an end width: the polyline's start width with it.
+    EXPECT_EQ(widths(e[1]), (W{{1, 1}, {0, 0}, {0, 3}, {0, 0}, {5, 5}}));
     EXPECT_EQ(e[2]->type, KX_LINE);
+    EXPECT_EQ(e[2]->paperSpace, 1);  // kept, so that importers can leave a sheet's border out
+    EXPECT_EQ(e[0]->paperSpace, 0);
     // The vertices of both polylines span the extents (the LINE at the origin too).
     EXPECT_EQ(area_->readMin.y, -3);
     EXPECT_EQ(area_->readMax.x, 9);

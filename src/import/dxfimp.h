@@ -1,0 +1,148 @@
+// dxfimp.h — reading DXF drawings into a run: one reader framework that opens a file with the
+// drawing library, reads it into a data area of its own, filters the entities in place and
+// hands the survivors over by relinking the lists; and its three readers:
+//
+//   FDXFFileImport       lines, arcs, circles and plain polylines become DXF polylines of the
+//                        run; texts and block references stay, as background on "DXF W";
+//   FDXFWallpaperImport  the drawing stays a picture on "DXF W" (nothing stored in the run);
+//   FDXFContourImport    a contour set: its lines keep their level in z, on "Contr DXF".
+//
+// Typical use, by the command (a reader lives for one command):
+//
+//     FDXFFileImport reader(window, fileName, db);
+//     if (reader.IsUsable() && reader.ReadAndPurge(progress)) {
+//         reader.MoveEntitiesTo(target);
+//         reader.MoveBlocksTo(target);
+//     }
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kxcad/kxentity.h"
+#include "platform/core/types.h"
+
+namespace vek {
+
+class FProgressDialog;
+class FZonePolygon;
+class PtBase;
+
+constexpr const char* kDXFBackgroundLayer = "DXF W";
+constexpr const char* kDXFContourLayer = "Contr DXF";
+// The drawing library's message file; the DXF import needs it to be there.
+constexpr const char* kDXFMessageFile = "DXFMSG.DAT";
+
+class FDXFInput {
+public:
+    // Opens the file and makes the data area; a failure is told at once (owner owns the box)
+    // and leaves the reader unusable.
+    FDXFInput(TWindow* owner, const std::string& fileName, PtBase* db);
+    virtual ~FDXFInput();
+    FDXFInput(const FDXFInput&) = delete;
+    FDXFInput& operator=(const FDXFInput&) = delete;
+
+    bool IsUsable() const { return usable_; }
+
+    // Reads, closes the file and filters entities and block contents; 1 when done, 0 when the
+    // user cancelled (or the reader is unusable). The progress dialog may be null.
+    int16 ReadAndPurge(FProgressDialog* progress);
+    // Append the reader's entity (block) list to the target's; the reader's list is left empty.
+    void MoveEntitiesTo(KX_DATA_AREA* target);
+    void MoveBlocksTo(KX_DATA_AREA* target);
+    // Cuts a contour reader's entities to the zone; nothing without a zone.
+    void ClipToZone(const FZonePolygon* zone);
+
+    // What a background import does to the view's extents: when the file was read completely
+    // and the run's drawing already had entities, min and max take the drawing's extents.
+    virtual void UpdateExtents(KX_PNT_3D& min, KX_PNT_3D& max, int32 priorCount);
+
+    KX_DATA_AREA* GetDataArea() const { return area_; }
+    bool WasReadCompletely() const { return readComplete_ != 0; }
+    // True when the user cancelled the last ReadAndPurge.
+    bool WasCancelled() const { return cancelled_; }
+
+protected:
+    virtual int16 Read();
+    virtual void AssignLayer(KX_ENTITY* entity) = 0;
+    // Nonzero when the entity was consumed (it then leaves the drawing).
+    virtual int16 ConvertEntity(KX_ENTITY* entity) = 0;
+    // Nonzero drops the entity.
+    virtual int16 RejectEntity(const KX_ENTITY* entity) = 0;
+    virtual int16 IsLayerVisible(const KX_ENTITY* entity);
+
+    // Sets the three common groups of the entity (layer, linetype, colour).
+    static void SetCommonGroups(KX_ENTITY* entity, const char* layer);
+    // Stores one DXF polyline of the points (x, y, z) in the run; 1 when the object was made.
+    int16 MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 closed);
+
+    TWindow* owner_;
+    PtBase* db_;
+    std::FILE* file_ = nullptr;
+    KX_DATA_AREA* area_ = nullptr;
+    int16 readComplete_ = 0;
+
+private:
+    void BuildLayerTable();
+    // Steps the gauge (scaled to its 16-bit range); true when the user pressed Cancel.
+    bool StepAndPollCancel(FProgressDialog* progress, int32 handled, int32 total);
+    bool cancelled_ = false;
+    bool usable_ = false;
+    bool toldDatabaseError_ = false;  // one box per import, not one per point
+};
+
+class FDXFFileImport : public FDXFInput {
+public:
+    using FDXFInput::FDXFInput;
+
+protected:
+    void AssignLayer(KX_ENTITY* entity) override;
+    int16 ConvertEntity(KX_ENTITY* entity) override;
+    int16 RejectEntity(const KX_ENTITY* entity) override;
+};
+
+class FDXFWallpaperImport : public FDXFInput {
+public:
+    using FDXFInput::FDXFInput;
+    void UpdateExtents(KX_PNT_3D& min, KX_PNT_3D& max, int32 priorCount) override;
+
+protected:
+    void AssignLayer(KX_ENTITY* entity) override;
+    int16 ConvertEntity(KX_ENTITY*) override { return 0; }
+    int16 RejectEntity(const KX_ENTITY* entity) override;
+};
+
+class FDXFContourImport : public FDXFInput {
+public:
+    using FDXFInput::FDXFInput;
+
+protected:
+    int16 Read() override;
+    void AssignLayer(KX_ENTITY* entity) override;
+    int16 ConvertEntity(KX_ENTITY* entity) override;
+    int16 RejectEntity(const KX_ENTITY* entity) override;
+    int16 IsLayerVisible(const KX_ENTITY*) override { return 1; }
+};
+
+// A POLYLINE that is neither fitted nor a mesh, with a vertex list of plain vertices.
+bool IsSimplePolyline(const KX_ENTITY* entity);
+// The level of a contour layer name "Contour_<level>", a decimal; false for other names.
+bool ContourLevelOfLayer(const char* layer, double& level);
+// The points that replace an arc (or, with isCircle, a whole circle of that centre and radius)
+// of the drawing: one for every 10 drawing units of its length, at most 10 degrees apart, and
+// never more than a polyline holds; closed tells whether the chain closes.
+std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int16& closed);
+
+// Unlink and purge every entity (block definition) of the area on the layer; true when any went.
+bool PurgeEntitiesOnLayer(KX_DATA_AREA* area, const char* layer);
+bool PurgeBlocksOnLayer(KX_DATA_AREA* area, const char* layer);
+// Relinks the items of source after those of target; source is left empty.
+void AppendEntityList(LL_LIST_HDR* target, LL_LIST_HDR* source);
+// Deletes every DXF polyline of the run with its points; 0, or the database status that ended
+// the walk. The progress dialog may be null.
+int16 DeleteAllDXFObjects(TWindow* owner, PtBase* db, FProgressDialog* progress);
+// The number of DXF polylines in the run.
+int32 CountDXFObjects(PtBase* db);
+// angle := angle + rotation, brought into [0, 360]; an angle of exactly 360 stays 360.
+void AddAngleDegrees(double& angle, double rotation);
+
+}  // namespace vek

@@ -1,0 +1,357 @@
+// Reading DXF drawings: what becomes DXF polylines of the run, what stays as background, how a
+// contour set keeps its levels and is cut to a zone, and what Cancel and bad files leave.
+#include "import/dxfimp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "calcsnd/zonepoly.h"
+#include "import/kelvfixture.h"
+#include "kxcad/dxffile.h"
+#include "platform/db/ptset.h"
+
+namespace vek::test {
+namespace {
+
+std::string Num(double v) { return Dxf::Num(v); }
+
+// A LAYER table of (name, flags, colour).
+void Layers(Dxf& d, const std::vector<std::tuple<std::string, int, int>>& layers) {
+    d.Section("TABLES").g(0, "TABLE").g(2, "LAYER").g(70, std::to_string(layers.size()));
+    for (const auto& [name, flags, colour] : layers)
+        d.g(0, "LAYER").g(2, name).g(70, std::to_string(flags)).g(62, std::to_string(colour));
+    d.g(0, "ENDTAB").End();
+}
+
+void Polyline(Dxf& d, const std::string& layer, int flags,
+              const std::vector<std::pair<double, double>>& points, int vertexFlags = 0) {
+    d.g(0, "POLYLINE").g(8, layer).g(66, "1").g(70, std::to_string(flags));
+    for (const auto& [x, y] : points) {
+        d.g(0, "VERTEX").g(8, layer).g(10, Num(x)).g(20, Num(y)).g(30, "0");
+        if (vertexFlags) d.g(70, std::to_string(vertexFlags));
+    }
+    d.g(0, "SEQEND");
+}
+
+std::vector<std::string> Kinds(const KX_DATA_AREA* area) {
+    std::vector<std::string> out;
+    for (const LL_LIST_ITEM* i = area->entities->head; i != nullptr; i = i->next) {
+        const auto* e = static_cast<const KX_ENTITY*>(i->data);
+        out.push_back(std::to_string(e->type) + "@" + e->layer);
+    }
+    return out;
+}
+
+class DxfImport : public KelvImportTest {
+protected:
+    // The DXF polylines of the run as (point count, closed), in no particular order.
+    std::multimap<int, int> Polylines() {
+        std::multimap<int, int> out;
+        for (FDXFPolyline* p : All<FDXFPolyline>()) {
+            EXPECT_EQ(static_cast<int>(Members(p->points_).size()), p->pointCount_);
+            out.emplace(p->pointCount_, p->closed_);
+        }
+        return out;
+    }
+    // Reads with a headless progress dialog; cancelAt presses Cancel once that line shows.
+    template <class Reader>
+    int16 ReadFile(Reader& reader, const std::string& cancelAt = "") {
+        CancellingProgress progress(cancelAt.empty() ? "\x01never" : cancelAt);
+        return reader.ReadAndPurge(&progress);
+    }
+    DxfScratch scratch_;
+};
+
+TEST_F(DxfImport, DrawingBecomesDXFPolylinesAndBackgroundText) {
+    Dxf d;
+    Layers(d, {{"0", 0, 7}, {"ROAD", 64, 1}, {"FROZEN", 1, 1}, {"OFF", 0, -3}, {"LOCKED", 4, 2}});
+    d.Section("ENTITIES");
+    d.Line(0, 0, 10, 0, "ROAD");
+    d.g(0, "3DLINE").g(8, "0").g(10, "1").g(20, "1").g(30, "2").g(11, "4").g(21, "5").g(31, "6");
+    d.g(0, "CIRCLE").g(8, "0").g(10, "0").g(20, "0").g(30, "3").g(40, "100");
+    d.g(0, "CIRCLE").g(8, "0").g(10, "0").g(20, "0").g(40, "0.5");
+    d.g(0, "ARC").g(8, "0").g(10, "0").g(20, "0").g(40, "1").g(50, "350").g(51, "10");
+    d.g(0, "ARC").g(8, "0").g(10, "0").g(20, "0").g(40, "1000").g(50, "0").g(51, "0.1");
+    Polyline(d, "0", 1, {{0, 0}, {1, 0}});                // closed with 2 vertices: stays open
+    Polyline(d, "0", 1, {{0, 0}, {1, 0}, {1, 1}});        // closed with 3 vertices
+    Polyline(d, "0", 4, {{0, 0}, {1, 0}, {1, 1}});        // spline-fit: dropped
+    Polyline(d, "0", 64, {{0, 0}, {1, 0}, {1, 1}}, 128);  // polyface: dropped
+    d.g(0, "TEXT").g(8, "0").g(10, "1").g(20, "1").g(40, "2").g(1, "North");
+    d.g(0, "INSERT").g(8, "0").g(2, "TREE").g(10, "5").g(20, "5");
+    d.g(0, "POINT").g(8, "0").g(10, "1").g(20, "1");
+    d.g(0, "LINE").g(8, "0").g(67, "1").g(10, "0").g(20, "0").g(11, "9").g(21, "9");  // paper
+    d.Line(0, 0, 1, 1, "FROZEN").Line(0, 0, 1, 1, "OFF").Line(0, 0, 1, 1, "LOCKED");
+    d.Line(5, 5, 6, 6, "UNRECORDED");  // a layer the table does not hold is on
+    d.End().Eof();
+    const std::string path = Write("site.dxf", d.text);
+
+    FDXFFileImport reader(nullptr, path, &db_);
+    ASSERT_TRUE(reader.IsUsable());
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Kinds(reader.GetDataArea()), (std::vector<std::string>{"7@DXF W", "23@DXF W"}));
+    EXPECT_EQ(Polylines(), (std::multimap<int, int>{{2, 0},    // LINE
+                                                    {2, 0},    // 3DLINE
+                                                    {63, 1},   // circle of radius 100
+                                                    {36, 1},   // circle of radius 0.5
+                                                    {3, 0},    // ARC 350 -> 10
+                                                    {2, 0},    // ARC within one step
+                                                    {2, 0},    // closed bit, 2 vertices
+                                                    {3, 1},    // closed, 3 vertices
+                                                    {2, 0}}))  // unrecorded layer
+        << "frozen, off and locked layers, paper space, fitted and mesh polylines drop";
+    EXPECT_TRUE(boxes_->Boxes().empty());
+
+    // The 3DLINE keeps its z; coordinates are the drawing's, unregistered.
+    bool found3d = false;
+    for (FDXFPolyline* p : All<FDXFPolyline>())
+        for (FPoint* point : Members(p->points_))
+            if (point->z_.Value() == 6.0f) found3d = point->x_.Value() == 4.0f;
+    EXPECT_TRUE(found3d);
+}
+
+TEST_F(DxfImport, ArcChains) {
+    struct Case {
+        const char* what;
+        KX_ARC_ENT arc;
+        bool circle;
+        std::size_t points;
+        int16 closed;
+        double lastAngle;  // of the last point, degrees
+    };
+    const Case cases[] = {
+        {"circle r 100", {{0, 0, 0}, 100, 0, 0}, true, 63, 1, 360 - 360 * 10 / 628.3185307179586},
+        {"circle r 0.5", {{0, 0, 0}, 0.5, 0, 0}, true, 36, 1, 350},
+        {"arc wrapping 350 -> 10", {{0, 0, 0}, 1, 350, 10}, false, 3, 0, 10},
+        {"arc within one step", {{5, 5, 0}, 1, 0, 5}, false, 2, 0, 5},
+        {"zero radius", {{0, 0, 0}, 0, 0, 90}, false, 10, 0, 90},
+        {"negative radius does not loop", {{0, 0, 0}, -3, 0, 90}, false, 10, 0, 90},
+    };
+    for (const Case& c : cases) {
+        int16 closed = -1;
+        const auto points = ArcChainPoints(c.arc, c.circle, closed);
+        EXPECT_EQ(points.size(), c.points) << c.what;
+        EXPECT_EQ(closed, c.closed) << c.what;
+        if (points.empty() || c.arc.radius <= 0) continue;
+        const KX_PNT_3D& last = points.back();
+        const double angle =
+            std::atan2(last.y - c.arc.centre.y, last.x - c.arc.centre.x) * 180 / M_PI;
+        EXPECT_NEAR(std::fmod(angle + 360, 360), std::fmod(c.lastAngle, 360), 1e-6) << c.what;
+    }
+    // A circle so large that 10-unit steps would overflow a polyline gets wider steps.
+    int16 closed = 0;
+    const auto huge = ArcChainPoints({{0, 0, 0}, 1e7, 0, 0}, true, closed);
+    EXPECT_LE(huge.size(), 32767u);
+    EXPECT_GT(huge.size(), 32000u);
+    EXPECT_LE(ArcChainPoints({{0, 0, 0}, 1, 0, 1e300}, false, closed).size(), 32767u);
+}
+
+TEST_F(DxfImport, FileWithoutLayerTableImports) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 1, 0, "ANY").Line(1, 0, 2, 0).End().Eof();
+    FDXFFileImport reader(nullptr, Write("plain.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Polylines().size(), 2u);
+}
+
+TEST_F(DxfImport, VerticesWithoutWidthsAreNotWideAndPolylinesAreSplitOnlyWhenHuge) {
+    // Every corner becomes a point, in order; a polyline of more corners than one DXF polyline
+    // holds becomes pieces that share their ends.
+    Dxf d;
+    d.Section("ENTITIES");
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < 40000; ++i) corners.push_back({i * 1.0, 0});
+    Polyline(d, "0", 0, corners);
+    d.End().Eof();
+    FDXFFileImport reader(nullptr, Write("long.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Polylines(), (std::multimap<int, int>{{32767, 0}, {7234, 0}}));
+}
+
+TEST_F(DxfImport, CancelLeavesNoDXFPolylines) {
+    Dxf d;
+    d.Section("ENTITIES");
+    for (int i = 0; i < 50; ++i) d.Line(i, 0, i + 1, 0);
+    d.End().Eof();
+    FDXFFileImport reader(nullptr, Write("lines.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader, "Compressing Layers..."), 0);
+    EXPECT_TRUE(reader.WasCancelled());
+    EXPECT_TRUE(Polylines().empty());
+    EXPECT_EQ(PtAllSet<FPoint>(&db_).GetNum(), 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "You Have Aborted the DXF Import.");
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF Import Error");
+}
+
+TEST_F(DxfImport, DeleteAllTakesThePointsAlong) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 1, 0).Line(1, 0, 2, 0).End().Eof();
+    FDXFFileImport reader(nullptr, Write("two.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    ASSERT_EQ(CountDXFObjects(&db_), 2);
+    EXPECT_EQ(DeleteAllDXFObjects(nullptr, &db_, nullptr), 0);
+    EXPECT_EQ(CountDXFObjects(&db_), 0);
+    EXPECT_EQ(PtAllSet<FPoint>(&db_).GetNum(), 0);
+}
+
+TEST_F(DxfImport, UnreadableFileIsToldAndNothingIsRead) {
+    FDXFFileImport reader(nullptr, (dir_.path() / "missing.dxf").string(), &db_);
+    EXPECT_FALSE(reader.IsUsable());
+    EXPECT_EQ(ReadFile(reader), 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Error Opening DXF File for Import.");
+}
+
+TEST_F(DxfImport, BackgroundKeepsThePicture) {
+    Dxf d;
+    Layers(d, {{"0", 0, 7}, {"HIDDEN", 1, 7}});
+    d.Section("HEADER").g(9, "$EXTMIN").g(10, "-50").g(20, "-60").g(30, "0");
+    d.g(9, "$EXTMAX").g(10, "500").g(20, "400").g(30, "0").End();
+    d.Section("ENTITIES").Line(0, 0, 10, 0);
+    d.g(0, "ARC").g(8, "0").g(10, "0").g(20, "0").g(40, "5").g(50, "0").g(51, "90");
+    d.g(0, "CIRCLE").g(8, "0").g(10, "0").g(20, "0").g(40, "5");
+    d.g(0, "TEXT").g(8, "0").g(10, "1").g(20, "1").g(40, "2").g(1, "A");
+    d.g(0, "INSERT").g(8, "0").g(2, "B").g(10, "5").g(20, "5");
+    d.g(0, "POINT").g(8, "0").g(10, "1").g(20, "1");
+    d.g(0, "3DFACE").g(8, "0").g(10, "0").g(20, "0").g(11, "1").g(21, "0").g(12, "1");
+    Polyline(d, "0", 0, {{0, 0}, {3, 4}});
+    Polyline(d, "0", 4, {{0, 0}, {3, 4}, {5, 5}});
+    d.Line(0, 0, 1, 1, "HIDDEN");
+    d.End().Eof();
+
+    FDXFWallpaperImport reader(nullptr, Write("picture.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Kinds(reader.GetDataArea()),
+              (std::vector<std::string>{"2@DXF W", "4@DXF W", "3@DXF W", "7@DXF W", "23@DXF W",
+                                        "13@DXF W"}));
+    EXPECT_TRUE(Polylines().empty()) << "a background stores nothing in the run";
+
+    // Into an empty drawing the view keeps its extents; else it takes the drawing's, widened
+    // by the header's.
+    KX_PNT_3D min{1, 2, 3}, max{4, 5, 6};
+    reader.UpdateExtents(min, max, 0);
+    EXPECT_EQ(min.x, 1);
+    EXPECT_EQ(max.y, 5);
+    reader.UpdateExtents(min, max, 12);
+    EXPECT_EQ(min.x, -50);
+    EXPECT_EQ(min.y, -60);
+    EXPECT_EQ(max.x, 500);
+    EXPECT_EQ(max.y, 400);
+
+    // The kept entities are relinked, not copied.
+    KX_DATA_AREA* target = KX_CREATE_DATA_AREA();
+    reader.MoveEntitiesTo(target);
+    EXPECT_EQ(target->entities->count, 6);
+    EXPECT_EQ(reader.GetDataArea()->entities->head, nullptr);
+    EXPECT_TRUE(PurgeEntitiesOnLayer(target, kDXFBackgroundLayer));
+    EXPECT_EQ(target->entities->count, 0);
+    EXPECT_FALSE(PurgeEntitiesOnLayer(target, kDXFBackgroundLayer));
+    KX_PURGE_DATA_AREA(target);
+}
+
+TEST(ContourLevel, FromTheLayerName) {
+    struct Case {
+        const char* layer;
+        bool recognised;
+        double level;
+    } cases[] = {
+        {"Contour_65", true, 65}, {"Contour_62.5", true, 62.5},
+        {"Contour_", true, 0},    {"Contour_ -3x", true, -3},
+        {"Contour_1e5", true, 1}, {"contour_65", false, 0},
+        {"Contr DXF", false, 0},  {"Contour_9999999999999999999999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        double level = -1;
+        EXPECT_EQ(ContourLevelOfLayer(c.layer, level), c.recognised) << c.layer;
+        if (c.recognised) EXPECT_EQ(level, c.level) << c.layer;
+    }
+}
+
+class ContourImport : public DxfImport {
+protected:
+    // Reads the contour set and answers its entities as (type, vertex count).
+    std::vector<std::pair<int, int>> ReadClipped(const Dxf& d, const FZonePolygon* zone) {
+        FDXFContourImport reader(nullptr, Write("set.slc", d.text), &db_);
+        EXPECT_EQ(ReadFile(reader), 1);
+        reader.ClipToZone(zone);
+        std::vector<std::pair<int, int>> out;
+        for (const LL_LIST_ITEM* i = reader.GetDataArea()->entities->head; i; i = i->next) {
+            const auto* e = static_cast<const KX_ENTITY*>(i->data);
+            EXPECT_STREQ(e->layer, kDXFContourLayer);
+            int vertices = 0;
+            if (e->type == KX_POLYLINE) {
+                const auto* p = static_cast<const KX_POLYLINE_ENT*>(e->data);
+                vertices = p->vertices->count;
+                flags.push_back(p->flags);
+                for (const LL_LIST_ITEM* v = p->vertices->head; v; v = v->next)
+                    levels.push_back(static_cast<const KX_VERTEX_ENT*>(
+                                         static_cast<const KX_ENTITY*>(v->data)->data)
+                                         ->point.z);
+            }
+            out.push_back({e->type, vertices});
+        }
+        return out;
+    }
+    std::vector<int> flags;
+    std::vector<double> levels;
+};
+
+TEST_F(ContourImport, LevelsAndZoneCut) {
+    const float32 x[] = {0, 100, 100, 0}, y[] = {0, 0, 100, 100};
+    FZonePolygon zone(4, x, y);
+    Dxf d;
+    d.Section("ENTITIES");
+    // Leaves the zone for two vertices and comes back: split there.
+    Polyline(d, "Contour_65", 0, {{10, 50}, {50, 50}, {150, 40}, {160, 60}, {60, 60}, {20, 60}});
+    // Leaves it for one vertex only: kept whole.
+    Polyline(d, "Contour_62.5", 0, {{10, 10}, {150, 10}, {20, 20}});
+    // Wholly outside: gone.
+    Polyline(d, "Contour_70", 0, {{200, 200}, {300, 200}, {300, 300}});
+    // Across a corner with both ends outside: kept whole.
+    Polyline(d, "Contour_75", 0, {{-10, 50}, {50, -10}});
+    // A closed line cut by the zone: open afterwards.
+    Polyline(d, "Contour_80", 1, {{50, 50}, {150, 150}, {200, 150}});
+    d.g(0, "TEXT").g(8, "Contour_65").g(10, "500").g(20, "500").g(40, "2").g(1, "65");
+    d.g(0, "TEXT").g(8, "Contour_65").g(10, "50").g(20, "50").g(40, "2").g(1, "65");
+    d.g(0, "POINT").g(8, "Contr DXF").g(10, "500").g(20, "500").g(30, "61.2");
+    d.End().Eof();
+
+    const auto entities = ReadClipped(d, &zone);
+    EXPECT_EQ(entities, (std::vector<std::pair<int, int>>{{13, 3},    // first piece
+                                                          {13, 3},    // after the gap
+                                                          {13, 3},    // one vertex out
+                                                          {13, 2},    // across the corner
+                                                          {13, 2},    // closed line, cut open
+                                                          {7, 0},     // text inside
+                                                          {1, 0}}));  // points stay
+    EXPECT_EQ(flags, (std::vector<int>{8, 8, 0, 0, 8}));
+    EXPECT_EQ(levels.front(), 65);
+    EXPECT_EQ(levels[6], 62.5);
+}
+
+TEST_F(ContourImport, EveryLayerCountsAsVisible) {
+    Dxf d;
+    Layers(d, {{"Contour_65", 1, -7}});
+    d.Section("ENTITIES");
+    Polyline(d, "Contour_65", 0, {{0, 0}, {1, 1}});
+    d.End().Eof();
+    const auto entities = ReadClipped(d, nullptr);
+    EXPECT_EQ(entities.size(), 1u);
+    EXPECT_EQ(levels, (std::vector<double>{65, 65}));
+}
+
+TEST(AddAngleDegrees, WrapsIntoOneTurn) {
+    struct Case {
+        double angle, rotation, expected;
+    } cases[] = {{340, 30, 10},  {20, 30, 50}, {330, 30, 360},
+                 {10, -30, 340}, {0, 0, 0},    {1e12, 0, std::fmod(1e12, 360.0)}};
+    for (const Case& c : cases) {
+        double angle = c.angle;
+        AddAngleDegrees(angle, c.rotation);
+        EXPECT_DOUBLE_EQ(angle, c.expected) << c.angle << " + " << c.rotation;
+    }
+}
+
+}  // namespace
+}  // namespace vek::test
