@@ -423,7 +423,7 @@ void FSegContDialog::CmDelete() {
         if (current->IsAssigned()) {
             if (!parallel) doc.MarkChanged(true, true);
             // The object goes with what it owns (its points), never with what it shares.
-            if (const int16 st = current->Delete(PtDEEP); st != PtOK) {
+            if (const int16 st = DeleteStoredObject(*current); st != PtOK) {
                 ReportDBError(this, st, kModule, __LINE__);
                 return;
             }

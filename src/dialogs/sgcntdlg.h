@@ -42,6 +42,9 @@ public:
     virtual void UpdateUnitLabels() {}
     // A new set of all objects of the kind; none when the run has no database.
     virtual PtAllSetBase* CreateAllSet() { return nullptr; }
+    // Delete removes the stored object with what it owns; by default everything it reaches.
+    // A kind whose objects refer to shared objects keeps those.
+    virtual int16 DeleteStoredObject(PtObject& object) { return object.Delete(PtDEEP); }
 
     // The base's answers.
     virtual void UpdateButtons();
