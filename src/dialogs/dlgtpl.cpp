@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/elevdlg.h"
+#include "dialogs/rodwydlg.h"
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "views/fobjview.h"
@@ -33,6 +34,8 @@ void RegisterOpener(FCommandRegistry& registry, uint32 command) {
 void RegisterDialogTemplates(TDocManager& manager) {
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FElevationLineDialog>>(
         FElevationLineDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FRoadwayDialog>>(
+        FRoadwayDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -42,6 +45,7 @@ TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
 
 void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FElevationLineDialog>(registry, kCmInputTerrainLines);
+    RegisterOpener<FRoadwayDialog>(registry, kCmInputRoadways);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

@@ -599,6 +599,43 @@ std::map<uint32, BitmapResource> MakeBitmaps() {
         "....kkyyyykk....",
         "......kkkk......",
     });
+    // The faces of the traffic buttons: vehicles on a road (Copy All), a car (Traffic).
+    add(1068, {
+        "................",
+        "..kkkkkkk.......",
+        "..krrrrrk.......",
+        "..krrrrrkkkk....",
+        "..krrrrrkbbk....",
+        "..kkkkkkkkkkk...",
+        "...kk....kk.....",
+        "................",
+        "......kkkkkkk...",
+        ".....kbbbbbbbk..",
+        "....kbbwbbbwbbk.",
+        "....kkkkkkkkkkk.",
+        ".....kk.....kk..",
+        "................",
+        "AAAAAAAAAAAAAAAA",
+        "AAyyAAAyyAAAyyAA",
+    });
+    add(1066, {
+        "................",
+        "................",
+        "................",
+        "................",
+        ".....kkkkkk.....",
+        "....kbbbbbbk....",
+        "...kbwwbbwwbk...",
+        "..kbbbbbbbbbbk..",
+        "..kyybbbbbbyyk..",
+        "..kkkkkkkkkkkk..",
+        "...kkk....kkk...",
+        "...kkk....kkk...",
+        "................",
+        "AAAAAAAAAAAAAAAA",
+        "AAyyAAAyyAAAyyAA",
+        "................",
+    });
     // clang-format on
     return b;
 }

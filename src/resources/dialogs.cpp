@@ -4,6 +4,10 @@
 #include "resources/resource.h"
 
 namespace vek {
+
+// The roadway, traffic and user-defined vehicle dialogs (trafficdlgs.cpp).
+void AddTrafficDialogs(std::vector<DialogResource>& dialogs);
+
 namespace {
 
 using K = ControlKind;
@@ -232,6 +236,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     dialogs.push_back(MakeTerrainLinePage(kTerrainLineGeneralDialog));
     dialogs.push_back(MakeTerrainLineNotesPage());
     dialogs.push_back(MakeSoundLevelsDialog());
+    AddTrafficDialogs(dialogs);
     return dialogs;
 }
 

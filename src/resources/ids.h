@@ -242,6 +242,14 @@ constexpr uint32 kFileOpenDialog = 1536;
 constexpr uint32 kTerrainLineDialog = 26000;
 constexpr uint32 kTerrainLineGeneralDialog = 26200;
 constexpr uint32 kTerrainLineNotesDialog = 26400;
+constexpr uint32 kRoadwayDialog = 29000;
+constexpr uint32 kRoadwayGeneralDialog = 29200;
+constexpr uint32 kRoadwayFlowControlDialog = 29300;
+constexpr uint32 kRoadwayLeqVolumeDialog = 29501;
+constexpr uint32 kRoadwayLeqPercentDialog = 29502;
+constexpr uint32 kRoadwayLdnDialog = 29503;
+constexpr uint32 kRoadwayLdenDialog = 29504;
+constexpr uint32 kRoadwayNotesDialog = 29600;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;
@@ -262,6 +270,14 @@ constexpr uint32 kBitmapAboutSeal = 1200;
 constexpr uint32 kBitmapAboutBadge = 1201;
 constexpr uint32 kBitmapAboutSide = 1203;
 constexpr uint32 kBitmapAboutTop = 1204;
+constexpr uint32 kBitmapAssignTraffic = 1066;  // the face of the traffic dialog's Traffic button
+constexpr uint32 kBitmapCopyTraffic = 1068;    // the face of the roadway dialog's Copy All
+
+// String-table texts of the roadway and traffic dialogs.
+constexpr uint32 kStrLinkCountNotZero = 25622;
+constexpr uint32 kStrUnknownPavement = 25639;
+constexpr uint32 kStrCopyTrafficQuestion = 25665;
+constexpr uint32 kStrSelectSegmentFirst = 25666;
 
 // String-table texts of the shell.
 constexpr uint32 kStrNMPlotRunning = 25073;

@@ -299,6 +299,12 @@ const StringEntry kStrings[] = {
      "These Changes?"},
     {25049, "Delete the ENTIRE input object named: %s ?"},
     {25619, "You have un-Applied changes in Input Dialog \"%s\".  Apply These Changes?"},
+    // The roadway dialog.
+    {25639, "Pavement Type should be Average. SEE BREV POLICY."},
+    {25665, "Do you wish to copy traffic from %s to all other segments in the Roadway?"},
+    {25666,
+     "First select a segment, from the segment list at left, whose traffic you wish to copy to "
+     "all others."},
     {25650,
      "You must save the changes to this run before doing an Input Check.  Save the changes?"},
     {25651,

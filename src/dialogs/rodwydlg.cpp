@@ -1,0 +1,928 @@
+#include "dialogs/rodwydlg.h"
+
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogs/dlgtpl.h"
+#include "dialogs/trfctdlg.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
+#include "platform/owl/pixmaps.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "RODWYDLG";
+
+// Pavement names as the points sheet and the General page show them.
+constexpr const char* kPavementNames[4] = {"Average", "DGAC", "OGAC", "PCC"};
+
+// The columns each page shows of its sheet.
+constexpr int kGeneralHidden[] = {8};
+constexpr int kFlowControlHidden[] = {3, 4, 5, 6, 7, 8};
+constexpr int kNotesHidden[] = {3, 4, 5, 6, 7};
+// Traffic columns hidden by entry type: 0 shows 1-3, 1 shows 1, 4, 5, 2 shows 1, 6-8, 3 shows 1,
+// 9-12.
+constexpr int kTrafficHidden[4][11] = {{4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                       {2, 3, 6, 7, 8, 9, 10, 11, 12},
+                                       {2, 3, 4, 5, 9, 10, 11, 12},
+                                       {2, 3, 4, 5, 6, 7, 8}};
+constexpr int kTrafficHiddenCount[4] = {9, 9, 8, 7};
+
+// A decimal number at the start of a cell, thousands separators left out; no digits: 0.
+double CellNumber(const char* s) {
+    std::string digits;
+    for (; *s && *s != '\t' && *s != '\r'; ++s)
+        if (*s != ',') digits += *s;
+    return std::atof(digits.c_str());
+}
+
+// The next cell after the tab that ends this one; null when there is no further tab.
+const char* NextCell(const char* s) {
+    s = std::strchr(s, '\t');
+    return s ? s + 1 : nullptr;
+}
+
+std::string Printf(const char* format, auto... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 0) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format, args...);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// The 32-bit number of an edit, its digits read and held to 0..999999 (the edit takes six).
+int32 EditCount(const TEdit& edit) {
+    const long v = std::atol(edit.GetText().c_str());
+    return static_cast<int32>(std::clamp<long>(v, 0, 999999));
+}
+}  // namespace
+
+int16 PavementTypeOfName(const std::string& name) {
+    for (int16 i = 0; i < 4; ++i)
+        if (name == kPavementNames[i]) return i;
+    return -1;
+}
+
+FRoadwayDialog::FRoadwayDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                               TModule* module)
+    : TDialog(parent, resId, module),
+      FSegContDialog(document, parent, resId, module),
+      trafficSheet_(std::make_unique<TVbxSpreadSheet>(this, kIdTrafficSheet)) {
+    Responses().On<vnUserVehiclesChanged>(
+        [this](const ViewNotificationStruct&) { return VnUserVehiclesChanged(); });
+    trafficSheet_->OnChange([this](const TSpreadChange&) { SetDirty(true, true); });
+    trafficSheet_->OnEditChange([this](const TSpreadEditChange& e) {
+        TVbxSpreadSheet& s = *trafficSheet_;
+        s.SetProp(kSsCol, e.col);
+        s.SetProp(kSsRow, e.row);
+        const int32 kind = s.GetPropInt(kSsCellType);
+        if (kind == 1 || kind == 2 || kind == 3) SetDirty(true, true);
+    });
+    trafficSheet_->OnQueryRows([this](TSpreadQueryRows& q) { QueryTrafficRows(q); });
+    trafficSheet_->OnDiscardRows([this](const TSpreadDiscardRows& d) {
+        if (GetCurrentTab() == 1) CommitTrafficRows(d.firstRow, d.rowCount);
+    });
+}
+
+FRoadwayDialog::~FRoadwayDialog() { ReleaseCurrentObject(); }
+
+const char* FRoadwayDialog::StaticName() { return "Roadway Input"; }
+
+std::string FRoadwayDialog::GetObjectName() {
+    return roadway_ ? roadway_->name_.str() : std::string();
+}
+
+int16 FRoadwayDialog::GetRunUnits() { return GetZORDocument()->units; }
+
+void FRoadwayDialog::SetupWindow() {
+    PtObject* first = LoadNameList(*GetNameList());
+    if (first) {
+        ReleaseCurrentObject();
+        SetCurrentObject(first);
+    } else {
+        CreateDefaultObject();
+    }
+    FSegContDialog::SetupWindow();
+    TVbxSpreadSheet& sheet = GetSpreadSheet();
+    sheet.SetProp(kSsCol, int32{2});
+    sheet.SetProp(kSsRow, int32{-1});
+    sheet.SetProp(kSsLock, int32{1});
+    sheet.SetProp(kSsBackColor, kSsLockedBackColor);
+    // The pavement check replaces the base's change handler.
+    sheet.OnChange([this](const TSpreadChange& c) { EvSpreadChange(c.col, c.row); });
+    sheet.OnButtonClicked(
+        [this](const TSpreadButtonClicked& c) { EvSpreadButtonClicked(c.col, c.row); });
+
+    TVbxSpreadSheet& traffic = *trafficSheet_;
+    trafficColumnCount_ = traffic.GetPropInt(kSsMaxCols) + 1;
+    trafficColumns_.assign(static_cast<std::size_t>(trafficColumnCount_), {});
+    for (int32 c = 0; c < trafficColumnCount_; ++c) {
+        float w = 0;
+        traffic.GetProp(kSsColWidth, w, c);
+        trafficColumns_[static_cast<std::size_t>(c)] = {w, w};
+    }
+    traffic.SetProp(kSsRowsOnDemand, 1);
+    traffic.SetProp(kSsBufferAround, 5);
+    traffic.SetProp(kSsBufferKeep, 10);
+    traffic.SetProp(kSsBufferSetting1, 0);
+    traffic.SetProp(kSsBufferSetting2, 0);
+    traffic.SetProp(kSsOnDemandRows, -1);
+    FillVehicleTypeList();
+    // The first page was made before the traffic sheet had its widths.
+    if (GetCurrentTab() == 1) SelectTab(1, true);
+    if (QWidget* t = traffic.GetHandle(); t && GetCurrentTab() != 1) t->hide();
+    UpdateUnitLabels();
+}
+
+void FRoadwayDialog::SetupTabs() {
+    FPreferences* preferences = GetZORDocument()->GetPreferences();
+    const int16 type = preferences ? preferences->trafficEntryType_ : kEntryHourly;
+    if (preferences) preferences->Release();
+    TVbxTabCtl& tabs = GetTabStrip();
+    tabs.SetProp(kTabCurrent, int32{1});
+    tabs.SetProp(kTabCaption, TrafficEntryTypeName(type));
+}
+
+void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
+    QWidget* points = GetSpreadSheet().GetHandle();
+    QWidget* traffic = trafficSheet_->GetHandle();
+    if (index == 1) {
+        FPreferences* preferences = GetZORDocument()->GetPreferences();
+        int16 type = preferences ? preferences->trafficEntryType_ : kEntryHourly;
+        if (preferences) preferences->Release();
+        if (type < 0 || type > 3) type = kEntryHourly;
+        switch (type) {
+            case kEntryPercent:
+                page = std::make_unique<FRoadwayLeqPercentDialog>(this, roadway_);
+                break;
+            case kEntryLdn:
+                page = std::make_unique<FRoadwayLdnDialog>(this, roadway_);
+                break;
+            case kEntryLden:
+                page = std::make_unique<FRoadwayCNELDialog>(this, roadway_);
+                break;
+            default:
+                page = std::make_unique<FRoadwayLeqVolumeDialog>(this, roadway_);
+                break;
+        }
+        if (points) points->hide();
+        if (traffic) {
+            traffic->setGeometry(points ? points->geometry() : traffic->geometry());
+            traffic->show();
+        }
+        SetTrafficHiddenColumns(kTrafficHidden[type], kTrafficHiddenCount[type]);
+        return;
+    }
+    if (traffic) traffic->hide();
+    if (points) points->show();
+    if (index == 2) {
+        SetHiddenColumns(kFlowControlHidden, 6);
+        page = std::make_unique<FRoadwayAccelDialog>(this, roadway_);
+    } else if (index == 3) {
+        SetHiddenColumns(kNotesHidden, 5);
+        page = std::make_unique<FRoadwayNotesDialog>(this, roadway_);
+    } else {
+        SetHiddenColumns(kGeneralHidden, 1);
+        page = std::make_unique<FRoadwayGeometricsDialog>(this, roadway_);
+    }
+}
+
+void FRoadwayDialog::SetTrafficHiddenColumns(const int* list, int count) {
+    if (trafficColumns_.empty()) return;
+    for (ColumnWidths& w : trafficColumns_) w.collapsed = w.full;
+    for (int i = 0; i < count; ++i)
+        if (list[i] > 0 && list[i] < trafficColumnCount_)
+            trafficColumns_[static_cast<std::size_t>(list[i])].collapsed = 0;
+    if (trafficColumnCount_ == count + 1) trafficColumns_[0].collapsed = 0;
+    TVbxSpreadSheet& s = *trafficSheet_;
+    s.SetProp(kSsRedraw, 0);
+    for (int32 c = 0; c < trafficColumnCount_; ++c)
+        s.SetProp(kSsColWidth, trafficColumns_[static_cast<std::size_t>(c)].collapsed, c);
+    s.SetProp(kSsRedraw, 1);
+}
+
+FRoadwayTrafficChildTabDialog* FRoadwayDialog::GetTrafficPage() const {
+    return dynamic_cast<FRoadwayTrafficChildTabDialog*>(GetCurrentPage());
+}
+
+int FRoadwayDialog::Transfer(void* buffer, TTransferDirection direction) {
+    if (direction == tdSetData) SetupTabs();
+    return FSegContDialog::Transfer(buffer, direction);
+}
+
+void FRoadwayDialog::CreateDefaultObject() {
+    ReleaseCurrentObject();
+    FZORDocument& doc = *GetZORDocument();
+    FPreferences* preferences = doc.GetPreferences();
+    FRoadway* roadway = preferences ? preferences->NewRoadway(nullptr) : nullptr;
+    if (preferences) preferences->Release();
+    if (!roadway) roadway = new FRoadway();
+    if (PtBase* base = doc.GetDatabase()) {
+        if (const int16 st = roadway->Assign(base); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+    }
+    roadway_ = roadway;
+}
+
+void FRoadwayDialog::UpdateUnitLabels() {
+    const int16 units = GetRunUnits();
+    const char* length = Float32MetersFeet().UnitLabel(units);
+    for (int i = 0; i < 3; ++i) {
+        if (!titles_[i]) titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 3, GetSpreadSheet());
+        titles_[i]->SetUnit(length);
+    }
+    const char* speed = Float32KilometersMilesPerHour().UnitLabel(units);
+    const int32 speedColumns[4] = {3, 5, 8, 12};
+    for (int i = 0; i < 4; ++i) {
+        if (!speedTitles_[i])
+            speedTitles_[i] = std::make_unique<FSpreadColumnTitle>(speedColumns[i], *trafficSheet_);
+        speedTitles_[i]->SetUnit(speed);
+    }
+}
+
+PtAllSetBase* FRoadwayDialog::CreateAllSet() {
+    PtBase* base = GetZORDocument()->GetDatabase();
+    return base ? new FRoadwayAllSet(base) : nullptr;
+}
+
+int16 FRoadwayDialog::DeleteStoredObject(PtObject& object) {
+    auto* roadway = dynamic_cast<FRoadway*>(&object);
+    return roadway ? DeleteRoadwayOwned(*roadway) : object.Delete(PtDEEP);
+}
+
+std::string FRoadwayDialog::FormatRow(PtObject* element, int32) {
+    auto* p = dynamic_cast<FRoadPoint*>(element);
+    if (!p) return {};
+    const int16 units = GetRunUnits();
+    const char* pavement =
+        p->pavementType_ >= 0 && p->pavementType_ < 4 ? kPavementNames[p->pavementType_] : "";
+    return Printf("%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r", p->name_.c_str(), p->number_,
+                  p->x_.Get(units), p->y_.Get(units), p->z_.Get(units), pavement, p->onStructure_,
+                  p->notes_.c_str());
+}
+
+void FRoadwayDialog::ParseRow(const std::string& text, PtObject* element) {
+    auto* p = dynamic_cast<FRoadPoint*>(element);
+    if (!p || text.empty()) return;
+    const int16 units = GetRunUnits();
+    const char* s = text.c_str();
+    const char* tab = std::strchr(s, '\t');
+    if (!tab) {
+        p->name_ = std::string(s, std::strcspn(s, "\r"));
+        return;
+    }
+    p->name_ = std::string(s, static_cast<std::size_t>(tab - s));
+    s = tab + 1;
+    p->number_ = static_cast<int16>(CellNumber(s));
+    FCoordinate* coordinates[] = {&p->x_, &p->y_, &p->z_};
+    for (FCoordinate* c : coordinates) {
+        if (!(s = NextCell(s))) return;
+        c->Set(units, static_cast<float>(CellNumber(s)));
+    }
+    if (!(s = NextCell(s))) return;
+    const char* end = std::strchr(s, '\t');
+    if (!end) return;  // the pavement cell stands alone: the rest keeps its values
+    const int16 type = PavementTypeOfName(std::string(s, static_cast<std::size_t>(end - s)));
+    p->pavementType_ = type < 0 ? kPavementAverage : type;
+    s = end + 1;
+    p->onStructure_ = static_cast<int16>(CellNumber(s));
+    if ((s = NextCell(s)))
+        p->notes_ = std::string(s, std::strcspn(s, "\r"));
+    else
+        p->notes_ = "";
+}
+
+PtObject* FRoadwayDialog::CreateRowElement() {
+    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
+    if (!roadway_) return new FRoadPoint();
+    FPreferences* preferences = GetZORDocument()->GetPreferences();
+    FPoint* p = roadway_->NewPoint(preferences, nullptr);
+    if (preferences) preferences->Release();
+    return p;
+}
+
+void FRoadwayDialog::EvSpreadChange(int32 col, int32 row) {
+    if (col == 6) {
+        TVbxSpreadSheet& s = GetSpreadSheet();
+        s.SetProp(kSsCol, col);
+        s.SetProp(kSsRow, row);
+        if (PavementTypeOfName(s.GetPropText(kSsText)) < 0)
+            MessageBox(this, DocumentText(kStrUnknownPavement), "Unknown Pavement Type", MB_OK);
+    }
+    SetDirty(true, true);
+}
+
+void FRoadwayDialog::EvSpreadButtonClicked(int32 col, int32 row) {
+    if (!roadway_ || roadway_->points_.GetNum() < 1) return;
+    if (row >= 1 && row <= roadway_->points_.GetNum()) {
+        FRoadPoint* p = nullptr;
+        if (const int16 st = roadway_->points_.Get(p, row - 1, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return;
+        }
+        p->Release();
+    }
+    if (col == 7) SetDirty(true, true);
+}
+
+void FRoadwayDialog::EvSize(uint32 sizeType, const TSize& size) {
+    FSegContDialog::EvSize(sizeType, size);
+    QWidget* points = GetSpreadSheet().GetHandle();
+    QWidget* traffic = trafficSheet_ ? trafficSheet_->GetHandle() : nullptr;
+    if (!points || !traffic) return;
+    traffic->setGeometry(points->geometry());
+    trafficSheet_->SetProp(kSsResized, 0);
+    trafficSheet_->SetProp(kSsResized, 1);
+    traffic->update();
+}
+
+bool FRoadwayDialog::VnObjectSelected(const ViewNotificationStruct& s) {
+    if (s.kind != GetObjectType()) return true;
+    FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
+    if (page && roadway_ && s.object == FObjectOnDemand(roadway_))
+        page->TransferObject(nullptr, tdGetData);
+    const bool result = FSegContDialog::VnObjectSelected(s);
+    if ((page = GetTrafficPage())) page->SelectSegmentOfPoint(s.point);
+    return result;
+}
+
+bool FRoadwayDialog::VnPreferencesChanged() {
+    SetupTabs();
+    if (GetCurrentTab() == 1) SelectTab(1, true);
+    return true;
+}
+
+bool FRoadwayDialog::VnUserVehiclesChanged() {
+    TWaitCursor wait;
+    FillVehicleTypeList();
+    return true;
+}
+
+void FRoadwayDialog::FillVehicleTypeList() {
+    SetVehicleTypeChoices(*trafficSheet_, VehicleTypeChoices(*GetZORDocument()));
+}
+
+std::string FRoadwayDialog::FormatTrafficRow(const FVehicleFlowStruct& flow) {
+    return FormatFlowRow(flow, GetRunUnits());
+}
+
+void FRoadwayDialog::ParseTrafficRow(const std::string& text, FVehicleFlowStruct* flow) {
+    ParseFlowRow(text, flow, GetRunUnits());
+}
+
+bool FRoadwayDialog::RefreshTrafficSheet(FRoadPoint* selected) {
+    TVbxSpreadSheet& s = *trafficSheet_;
+    s.SetProp(kSsRedraw, 0);
+    trafficRefresh_ = 1;
+    if (s.GetPropInt(kSsOnDemandRows) > 0) {
+        s.SetProp(kSsCol, -1);
+        s.SetProp(kSsCol2, -1);
+        s.SetProp(kSsRow, -1);
+        s.SetProp(kSsRow2, -1);
+        s.SetProp(kSsAction, kSsActionClear);
+    }
+    s.SetProp(kSsCol, 1);
+    s.SetProp(kSsRow, 1);
+    s.SetProp(kSsAction, kSsActionActivateCell);
+    bool ok = true;
+    int32 rows = -1;
+    if (selected && !selected->traffic_.IsEmpty()) {
+        FTrafficChoice* traffic = nullptr;
+        if (const int16 st = selected->traffic_.Get(traffic); st != PtOK || !traffic) {
+            ReportDBError(this, st, kModule, __LINE__);
+            ok = false;
+        } else {
+            rows = static_cast<int32>(traffic->flows_.GetNum());
+            traffic->Release();
+        }
+    } else if (selected) {
+        rows = 0;
+    }
+    s.SetProp(kSsOnDemandRows, rows);
+    s.SetProp(kSsAction, kSsActionRefetch);
+    trafficRefresh_ = 0;
+    s.SetProp(kSsRedraw, 1);
+    return ok;
+}
+
+FTrafficChoice* FRoadwayDialog::LoadSegmentTraffic(int line) {
+    FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
+    FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
+    if (!roadway_ || !point || point->traffic_.IsEmpty()) return nullptr;
+    FTrafficChoice* traffic = nullptr;
+    if (const int16 st = point->traffic_.Get(traffic); st != PtOK || !traffic) {
+        ReportDBError(this, st, kModule, line);
+        return nullptr;
+    }
+    return traffic;
+}
+
+void FRoadwayDialog::SelectTrafficRow(int32 row) {
+    TVbxSpreadSheet& s = *trafficSheet_;
+    s.SetProp(kSsCol, 1);
+    s.SetProp(kSsCol2, trafficColumnCount_ - 1);
+    s.SetProp(kSsRow, row);
+    s.SetProp(kSsRow2, row);
+}
+
+// The program's own text in a row does not count as the user's change.
+void FRoadwayDialog::WriteTrafficRow(int32 row, const std::string& text) {
+    SelectTrafficRow(row);
+    trafficSheet_->SetProp(kSsClip, text);
+    trafficSheet_->SetRowUnchanged(row);
+}
+
+void FRoadwayDialog::QueryTrafficRows(TSpreadQueryRows& request) {
+    FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
+    FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
+    if (!point || !roadway_ || !roadway_->IsStored() || !point->IsStored() ||
+        point->traffic_.IsEmpty())
+        return;
+    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
+    if (!traffic) return;
+    TVbxSpreadSheet& s = *trafficSheet_;
+    const int32 count = s.GetPropInt(kSsOnDemandRows);
+    int32 loaded = 0;
+    for (int32 i = 0; i < request.rowsNeeded; ++i) {
+        const int32 m = request.firstRow + i;
+        if (m > count || m < 1) break;
+        std::string text = "\r";
+        if (traffic->flows_.GetNum() >= m) {
+            FVehicleFlowStruct* flow = nullptr;
+            if (const int16 st = traffic->flows_.Get(flow, m - 1, PtSTART); st != PtOK) {
+                ReportDBError(this, st, kModule, __LINE__);
+                break;
+            }
+            text = FormatTrafficRow(*flow);
+            flow->Release();
+            ++loaded;
+        }
+        WriteTrafficRow(m, text);
+    }
+    traffic->Release();
+    request.rowsLoaded = loaded;
+    request.atTop = request.direction == kSsDirTop || loaded == 0;
+    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
+}
+
+void FRoadwayDialog::CommitHeldTrafficRows() {
+    TVbxSpreadSheet& s = *trafficSheet_;
+    CommitTrafficRows(s.GetPropInt(kSsFirstHeldRow), s.GetPropInt(kSsHeldRows));
+}
+
+// As for the points, only the rows the user changed are parsed and stored.
+void FRoadwayDialog::CommitTrafficRows(int32 first, int32 count) {
+    if (GetCurrentTab() != 1 || trafficRefresh_ || !roadway_) return;
+    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
+    if (!traffic) return;
+    TVbxSpreadSheet& s = *trafficSheet_;
+    for (int32 row = first; row < first + count; ++row) {
+        if (row < 1) continue;
+        if (traffic->flows_.GetNum() < row) break;
+        if (!s.IsRowChanged(row)) continue;
+        SelectTrafficRow(row);
+        const std::string text = s.GetPropText(kSsClip);
+        if (text.empty() || text == "\r") continue;
+        FVehicleFlowStruct* flow = nullptr;
+        if (const int16 st = traffic->flows_.Get(flow, row - 1, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            continue;
+        }
+        ParseTrafficRow(text, flow);
+        if (const int16 st = flow->Store(); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+        else
+            s.SetRowUnchanged(row);
+        flow->Release();
+    }
+    traffic->Release();
+}
+
+void FRoadwayDialog::AddFlowRow(int32 r, bool append) {
+    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
+    if (!traffic) return;
+    TVbxSpreadSheet& s = *trafficSheet_;
+    const int32 m = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    if (append) r = static_cast<int32>(traffic->flows_.GetNum()) + 1;
+    PtHolder<FVehicleFlowStruct> flow(new FVehicleFlowStruct());
+    int16 st = flow->Assign(GetZORDocument()->GetDatabase());
+    if (st == PtOK) st = flow->Store();
+    if (st == PtOK) {
+        if (traffic->flows_.GetNum() < r) {
+            r = static_cast<int32>(traffic->flows_.GetNum()) + 1;
+            st = traffic->flows_.Append(flow.get());
+        } else {
+            st = traffic->flows_.Insert(flow.get(), r - 1);
+        }
+    }
+    if (st == PtOK) st = traffic->Store();
+    if (st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        traffic->Release();
+        return;
+    }
+    SetDirty(true, true);
+    s.SetProp(kSsOnDemandRows, m + 1);
+    const std::string text = FormatTrafficRow(*flow);
+    traffic->Release();
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsAction, kSsActionInsertRow);
+    WriteTrafficRow(r, text);
+    if (append) {
+        s.SetProp(kSsCol, 0);
+        s.SetProp(kSsRow, r);
+        s.SetProp(kSsPosition, kSsPositionBottom);
+        s.SetProp(kSsAction, kSsActionGotoCell);
+        s.SetProp(kSsPosition, 0);
+    }
+}
+
+void FRoadwayDialog::InsertRow() {
+    if (GetCurrentTab() != 1) return FSegContDialog::InsertRow();
+    TVbxSpreadSheet& s = *trafficSheet_;
+    int32 r = s.GetPropInt(kSsSelBlockRow);
+    if (std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0) == 0) r = 1;
+    if (r < 1) return;
+    AddFlowRow(r, false);
+}
+
+void FRoadwayDialog::AppendRow() {
+    if (GetCurrentTab() != 1) return FSegContDialog::AppendRow();
+    AddFlowRow(0, true);
+}
+
+void FRoadwayDialog::DeleteRow() {
+    if (GetCurrentTab() != 1) return FSegContDialog::DeleteRow();
+    TVbxSpreadSheet& s = *trafficSheet_;
+    const int32 r = s.GetPropInt(kSsSelBlockRow);
+    const int32 m = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    if (r < 1 || r > m) return;
+    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
+    if (!traffic) return;
+    if (traffic->flows_.GetNum() >= r) {
+        FVehicleFlowStruct* flow = nullptr;
+        if (const int16 st = traffic->flows_.Get(flow, r - 1, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            traffic->Release();
+            return;
+        }
+        SetDirty(true, true);
+        int16 st = traffic->flows_.Remove(flow);
+        if (st == PtOK) st = flow->Delete();
+        const bool linked = st == PtOK && flow->HoldCount() > 1;
+        flow->Release();
+        if (st == PtOK && linked) ReportDBWarning(this, kStrLinkCountNotZero, 0, kModule, __LINE__);
+        if (st == PtOK) st = traffic->Store();
+        if (st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            traffic->Release();
+            return;
+        }
+    }
+    traffic->Release();
+    s.SetProp(kSsOnDemandRows, m - 1);
+    s.SetProp(kSsRow, r);
+    s.SetProp(kSsAction, kSsActionDeleteRow);
+}
+
+void FRoadwayDialog::Copy() {
+    if (GetCurrentTab() != 1) return FSegContDialog::Copy();
+    trafficSheet_->SetProp(kSsAction, kSsActionCopy);
+}
+
+void FRoadwayDialog::Cut() {
+    if (GetCurrentTab() != 1) return FSegContDialog::Cut();
+    trafficSheet_->SetProp(kSsAction, kSsActionCut);
+}
+
+void FRoadwayDialog::Paste() {
+    if (GetCurrentTab() != 1) return FSegContDialog::Paste();
+    trafficSheet_->SetProp(kSsAction, kSsActionPaste);
+}
+
+// --- pages -----------------------------------------------------------------------------
+
+FRoadwayTabDialog::FRoadwayTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway)
+    : FChildTabDialog(owner, resId),
+      dialog_(owner),
+      roadway_(roadway),
+      nameCombo_(this, kIdNameCombo, 51) {
+    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
+    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
+}
+
+void FRoadwayTabDialog::WatchEdit(TEdit& edit) {
+    edit.OnChange([this, &edit] {
+        if (edit.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+void FRoadwayTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
+    auto* roadway = dynamic_cast<FRoadway*>(object);
+    if (roadway != roadway_)
+        roadway_ = roadway;
+    else if (nameIndex >= 0)
+        nameCombo_.SetSelIndex(nameIndex);
+}
+
+int FRoadwayTabDialog::TransferObject(void*, TTransferDirection direction) {
+    return roadway_ ? TransferNameCombo(this, roadway_, roadway_->name_, &nameCombo_, direction)
+                    : 0;
+}
+
+FRoadwayGeometricsDialog::FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTabDialog(owner, kRoadwayGeneralDialog, roadway),
+      width_(this, kIdRoadwayWidth, 12, kIdRoadwayWidthLabel,
+             new FFloat32RangeValidator(0, 999999, 11)),
+      pavement_(this, kIdRoadwayPavement, 31),
+      onStructure_(this, kIdRoadwayOnStructure) {
+    WatchEdit(width_);
+    WatchEdit(pavement_);
+    SetCommandHandler(kIdRoadwayOnStructure, [this] { dialog_->SetDirty(true, true); });
+}
+
+int FRoadwayGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = 0;
+    if (roadway_) {
+        const int16 units = dialog_->GetRunUnits();
+        result += static_cast<int>(width_.TransferValue(roadway_->width_, units, direction));
+        if (direction == tdSetData) {
+            const int16 type = roadway_->defaultPavementType_;
+            pavement_.SetText(type >= 0 && type < 4 ? kPavementNames[type] : "");
+            onStructure_.SetCheck(roadway_->defaultOnStructure_ != 0 ? BF_CHECKED : BF_UNCHECKED);
+        } else {
+            const int16 type = PavementTypeOfName(pavement_.GetText().substr(0, 38));
+            roadway_->defaultPavementType_ = type < 0 ? kPavementAverage : type;
+            roadway_->defaultOnStructure_ = onStructure_.GetCheck() == BF_CHECKED ? 1 : 0;
+        }
+        result += 2;
+    }
+    width_.ClearModify();
+    pavement_.ClearModify();
+    return result + FRoadwayTabDialog::TransferObject(buffer, direction);
+}
+
+FRoadwayAccelDialog::FRoadwayAccelDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTabDialog(owner, kRoadwayFlowControlDialog, roadway),
+      speed_(this, kIdRoadwaySpeed, 12, kIdRoadwaySpeedLabel,
+             new FFloat32RangeValidator(0, 999999, 11)),
+      device_(this, kIdRoadwayDevice, 13),
+      affected_(this, kIdRoadwayAffected, 4) {
+    affected_.SetValidator(std::make_unique<TFilterValidator>("0-9"));
+    WatchEdit(speed_);
+    WatchEdit(affected_);
+    device_.OnSelChange([this] { dialog_->SetDirty(true, true); });
+}
+
+void FRoadwayAccelDialog::SetupWindow() {
+    FRoadwayTabDialog::SetupWindow();
+    for (int16 i = kControlNone; i <= kControlOnramp; ++i) device_.AddString(ControlDeviceName(i));
+}
+
+int FRoadwayAccelDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = 0;
+    if (roadway_) {
+        const int16 units = dialog_->GetRunUnits();
+        result +=
+            static_cast<int>(speed_.TransferValue(roadway_->speedConstraint_, units, direction));
+        if (direction == tdSetData) {
+            affected_.SetText(std::to_string(roadway_->percentAffected_));
+            device_.SetSelIndex(roadway_->controlDevice_);
+        } else {
+            roadway_->percentAffected_ = static_cast<int16>(std::min(EditCount(affected_), 100));
+            // Nothing chosen keeps the stored device.
+            if (const int sel = device_.GetSelIndex(); sel >= 0)
+                roadway_->controlDevice_ = static_cast<int16>(sel);
+        }
+    }
+    speed_.ClearModify();
+    affected_.ClearModify();
+    return result + FRoadwayTabDialog::TransferObject(buffer, direction);
+}
+
+FRoadwayNotesDialog::FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTabDialog(owner, kRoadwayNotesDialog, roadway), notes_(this, kIdRoadwayNotes, 200) {
+    notes_.OnChange([this] {
+        if (notes_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+int FRoadwayNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (roadway_) {
+        if (direction == tdSetData)
+            notes_.SetText(roadway_->notes_.str());
+        else if (notes_.IsModified())
+            roadway_->notes_ = notes_.GetText();
+        notes_.ClearModify();
+    }
+    return FRoadwayTabDialog::TransferObject(buffer, direction);
+}
+
+// --- traffic pages ---------------------------------------------------------------------
+
+FRoadwayTrafficChildTabDialog::FRoadwayTrafficChildTabDialog(FRoadwayDialog* owner, uint32 resId,
+                                                             FRoadway* roadway)
+    : FRoadwayTabDialog(owner, resId, roadway), segments_(this, kIdSegmentCombo, 51) {
+    segments_.OnSelChange([this] { EvSegmentSelChange(); });
+}
+
+FRoadwayTrafficChildTabDialog::~FRoadwayTrafficChildTabDialog() { ReleaseSelected(); }
+
+void FRoadwayTrafficChildTabDialog::SetupWindow() {
+    FRoadwayTabDialog::SetupWindow();
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(kIdCopyTraffic))) {
+        const QIcon face = BitmapIcon(kBitmapCopyTraffic);
+        if (!face.isNull()) {
+            button->setIcon(face);
+            button->setIconSize(QSize(24, 24));
+        }
+    }
+}
+
+// Button 68 is the page's own: the program's command of that number is another.
+bool FRoadwayTrafficChildTabDialog::EvCommand(uint32 id) {
+    if (id == static_cast<uint32>(kIdCopyTraffic)) {
+        CmCopyTraffic();
+        return true;
+    }
+    return FRoadwayTabDialog::EvCommand(id);
+}
+
+void FRoadwayTrafficChildTabDialog::ReleaseSelected() {
+    if (selected_) selected_->Release();
+    selected_ = nullptr;
+}
+
+bool FRoadwayTrafficChildTabDialog::SelectPointAt(long position, int line) {
+    ReleaseSelected();
+    if (!roadway_ || position < 0 || position >= roadway_->points_.GetNum()) return false;
+    FRoadPoint* p = nullptr;
+    if (const int16 st = roadway_->points_.Get(p, position, PtSTART); st != PtOK || !p) {
+        ReportDBError(this, st, kModule, line);
+        return false;
+    }
+    selected_ = p;
+    return true;
+}
+
+int FRoadwayTrafficChildTabDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (direction == tdSetData && !selecting_ && roadway_) {
+        segments_.ClearList();
+        const long n = roadway_->points_.GetNum();
+        for (long i = 0; i + 1 < n; ++i) {
+            FRoadPoint* p = nullptr;
+            if (const int16 st = roadway_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
+                ReportDBError(this, st, kModule, __LINE__);
+                segments_.AddString("");  // keeps the entries at their points' positions
+                continue;
+            }
+            segments_.AddString(p->name_.str());
+            p->Release();
+        }
+        ReleaseSelected();
+        if (n > 0) {
+            if (!SelectPointAt(0, __LINE__)) return 0;
+            segments_.SetSelIndex(0);
+        }
+    }
+    if (direction == tdSetData) {
+        if (!dialog_->RefreshTrafficSheet(selected_)) return 0;
+    } else {
+        dialog_->CommitHeldTrafficRows();
+    }
+    return FRoadwayTabDialog::TransferObject(buffer, direction);
+}
+
+void FRoadwayTrafficChildTabDialog::RefreshForSelection() {
+    selecting_ = 1;
+    TransferObject(nullptr, tdSetData);
+    selecting_ = 0;
+}
+
+void FRoadwayTrafficChildTabDialog::EvSegmentSelChange() {
+    const int index = segments_.GetSelIndex();
+    if (index < 0) return;
+    if (selected_) {
+        TransferObject(nullptr, tdGetData);
+        ReleaseSelected();
+    }
+    if (!SelectPointAt(index, __LINE__)) return;
+    RefreshForSelection();
+    dialog_->NotifyObject(roadway_, selected_, vnObjectSelected, 1, 0);
+}
+
+void FRoadwayTrafficChildTabDialog::SelectSegmentOfPoint(const FPointOnDemand& point) {
+    ReleaseSelected();
+    if (!roadway_) return;
+    long position = 0;
+    if (!point.IsEmpty()) {
+        FPoint* p = nullptr;
+        if (const int16 st = point.Get(p); st != PtOK || !p) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return;
+        }
+        const bool found = roadway_->points_.Find(dynamic_cast<FRoadPoint*>(p)) == PtOK;
+        position = found ? roadway_->points_.GetPos() : -1;
+        p->Release();
+        if (position < 0) return;
+    }
+    if (!SelectPointAt(position, __LINE__)) return;
+    // The last point ends the last segment.
+    segments_.SetSelIndex(std::min<int>(static_cast<int>(position), segments_.GetCount() - 1));
+    RefreshForSelection();
+}
+
+void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
+    if (!selected_) {
+        MessageBox(this, DocumentText(kStrSelectSegmentFirst), "Error", MB_OK);
+        return;
+    }
+    const std::string question =
+        Printf(DocumentText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
+    if (MessageBox(this, question, "Copy Traffic", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return;
+    dialog_->SetDirty(true, true);
+    if (!dialog_->IsModified()) return;  // another dialog's changes came first
+    TWaitCursor wait;
+    TransferObject(nullptr, tdGetData);
+    if (selected_->traffic_.IsEmpty() || !roadway_) return;
+    FTrafficChoice* source = nullptr;
+    if (const int16 st = selected_->traffic_.Get(source); st != PtOK || !source) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    const long n = roadway_->points_.GetNum();
+    for (long i = 0; i < n; ++i) {
+        FRoadPoint* p = nullptr;
+        if (const int16 st = roadway_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
+            ReportDBError(this, st, kModule, __LINE__);
+            continue;
+        }
+        if (p != selected_) GiveSegmentTraffic(*roadway_, *p, *source, this, kModule);
+        p->Release();
+    }
+    source->Release();
+}
+
+FRoadwayLeqVolumeDialog::FRoadwayLeqVolumeDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTrafficChildTabDialog(owner, kRoadwayLeqVolumeDialog, roadway) {}
+
+FRoadwayTotalTrafficDialog::FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, uint32 resId,
+                                                       FRoadway* roadway, int editId,
+                                                       int32 FTrafficChoice::*field)
+    : FRoadwayTrafficChildTabDialog(owner, resId, roadway), total_(this, editId, 7), field_(field) {
+    total_.SetValidator(std::make_unique<TFilterValidator>("0-9"));
+    WatchEdit(total_);
+}
+
+int FRoadwayTotalTrafficDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = FRoadwayTrafficChildTabDialog::TransferObject(buffer, direction);
+    if (!roadway_) return 0;
+    if (selected_ && !selected_->traffic_.IsEmpty()) {
+        FTrafficChoice* traffic = nullptr;
+        if (const int16 st = selected_->traffic_.Get(traffic); st != PtOK || !traffic) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return 0;
+        }
+        if (direction == tdSetData) {
+            total_.SetText(std::to_string(traffic->*field_));
+        } else if (total_.IsModified()) {
+            // Only a typed total is stored: a page left unchanged writes nothing.
+            traffic->*field_ = EditCount(total_);
+            if (const int16 st = traffic->Store(); st != PtOK) {
+                ReportDBError(this, st, kModule, __LINE__);
+                traffic->Release();
+                return 0;
+            }
+        }
+        traffic->Release();
+        result += static_cast<int>(sizeof(int32));
+    }
+    total_.ClearModify();
+    return result;
+}
+
+FRoadwayLeqPercentDialog::FRoadwayLeqPercentDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTotalTrafficDialog(owner, kRoadwayLeqPercentDialog, roadway, kIdSegmentTotalVolume,
+                                 &FTrafficChoice::totalHourlyVolume_) {}
+
+FRoadwayLdnDialog::FRoadwayLdnDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTotalTrafficDialog(owner, kRoadwayLdnDialog, roadway, kIdSegmentLdnAdt,
+                                 &FTrafficChoice::ldnAdt_) {}
+
+FRoadwayCNELDialog::FRoadwayCNELDialog(FRoadwayDialog* owner, FRoadway* roadway)
+    : FRoadwayTotalTrafficDialog(owner, kRoadwayLdenDialog, roadway, kIdSegmentLdenAdt,
+                                 &FTrafficChoice::cnelAdt_) {}
+
+FRoadwayDialog* ShowRoadwayDialog(FZORDocument& document) {
+    return dynamic_cast<FRoadwayDialog*>(ShowInputDialog(document, FRoadwayDialog::StaticName()));
+}
+
+}  // namespace vek

@@ -1,0 +1,258 @@
+// rodwydlg.h — the roadway input dialog: a roadway's road points in the points
+// sheet, its general properties, flow control and notes on three pages, and
+// on the Traffic page the vehicle flows of one segment at a time in a second
+// sheet that lies over the points sheet while the page is shown.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/sgcntdlg.h"
+#include "dialogs/validtrs.h"
+#include "nobject/fobject.h"
+#include "platform/owl/edit.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+// Controls of the roadway dialog and its pages.
+constexpr int kIdTrafficSheet = 144;
+constexpr int kIdRoadwayWidth = 203;
+constexpr int kIdRoadwayWidthLabel = 209;
+constexpr int kIdRoadwayPavement = 220;
+constexpr int kIdRoadwayOnStructure = 201;
+constexpr int kIdRoadwaySpeed = 206;
+constexpr int kIdRoadwaySpeedLabel = 212;
+constexpr int kIdRoadwayDevice = 208;
+constexpr int kIdRoadwayAffected = 143;
+constexpr int kIdRoadwayNotes = 210;
+constexpr int kIdSegmentCombo = 222;
+constexpr int kIdCopyTraffic = 68;
+constexpr int kIdSegmentTotalVolume = 223;
+constexpr int kIdSegmentLdnAdt = 225;
+constexpr int kIdSegmentLdenAdt = 224;
+
+class FRoadwayTrafficChildTabDialog;
+
+class FRoadwayDialog : public FSegContDialog {
+public:
+    FRoadwayDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kRoadwayDialog,
+                   TModule* module = nullptr);
+    ~FRoadwayDialog() override;
+
+    static const char* StaticName();
+    const char* GetViewName() override { return StaticName(); }
+
+    void SetupTabs() override;
+    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
+    int16 GetObjectType() override { return 1; }
+    PtObject* GetCurrentObject() override { return roadway_; }
+    FObject* GetCurrentAsFObject() override { return roadway_; }
+    std::string GetObjectName() override;
+    void SetCurrentObject(PtObject* object) override { roadway_ = dynamic_cast<FRoadway*>(object); }
+    void CreateDefaultObject() override;
+    bool HasRowElements() override { return true; }
+    void UpdateUnitLabels() override;
+    PtAllSetBase* CreateAllSet() override;
+    // The roadway with its points and their own traffic; shared traffic choices stay.
+    int16 DeleteStoredObject(PtObject& object) override;
+    int Transfer(void* buffer, TTransferDirection direction) override;
+
+    // "%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r": name, number, x, y, z, pavement, on structure, notes.
+    std::string FormatRow(PtObject* element, int32 row) override;
+    void ParseRow(const std::string& text, PtObject* element) override;
+    FRowElementList* GetRowElementSet() override { return roadway_ ? &roadway_->points_ : nullptr; }
+    PtObject* CreateRowElement() override;
+
+    // On the Traffic tab the row and clipboard commands act on the traffic sheet.
+    void InsertRow() override;
+    void AppendRow() override;
+    void DeleteRow() override;
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
+
+    bool VnObjectSelected(const ViewNotificationStruct& s) override;
+    bool VnPreferencesChanged() override;
+    bool VnUserVehiclesChanged();
+
+    // The traffic sheet.
+    std::string FormatTrafficRow(const FVehicleFlowStruct& flow);
+    void ParseTrafficRow(const std::string& text, FVehicleFlowStruct* flow);
+    void FillVehicleTypeList();
+    // The sheet emptied and, with a selected point, asking for that segment's flows again.
+    bool RefreshTrafficSheet(FRoadPoint* selected);
+    // The rows changed in the sheet go into the selected segment's flows.
+    void CommitTrafficRows(int32 first, int32 count);
+    void CommitHeldTrafficRows();
+    void QueryTrafficRows(TSpreadQueryRows& request);
+
+    TVbxSpreadSheet& GetTrafficSheet() { return *trafficSheet_; }
+    FRoadway* GetRoadway() const { return roadway_; }
+    // The current page when it is a traffic page.
+    FRoadwayTrafficChildTabDialog* GetTrafficPage() const;
+    int16 GetRunUnits();
+
+protected:
+    void SetupWindow() override;
+    void EvSize(uint32 sizeType, const TSize& size) override;
+
+private:
+    void EvSpreadChange(int32 col, int32 row);
+    void EvSpreadButtonClicked(int32 col, int32 row);
+    void SetTrafficHiddenColumns(const int* columns, int count);
+    // The selected segment's traffic choice (held), or none; failures shown with the line.
+    FTrafficChoice* LoadSegmentTraffic(int line);
+    // Stores a new flow into the segment's traffic at row r (beyond the flows: appended).
+    void AddFlowRow(int32 r, bool append);
+    // The cells 1 .. last of the traffic sheet's row as the block.
+    void SelectTrafficRow(int32 row);
+    void WriteTrafficRow(int32 row, const std::string& text);
+
+    struct ColumnWidths {
+        float full = 0;
+        float collapsed = 0;
+    };
+    std::unique_ptr<TVbxSpreadSheet> trafficSheet_;
+    int32 trafficColumnCount_ = 0;
+    std::vector<ColumnWidths> trafficColumns_;
+    int16 trafficRefresh_ = 0;
+    std::unique_ptr<FSpreadColumnTitle> speedTitles_[4];
+    FRoadway* roadway_ = nullptr;
+    std::unique_ptr<FSpreadColumnTitle> titles_[3];
+};
+
+// The base of the roadway's pages: the roadway's name in combo box 200.
+class FRoadwayTabDialog : public FChildTabDialog {
+public:
+    FRoadwayTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway);
+    void SetCurrentObject(PtObject* object, int nameIndex) override;
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TComboBox& GetNameCombo() { return nameCombo_; }
+    FRoadwayDialog* GetOwner() const { return dialog_; }
+
+protected:
+    // Typing into the edit marks the dialog changed.
+    void WatchEdit(TEdit& edit);
+
+    FRoadwayDialog* dialog_;
+    FRoadway* roadway_;
+    TComboBox nameCombo_;
+};
+
+// General: width, pavement type and on-structure flag, the defaults of new points.
+class FRoadwayGeometricsDialog : public FRoadwayTabDialog {
+public:
+    FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadway* roadway);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    FFloat32EditConverter& GetWidthEdit() { return width_; }
+    TEdit& GetPavementEdit() { return pavement_; }
+    TCheckBox& GetOnStructureBox() { return onStructure_; }
+
+private:
+    FFloat32EditConverter width_;
+    TEdit pavement_;
+    TCheckBox onStructure_;
+};
+
+// Flow Control: the speed constraint, the control device and the share of vehicles it affects.
+class FRoadwayAccelDialog : public FRoadwayTabDialog {
+public:
+    FRoadwayAccelDialog(FRoadwayDialog* owner, FRoadway* roadway);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    FFloat32EditConverter& GetSpeedEdit() { return speed_; }
+    TComboBox& GetDeviceCombo() { return device_; }
+    TEdit& GetAffectedEdit() { return affected_; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    FFloat32EditConverter speed_;
+    TComboBox device_;
+    TEdit affected_;
+};
+
+class FRoadwayNotesDialog : public FRoadwayTabDialog {
+public:
+    FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway);
+    // Set data shows the whole notes; get data writes them back only when they were edited.
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TMultiLineEdit& GetNotesEdit() { return notes_; }
+
+private:
+    TMultiLineEdit notes_;
+};
+
+// Traffic: one segment at a time, named by the point it starts at, its flows in the traffic
+// sheet; Copy All gives every other segment a copy of the selected segment's traffic.
+class FRoadwayTrafficChildTabDialog : public FRoadwayTabDialog {
+public:
+    FRoadwayTrafficChildTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway);
+    ~FRoadwayTrafficChildTabDialog() override;
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+
+    void EvSegmentSelChange();
+    void CmCopyTraffic();
+    // Selects the segment that starts at the point (the roadway's first when the reference is
+    // empty) and shows its flows. The last point names the last segment.
+    void SelectSegmentOfPoint(const FPointOnDemand& point);
+
+    FRoadPoint* GetSelectedPoint() const { return selected_; }
+    TComboBox& GetSegmentCombo() { return segments_; }
+    bool EvCommand(uint32 id) override;
+
+protected:
+    void SetupWindow() override;
+    void ReleaseSelected();
+    // Loads the roadway's point at the position (held) as the selected one; false on failure.
+    bool SelectPointAt(long position, int line);
+    // The sheet refreshed for the selected segment without rebuilding the segment list.
+    void RefreshForSelection();
+
+    TComboBox segments_;
+    FRoadPoint* selected_ = nullptr;
+    int16 selecting_ = 0;
+};
+
+class FRoadwayLeqVolumeDialog : public FRoadwayTrafficChildTabDialog {
+public:
+    FRoadwayLeqVolumeDialog(FRoadwayDialog* owner, FRoadway* roadway);
+};
+
+// A traffic page with one 32-bit total of the segment's traffic choice: the total hourly volume
+// or an ADT.
+class FRoadwayTotalTrafficDialog : public FRoadwayTrafficChildTabDialog {
+public:
+    FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway, int editId,
+                               int32 FTrafficChoice::*field);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TEdit& GetTotalEdit() { return total_; }
+
+private:
+    TEdit total_;
+    int32 FTrafficChoice::*field_;
+};
+
+class FRoadwayLeqPercentDialog : public FRoadwayTotalTrafficDialog {
+public:
+    FRoadwayLeqPercentDialog(FRoadwayDialog* owner, FRoadway* roadway);
+};
+
+class FRoadwayLdnDialog : public FRoadwayTotalTrafficDialog {
+public:
+    FRoadwayLdnDialog(FRoadwayDialog* owner, FRoadway* roadway);
+};
+
+class FRoadwayCNELDialog : public FRoadwayTotalTrafficDialog {
+public:
+    FRoadwayCNELDialog(FRoadwayDialog* owner, FRoadway* roadway);
+};
+
+// The run's pavement type names; the type of a name compared whole and in its case (-1: none).
+int16 PavementTypeOfName(const std::string& name);
+
+// Brings the run's roadway dialog to the front, or opens one.
+FRoadwayDialog* ShowRoadwayDialog(FZORDocument& document);
+
+}  // namespace vek

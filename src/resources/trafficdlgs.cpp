@@ -1,0 +1,164 @@
+// trafficdlgs.cpp — the templates of the roadway, traffic and user-defined vehicle input
+// dialogs with their pages, and the faces of the traffic buttons.
+#include "resources/ids.h"
+#include "resources/resource.h"
+
+namespace vek {
+namespace {
+
+using K = ControlKind;
+
+// The frame every input dialog shares: buttons at the right, pages above the sheet, the tab
+// strip along the bottom.
+DialogResource InputDialogFrame(uint32 id, const char* caption) {
+    return {id,
+            caption,
+            true,
+            570,
+            105,
+            "Arial",
+            8,
+            {{12, K::PushButton, "Exit", 528, 3, 37, 23},
+             {40, K::PushButton, "Apply", 528, 29, 37, 23},
+             {16, K::PushButton, "&New", 528, 54, 37, 23},
+             {17, K::PushButton, "&Delete", 528, 79, 37, 23},
+             {139, K::Static, "", 5, 3, 515, 35},
+             {141, K::SpreadSheet, "", 5, 40, 515, 50},
+             {171, K::Shade, "", 523, 0, 1, 108},
+             {138, K::TabCtl, "", 0, 90, 523, 15}}};
+}
+
+// A page: the shade over it all and the name combo box at the left.
+DialogResource InputPage(uint32 id) {
+    return {id,
+            "",
+            false,
+            515,
+            35,
+            "Arial",
+            8,
+            {{-1, K::Shade, "", 0, 0, 515, 35},
+             {-1, K::Static, "&Name:", 5, 5, 32, 10},
+             {200, K::ComboBox, "", 38, 3, 105, 80, 0, TextAlign::Left, kStyleDropDown}}};
+}
+
+// The twelve cells of a vehicle flow: type, hourly volume and speed, percentage and speed, Ldn
+// day, night and speed, Lden day, evening, night and speed.
+SpreadSheetResource FlowSheet(int id) {
+    const SpreadColumnResource percent{"", 9, kCellInteger, 0, 0, 100};
+    const SpreadColumnResource speed{"Speed", 12, kCellDecimal, 2, 0, 999};
+    SpreadSheetResource s{id};
+    s.columns = {{"Vehicle Type", 14, kCellCombo, 0, 0, 0, false,
+                  "Auto\tMedium Truck\tHeavy Truck\tBuses\tMotorcycle\tUnknown\t"},
+                 {"Veh / hr", 8, kCellInteger, 0, 0, 99999},
+                 speed};
+    const char* percents[] = {"Percent", "% Day", "% Night", "% Day", "%Evening", "%Night"};
+    auto add = [&](const char* heading) {
+        SpreadColumnResource c = percent;
+        c.heading = heading;
+        s.columns.push_back(c);
+    };
+    add(percents[0]);
+    s.columns.push_back(speed);
+    add(percents[1]);
+    add(percents[2]);
+    s.columns.push_back(speed);
+    add(percents[3]);
+    add(percents[4]);
+    add(percents[5]);
+    s.columns.push_back(speed);
+    return s;
+}
+
+DialogResource RoadwayDialog() {
+    DialogResource d = InputDialogFrame(kRoadwayDialog, "Roadway Input");
+    d.controls.push_back({144, K::SpreadSheet, "", 30, 54, 515, 50});
+    d.spreadSheets.push_back({141,
+                              {{"Pnt. Name", 12, kCellText},
+                               {"Pnt. No.", 7, kCellInteger, 0, 0, 32767, true},
+                               {"X", 12, kCellDecimal, 6, -1e9, 1e9},
+                               {"Y", 12, kCellDecimal, 6, -1e9, 1e9},
+                               {"Z (pavement)", 18, kCellDecimal, 6, -1e9, 1e9},
+                               {"Pvmt Type", 9, kCellText},
+                               {"On Struct ?", 10, kCellCheckBox},
+                               {"Notes", 30, kCellText}}});
+    d.spreadSheets.push_back(FlowSheet(144));
+    d.tabCtls.push_back({138, {"General", "Traffic", "Flow Control", "Notes"}});
+    return d;
+}
+
+DialogResource RoadwayGeneralPage() {
+    DialogResource d = InputPage(kRoadwayGeneralDialog);
+    d.controls.push_back({209, K::Static, "Width", 150, 5, 55, 10});
+    d.controls.push_back({203, K::Edit, "", 207, 3, 45, 12});
+    d.controls.push_back({-1, K::Static, "Pavement Type:", 150, 20, 55, 10});
+    d.controls.push_back({220, K::Edit, "", 207, 18, 45, 12});
+    d.controls.push_back({201, K::CheckBox, "On Structure ?", 258, 4, 64, 10});
+    d.controls.push_back({-1, K::Static,
+                          "Average pavement type shall be used unless a State highway agency "
+                          "substantiates the use of a different type with the approval of BREV",
+                          325, 3, 185, 29});
+    return d;
+}
+
+DialogResource RoadwayFlowControlPage() {
+    DialogResource d = InputPage(kRoadwayFlowControlDialog);
+    d.controls.push_back({212, K::Static, "Speed Constraint", 150, 5, 75, 10});
+    d.controls.push_back({206, K::Edit, "", 227, 3, 45, 12});
+    d.controls.push_back({142, K::Static, "Control Device:", 150, 20, 75, 10});
+    d.controls.push_back({208, K::ComboBox, "", 227, 18, 60, 70});
+    d.controls.push_back({146, K::Static, "Vehicles Affected (%):", 300, 5, 80, 10});
+    d.controls.push_back({143, K::Edit, "", 382, 3, 25, 12});
+    return d;
+}
+
+DialogResource RoadwayNotesPage() {
+    DialogResource d = InputPage(kRoadwayNotesDialog);
+    d.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
+    d.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    return d;
+}
+
+// A traffic page: the roadway's name, the segment list and Copy All at the right.
+DialogResource TrafficPage(uint32 id) {
+    DialogResource d = InputPage(id);
+    d.controls.push_back({-1, K::Static, "&Segment:", 5, 20, 32, 10});
+    d.controls.push_back({222, K::ComboBox, "", 38, 18, 105, 80});
+    d.controls.push_back({68, K::BitmapButton, "Copy All", 460, 4, 50, 27, kBitmapCopyTraffic});
+    return d;
+}
+
+std::vector<DialogResource> RoadwayTrafficPages() {
+    std::vector<DialogResource> pages;
+    pages.push_back(TrafficPage(kRoadwayLeqVolumeDialog));
+    DialogResource percent = TrafficPage(kRoadwayLeqPercentDialog);
+    percent.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
+    percent.controls.push_back({223, K::Edit, "", 227, 3, 40, 12});
+    pages.push_back(percent);
+    DialogResource ldn = TrafficPage(kRoadwayLdnDialog);
+    ldn.controls.push_back({-1, K::Static, " ADT (veh/24hrs):", 150, 5, 70, 10});
+    ldn.controls.push_back({225, K::Edit, "", 222, 3, 40, 12});
+    ldn.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
+    ldn.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
+    pages.push_back(ldn);
+    DialogResource lden = TrafficPage(kRoadwayLdenDialog);
+    lden.controls.push_back({-1, K::Static, "ADT (veh/24hrs):", 150, 5, 70, 10});
+    lden.controls.push_back({224, K::Edit, "", 222, 3, 40, 12});
+    lden.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
+    lden.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
+    lden.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
+    pages.push_back(lden);
+    return pages;
+}
+
+}  // namespace
+
+void AddTrafficDialogs(std::vector<DialogResource>& dialogs) {
+    dialogs.push_back(RoadwayDialog());
+    dialogs.push_back(RoadwayGeneralPage());
+    dialogs.push_back(RoadwayFlowControlPage());
+    dialogs.push_back(RoadwayNotesPage());
+    for (DialogResource& page : RoadwayTrafficPages()) dialogs.push_back(std::move(page));
+}
+
+}  // namespace vek

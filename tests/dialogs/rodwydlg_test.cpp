@@ -1,0 +1,302 @@
+// The roadway input dialog in the program: the sample run opened with File Open, the dialog
+// opened from its menu command, its sheets and pages edited with synthetic input; pictures in
+// screenshots/.
+#include "dialogs/rodwydlg.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <chrono>
+
+#include "dialogs/inputfixture.h"
+#include "dialogs/trfctdlg.h"
+#include "nobject/prefer.h"
+#include "resources/ids.h"
+
+namespace vek::test {
+namespace {
+
+class RoadwayDialog : public InputDialogTest {
+protected:
+    FRoadwayDialog* OpenDialog() { return OpenWith<FRoadwayDialog>(kCmInputRoadways); }
+    static FRoadPoint* PointAt(FRoadway* roadway, long i) {
+        FRoadPoint* p = nullptr;
+        EXPECT_EQ(roadway->points_.Get(p, i, PtSTART), PtOK);
+        return p;
+    }
+    static FTrafficChoice* TrafficOf(FRoadPoint* p) {
+        FTrafficChoice* t = nullptr;
+        EXPECT_EQ(p->traffic_.Get(t), PtOK);
+        return t;
+    }
+    void SetEntryType(int16 type) {
+        FPreferences* preferences = Doc()->GetPreferences();
+        preferences->trafficEntryType_ = type;
+        preferences->Store();
+        preferences->Release();
+    }
+    static std::string TabCaption(FRoadwayDialog* d, int32 tab) {
+        std::string caption;
+        d->GetTabStrip().GetProp(kTabCaption, caption, tab);
+        return caption;
+    }
+    template <class T>
+    static T* Item(FChildTabDialog* page, int id) {
+        return page ? qobject_cast<T*>(page->GetDlgItem(id)) : nullptr;
+    }
+};
+
+TEST_F(RoadwayDialog, PointsRowsThePavementCheckAndApply) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(OpenDialog(), dialog);
+    FRoadway* roadway = dialog->GetRoadway();
+    ASSERT_NE(roadway, nullptr);
+    EXPECT_EQ(roadway->name_.str(), "Highway");
+    TVbxSpreadSheet& sheet = dialog->GetSpreadSheet();
+    EXPECT_EQ(Cell(sheet, 3, 2), "1000.000000");
+    EXPECT_EQ(Cell(sheet, 6, 2), "Average");
+    EXPECT_EQ(Cell(sheet, 5, 0), "Z (pavement) (ft)");
+    EXPECT_EQ(TabCaption(dialog, 1), "LAeq1h Hourly");
+
+    // "dgac" warns and is stored as Average; "DGAC" is taken silently.
+    TypeInto(sheet, 6, 2, "DGAC");
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    TypeInto(sheet, 6, 1, "dgac");
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "Unknown Pavement Type");
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Pavement Type should be Average. SEE BREV POLICY.");
+    EXPECT_EQ(Cell(sheet, 6, 1), "dgac");
+    dialog->GetParent()->GetHandle()->resize(1000, 260);
+    Settle();
+    Save(dialog->GetHandle()->grab().toImage(), "roadway-general.png");
+    // The Notes tab shows the notes column; a note keeps its commas.
+    dialog->SelectTab(3, false);
+    Settle();
+    TypeInto(sheet, 8, 2, "bridge, north end");
+    EXPECT_TRUE(dialog->IsModified());
+    Click(dialog, kIdApplyButton);
+    EXPECT_FALSE(dialog->IsModified());
+    FRoadPoint* p1 = PointAt(roadway, 0);
+    FRoadPoint* p2 = PointAt(roadway, 1);
+    EXPECT_EQ(p1->pavementType_, kPavementAverage);
+    EXPECT_EQ(p2->pavementType_, kPavementDGAC);
+    EXPECT_EQ(p2->notes_.str(), "bridge, north end");
+    p1->Release();
+    p2->Release();
+}
+
+TEST_F(RoadwayDialog, RowTexts) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FRoadPoint p;
+    p.name_ = "P, 1";
+    p.number_ = 7;
+    p.x_.Set(0, 100);
+    p.pavementType_ = kPavementPCC;
+    p.onStructure_ = 1;
+    p.notes_ = "n";
+    EXPECT_EQ(dialog->FormatRow(&p, 1), "P, 1\t7\t100.000000\t0.000000\t0.000000\tPCC\t1\tn\r");
+    Doc()->units = 1;
+    EXPECT_EQ(dialog->FormatRow(&p, 1).substr(0, 16), "P, 1\t7\t30.480000");
+    dialog->ParseRow("Q\t7\t30.48\t0\t0\tOGAC\t0\ta, b\r", &p);
+    EXPECT_NEAR(p.x_.Value(), 100.0f, 1e-3);
+    EXPECT_EQ(p.pavementType_, kPavementOGAC);
+    EXPECT_EQ(p.notes_.str(), "a, b");
+    Doc()->units = 0;
+    // No tab after the pavement cell: pavement, flag and notes stay.
+    dialog->ParseRow("Q\t7\t1\t2\t3\tPCC", &p);
+    EXPECT_EQ(p.pavementType_, kPavementOGAC);
+    EXPECT_EQ(p.notes_.str(), "a, b");
+    EXPECT_FLOAT_EQ(p.z_.Value(), 3.0f);
+    // No tab after the on-structure cell: the notes empty.
+    dialog->ParseRow("Q\t7\t1\t2\t3\tPCC\t1", &p);
+    EXPECT_EQ(p.pavementType_, kPavementPCC);
+    EXPECT_EQ(p.onStructure_, 1);
+    EXPECT_EQ(p.notes_.str(), "");
+}
+
+TEST_F(RoadwayDialog, PagesStoreTheirFieldsBeforeTheNextPageReads) {
+    SampleStudy study = SampleRunOfEveryKind();
+    study.units = 1;
+    Open(study);
+    Doc()->units = 1;
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FRoadway* roadway = dialog->GetRoadway();
+    auto* general = dynamic_cast<FRoadwayGeometricsDialog*>(dialog->GetCurrentPage());
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->GetWidthEdit().GetLabel().GetText(), "Width (m):");
+    auto* width = Item<QLineEdit>(general, kIdRoadwayWidth);
+    ASSERT_NE(width, nullptr);
+    width->selectAll();
+    QTest::keyClicks(width, "3.6576");
+    EXPECT_TRUE(dialog->IsModified());
+    auto* pavement = Item<QLineEdit>(general, kIdRoadwayPavement);
+    pavement->selectAll();
+    QTest::keyClicks(pavement, "PCC");
+    dialog->SelectTab(2, false);
+    Settle();
+    // Leaving General stored width and pavement before Flow Control read the roadway.
+    EXPECT_NEAR(roadway->width_.Value(), 12.0f, 1e-3);
+    EXPECT_EQ(roadway->defaultPavementType_, kPavementPCC);
+    auto* accel = dynamic_cast<FRoadwayAccelDialog*>(dialog->GetCurrentPage());
+    ASSERT_NE(accel, nullptr);
+    EXPECT_EQ(accel->GetDeviceCombo().GetSelIndex(), kControlToll);
+    // Nothing selected keeps the stored device; "Stop" chosen stores 1.
+    accel->GetDeviceCombo().SetSelIndex(-1);
+    accel->TransferObject(nullptr, tdGetData);
+    EXPECT_EQ(roadway->controlDevice_, kControlToll);
+    accel->GetDeviceCombo().SetSelIndex(kControlStop);
+    dialog->SelectTab(3, false);
+    Settle();
+    EXPECT_EQ(roadway->controlDevice_, kControlStop);
+    Click(dialog, kIdApplyButton);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_NEAR(roadway->width_.Value(), 12.0f, 1e-3);
+}
+
+TEST_F(RoadwayDialog, TrafficTabFollowsTheEntryTypeAndCopiesTraffic) {
+    Open(SampleRunOfEveryKind());
+    SetEntryType(kEntryPercent);
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FRoadway* roadway = dialog->GetRoadway();
+    roadway->name_ = "Main";
+    EXPECT_EQ(TabCaption(dialog, 1), "LAeq1h Percent");
+    dialog->SelectTab(1, false);
+    Settle();
+    auto* page = dialog->GetTrafficPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->GetDlgItem(kIdSegmentTotalVolume), nullptr);
+    EXPECT_EQ(page->GetSegmentCombo().GetCount(), 2);
+    TVbxSpreadSheet& traffic = dialog->GetTrafficSheet();
+    EXPECT_TRUE(traffic.GetHandle()->isVisible());
+    EXPECT_FALSE(dialog->GetSpreadSheet().GetHandle()->isVisible());
+    std::vector<bool> shown(13, false);
+    shown[0] = shown[1] = shown[4] = shown[5] = true;
+    EXPECT_EQ(ShownColumns(traffic), shown);
+    EXPECT_EQ(Cell(traffic, 1, 1), "Auto");
+    EXPECT_EQ(Cell(traffic, 5, 0), "Speed (mph)");
+
+    // The run switched to Lden while the tab is shown: the page is rebuilt.
+    SetEntryType(kEntryLden);
+    Doc()->Notify<vnPreferencesChanged>();
+    Settle();
+    page = dialog->GetTrafficPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->GetDlgItem(kIdSegmentLdenAdt), nullptr);
+    EXPECT_EQ(TabCaption(dialog, 1), "Lden");
+    shown.assign(13, false);
+    shown[0] = shown[1] = shown[9] = shown[10] = shown[11] = shown[12] = true;
+    EXPECT_EQ(ShownColumns(traffic), shown);
+
+    // Segment 1's heavy trucks edited, then segment 2 chosen: the rows go in first.
+    TypeInto(traffic, 10, 3, "40");
+    EXPECT_TRUE(dialog->IsModified());
+    page->GetSegmentCombo().SetSelIndex(1);
+    page->EvSegmentSelChange();
+    Settle();
+    FRoadPoint* p1 = PointAt(roadway, 0);
+    FTrafficChoice* t1 = TrafficOf(p1);
+    FVehicleFlowStruct* heavy = nullptr;
+    ASSERT_EQ(t1->flows_.Get(heavy, 2, PtSTART), PtOK);
+    EXPECT_EQ(heavy->cnelEveningPercent_, 40);
+    heavy->Release();
+    EXPECT_EQ(page->GetSelectedPoint(), PointAt(roadway, 1));
+    page->GetSelectedPoint()->Release();
+
+    // Copy All from the first segment: the others get private copies Main::<number>; a shared
+    // choice held by the last point stays in the run.
+    FRoadPoint* p3 = PointAt(roadway, 2);
+    FTrafficChoice* oldOwn = TrafficOf(p3);
+    const PtObjectId oldOwnId = oldOwn->GetId();
+    oldOwn->Release();
+    page->GetSegmentCombo().SetSelIndex(0);
+    page->EvSegmentSelChange();
+    boxes_->QueueAnswer(IDYES);
+    Click(page, kIdCopyTraffic);
+    ASSERT_FALSE(boxes_->Boxes().empty());
+    EXPECT_EQ(boxes_->Boxes().back().caption, "Copy Traffic");
+    EXPECT_NE(boxes_->Boxes().back().text.find(p1->name_.str()), std::string::npos);
+    FRoadPoint* p2 = PointAt(roadway, 1);
+    for (FRoadPoint* p : {p2, p3}) {
+        FTrafficChoice* t = TrafficOf(p);
+        EXPECT_EQ(t->name_.str(), "Main::" + std::to_string(p->number_));
+        EXPECT_EQ(t->segmentOwned_, 1);
+        EXPECT_EQ(t->flows_.GetNum(), t1->flows_.GetNum());
+        FVehicleFlowStruct* f = nullptr;
+        ASSERT_EQ(t->flows_.Get(f, 2, PtSTART), PtOK);
+        EXPECT_EQ(f->cnelEveningPercent_, 40);
+        f->Release();
+        t->Release();
+    }
+    PtObject* gone = nullptr;
+    EXPECT_NE(Doc()->GetDatabase()->Load(oldOwnId, gone), PtOK);
+    Click(dialog, kIdApplyButton);
+    EXPECT_FALSE(dialog->IsModified());
+
+    // A notified point selects its own segment, found by position; the last point the last.
+    ViewNotificationStruct s;
+    s.kind = 1;
+    s.object = FObjectOnDemand(roadway);
+    s.point = FPointOnDemand(p3);
+    dialog->VnObjectSelected(s);
+    EXPECT_EQ(page->GetSegmentCombo().GetSelIndex(), 1);
+    EXPECT_EQ(page->GetSelectedPoint(), p3);
+    t1->Release();
+    p1->Release();
+    p2->Release();
+    p3->Release();
+
+    dialog->GetParent()->GetHandle()->resize(1000, 280);
+    Settle();
+    EXPECT_EQ(traffic.GetHandle()->geometry(), dialog->GetSpreadSheet().GetHandle()->geometry());
+    Save(dialog->GetHandle()->grab().toImage(), "roadway-traffic.png");
+}
+
+TEST_F(RoadwayDialog, CopyAllIsThePagesOwnButtonAndDeleteKeepsSharedTraffic) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    FRoadway* roadway = dialog->GetRoadway();
+    // The first point refers to a shared choice of the run.
+    PtBase* db = Doc()->GetDatabase();
+    PtHolder<FTrafficChoice> shared(new FTrafficChoice());
+    shared->name_ = "Shared";
+    ASSERT_EQ(shared->Assign(db), PtOK);
+    ASSERT_EQ(shared->Store(), PtOK);
+    FRoadPoint* p1 = PointAt(roadway, 0);
+    p1->traffic_ = shared.get();
+    ASSERT_EQ(p1->Store(), PtOK);
+    FTrafficChoice* own = nullptr;
+    FRoadPoint* p2 = PointAt(roadway, 1);
+    own = TrafficOf(p2);
+    const PtObjectId ownId = own->GetId();
+    own->Release();
+    p1->Release();
+    p2->Release();
+
+    dialog->SelectTab(1, false);
+    Settle();
+    const std::size_t views = Doc()->Views().size();
+    boxes_->QueueAnswer(IDNO);
+    Click(dialog->GetCurrentPage(), kIdCopyTraffic);
+    EXPECT_EQ(boxes_->Boxes().back().caption, "Copy Traffic");
+    EXPECT_EQ(Doc()->Views().size(), views);  // no building row dialog or anything else
+    EXPECT_FALSE(dialog->IsModified());
+
+    const PtObjectId roadwayId = roadway->GetId();
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    EXPECT_NE(dialog->GetRoadway()->GetId(), roadwayId);
+    PtObject* loaded = nullptr;
+    ASSERT_EQ(db->Load(shared->GetId(), loaded), PtOK);
+    loaded->Release();
+    EXPECT_NE(db->Load(ownId, loaded), PtOK);
+}
+
+}  // namespace
+}  // namespace vek::test
