@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "dialogs/barrrdlg.h"
 #include "dialogs/elevdlg.h"
 #include "dialogs/rodwydlg.h"
 #include "nobject/commands.h"
@@ -36,6 +37,8 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FElevationLineDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FRoadwayDialog>>(
         FRoadwayDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBarrierDialog>>(
+        FBarrierDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -46,6 +49,7 @@ TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
 void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FElevationLineDialog>(registry, kCmInputTerrainLines);
     RegisterOpener<FRoadwayDialog>(registry, kCmInputRoadways);
+    RegisterOpener<FBarrierDialog>(registry, kCmInputBarriers);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

@@ -7,6 +7,9 @@ namespace vek {
 
 // The roadway, traffic and user-defined vehicle dialogs (trafficdlgs.cpp).
 void AddTrafficDialogs(std::vector<DialogResource>& dialogs);
+// barrdlgs.cpp: the input dialogs' shared frame, and the barrier and receiver dialogs.
+DialogResource InputDialogFrame(uint32 id, const char* caption);
+void AddBarrierAndReceiverDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {
 
@@ -42,21 +45,7 @@ DialogResource MakeShowHideDialog() {
 // The terrain line input dialog: the buttons at the right, the pages above the sheet of
 // points, the tab strip along the bottom.
 DialogResource MakeTerrainLineDialog() {
-    DialogResource d{kTerrainLineDialog,
-                     "Terrain Line Input",
-                     true,
-                     570,
-                     105,
-                     "Arial",
-                     8,
-                     {{12, K::PushButton, "Exit", 528, 3, 37, 23},
-                      {40, K::PushButton, "Apply", 528, 29, 37, 23},
-                      {16, K::PushButton, "&New", 528, 54, 37, 23},
-                      {17, K::PushButton, "&Delete", 528, 79, 37, 23},
-                      {139, K::Static, "", 5, 3, 515, 35},
-                      {141, K::SpreadSheet, "", 5, 40, 515, 50},
-                      {171, K::Shade, "", 523, 0, 1, 107},
-                      {138, K::TabCtl, "", 0, 90, 523, 15}}};
+    DialogResource d = InputDialogFrame(kTerrainLineDialog, "Terrain Line Input");
     d.spreadSheets.push_back({141,
                               {{"Pnt. #", 8, kCellInteger, 0, 0, 32767, true},
                                {"X", 14, kCellDecimal, 6, -1e9, 1e9},
@@ -237,6 +226,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     dialogs.push_back(MakeTerrainLineNotesPage());
     dialogs.push_back(MakeSoundLevelsDialog());
     AddTrafficDialogs(dialogs);
+    AddBarrierAndReceiverDialogs(dialogs);
     return dialogs;
 }
 

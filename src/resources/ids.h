@@ -250,6 +250,19 @@ constexpr uint32 kRoadwayLeqPercentDialog = 29502;
 constexpr uint32 kRoadwayLdnDialog = 29503;
 constexpr uint32 kRoadwayLdenDialog = 29504;
 constexpr uint32 kRoadwayNotesDialog = 29600;
+constexpr uint32 kBarrierDialog = 25600;
+constexpr uint32 kBarrierGeneralDialog = 25690;
+constexpr uint32 kBarrierMoreWallDialog = 25670;
+constexpr uint32 kBarrierMoreBermDialog = 25650;
+constexpr uint32 kBarrierShieldedDialog = 25710;
+constexpr uint32 kBarrierReflectedDialog = 25700;
+constexpr uint32 kBarrierNotesDialog = 25680;
+constexpr uint32 kReceiverDialog = 23000;
+constexpr uint32 kReceiverGeneralDialog = 23100;
+constexpr uint32 kReceiverLevelsDialog = 23450;
+constexpr uint32 kReceiverFactorsDialog = 23200;
+constexpr uint32 kReceiverNotesDialog = 23400;
+constexpr uint32 kRoadwaySegmentListDialog = 25790;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;

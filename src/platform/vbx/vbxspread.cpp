@@ -340,7 +340,10 @@ public:
             QStyleOptionButton button;
             button.rect = option.rect.adjusted(1, 1, -1, -1);
             button.text = QString::fromStdString(sheet_.CellText(col, row));
-            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            // A locked button is drawn disabled: its click does nothing.
+            button.state = a.locked.value_or(false) ? QStyle::State_Raised
+                                                    : QStyle::State_Enabled | QStyle::State_Raised;
+            button.palette = option.palette;
             button.fontMetrics = option.fontMetrics;
             QApplication::style()->drawControl(QStyle::CE_PushButton, &button, p);
         } else {
