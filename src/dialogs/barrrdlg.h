@@ -69,6 +69,8 @@ public:
     bool HasRowElements() override { return true; }
     void UpdateUnitLabels() override;
     PtAllSetBase* CreateAllSet() override;
+    // The barrier goes with its points and their road portions; the roadways stay.
+    int16 DeleteStoredObject(PtObject& object) override;
     // Set data also re-tabs for the barrier shown and makes the More page anew.
     int Transfer(void* buffer, TTransferDirection direction) override;
 
@@ -192,6 +194,9 @@ public:
 private:
     TMultiLineEdit notes_;
 };
+
+// Deletes every road portion of the list from the run (the roadways stay) and empties it.
+int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list);
 
 // Replaces the road portions of the list by the roadway segments of the selection, in
 // selection order, each a new stored portion; the old ones are deleted. True when the

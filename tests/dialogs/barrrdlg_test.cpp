@@ -206,8 +206,26 @@ TEST_F(BarrierDialog, OnStructEnablesSelectWhoseActiveReplyFillsTheShieldedList)
     Click(dialog, kIdApplyButton);
     EXPECT_EQ(point->onStructure_, 1);
     EXPECT_EQ(Numbers(point->shieldedList_), (std::vector<int>{2, 1}));
+    std::vector<PtObjectId> portions;
+    for (long i = 0; i < 2; ++i) portions.push_back(point->shieldedList_.At(i)->GetId());
     point->Release();
+    const PtObjectId roadwayId = roadway->GetId();
     roadway->Release();
+
+    // Delete takes the wall with its points and portions, never the roadway they name.
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    PtBase* db = Doc()->GetDatabase();
+    for (PtObjectId id : portions) {
+        PtObject* gone = nullptr;
+        EXPECT_NE(db->Load(id, gone), PtOK);
+    }
+    PtHolder<PtObject> kept;
+    EXPECT_EQ(db->Load(roadwayId, kept.out()), PtOK);
+    auto* highway = dynamic_cast<FRoadway*>(kept.get());
+    ASSERT_NE(highway, nullptr);
+    EXPECT_EQ(highway->points_.GetNum(), 3);
+    EXPECT_EQ(FBarrierAllSet(db).GetNum(), 0);
 }
 
 TEST_F(BarrierDialog, CostsAloneKeepResultsValidABermsTopWidthDoesNot) {
