@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/dxfimpcmd.h"
 #include "app/gaugedlg.h"
 #include "app/kelvimp.h"
 #include "app/newprapp.h"
@@ -53,6 +54,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterCalculationCommands(app.Commands());
         RegisterViewCommands(app.Commands());
         RegisterImportCommands(app.Commands());
+        RegisterDXFImportCommand(app.Commands());
         RegisterDialogCommands(app.Commands());
         result = app.Run();
     }

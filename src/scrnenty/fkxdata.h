@@ -51,6 +51,11 @@ public:
     void MoveAttitudeIndicator(const KX_PNT_3D& point);
     void AddObjectsOfSet(PtAllSetBase* set);
     void RecomputeExtents();
+    // The extents of everything drawn, as an import that knows them better sets them.
+    void SetExtents(const FKXPoint& min, const FKXPoint& max) {
+        if (min_) *min_ = min;
+        if (max_) *max_ = max;
+    }
 
     KX_ENTITY* MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
                               const char* layer, const char* linetype, int line);

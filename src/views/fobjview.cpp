@@ -89,9 +89,7 @@ FObjectView::FObjectView(FZORDocument& document, TWindow* parent, double dx, dou
     command(kCmHelpTopic, [this] {
         helpOpened_ = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetViewKind()) ? 1 : 0;
     });
-    command(kCmSetPrintScale, [this] {
-        RunPrintScaleDialog(this, GetZORDocument());
-    });
+    command(kCmSetPrintScale, [this] { RunPrintScaleDialog(this, GetZORDocument()); });
     SetCommandEnabler(kCmFilePrintPreview, always);
     // Select and Deselect by kind, enabled while the view shows the kind.
     const struct {
@@ -467,6 +465,18 @@ bool FObjectView::CanClose() {
 
 void FObjectView::ShowKinds() {
     if (FViewShell* shell = GetViewShell()) shell->ShowObjectKinds(displayState_);
+}
+
+void FObjectView::ShowImportedDXF(bool background) {
+    if (background)
+        displayState_.SetDXFBackgroundShown(1);
+    else
+        displayState_.SetDXFObjectsShown(1);
+    dxfImported_ = true;
+    dxfAsObjects_ = !background;
+    ShowKinds();
+    if (theZORKXData) theZORKXData->SetupLayers(displayState_, this, KX_MODIFY);
+    Invalidate();
 }
 
 void FObjectView::CmShowHide() {

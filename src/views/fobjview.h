@@ -68,6 +68,11 @@ public:
     // Every entity of a shown kind (type -1: any) wholly inside the client area.
     void SelectAllInView(FScreenEntityList& list, int16 spare, int16 typeFilter);
     int16 GetRectangleMode() const { return rectangleMode_; }
+    // After a DXF import: the view shows the background (or the DXF objects) and notes what
+    // was imported, which the registration of the DXF data moves later.
+    void ShowImportedDXF(bool background);
+    bool WasDXFImported() const { return dxfImported_; }
+    bool WereDXFObjectsImported() const { return dxfAsObjects_; }
 
 protected:
     void SetupWindow() override;
@@ -91,6 +96,8 @@ protected:
     int16 helpOpened_ = 0;
     FKXPoint savedLower_, savedUpper_;
     int16 rectangleMode_ = 1;
+    bool dxfImported_ = false;
+    bool dxfAsObjects_ = false;
 };
 
 // Opens (or brings forward) the input dialog of a kind for the run and answers it; null when

@@ -1,0 +1,29 @@
+// dxfimpcmd.h — File | Import | "Import DXF File": the user picks a DXF drawing and whether it
+// is only a background; the run receives its lines, arcs, circles and polylines as DXF
+// polylines to convert later (or, as background, the picture on "DXF W"), replacing the DXF
+// data of an earlier import, and the plan view shows the whole drawing.
+#pragma once
+#include <string>
+
+#include "nobject/commands.h"
+
+namespace vek {
+
+class FObjectView;
+class FZORDocument;
+
+// The import into the run of the view, once the transaction guard holds; background is the
+// state of the dialog's check box afterwards. 1 when a file was imported.
+int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background);
+
+// The command on the run: the guard's questions, the import, and the view's display after it.
+void CmImportDXF(TWindow* parent, FZORDocument& document);
+
+// Where the drawing library's message file is: the current directory, else the program's;
+// empty when neither has it.
+std::string FindDXFMessageFile();
+
+// Command 51, enabled while no long operation runs.
+void RegisterDXFImportCommand(FCommandRegistry& registry);
+
+}  // namespace vek
