@@ -62,10 +62,7 @@ const char* BarrierTypeName(int16 type) {
 
 FBarrierDialog::FBarrierDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
-    Responses().On<vnPlanSelectionToBarrier>(
-        [this](const SelectionNotification& s) { return VnSelectionReply(s); });
-}
+    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {}
 
 FBarrierDialog::~FBarrierDialog() { ReleaseCurrentObject(); }
 
@@ -405,17 +402,15 @@ void FBarrierDialog::EvSpreadButtonClicked(int32 col, int32 row) {
 void FBarrierDialog::CmEditList(int32, FBarrierPoint*, FBarrierList) {}
 
 void FBarrierDialog::CmSelectList(int32 row, FBarrierList list) {
-    // Only the first answer fills the list: a later one (another plan view's, maybe empty)
-    // finds no request waiting.
+    // One answer fills the list: that of the plan view active last.
     selectRow_ = row;
     selectList_ = list;
-    PlanSelectionQueryStruct request{vnPlanSelectionToBarrier};
-    GetZORDocument()->Notify<vnQueryPlanSelection>(request, this);
+    RequestPlanSelection(vnPlanSelectionToBarrier);
     selectRow_ = 0;
     selectList_ = FBarrierList::None;
 }
 
-bool FBarrierDialog::VnSelectionReply(const SelectionNotification& reply) {
+bool FBarrierDialog::VnSelectionReply(int16, const SelectionNotification& reply) {
     const int32 row = selectRow_;
     const FBarrierList list = selectList_;
     if (!reply.entities || row == 0 || list == FBarrierList::None) return true;

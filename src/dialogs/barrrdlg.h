@@ -86,7 +86,7 @@ public:
     // A click on a button or check-box cell of a point row.
     void EvSpreadButtonClicked(int32 col, int32 row);
     // The answer of a plan view to this dialog's selection request.
-    bool VnSelectionReply(const SelectionNotification& reply);
+    bool VnSelectionReply(int16 replyCode, const SelectionNotification& reply) override;
     // The row's Show, Select and Edit buttons for the flag and the list's emptiness.
     void SetRowButtons(int32 row, bool flag, bool listEmpty);
     bool IsCellLocked(int32 col, int32 row);

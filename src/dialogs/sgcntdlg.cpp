@@ -48,7 +48,49 @@ FSegContDialog::FSegContDialog(FZORDocument& document, TWindow* parent, uint32 r
       deleteButton_(this, kIdDeleteButton) {
     shrinkToView_ = 1;
     iconId_ = kInputDialogIcon;
-    Responses().On<vnQueryApply>([this](const ApplyQueryStruct& q) { return VnQueryApply(q); });
+    TNotifyTable& r = Responses();
+    r.On<vnQueryApply>([this](const ApplyQueryStruct& q) { return VnQueryApply(q); });
+    r.On<vnPlanSelectionToBarrier>([this](const SelectionNotification& s) {
+        return TakeSelectionReply(vnPlanSelectionToBarrier, s);
+    });
+    r.On<vnPlanSelectionToReceiver>([this](const SelectionNotification& s) {
+        return TakeSelectionReply(vnPlanSelectionToReceiver, s);
+    });
+    r.On<vnPlanSelectionToTraffic>([this](const SelectionNotification& s) {
+        return TakeSelectionReply(vnPlanSelectionToTraffic, s);
+    });
+}
+
+bool FSegContDialog::RequestPlanSelection(int16 replyCode) {
+    // A request already being sent (a reply handler asking again) is not repeated.
+    if (request_.code != 0) return false;
+    request_ = SelectionRequest{};
+    request_.code = replyCode;
+    PlanSelectionQueryStruct query;
+    query.replyCode = replyCode;
+    query.requester = this;
+    FZORView::GetDocument().NotifyViews(vnQueryPlanSelection, TNotifyItem(query), this);
+    SelectionRequest answer = std::move(request_);
+    request_ = SelectionRequest{};
+    if (!answer.answered) return false;
+    SelectionNotification selection;
+    selection.entities = &answer.entities;
+    selection.redraw = 1;
+    selection.requester = this;
+    selection.activeOrder = answer.activeOrder;
+    VnSelectionReply(replyCode, selection);
+    return true;
+}
+
+// Answers to another dialog's request, or arriving when this one asks nothing, are ignored;
+// of several plan views' answers the last active view's is kept.
+bool FSegContDialog::TakeSelectionReply(int16 code, const SelectionNotification& reply) {
+    if (reply.requester != this || request_.code != code || !reply.entities) return false;
+    if (request_.answered && reply.activeOrder <= request_.activeOrder) return true;
+    request_.answered = true;
+    request_.activeOrder = reply.activeOrder;
+    request_.entities = *reply.entities;
+    return true;
 }
 
 FSegContDialog::~FSegContDialog() {
@@ -318,8 +360,20 @@ void FSegContDialog::ReleaseCurrentObject() {
         delete current;
 }
 
+void FSegContDialog::InsertRow() {
+    if (!PageFieldsValid()) return;
+    if (!dirty_) SetDirty(true, true);
+    if (dirty_) FSpreadDialog::InsertRow();
+}
+
+void FSegContDialog::AppendRow() {
+    if (!PageFieldsValid()) return;
+    if (!dirty_) SetDirty(true, true);
+    if (dirty_) FSpreadDialog::AppendRow();
+}
+
 bool FSegContDialog::SelectObjectAt(int position, bool notify) {
-    if (!QueryApplyChanges(25656)) {
+    if (!PageFieldsValid() || !QueryApplyChanges(25656)) {
         if (FChildTabDialog* page = GetCurrentPage())
             page->SetCurrentObject(GetCurrentObject(),
                                    IndexOfObjectInNameList(nameList_, GetCurrentObject()));

@@ -5,6 +5,7 @@
 // Apply or aborted by a revert; at most one input dialog holds one.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dialogs/sprddlg.h"
 #include "dialogs/tabdlg.h"
@@ -94,6 +95,17 @@ public:
     void CmClose();
     void CmHelp();
 
+    // Asks the run's plan views for their selection under the reply code (41 barrier, 42
+    // receiver, 43 traffic). Every plan view answers; the answer of the plan view that was
+    // active last is handed once to VnSelectionReply before this returns, and answers to
+    // other dialogs' requests are ignored. False when no plan view answered.
+    bool RequestPlanSelection(int16 replyCode);
+    // The selection answering this dialog's request; the entities are the plan view's and
+    // live on, the list only for the call.
+    virtual bool VnSelectionReply(int16 /*replyCode*/, const SelectionNotification& /*selection*/) {
+        return false;
+    }
+
     int16 GetOwnTransaction() const { return ownTransaction_; }
     bool IsDescriptiveOnly() const { return descriptiveOnly_ != 0; }
     // The dialog's title for prompts: the view name, with the run's title when modeless.
@@ -101,14 +113,21 @@ public:
 
     bool EvCommand(uint32 id) override;
 
+    // Every field of the current page passes its validator; the first that does not is
+    // reported and takes the focus. Apply, New, a new row, a tab change and choosing another
+    // object check it first and stop when it fails.
+    bool PageFieldsValid();
+
+    // A new row (Insert, Append): the page's fields are checked and the dialog's transaction
+    // begun first, so that the new element is stored inside it and a revert takes it back.
+    void InsertRow() override;
+    void AppendRow() override;
+
 protected:
     void SetupWindow() override;
     void EvSize(uint32 sizeType, const TSize& size) override;
     // The current object released when stored, deleted when it never was; none remains.
     void ReleaseCurrentObject();
-    // Every field of the current page passes its validator; the first that does not is
-    // reported and takes the focus.
-    bool PageFieldsValid();
 
 private:
     bool BeginOwnTransaction();
@@ -116,6 +135,7 @@ private:
     void ShowNestingError();
     void EvSpreadRowSelected(const TSpreadBlockSelected& block);
     void RecordLayout();
+    bool TakeSelectionReply(int16 code, const SelectionNotification& reply);
 
     TStatic divider_;
     TButton applyButton_, newButton_, deleteButton_;
@@ -123,6 +143,13 @@ private:
     int16 helpUsed_ = 0;
     int16 ownTransaction_ = -1;
     int16 descriptiveOnly_ = 1;
+    // The request being sent: its code and the best answer so far.
+    struct SelectionRequest {
+        int16 code = 0;
+        bool answered = false;
+        uint32 activeOrder = 0;
+        std::vector<FScreenEntity*> entities;
+    } request_;
     struct Layout {
         bool recorded = false;
         QRect dialog, tab, sheet, divider;

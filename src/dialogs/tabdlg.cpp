@@ -39,11 +39,16 @@ void FTabDialog::SetupTabPart() {
     SelectTab(0, false);
 }
 
-// A page that refuses to close, or a tab without a page, keeps the page on
-// show and puts the strip back on its tab.
+// A page with a field its validator refuses, a page that refuses to close, or a tab without a
+// page keeps the page on show and puts the strip back on its tab.
 void FTabDialog::SelectTab(int16 index, bool force) {
     if (!force && index == currentTab_) return;
     if (currentPage_) {
+        // A field its validator refuses is reported, takes the focus and keeps the page.
+        if (!currentPage_->ControlsCanClose()) {
+            tabStrip_.SetProp(kTabActive, currentTab_);
+            return;
+        }
         currentPage_->TransferObject(nullptr, tdGetData);
         if (!currentPage_->CanClose()) {
             tabStrip_.SetProp(kTabActive, currentTab_);

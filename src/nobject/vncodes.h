@@ -86,11 +86,16 @@ class FScreenEntity;
 struct SelectionNotification {
     const std::vector<FScreenEntity*>* entities = nullptr;
     int16 redraw = 1;
+    // Replies 41 to 43: the requester named in the request, echoed, and when the answering
+    // plan view was last active (higher: later), so that only the requester acts, on one reply.
+    const void* requester = nullptr;
+    uint32 activeOrder = 0;
 };
 
 // Code 45: the plan view sends its selection back under this code (41, 42 or 43).
 struct PlanSelectionQueryStruct {
     int16 replyCode = 0;
+    const void* requester = nullptr;  // echoed in the reply
 };
 
 // Code 47: a traffic choice was assigned to the roadway segment starting at the point.

@@ -32,6 +32,8 @@ const StringEntry kStrings[] = {
     {24506, "Page %d - %d of %d"},
     // The reports of the numeric fields.
     {24520, "Value not in range %f to %f"},
+    {24523, "Value not in range %d to %d"},
+    {24524, "Value not in range %ld to %ld"},
     // The file dialogs' questions.
     {24521, "%s already exists.\nDo you want to replace it?"},
     {24522, "%s\nThis file does not exist.\nDo you want to create it?"},

@@ -7,6 +7,8 @@ namespace vek {
 namespace {
 // Plan views look straight down from far away.
 constexpr double kPlanLens = 100000.0;
+// The plan views' activations, counted: a new view or one given the focus takes the next.
+uint32 theActivations = 0;
 }  // namespace
 
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
@@ -17,6 +19,29 @@ FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     availability_.SetContoursShown(1);
     availability_.SetDXFBackgroundShown(1);
     AttachDrawingData();
+    activeOrder_ = ++theActivations;
+    Responses().On<vnQueryPlanSelection>(
+        [this](const PlanSelectionQueryStruct& q) { return VnQueryPlanSelection(q); });
+}
+
+void FPlanView::EvSetFocus() {
+    activeOrder_ = ++theActivations;
+    FObjectView::EvSetFocus();
+}
+
+bool FPlanView::VnQueryPlanSelection(const PlanSelectionQueryStruct& query) {
+    if (query.replyCode != vnPlanSelectionToBarrier &&
+        query.replyCode != vnPlanSelectionToReceiver && query.replyCode != vnPlanSelectionToTraffic)
+        return false;
+    // A copy: the answer's handlers may change this view's selection.
+    const FScreenEntityList entities = GetSelection();
+    SelectionNotification reply;
+    reply.entities = &entities;
+    reply.redraw = 1;
+    reply.requester = query.requester;
+    reply.activeOrder = activeOrder_;
+    GetDocument().NotifyViews(query.replyCode, TNotifyItem(reply), this);
+    return true;
 }
 
 FPlanView::~FPlanView() {

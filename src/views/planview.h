@@ -21,10 +21,21 @@ public:
 
     FKXDataParasite* GetDrawingData() const { return drawingData_.get(); }
 
+    // Code 45: a copy of this view's selection goes to the other views under the request's
+    // reply code (41, 42 or 43; any other code is not answered), also when it is empty, with
+    // the requester echoed and this view's activation order.
+    bool VnQueryPlanSelection(const PlanSelectionQueryStruct& query);
+    // When this view was last active among the plan views (higher: later).
+    uint32 GetActiveOrder() const { return activeOrder_; }
+
+protected:
+    void EvSetFocus() override;
+
 private:
     // A parasite of the run's drawing data as it is now (none without one).
     void AttachDrawingData();
     std::unique_ptr<FKXDataParasite> drawingData_;
+    uint32 activeOrder_ = 0;
 };
 
 }  // namespace vek

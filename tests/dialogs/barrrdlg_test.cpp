@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 #include <memory>
 
 #include "dialogs/inputdialogfixture.h"
@@ -182,7 +183,7 @@ TEST_F(BarrierDialog, OnStructEnablesSelectWhoseActiveReplyFillsTheShieldedList)
     EXPECT_TRUE(dialog->IsCellLocked(kBarrierColShow, 2));
     EXPECT_TRUE(dialog->IsModified());
 
-    // Two plan views: the first answer counts, the later empty one finds no request.
+    // More plan views: the answer of the one active last counts, the others' are not used.
     FRoadway* roadway = LoadRoadway();
     ASSERT_NE(roadway, nullptr);
     std::vector<std::unique_ptr<FScreenEntity>> entities;
@@ -193,6 +194,7 @@ TEST_F(BarrierDialog, OnStructEnablesSelectWhoseActiveReplyFillsTheShieldedList)
     entities.push_back(std::make_unique<FBarrierScreenEntity>(a, b, dialog->GetBarrier()));
     auto active = std::make_unique<FakePlanView>(*Doc());
     active->selection = Raw(entities);
+    active->activeOrder = std::numeric_limits<uint32>::max();
     auto other = std::make_unique<FakePlanView>(*Doc());
     ClickCell(dialog, kBarrierColSelect, 2);
 

@@ -253,3 +253,61 @@ TEST_F(TerrainLineDialog, RowTextsInBothUnitSystems) {
 
 }  // namespace
 }  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// An input dialog that takes the plan view's selection, as the barrier, receiver and traffic
+// dialogs do.
+class Requester : public FElevationLineDialog {
+public:
+    explicit Requester(FZORDocument& doc)
+        : TDialog(nullptr, kTerrainLineDialog), FElevationLineDialog(doc) {}
+    bool VnSelectionReply(int16 code, const SelectionNotification& s) override {
+        replies.push_back({code, s.entities ? s.entities->size() : 0u});
+        return true;
+    }
+    std::vector<std::pair<int16, std::size_t>> replies;
+};
+
+TEST_F(TerrainLineDialog, OnlyTheRequesterTakesTheLastActivePlanViewsSelectionOnce) {
+    OpenSample();
+    FPlanView* first = ViewsOf<FPlanView>().front();
+    first->CmSelectAll();
+    const std::size_t selected = first->GetSelection().size();
+    ASSERT_GT(selected, 0u);
+    TDocManager& manager = *app_->GetDocManager();
+    auto* second = dynamic_cast<FPlanView*>(manager.InitView(new FPlanView(*Doc())));
+    ASSERT_NE(second, nullptr);
+    auto* asking = dynamic_cast<Requester*>(manager.InitView(new Requester(*Doc())));
+    auto* other = dynamic_cast<Requester*>(manager.InitView(new Requester(*Doc())));
+    ASSERT_TRUE(asking && other);
+    Settle();
+
+    // Both plan views answer; the one made last (with nothing selected) was active last.
+    EXPECT_TRUE(asking->RequestPlanSelection(vnPlanSelectionToBarrier));
+    ASSERT_EQ(asking->replies.size(), 1u);
+    EXPECT_EQ(asking->replies[0], std::make_pair(int16{41}, std::size_t{0}));
+    EXPECT_TRUE(other->replies.empty());
+
+    // The first plan view given the focus answers for the run.
+    first->GetHandle()->activateWindow();
+    first->GetHandle()->setFocus();
+    Settle();
+    ASSERT_GT(first->GetActiveOrder(), second->GetActiveOrder());
+    EXPECT_TRUE(other->RequestPlanSelection(vnPlanSelectionToReceiver));
+    ASSERT_EQ(other->replies.size(), 1u);
+    EXPECT_EQ(other->replies[0], std::make_pair(int16{42}, selected));
+    EXPECT_EQ(asking->replies.size(), 1u);
+    EXPECT_EQ(first->GetSelection().size(), selected);  // the view keeps its selection
+
+    // A reply code that is no selection reply is not answered (and cannot loop).
+    PlanSelectionQueryStruct bad;
+    bad.replyCode = vnQueryPlanSelection;
+    bad.requester = asking;
+    Doc()->NotifyViews(vnQueryPlanSelection, TNotifyItem(bad), nullptr);
+    EXPECT_EQ(asking->replies.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -122,7 +122,7 @@ class FakePlanView : public TView {
 public:
     explicit FakePlanView(TDocument& doc) : TView(doc) {
         Responses().On<vnQueryPlanSelection>([this](const PlanSelectionQueryStruct& q) {
-            SelectionNotification reply{&selection, 1};
+            SelectionNotification reply{&selection, 1, q.requester, activeOrder};
             switch (q.replyCode) {
                 case vnPlanSelectionToBarrier:
                     GetDocument().Notify<vnPlanSelectionToBarrier>(reply, this);
@@ -138,6 +138,7 @@ public:
     }
     const char* GetViewName() override { return "Plan View"; }
     std::vector<FScreenEntity*> selection;
+    uint32 activeOrder = 0;  // when it was last active among the plan views (higher: later)
 };
 
 }  // namespace vek::test

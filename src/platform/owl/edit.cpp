@@ -32,10 +32,18 @@ bool TFilterValidator::IsValidInput(const std::string& text) const {
 class TEdit::Filter : public QValidator {
 public:
     Filter(TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
         const TValidator* v = edit_.GetValidator();
         if (!v) return Acceptable;
-        return v->IsValidInput(input.toStdString()) ? Acceptable : Invalid;
+        const std::string typed = input.toStdString();
+        const std::string adjusted = v->AdjustInput(typed);
+        if (!v->IsValidInput(adjusted)) return Invalid;
+        if (adjusted != typed) {
+            const bool atEnd = pos == input.size();
+            input = QString::fromStdString(adjusted);
+            if (atEnd) pos = static_cast<int>(input.size());
+        }
+        return Acceptable;
     }
 
 private:
@@ -66,8 +74,12 @@ std::string TEdit::GetText() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(GetHandle()))
-        line->setText(QString::fromStdString(text));
+    auto* line = qobject_cast<QLineEdit*>(GetHandle());
+    if (!line) return;
+    const QString shown = QString::fromStdString(text);
+    const int limit = textLimit_ > 1 ? static_cast<int>(textLimit_ - 1) : 32767;
+    line->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
+    line->setText(shown);
 }
 
 void TEdit::SetValidator(std::unique_ptr<TValidator> validator) {

@@ -16,6 +16,9 @@ public:
     virtual ~TValidator() = default;
     // Whether a text being typed may stand (a key that would break it is refused).
     virtual bool IsValidInput(const std::string& /*text*/) const { return true; }
+    // The text as it stands once the validator has put in what it fills itself (upper case,
+    // literals that must follow); the text itself by default.
+    virtual std::string AdjustInput(const std::string& text) const { return text; }
     // Whether the finished text is acceptable.
     virtual bool IsValid(const std::string& text) const { return IsValidInput(text); }
     // Tells the user why the text was refused.
@@ -54,6 +57,8 @@ public:
     ~TEdit() override;
 
     std::string GetText() const;
+    // Writes the text without marking the edit modified. A text longer than the limit (a
+    // stored value outside the field's range) is shown whole; typing is limited beyond it.
     void SetText(const std::string& text);
     unsigned GetTextLimit() const { return textLimit_; }
     // The edit owns its validator.
