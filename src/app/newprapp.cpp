@@ -96,7 +96,16 @@ public:
         bar_.ShowCursorPosition(point, plan, units);
     }
     bool IsSnapOn() const override { return toolBar_ && toolBar_->IsSnapOn(); }
-    void SetToolBar(const FZORControlBar* toolBar) { toolBar_ = toolBar; }
+    void PressSnapButton() override {
+        if (toolBar_) toolBar_->PressSnapButton();
+    }
+    void ReleaseSnapButton() override {
+        if (toolBar_) toolBar_->ReleaseSnapButton();
+    }
+    void ReleaseCreateButtons() override {
+        if (toolBar_) toolBar_->ReleaseCreateButtons();
+    }
+    void SetToolBar(FZORControlBar* toolBar) { toolBar_ = toolBar; }
     int16 BarriersShown() const override { return state_.BarriersShown(); }
     int16 RoadwaysShown() const override { return state_.RoadwaysShown(); }
     int16 ReceiversShown() const override { return state_.ReceiversShown(); }
@@ -109,7 +118,7 @@ public:
 
 private:
     FZORStatusBar& bar_;
-    const FZORControlBar* toolBar_ = nullptr;
+    FZORControlBar* toolBar_ = nullptr;
     FDisplayState state_;
 };
 

@@ -327,6 +327,14 @@ const StringEntry kStrings[] = {
      "You have changed input geometry which will cause the sound level results to be invalid.  "
      "If you save this run, the sound level results will be lost."},
     {25622, "An object has been deleted, but its link count is not zero."},
+    // Object entry in the graphic views.
+    {25601, "You must first register the Plan View before creating objects with the digitizer."},
+    {25603, "You are already creating an object using the mouse."},
+    {25604, "You are already creating an object using the digitizer."},
+    {25617,
+     "You must First Apply Changes in Input Dialog \"%s\" before graphically modifying an "
+     "object.  Apply These Changes?"},
+    {25672, "You must First Apply Changes in Input Dialog \"%s\" before Moving a Point or Object(s)."},
     {25623,
      "You must First Apply Changes in Input Dialog \"%s\" before a DXF Import.  Apply These "
      "Changes?"},

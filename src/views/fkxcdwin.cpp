@@ -49,6 +49,8 @@ QWidget* FKXCADWindow::CreateHandle(QWidget* parentWidget) {
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     widget->setMinimumSize(160, 120);
     widget->setMouseTracking(true);
+    // Keys (Esc during object entry, the arrows) reach the view once it is clicked.
+    widget->setFocusPolicy(Qt::StrongFocus);
     gdiWindow_ = std::make_unique<gdi::TQtWindow>(widget);
     return widget;
 }

@@ -1,5 +1,7 @@
 #include "views/planview.h"
 
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
 #include "views/viewnames.h"
 
 namespace vek {
@@ -12,7 +14,7 @@ uint32 theActivations = 0;
 }  // namespace
 
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
-    : FObjectView(document, parent, 0, 0, 1, kPlanLens) {
+    : FInputObjectView(document, parent, 0, 0, 1, kPlanLens) {
     displayState_.SetAllObjectsShown(1);
     availability_.SetAllObjectsShown(1);
     availability_.SetDXFObjectsShown(1);
@@ -68,7 +70,7 @@ bool FPlanView::VnRevert(bool clear) {
     // The run rebuilt its drawing data: show the new one, at the same place.
     KeepView();
     AttachDrawingData();
-    return FObjectView::VnRevert(clear);
+    return FInputObjectView::VnRevert(clear);
 }
 
 bool FPlanView::VnCheckObject() {
@@ -77,6 +79,17 @@ bool FPlanView::VnCheckObject() {
     ResetViewport();
     drawingData_.reset();
     return true;
+}
+
+void FPlanView::LoadRegistration() {
+    FPreferences* preferences = GetZORDocument().GetPreferences();
+    if (!preferences) return;
+    SetRegistration(preferences->planRegistration_.m);
+    preferences->Release();
+}
+
+int FPlanView::RunRegistrationDialog(const FPoint&, const FPoint&, const FPoint&) {
+    return IDCANCEL;
 }
 
 }  // namespace vek

@@ -3,11 +3,11 @@
 #pragma once
 #include <memory>
 
-#include "views/fobjview.h"
+#include "views/iobjview.h"
 
 namespace vek {
 
-class FPlanView : public FObjectView {
+class FPlanView : public FInputObjectView {
 public:
     explicit FPlanView(FZORDocument& document, TWindow* parent = nullptr);
     ~FPlanView() override;
@@ -18,6 +18,11 @@ public:
 
     bool VnRevert(bool clear) override;
     bool VnCheckObject() override;
+
+    // The run's plan registration goes to the digitizer.
+    void LoadRegistration() override;
+    // The plan's registration dialog; none yet, so nothing is stored.
+    int RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) override;
 
     FKXDataParasite* GetDrawingData() const { return drawingData_.get(); }
 

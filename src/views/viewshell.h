@@ -19,6 +19,10 @@ public:
     virtual void ShowCursorPosition(float32 x, float32 y, bool plan, int16 units) = 0;
     // The tool bar's snap button (215) is down.
     virtual bool IsSnapOn() const { return false; }
+    virtual void PressSnapButton() {}
+    virtual void ReleaseSnapButton() {}
+    // The creation tools' buttons all up: the entry of a new object has ended.
+    virtual void ReleaseCreateButtons() {}
 };
 
 // Installs the shell's implementation (not owned; null: none) and answers the previous one.

@@ -13,18 +13,11 @@
 namespace vek::test {
 namespace {
 
-class ObjectViews : public ProgramViews {
+class ObjectViews : public TimedViews {
 protected:
-    void SetUp() override {
-        ProgramViews::SetUp();
-        auto clock = std::make_unique<TManualTimerClock>();
-        clock_ = clock.get();
-        previousClock_ = SetTimerClock(std::move(clock));
-    }
     void TearDown() override {
         SetInputDialogOpener({});
-        ProgramViews::TearDown();
-        SetTimerClock(std::move(previousClock_));
+        TimedViews::TearDown();
     }
     // The standard study with its roadway named Main, opened in a plan view 800 x 500.
     FPlanView* OpenMain() {
@@ -35,11 +28,6 @@ protected:
         EXPECT_NE(view, nullptr);
         if (view) Picture(view);
         return view;
-    }
-    QPoint At(FPlanView* view, double x, double y) {
-        int32 dx = 0, dy = 0;
-        EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
-        return {dx, dy};
     }
     static void Send(FPlanView* view, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
                      Qt::KeyboardModifiers mods = {}) {
@@ -62,9 +50,6 @@ protected:
         clock_->Advance(300);
     }
     std::string StatusBar() const { return TheStatusBar ? TheStatusBar->GetStatusText() : ""; }
-
-    TManualTimerClock* clock_ = nullptr;
-    std::unique_ptr<TTimerClock> previousClock_;
 };
 
 TEST_F(ObjectViews, OneClickAfter300msAndADoubleClickWithoutIt) {

@@ -211,8 +211,8 @@ TEST_F(ProgramViews, APathThatIsNoRunGetsAMessage) {
     ASSERT_NE(plan, nullptr);
     // The view's properties and name.
     char text[5] = {};
-    EXPECT_EQ(plan->GetProperty(3, text, 4), 11);
-    EXPECT_STREQ(text, "Obje");
+    EXPECT_EQ(plan->GetProperty(3, text, 4), 17);  // "Input Object View"
+    EXPECT_STREQ(text, "Inpu");
     int16 value = 7;
     EXPECT_EQ(plan->GetProperty(4, &value, 1), 0);
     EXPECT_EQ(value, 7);
@@ -292,7 +292,8 @@ TEST_F(ProgramViews, ImportingAnInputFileJoinsTheRunAndThePlanViewShowsIt) {
     EXPECT_EQ(PtAllSet<FReceiver>(db).GetNum(), receivers + 1);
     EXPECT_EQ(PtAllSet<FRoadAdjustment>(db).GetNum(), 1);
     EXPECT_TRUE(Doc()->IsDirty());
-    EXPECT_EQ(view->GetDirty(), 1);
+    // The plan view marks the run changed; its own flag stays clear.
+    EXPECT_EQ(view->GetDirty(), 0);
 
     // The view fits the whole drawing now: the run's objects and the new ones.
     EXPECT_GT(view->GetUpperCorner().x, 5000);

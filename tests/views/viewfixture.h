@@ -107,4 +107,30 @@ protected:
     std::unique_ptr<newproApp> app_;
 };
 
+// The program with the views' timers on a manual clock: clicks, holds and double clicks
+// happen when the test advances it.
+class TimedViews : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        auto clock = std::make_unique<TManualTimerClock>();
+        clock_ = clock.get();
+        previousClock_ = SetTimerClock(std::move(clock));
+    }
+    void TearDown() override {
+        ProgramViews::TearDown();
+        SetTimerClock(std::move(previousClock_));
+    }
+
+    // The device position of a world point.
+    static QPoint At(FPlanView* view, double x, double y) {
+        int32 dx = 0, dy = 0;
+        EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
+        return {dx, dy};
+    }
+
+    TManualTimerClock* clock_ = nullptr;
+    std::unique_ptr<TTimerClock> previousClock_;
+};
+
 }  // namespace vek::test

@@ -193,7 +193,10 @@ std::vector<TWindow*> TApplication::CommandChain() const {
             if (dynamic_cast<TMDIChild*>(TWindow::FromHandle(w))) inChild = true;
     }
     if (inChild) {
-        walk(focus);
+        // The child's frame holding the focus stands for the window inside it.
+        auto* child = dynamic_cast<TMDIChild*>(TWindow::FromHandle(focus));
+        TWindow* inner = child ? child->GetClientWindow() : nullptr;
+        walk(inner && inner->IsWindow() ? inner->GetHandle() : focus);
     } else if (client) {
         if (TMDIChild* child = client->GetActiveMDIChild()) {
             TWindow* view = child->GetClientWindow();

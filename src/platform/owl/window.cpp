@@ -127,6 +127,26 @@ QCursor ProgramCursor(TCursorId id) {
                 p.drawLine(8, 12, 16, 12);
                 p.drawLine(12, 8, 12, 16);
                 break;
+            case TCursorId::Input:
+                // A small arrow at the tip (0, 0) and a circled cross hair in the middle.
+                p.drawPolygon(QPolygon({{0, 0}, {0, 9}, {3, 6}, {6, 9}, {7, 8}, {4, 5}, {8, 5}}));
+                p.drawEllipse(QPoint(16, 16), 9, 9);
+                p.drawLine(16, 4, 16, 28);
+                p.drawLine(4, 16, 28, 16);
+                break;
+            case TCursorId::Digitizing:
+                // The puck: a body with rows of keys under a lens with a cross hair.
+                p.setBrush(pass == 0 ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
+                p.drawRoundedRect(6, 12, 20, 19, 3, 3);
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QPoint(16, 7), 6, 6);
+                p.drawLine(16, 0, 16, 13);
+                p.drawLine(9, 7, 23, 7);
+                if (pass == 1)
+                    for (int row = 0; row < 3; ++row)
+                        for (int col = 0; col < 4; ++col)
+                            p.fillRect(9 + col * 4, 17 + row * 4, 3, 3, Qt::black);
+                break;
             default:
                 p.drawLine(16, 2, 16, 30);
                 p.drawLine(2, 16, 30, 16);
@@ -134,6 +154,7 @@ QCursor ProgramCursor(TCursorId id) {
         }
     }
     p.end();
+    if (id == TCursorId::Input || id == TCursorId::Digitizing) return QCursor(image, 0, 0);
     return id == TCursorId::Zoom ? QCursor(image, 12, 12) : QCursor(image, 16, 16);
 }
 

@@ -99,7 +99,8 @@ struct TDropInfo {
 };
 
 // Pan, Zoom and Band are the program's cursors 24003, 24004 and 24005.
-enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand, Pan, Zoom, Band };
+// Digitizing (24001): the puck; Input (24002): an arrow with a circled cross hair.
+enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand, Pan, Zoom, Band, Digitizing, Input };
 
 // Virtual keys of key messages.
 enum : uint32 {

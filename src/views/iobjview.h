@@ -1,0 +1,134 @@
+// iobjview.h — the graphic view in which objects are entered and edited by
+// hand: the creation tools of every kind, points entered with the mouse (taken
+// on the release of the left button) or with the puck of a digitizer tablet, a
+// rubber band from the last point to the pointer, snapping to the nearest shown
+// vertex, the removal of the last point, the three picks of a registration and
+// the Ctrl-drag of selected points. The first device that enters a point of an
+// object locks the other out until the entry ends.
+#pragma once
+#include <memory>
+
+#include "scrnenty/dragpt.h"
+#include "views/digitwin.h"
+#include "views/fobjview.h"
+
+namespace vek {
+
+class FInputObjectView : public FObjectView, public FDigitizerWindow {
+public:
+    FInputObjectView(FZORDocument& document, TWindow* parent, double dx, double dy, double dz,
+                     double lens);
+    ~FInputObjectView() override;
+
+    const char* GetViewType() override;
+
+    // Marks the run changed; while a contour zone is entered its results stay valid.
+    void SetDirty(int16 dirty, int16 warn) override;
+    // 1 when the entry of the object ended or was refused.
+    virtual int16 AddInputPoint(const FPoint& point);
+    virtual void UndoLastPoint();
+    virtual void PuckAddPoint(int32 x, int32 y);
+    virtual void PuckFinishObject();
+    void PuckMove(int32 x, int32 y) override;
+    // The leaf view's registration dialog on the three picked points: 1 stored, 4 pick again.
+    virtual int RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) = 0;
+    // Gives the digitizer the registration stored for this view.
+    virtual void LoadRegistration() = 0;
+
+    virtual void CmNewBarrier();
+    virtual void CmNewReceiver();
+    virtual void CmNewBuildingRow();
+    virtual void CmNewTreeZone();
+    virtual void CmNewGroundZone();
+    virtual void CmNewTerrainLine();
+    virtual void CmNewRoadway();
+    virtual void CmNewContourZone();
+    virtual void PuckButton13Pressed();
+    virtual void ToggleSnap();
+
+    void PuckButton0(int32 x, int32 y) override { PuckAddPoint(x, y); }
+    void PuckButton3(int32, int32) override { PuckFinishObject(); }
+    void PuckButton13(int32, int32) override { PuckButton13Pressed(); }
+    void PuckButton15(int32, int32) override { ToggleSnap(); }
+
+    // Starts the entry of the object (held by the view from now on; null: none) in the mode.
+    void StartObjectInput(FPolylineObject* object, int16 mode);
+    void EndObjectInput(int16 releaseTools);
+    // The vertex nearest to (x, y) when the snap button is down: the point takes its number,
+    // coordinates and z, (x, y) its device position.
+    int16 SnapToObject(int32& x, int32& y, FPoint& point);
+    // False, after telling the user, while an input dialog holds unapplied changes.
+    bool ConfirmNoPendingEdits(uint32 promptId);
+
+    void StartPick(int16 pickMode, uint32 helpContext);
+    void RecordPick(const FPoint& point);
+    void EndPick();
+
+    int16 GetInputMode() const { return m_nInputMode; }
+    int16 GetPickMode() const { return m_nPickMode; }
+    int16 GetPickCount() const { return m_nPickCount; }
+    const FPoint& GetPickPoint(int i) const { return m_pickPoints[i]; }
+    int16 GetPointCount() const { return m_nPointCount; }
+    bool IsMouseInput() const { return m_bMouseInput != 0; }
+    bool IsPuckInput() const { return m_bPuckInput != 0; }
+    FPolylineObject* GetInputObject() const { return m_pInputObject; }
+    const TPoint& GetLastPoint() const { return m_ptLast; }
+    const TPoint& GetBandEnd() const { return m_ptBandEnd; }
+    const TPoint& GetPuckLast() const { return m_ptPuckLast; }
+    const TPoint& GetPuckCurrent() const { return m_ptPuckCurrent; }
+    FDragList* GetDragList() const { return m_pDragList.get(); }
+
+    void EvMouseMove(uint32 keys, const TPoint& point) override;
+    void EvLButtonDown(uint32 keys, const TPoint& point) override;
+    void EvRButtonDown(uint32 keys, const TPoint& point) override;
+    void EvLButtonUp(uint32 keys, const TPoint& point) override;
+    void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+
+    // Mouse modes of a point drag: under way, and cancelled (the next release is swallowed).
+    enum : int16 { kModeDrag = 3, kModeDragCancelled = 6 };
+    enum : int16 { kButtonDrag = 3 };
+
+protected:
+    void SetupWindow() override;
+    void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
+
+    // The drag steps of a Ctrl-press, a move and a release.
+    void StartPointDrag(const TPoint& point);
+    void FollowDrag(uint32 keys, const TPoint& point);
+    void DropDrag(const TPoint& anchor, const TPoint& release);
+
+    // Moves the mouse pointer to a device position of the window.
+    void MovePointerTo(int32 x, int32 y);
+    void CenterPointer();
+    // A line in the inverting mode: drawn twice it is gone.
+    void InvertLine(const TPoint& from, const TPoint& to);
+
+private:
+    // Starts entry of a new object of the tool's type code, or ends it for the same tool.
+    void CreationTool(int16 typeCode);
+    void EraseBand();
+    void DrawDrag(const TPoint& current);
+    // The object's entities rebuilt and announced to the other views (25, with the point).
+    void Announce(FPolylineObject* object, FPoint* point, int16 draw);
+
+    int16 m_nInputMode = -1;
+    int16 m_bMouseInput = 0;
+    int16 m_bPuckInput = 0;
+    FPolylineObject* m_pInputObject = nullptr;
+    TPoint m_ptBandEnd{-1, -1};
+    TPoint m_ptLast{-1, -1};
+    TPoint m_ptPrevious{-1, -1};
+    TPoint m_ptPuckLast{-1, -1};
+    TPoint m_ptPuckCurrent{-1, -1};
+    TPoint m_ptPuckPrevious{-1, -1};
+    int16 m_nPointCount = 0;
+    int16 m_bPuckBandStale = 0;
+    int16 m_nPickMode = -1;
+    int16 m_nPickCount = 0;
+    FPoint m_pickPoints[3];
+    std::unique_ptr<FDragList> m_pDragList;
+    int16 m_bDXFImported = 0;
+    int16 m_bDXFAsObjects = 0;
+};
+
+}  // namespace vek
