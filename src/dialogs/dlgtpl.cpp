@@ -5,6 +5,7 @@
 #include "dialogs/barrrdlg.h"
 #include "dialogs/elevdlg.h"
 #include "dialogs/rodwydlg.h"
+#include "dialogs/treedilg.h"
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "views/fobjview.h"
@@ -39,6 +40,8 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FRoadwayDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBarrierDialog>>(
         FBarrierDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FTreeDialog>>(
+        FTreeDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -50,6 +53,7 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FElevationLineDialog>(registry, kCmInputTerrainLines);
     RegisterOpener<FRoadwayDialog>(registry, kCmInputRoadways);
     RegisterOpener<FBarrierDialog>(registry, kCmInputBarriers);
+    RegisterOpener<FTreeDialog>(registry, kCmInputTreeZones);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

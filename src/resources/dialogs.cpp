@@ -1,6 +1,7 @@
 // dialogs.cpp — the shell's dialog templates: the progress dialog and the
 // About box.
 #include "resources/ids.h"
+#include "resources/inputdlgs.h"
 #include "resources/resource.h"
 
 namespace vek {
@@ -42,37 +43,9 @@ DialogResource MakeShowHideDialog() {
     return d;
 }
 
-// The terrain line input dialog: the buttons at the right, the pages above the sheet of
-// points, the tab strip along the bottom.
+// The terrain line input dialog: the line's points with their ground elevations.
 DialogResource MakeTerrainLineDialog() {
-    DialogResource d = InputDialogFrame(kTerrainLineDialog, "Terrain Line Input");
-    d.spreadSheets.push_back({141,
-                              {{"Pnt. #", 8, kCellInteger, 0, 0, 32767, true},
-                               {"X", 14, kCellDecimal, 6, -1e9, 1e9},
-                               {"Y", 14, kCellDecimal, 6, -1e9, 1e9},
-                               {"Z", 14, kCellDecimal, 6, -1e9, 1e9}}});
-    d.tabCtls.push_back({138, {"General", "Notes"}});
-    return d;
-}
-
-// A page of the terrain line dialog: the line's name in its combo box.
-DialogResource MakeTerrainLinePage(uint32 id) {
-    return {id,
-            "",
-            false,
-            515,
-            35,
-            "Arial",
-            8,
-            {{-1, K::Static, "&Name:", 5, 8, 30, 10},
-             {200, K::ComboBox, "", 40, 6, 120, 60, 0, TextAlign::Left, kStyleDropDown}}};
-}
-
-DialogResource MakeTerrainLineNotesPage() {
-    DialogResource d = MakeTerrainLinePage(kTerrainLineNotesDialog);
-    d.controls.push_back({-1, K::Static, "N&otes:", 170, 8, 30, 10});
-    d.controls.push_back({205, K::Edit, "", 200, 3, 310, 30});
-    return d;
+    return MakeInputDialogFrame(kTerrainLineDialog, "Terrain Line Input", PointColumns("Z"));
 }
 
 // The print-scale dialog: the scale of printed graphic views and the printer margins.
@@ -222,11 +195,12 @@ std::vector<DialogResource> MakeShellDialogs() {
     dialogs.push_back(MakeShowHideDialog());
     dialogs.push_back(MakePrintScaleDialog());
     dialogs.push_back(MakeTerrainLineDialog());
-    dialogs.push_back(MakeTerrainLinePage(kTerrainLineGeneralDialog));
-    dialogs.push_back(MakeTerrainLineNotesPage());
+    dialogs.push_back(MakeInputPage(kTerrainLineGeneralDialog, 200, {}));
+    dialogs.push_back(MakeNotesPage(kTerrainLineNotesDialog, 200, 205));
     dialogs.push_back(MakeSoundLevelsDialog());
     AddTrafficDialogs(dialogs);
     AddBarrierAndReceiverDialogs(dialogs);
+    AddOutlineAndSettingsDialogs(dialogs);
     return dialogs;
 }
 

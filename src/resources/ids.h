@@ -263,6 +263,18 @@ constexpr uint32 kReceiverLevelsDialog = 23450;
 constexpr uint32 kReceiverFactorsDialog = 23200;
 constexpr uint32 kReceiverNotesDialog = 23400;
 constexpr uint32 kRoadwaySegmentListDialog = 25790;
+constexpr uint32 kBuildingRowDialog = 25000;
+constexpr uint32 kBuildingRowGeneralDialog = 25100;
+constexpr uint32 kBuildingRowNotesDialog = 25200;
+constexpr uint32 kTreeZoneDialog = 27000;
+constexpr uint32 kTreeZoneGeneralDialog = 27100;
+constexpr uint32 kTreeZoneNotesDialog = 27200;
+constexpr uint32 kGroundZoneDialog = 19000;
+constexpr uint32 kGroundZoneGeneralDialog = 19100;
+constexpr uint32 kGroundZoneNotesDialog = 19300;
+constexpr uint32 kContourZoneDialog = 19600;
+constexpr uint32 kContourZoneGeneralDialog = 19700;
+constexpr uint32 kContourZoneNotesDialog = 19900;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;

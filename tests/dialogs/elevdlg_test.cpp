@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 
 #include "dialogs/dlgtpl.h"
+#include "outlinefixture.h"
 #include "resources/ids.h"
 #include "views/fobjview.h"
 #include "views/planview.h"
@@ -24,66 +25,9 @@
 namespace vek::test {
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-class TerrainLineDialog : public ProgramViews {
+class TerrainLineDialog : public InputDialogs {
 protected:
-    // The dialogs as the program's start adds them.
-    void SetUp() override {
-        ProgramViews::SetUp();
-        RegisterDialogTemplates(*app_->GetDocManager());
-        RegisterDialogCommands(app_->Commands());
-        InstallInputDialogs();
-    }
-    void TearDown() override {
-        SetInputDialogOpener({});
-        ProgramViews::TearDown();
-    }
-    void OpenSample() {
-        OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
-        Settle();
-    }
-    template <class V>
-    std::vector<V*> ViewsOf() {
-        std::vector<V*> out;
-        for (TView* v : Doc()->Views())
-            if (auto* view = dynamic_cast<V*>(v)) out.push_back(view);
-        return out;
-    }
-    FElevationLineDialog* OpenDialog() {
-        EXPECT_TRUE(app_->RouteCommand(kCmInputTerrainLines));
-        Settle();
-        const auto dialogs = ViewsOf<FElevationLineDialog>();
-        return dialogs.empty() ? nullptr : dialogs.front();
-    }
-    static QTableView* View(FElevationLineDialog* d) {
-        const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
-        return views.size() == 2 ? views[1] : nullptr;
-    }
-    static std::string Cell(FElevationLineDialog* d, int32 col, int32 row) {
-        TVbxSpreadSheet& s = d->GetSpreadSheet();
-        s.SetProp(kSsCol, col);
-        s.SetProp(kSsRow, row);
-        return s.GetPropText(kSsText);
-    }
-    static void TypeInto(FElevationLineDialog* d, int32 col, int32 row, const std::string& text) {
-        QTableView* v = View(d);
-        ASSERT_NE(v, nullptr);
-        const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Settle();
-    }
-    static void Click(FElevationLineDialog* d, int id) {
-        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    }
+    FElevationLineDialog* OpenDialog() { return Open<FElevationLineDialog>(kCmInputTerrainLines); }
     static FNamedPoint* PointAt(FElevationLine* line, long i) {
         FNamedPoint* p = nullptr;
         EXPECT_EQ(line->points_.Get(p, i, PtSTART), PtOK);
@@ -123,7 +67,7 @@ TEST_F(TerrainLineDialog, MenuOpensOneDialogWhoseEditsStayInItsTransactionUntilA
     EXPECT_FALSE(apply->isEnabled());
 
     // Point 2 moved 100 ft east: the dialog holds its own transaction, Apply is enabled.
-    TypeInto(dialog, 2, 2, "1100");
+    TypeIntoCell(dialog, 2, 2, "1100");
     EXPECT_TRUE(dialog->IsModified());
     EXPECT_EQ(dialog->GetOwnTransaction(), standing + 1);
     EXPECT_TRUE(apply->isEnabled());
@@ -141,7 +85,7 @@ TEST_F(TerrainLineDialog, MenuOpensOneDialogWhoseEditsStayInItsTransactionUntilA
     dialog->SelectTab(0, false);
     Settle();
 
-    Click(dialog, kIdApplyButton);
+    Press(dialog, kIdApplyButton);
     EXPECT_FALSE(dialog->IsModified());
     EXPECT_EQ(dialog->GetOwnTransaction(), -1);
     EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
@@ -187,7 +131,7 @@ TEST_F(TerrainLineDialog, RevertDropsTheEditsAndAMetricRunShowsMetres) {
     ASSERT_NE(dialog, nullptr);
     FElevationLine* line = dialog->GetLine();
     const int16 standing = Doc()->GetDatabase()->GetTransactionDepth();
-    TypeInto(dialog, 4, 3, "99");
+    TypeIntoCell(dialog, 4, 3, "99");
     EXPECT_TRUE(dialog->IsModified());
     EXPECT_TRUE(dialog->VnRevert(false));
     EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
@@ -196,7 +140,7 @@ TEST_F(TerrainLineDialog, RevertDropsTheEditsAndAMetricRunShowsMetres) {
     EXPECT_TRUE(dialog->VnCommit(false));
     EXPECT_TRUE(dialog->VnCommit(true));
     EXPECT_TRUE(boxes_->Boxes().empty());
-    Click(dialog, kIdNewButton);
+    Press(dialog, kIdNewButton);
     EXPECT_FALSE(dialog->IsModified());
     EXPECT_NE(dialog->GetLine(), line);
     EXPECT_TRUE(dialog->VnCommit(false));
@@ -207,7 +151,7 @@ TEST_F(TerrainLineDialog, RevertDropsTheEditsAndAMetricRunShowsMetres) {
     EXPECT_EQ(line->name_.str(), "Ridge");
 
     // A unit change while dirty asks 25613; No shows the object in the new units.
-    TypeInto(dialog, 2, 1, "5");
+    TypeIntoCell(dialog, 2, 1, "5");
     boxes_->QueueAnswer(IDNO);
     Doc()->Notify<vnUnitsChanging>();
     Doc()->units = 1;

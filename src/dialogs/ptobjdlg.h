@@ -1,0 +1,200 @@
+// ptobjdlg.h — what the input dialogs of building rows and of tree, ground and contour zones
+// share: one object of the kind at a time with its numbered points in the sheet (number, then
+// x and y, and z where the kind shows it, in the run's length unit), the name combo box on
+// every page and a page of notes.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "dialogs/sgcntdlg.h"
+#include "document/zordoc.h"
+#include "nobject/fobject.h"
+#include "nobject/prefer.h"
+#include "platform/db/dberror.h"
+#include "platform/owl/edit.h"
+
+namespace vek {
+
+// A point's row: "%d\t%f\t%f\r" of number, x and y, with "\t%f" of z before the "\r" when
+// the row carries z.
+std::string FormatOutlineRow(const FPoint& point, int16 units, bool withZ);
+// The number at the start of the text, then x, y and (when the row carries it) z after the
+// tabs, in the unit system; a missing tab keeps that coordinate and the following ones.
+// Nothing without a point or text.
+void ParseOutlineRow(const std::string& text, FPoint* point, int16 units, bool withZ);
+
+// The kind of a dialog: the object class, its default point class, the preferences'
+// factory of new objects and the module the database error box names.
+template <class T, class Point, T* (FPreferences::*Factory)(T*)>
+struct FOutlineKind {
+    using Object = T;
+    static T* New(FPreferences& preferences) { return (preferences.*Factory)(nullptr); }
+    // The point of a row made while there is no current object.
+    static FPoint* NewDefaultPoint() { return new Point(); }
+};
+
+template <class Kind>
+class FOutlineDialog : public FSegContDialog {
+public:
+    using Object = typename Kind::Object;
+
+    // columns: the sheet's coordinate columns with a unit (2 from column 2, or 3); rowsHaveZ:
+    // whether the row text carries z.
+    FOutlineDialog(FZORDocument& document, TWindow* parent, uint32 resId, TModule* module,
+                   const char* moduleName, int columns, bool rowsHaveZ)
+        : TDialog(parent, resId, module),
+          FSegContDialog(document, parent, resId, module),
+          moduleName_(moduleName),
+          columns_(columns),
+          rowsHaveZ_(rowsHaveZ) {}
+    ~FOutlineDialog() override { ReleaseCurrentObject(); }
+
+    int16 GetObjectType() override { return Object().GetKindIndex(); }
+    PtObject* GetCurrentObject() override { return object_; }
+    FObject* GetCurrentAsFObject() override { return object_; }
+    std::string GetObjectName() override { return object_ ? object_->name_.str() : std::string(); }
+    void SetCurrentObject(PtObject* object) override { object_ = dynamic_cast<Object*>(object); }
+    bool HasRowElements() override { return true; }
+
+    // A new object from the run's defaults (the kind's template when there is one), attached
+    // to the run but not stored.
+    void CreateDefaultObject() override {
+        ReleaseCurrentObject();
+        FZORDocument& doc = *GetZORDocument();
+        FPreferences* preferences = doc.GetPreferences();
+        Object* object = preferences ? Kind::New(*preferences) : nullptr;
+        if (preferences) preferences->Release();
+        if (!object) object = new Object();
+        if (PtBase* base = doc.GetDatabase()) {
+            if (const int16 st = object->Assign(base); st != PtOK)
+                ReportDBError(this, st, moduleName_, __LINE__);
+        }
+        object_ = object;
+    }
+
+    // The coordinate columns' headings get the run's length unit: "X (ft)".
+    void UpdateUnitLabels() override {
+        const char* unit = Float32MetersFeet().UnitLabel(GetZORDocument()->units);
+        for (int i = 0; i < columns_; ++i) {
+            if (!titles_[i])
+                titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 2, GetSpreadSheet());
+            titles_[i]->SetUnit(unit);
+        }
+    }
+
+    PtAllSetBase* CreateAllSet() override {
+        PtBase* base = GetZORDocument()->GetDatabase();
+        return base ? new PtAllSet<Object>(base) : nullptr;
+    }
+
+    std::string FormatRow(PtObject* element, int32) override {
+        auto* p = dynamic_cast<FPoint*>(element);
+        return p ? FormatOutlineRow(*p, GetZORDocument()->units, rowsHaveZ_) : std::string();
+    }
+    void ParseRow(const std::string& text, PtObject* element) override {
+        ParseOutlineRow(text, dynamic_cast<FPoint*>(element), GetZORDocument()->units, rowsHaveZ_);
+    }
+    FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
+
+    // The page's fields go into the object first, so that nothing typed is lost; the point
+    // gets the run's next point number.
+    PtObject* CreateRowElement() override {
+        if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
+        if (!object_) return Kind::NewDefaultPoint();
+        FPreferences* preferences = GetZORDocument()->GetPreferences();
+        FPoint* p = object_->NewPoint(preferences, nullptr);
+        if (preferences) preferences->Release();
+        return p;
+    }
+
+    Object* GetObject() const { return object_; }
+
+protected:
+    // The run's first object of the kind, or a new default one; the point numbers locked.
+    void SetupWindow() override {
+        PtObject* first = LoadNameList(*GetNameList());
+        if (first) {
+            ReleaseCurrentObject();
+            SetCurrentObject(first);
+        } else {
+            CreateDefaultObject();
+        }
+        FSegContDialog::SetupWindow();
+        TVbxSpreadSheet& sheet = GetSpreadSheet();
+        sheet.SetProp(kSsCol, int32{1});
+        sheet.SetProp(kSsRow, int32{-1});
+        sheet.SetProp(kSsLock, int32{1});
+        sheet.SetProp(kSsBackColor, kSsLockedBackColor);
+    }
+
+    Object* object_ = nullptr;
+
+private:
+    const char* moduleName_;
+    int columns_;
+    bool rowsHaveZ_;
+    std::unique_ptr<FSpreadColumnTitle> titles_[3];
+};
+
+// The base of every page: the object shown and the name combo box.
+template <class T>
+class FOutlineTabDialog : public FChildTabDialog {
+public:
+    FOutlineTabDialog(FSegContDialog* parent, uint32 resId, T* object, int nameId = kIdNameCombo,
+                      unsigned nameLength = 50)
+        : FChildTabDialog(parent, resId),
+          dialog_(parent),
+          object_(object),
+          nameCombo_(this, nameId, nameLength) {
+        nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
+        nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
+    }
+
+    // Another object is shown at the next transfer; the same one selects its name's line.
+    void SetCurrentObject(PtObject* object, int nameIndex) override {
+        auto* o = dynamic_cast<T*>(object);
+        if (o != object_)
+            object_ = o;
+        else if (nameIndex >= 0)
+            nameCombo_.SetSelIndex(nameIndex);
+    }
+    int TransferObject(void*, TTransferDirection direction) override {
+        return object_ ? TransferNameCombo(this, object_, object_->name_, &nameCombo_, direction)
+                       : 0;
+    }
+    TComboBox& GetNameCombo() { return nameCombo_; }
+
+protected:
+    FSegContDialog* dialog_;
+    T* object_;
+    TComboBox nameCombo_;
+};
+
+// A page of notes over a page base (whose constructor takes the dialog, the template and the
+// object): the whole stored text is shown, and written back only when the user edited it.
+template <class Base, class T>
+class FOutlineNotesDialog : public Base {
+public:
+    FOutlineNotesDialog(FSegContDialog* parent, uint32 resId, T* object, int notesId)
+        : Base(parent, resId, object), notes_(this, notesId, 200) {
+        notes_.OnChange([this] {
+            if (notes_.IsModified()) this->dialog_->SetDirty(true, true);
+        });
+    }
+    int TransferObject(void* buffer, TTransferDirection direction) override {
+        if (T* o = this->object_) {
+            if (direction == tdSetData)
+                notes_.SetText(o->notes_.str());
+            else if (notes_.IsModified())
+                o->notes_ = notes_.GetText();
+            notes_.ClearModify();
+        }
+        return Base::TransferObject(buffer, direction);
+    }
+    TMultiLineEdit& GetNotesEdit() { return notes_; }
+
+private:
+    TMultiLineEdit notes_;
+};
+
+}  // namespace vek

@@ -1,0 +1,50 @@
+// treedilg.h — the tree zone input dialog: a tree zone's name, average tree height and notes
+// on two pages, the corner points of its closed outline in the sheet.
+#pragma once
+#include <memory>
+
+#include "dialogs/ptobjdlg.h"
+#include "dialogs/validtrs.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+using FTreeZoneKind = FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTreeZone>;
+
+class FTreeDialog : public FOutlineDialog<FTreeZoneKind> {
+public:
+    FTreeDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kTreeZoneDialog,
+                TModule* module = nullptr);
+
+    static const char* StaticName();
+    const char* GetViewName() override { return StaticName(); }
+    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
+};
+
+class FTreeTabDialog : public FOutlineTabDialog<FTreeZone> {
+public:
+    FTreeTabDialog(FSegContDialog* parent, uint32 resId, FTreeZone* zone)
+        : FOutlineTabDialog(parent, resId, zone) {}
+};
+
+// The average tree height, in the run's length unit.
+class FTreeGeometricsDialog : public FTreeTabDialog {
+public:
+    FTreeGeometricsDialog(FSegContDialog* parent, FTreeZone* zone);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    FFloat32EditConverter& GetHeightEdit() { return *height_; }
+
+private:
+    std::unique_ptr<FFloat32EditConverter> height_;
+};
+
+class FTreeNotesDialog : public FOutlineNotesDialog<FTreeTabDialog, FTreeZone> {
+public:
+    FTreeNotesDialog(FSegContDialog* parent, FTreeZone* zone)
+        : FOutlineNotesDialog(parent, kTreeZoneNotesDialog, zone, 207) {}
+};
+
+// Brings the run's tree zone dialog to the front, or opens one.
+FTreeDialog* ShowTreeZoneDialog(FZORDocument& document);
+
+}  // namespace vek

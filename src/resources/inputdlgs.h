@@ -1,0 +1,31 @@
+// inputdlgs.h — the parts every input dialog's template is made of: the frame (buttons at the
+// right, the page area above the sheet, the tab strip along the bottom), the sheet's point
+// columns and the pages with their name combo box.
+#pragma once
+#include <vector>
+
+#include "resources/resource.h"
+
+namespace vek {
+
+// The frame alone (barrdlgs.cpp).
+DialogResource InputDialogFrame(uint32 id, const char* caption);
+// The frame with the sheet's columns and the tabs "General" and "Notes".
+DialogResource MakeInputDialogFrame(uint32 id, const char* caption,
+                                    std::vector<SpreadColumnResource> columns);
+// "Pnt. #": whole numbers from the minimum to 32767, given by the program (locked).
+SpreadColumnResource PointNumberColumn(double minimum);
+// A coordinate with the decimals shown, within -limit to limit.
+SpreadColumnResource CoordinateColumn(const char* heading, int16 decimals, double limit);
+// Number, x and y with six decimals, and z under that heading when there is one.
+std::vector<SpreadColumnResource> PointColumns(const char* zHeading);
+// A page (515 x 35): "Name:" with the name combo box, then the page's own controls.
+DialogResource MakeInputPage(uint32 id, int nameId, std::vector<DialogControlResource> controls);
+// A page with the name and the notes' multi-line edit.
+DialogResource MakeNotesPage(uint32 id, int nameId, int notesId);
+
+// The templates of the building row, tree, ground and contour zone dialogs and of the
+// settings dialogs.
+void AddOutlineAndSettingsDialogs(std::vector<DialogResource>& dialogs);
+
+}  // namespace vek

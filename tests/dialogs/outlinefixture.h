@@ -1,0 +1,115 @@
+// outlinefixture.h — the program up offscreen with its input dialogs, the sample run of every
+// kind opened with File Open, and the means to drive a dialog: its commands, cells and fields.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <vector>
+
+#include "dialogs/dlgtpl.h"
+#include "dialogs/sgcntdlg.h"
+#include "views/fobjview.h"
+#include "views/viewfixture.h"
+
+namespace vek::test {
+
+inline void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class InputDialogs : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        RegisterDialogTemplates(*app_->GetDocManager());
+        RegisterDialogCommands(app_->Commands());
+        InstallInputDialogs();
+    }
+    void TearDown() override {
+        // A dialog that still holds its edits lets them go while the run is whole.
+        if (app_ && Doc())
+            for (FSegContDialog* d : ViewsOf<FSegContDialog>())
+                if (d->IsModified()) d->VnRevert(false);
+        SetInputDialogOpener({});
+        ProgramViews::TearDown();
+    }
+    void OpenSample(const char* name = "sample") {
+        OpenRun(WriteRun(name, SampleRunOfEveryKind()));
+        Settle();
+    }
+    template <class V>
+    std::vector<V*> ViewsOf() {
+        std::vector<V*> out;
+        for (TView* v : Doc()->Views())
+            if (auto* view = dynamic_cast<V*>(v)) out.push_back(view);
+        return out;
+    }
+    // The dialog the command opened (or brought to the front).
+    template <class D>
+    D* Open(uint32 command) {
+        EXPECT_TRUE(app_->RouteCommand(command));
+        Settle();
+        const auto dialogs = ViewsOf<D>();
+        return dialogs.size() == 1 ? dialogs.front() : nullptr;
+    }
+    static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
+        TVbxSpreadSheet& s = d->GetSpreadSheet();
+        s.SetProp(kSsCol, col);
+        s.SetProp(kSsRow, row);
+        return s.GetPropText(kSsText);
+    }
+    // A cell clicked, its text replaced by typing and Return.
+    static void TypeIntoCell(FSegContDialog* d, int32 col, int32 row, const std::string& text) {
+        const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+        ASSERT_EQ(views.size(), 2);
+        QTableView* v = views[1];
+        const QRect r = v->visualRect(v->model()->index(row - 1, col - 1));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+    }
+    // A field of the current page: its text replaced by typing.
+    static void TypeIntoField(FSegContDialog* d, int id, const std::string& text) {
+        ASSERT_NE(d->GetCurrentPage(), nullptr);
+        auto* edit = qobject_cast<QLineEdit*>(d->GetCurrentPage()->GetDlgItem(id));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+        Settle();
+    }
+    static std::string FieldText(FSegContDialog* d, int id) {
+        auto* edit = qobject_cast<QLineEdit*>(d->GetCurrentPage()->GetDlgItem(id));
+        return edit ? edit->text().toStdString() : std::string("<none>");
+    }
+    static QWidget* Field(FSegContDialog* d, int id) {
+        return d->GetCurrentPage() ? d->GetCurrentPage()->GetDlgItem(id) : nullptr;
+    }
+    static void Press(TDialog* d, int id) {
+        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
+    // The widths the sheet gives its columns 1 to n.
+    static std::vector<int> ColumnWidths(FSegContDialog* d, int n) {
+        const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+        std::vector<int> out;
+        if (views.size() != 2) return out;
+        for (int c = 0; c < n; ++c) out.push_back(views[1]->columnWidth(c));
+        return out;
+    }
+    void SaveDialog(FSegContDialog* d, const char* name) {
+        Settle();
+        Save(d->GetHandle()->grab().toImage(), name);
+    }
+};
+
+}  // namespace vek::test
