@@ -19,6 +19,7 @@
 #include "platform/db/ptbase.h"
 #include "resources/ids.h"
 #include "scrnenty/fkxdata.h"
+#include "views/dxfpath.h"
 #include "views/fobjview.h"
 #include "views/planview.h"
 
@@ -214,6 +215,15 @@ void RegisterDXFImportCommand(FCommandRegistry& registry) {
             if (auto* document = dynamic_cast<FZORDocument*>(&run)) CmImportDXF(parent, *document);
         },
         [](FRun&) { return !IsLongOperationRunning(); });
+    registry.Register(
+        kCmFindDxfPath,
+        [](TWindow* parent, FRun& run) {
+            if (auto* document = dynamic_cast<FZORDocument*>(&run))
+                FindDXFPath(ImportView(parent, *document));
+        },
+        [](FRun& run) {
+            return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
+        });
 }
 
 }  // namespace vek

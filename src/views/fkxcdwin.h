@@ -91,6 +91,8 @@ public:
     void ResetViewport();
     // The picked screen entities (not owned).
     const FScreenEntityList& GetSelection() const { return selection_; }
+    // The selection becomes the list, in its order; the caller erases and draws the marks.
+    void ReplaceSelection(const FScreenEntityList& list) { selection_ = list; }
     // An entity leaves the drawing data: it leaves the selection too.
     void RemoveSelectionMark(FScreenEntity* entity) override;
 

@@ -14,8 +14,11 @@
 #include "app/dxfimpcmd.h"
 #include "import/dxfimp.h"
 #include "kxcad/dxffile.h"
+#include "kxcad/kxgeom3d.h"
+#include "nobject/prefer.h"
 #include "platform/owl/qtapp.h"
 #include "viewfixture.h"
+#include "views/dxfpath.h"
 
 namespace vek::test {
 namespace {
@@ -134,6 +137,200 @@ TEST_F(DXFImportInProgram, DrawingBecomesDXFSegmentsOrABackground) {
     EXPECT_TRUE(view->GetDisplayState().DXFBackgroundShown());
     EXPECT_FALSE(view->WereDXFObjectsImported());
     save(Picture(view), "plan-view-dxf-background.png");
+}
+
+// A run with a survey imported as DXF segments (or as background), for the path tools.
+class DXFSegmentTools : public DXFImportInProgram {
+protected:
+    void ImportSurvey(const Dxf& d, bool background) {
+        RegisterDXFImportCommand(app_->Commands());
+        OpenRun(WriteRun("tools", StandardSampleRun()));
+        view_ = FindView<FPlanView>();
+        ASSERT_NE(view_, nullptr);
+        Picture(view_);
+        std::ofstream(runs_.path() / "tools.dxf") << d.text;
+        std::ofstream(runs_.path() / kDXFMessageFile) << "NOFILE cannot open\n";
+        ScopedDirectory here(runs_.path());
+        Import("tools.dxf", background);
+        ASSERT_TRUE(boxes_->Boxes().empty());
+    }
+    // The DXF segment between the two plan points, either way round.
+    FScreenEntity* Seg(double x1, double y1, double x2, double y2) {
+        FScreenEntityList all;
+        view_->theZORKXData->FindEntitiesOfType(all, kEntityDXF);
+        for (FScreenEntity* e : all) {
+            const auto* s = dynamic_cast<FZORObjectScreenEntity*>(e);
+            const KX_PNT_3D a = s->Corner1(), b = s->Corner2();
+            if ((a.x == x1 && a.y == y1 && b.x == x2 && b.y == y2) ||
+                (a.x == x2 && a.y == y2 && b.x == x1 && b.y == y1))
+                return e;
+        }
+        ADD_FAILURE() << "no segment " << x1 << "," << y1 << " - " << x2 << "," << y2;
+        return nullptr;
+    }
+    FPlanView* view_ = nullptr;
+};
+
+Dxf Network() {
+    Dxf d;
+    d.Section("ENTITIES");
+    // A chain a-b, c-b, c-d: the middle one digitised the other way.
+    d.Line(0, 0, 100, 0).Line(100, 100, 100, 0).Line(100, 100, 200, 100);
+    // Apart from everything.
+    d.Line(300, 0, 400, 0);
+    // Three meeting at one point.
+    d.Line(500, 0, 600, 0).Line(600, 0, 700, 0).Line(600, 0, 600, 100);
+    // For the search: start s, a dead end at its second point, a way round to the target t;
+    // and a target only reached from the start's first point.
+    d.Line(1000, 0, 1100, 0);    // s
+    d.Line(1100, 0, 1100, -50);  // dead end
+    d.Line(1100, 0, 1150, 50).Line(1150, 50, 1200, 0);
+    d.Line(1200, 0, 1300, 0);                       // t
+    d.Line(1000, 0, 900, 0).Line(900, 0, 800, 50);  // u, reached only from s's first point
+    d.End().Eof();
+    return d;
+}
+
+TEST_F(DXFSegmentTools, SelectedSegmentsJoinIntoOneChainInAnyOrder) {
+    ImportSurvey(Network(), false);
+    FScreenEntity* ab = Seg(0, 0, 100, 0);
+    FScreenEntity* cb = Seg(100, 100, 100, 0);
+    FScreenEntity* cd = Seg(100, 100, 200, 100);
+    const std::vector<FScreenEntityList> orders = {
+        {ab, cb, cd}, {cd, ab, cb}, {cb, cd, ab}, {cd, cb, ab}};
+    for (FScreenEntityList selection : orders) {
+        ASSERT_EQ(ConvertDXFSegments(view_, selection), 1);
+        // The geometric order, one way or the other.
+        const bool forward = selection == FScreenEntityList{ab, cb, cd};
+        const bool backward = selection == FScreenEntityList{cd, cb, ab};
+        EXPECT_TRUE(forward || backward);
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
+
+    struct Refusal {
+        FScreenEntityList selection;
+        const char* text;
+    } refusals[] = {
+        {{}, "You must first select 1 or more DXF segments."},
+        {{ab, Seg(300, 0, 400, 0)}, "Could not join selected DXF segments."},
+        {{Seg(500, 0, 600, 0), Seg(600, 0, 700, 0), Seg(600, 0, 600, 100)},
+         "Could not join selected DXF segments."},
+    };
+    for (Refusal& r : refusals) {
+        boxes_->Clear();
+        const FScreenEntityList before = r.selection;
+        EXPECT_EQ(ConvertDXFSegments(view_, r.selection), 0);
+        EXPECT_EQ(r.selection, before) << "a refused selection stays as it was";
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].text, r.text);
+        EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF conversion Error");
+    }
+    FScreenEntityList one{ab};
+    EXPECT_EQ(ConvertDXFSegments(view_, one), 1);
+}
+
+TEST_F(DXFSegmentTools, PathSearchBacksOutOfDeadEndsAndTriesTheOtherEnd) {
+    ImportSurvey(Network(), false);
+    FScreenEntityList all;
+    view_->theZORKXData->FindEntitiesOfType(all, kEntityDXF);
+    FScreenEntity* s = Seg(1000, 0, 1100, 0);
+    FScreenEntity* t = Seg(1200, 0, 1300, 0);
+    // The dead end comes first in the list, so the search must back out of it.
+    std::stable_partition(all.begin(), all.end(),
+                          [&](FScreenEntity* e) { return e == Seg(1100, 0, 1100, -50); });
+    const FDXFPathSearch round = SearchDXFPath(all, s, t);
+    EXPECT_EQ(round.path,
+              (FScreenEntityList{t, Seg(1150, 50, 1200, 0), Seg(1100, 0, 1150, 50), s}));
+
+    const FDXFPathSearch back = SearchDXFPath(all, s, Seg(900, 0, 800, 50));
+    EXPECT_EQ(back.path, (FScreenEntityList{Seg(900, 0, 800, 50), Seg(1000, 0, 900, 0), s}));
+
+    EXPECT_TRUE(SearchDXFPath(all, s, Seg(300, 0, 400, 0)).path.empty());
+    const FDXFPathSearch cancelled = SearchDXFPath(all, s, t, [](int32 n) { return n > 3; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(cancelled.path.empty());
+}
+
+TEST_F(DXFSegmentTools, FindDXFPathSelectsTheChainInTheView) {
+    ImportSurvey(Network(), false);
+    view_->FullView();
+    FScreenEntity* s = Seg(1000, 0, 1100, 0);
+    FScreenEntity* t = Seg(1200, 0, 1300, 0);
+    view_->ReplaceSelection({t, s});  // the start is the last selected
+    FindDXFPath(view_);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_EQ(view_->GetSelection().size(), 4u);
+    EXPECT_EQ(view_->GetSelection().back(), s);
+
+    view_->ReplaceSelection({Seg(300, 0, 400, 0), s});
+    FindDXFPath(view_);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Failed to find a connecting path.");
+    EXPECT_EQ(view_->GetSelection().size(), 2u);
+    boxes_->Clear();
+    view_->ReplaceSelection({s});
+    FindDXFPath(view_);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "You must select exactly 2 DXF segments.");
+}
+
+TEST_F(DXFSegmentTools, RegistrationMovesPolylinesAndBackground) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 10, 0);
+    d.g(0, "ARC").g(8, "0").g(10, "5").g(20, "5").g(40, "2").g(50, "340").g(51, "20");
+    d.g(0, "ARC").g(8, "0").g(10, "5").g(20, "5").g(40, "2").g(50, "330").g(51, "0");
+    d.End().Eof();
+    ImportSurvey(d, true);
+    FZORDocument& run = *Doc();
+    // What the registration of the background leaves in the preferences.
+    auto registered = [&run] {
+        PtHolder<FPreferences> preferences(run.GetPreferences());
+        KX_GETIDMATRIX3D(&preferences->dxfRegistration_);
+        KX_TRANSLATEMATRIX3D(100, 50, 0, &preferences->dxfRegistration_);
+        preferences->dxfBackgroundRotation_ = 30;
+        preferences->dxfBackgroundScale_ = 2;
+        ASSERT_EQ(preferences->Store(), PtOK);
+    };
+    registered();
+    auto* drawing = dynamic_cast<FKXData*>(run.GetDrawingData());
+    TransformDXFBackground(view_, run, drawing);
+    std::vector<std::vector<double>> arcs, lines;
+    for (const LL_LIST_ITEM* i = drawing->GetDataArea()->entities->head; i; i = i->next) {
+        const auto* e = static_cast<const KX_ENTITY*>(i->data);
+        if (std::string(e->layer) != kDXFBackgroundLayer) continue;
+        if (e->type == KX_ARC) {
+            const auto* a = static_cast<const KX_ARC_ENT*>(e->data);
+            arcs.push_back({a->centre.x, a->centre.y, a->radius, a->start, a->end});
+        } else if (e->type == KX_LINE) {
+            const auto* l = static_cast<const KX_LINE_ENT*>(e->data);
+            lines.push_back({l->start.x, l->start.y, l->end.x, l->end.y});
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<std::vector<double>>{{100, 50, 110, 50}}));
+    EXPECT_EQ(arcs,
+              (std::vector<std::vector<double>>{{105, 55, 4, 10, 50}, {105, 55, 4, 360, 30}}));
+
+    // The DXF polylines of an ordinary import move by the same matrix.
+    {
+        ScopedDirectory here(runs_.path());
+        Import("tools.dxf", false);
+    }
+    registered();
+    TransformDXFObjects(view_, run);
+    PtAllSet<FDXFPolyline> set(run.GetDatabase());
+    FDXFPolyline* line = nullptr;
+    std::vector<float> xs;
+    for (int16 st = set.Get(line, 0, PtSTART); st == PtOK; st = set.Get(line, 1, PtCURRENT)) {
+        PtHolder<FDXFPolyline> held(line);
+        if (held->pointCount_ != 2) continue;
+        FPoint* p = nullptr;
+        for (int16 q = held->points_.Get(p, 0, PtSTART); q == PtOK;
+             q = held->points_.Get(p, 1, PtCURRENT)) {
+            PtHolder<FPoint> point(p);
+            xs.push_back(point->x_.Value());
+        }
+    }
+    EXPECT_EQ(xs, (std::vector<float>{100, 110}));
 }
 
 }  // namespace
