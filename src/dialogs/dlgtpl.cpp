@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/barrrdlg.h"
+#include "dialogs/bldngdlg.h"
 #include "dialogs/elevdlg.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
@@ -42,6 +43,8 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FBarrierDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FTreeDialog>>(
         FTreeDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBuildingDialog>>(
+        FBuildingDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -54,6 +57,7 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FRoadwayDialog>(registry, kCmInputRoadways);
     RegisterOpener<FBarrierDialog>(registry, kCmInputBarriers);
     RegisterOpener<FTreeDialog>(registry, kCmInputTreeZones);
+    RegisterOpener<FBuildingDialog>(registry, kCmInputBuildingRows);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

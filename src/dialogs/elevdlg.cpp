@@ -11,15 +11,12 @@ FElevationLineDialog::FElevationLineDialog(FZORDocument& document, TWindow* pare
 
 const char* FElevationLineDialog::StaticName() { return "Terrain Line Input"; }
 
-void FElevationLineDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
-    if (index == 1) {
-        static const int all[] = {1, 2, 3, 4};
-        SetHiddenColumns(all, 4);
-        page = std::make_unique<FElevationLineNotesDialog>(this, object_);
-    } else {
-        SetHiddenColumns(nullptr, 0);
-        page = std::make_unique<FElevationLineGeometricsDialog>(this, object_);
-    }
+std::unique_ptr<FChildTabDialog> FElevationLineDialog::MakeGeneralPage() {
+    return std::make_unique<FElevationLineGeometricsDialog>(this, object_);
+}
+
+std::unique_ptr<FChildTabDialog> FElevationLineDialog::MakeNotesPage() {
+    return std::make_unique<FElevationLineNotesDialog>(this, object_);
 }
 
 void ParsePointRow(const std::string& text, FPoint* p, int16 units) {

@@ -29,9 +29,11 @@ public:
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
 
-    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
-
     FElevationLine* GetLine() const { return object_; }
+
+protected:
+    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
+    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 // The pages: both show the line's name, the Notes page its notes too.

@@ -107,9 +107,24 @@ public:
         return p;
     }
 
+    // Tab 0 the General page, tab 1 the Notes page, which collapses the whole sheet.
+    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override {
+        if (index == 1) {
+            static const int all[] = {1, 2, 3, 4};
+            SetHiddenColumns(all, columns_ + 1);
+            page = MakeNotesPage();
+        } else {
+            SetHiddenColumns(nullptr, 0);
+            page = MakeGeneralPage();
+        }
+    }
+
     Object* GetObject() const { return object_; }
 
 protected:
+    virtual std::unique_ptr<FChildTabDialog> MakeGeneralPage() = 0;
+    virtual std::unique_ptr<FChildTabDialog> MakeNotesPage() = 0;
+
     // The run's first object of the kind, or a new default one; the point numbers locked.
     void SetupWindow() override {
         PtObject* first = LoadNameList(*GetNameList());

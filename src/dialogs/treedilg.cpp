@@ -10,15 +10,12 @@ FTreeDialog::FTreeDialog(FZORDocument& document, TWindow* parent, uint32 resId, 
 
 const char* FTreeDialog::StaticName() { return "Tree Zone Input"; }
 
-void FTreeDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
-    if (index == 1) {
-        static const int all[] = {1, 2, 3, 4};
-        SetHiddenColumns(all, 4);
-        page = std::make_unique<FTreeNotesDialog>(this, object_);
-    } else {
-        SetHiddenColumns(nullptr, 0);
-        page = std::make_unique<FTreeGeometricsDialog>(this, object_);
-    }
+std::unique_ptr<FChildTabDialog> FTreeDialog::MakeGeneralPage() {
+    return std::make_unique<FTreeGeometricsDialog>(this, object_);
+}
+
+std::unique_ptr<FChildTabDialog> FTreeDialog::MakeNotesPage() {
+    return std::make_unique<FTreeNotesDialog>(this, object_);
 }
 
 FTreeGeometricsDialog::FTreeGeometricsDialog(FSegContDialog* parent, FTreeZone* zone)

@@ -18,7 +18,10 @@ public:
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
+
+protected:
+    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
+    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 class FTreeTabDialog : public FOutlineTabDialog<FTreeZone> {
