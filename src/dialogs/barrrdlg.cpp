@@ -558,8 +558,7 @@ FBarrierGeometricsDialog::FBarrierGeometricsDialog(FBarrierDialog* parent, FBarr
       stepsUp_(this, 207, 7),
       stepsDown_(this, 208, 7) {
     for (TEdit* e : {&stepsUp_, &stepsDown_}) {
-        auto v = std::make_unique<FFloat32RangeValidator>(0, 30000, 7, "%.0f");
-        v->Remove('.');
+        auto v = std::make_unique<FInt16RangeValidator>(0, 30000, 7);
         v->SetOption(TValidator::voTransfer);
         e->SetValidator(std::move(v));
     }
@@ -592,13 +591,8 @@ int FBarrierGeometricsDialog::TransferObject(void* buffer, TTransferDirection di
     minimumHeight_.TransferValue(barrier_->minimumHeight_, u, direction);
     maximumHeight_.TransferValue(barrier_->maximumHeight_, u, direction);
     increment_.TransferValue(barrier_->defaultIncrement_, u, direction);
-    int16* counts[] = {&barrier_->defaultStepsUp_, &barrier_->defaultStepsDown_};
-    TEdit* edits[] = {&stepsUp_, &stepsDown_};
-    for (int i = 0; i < 2; ++i) {
-        float32 v = *counts[i];
-        edits[i]->Transfer(&v, direction);
-        if (direction == tdGetData) *counts[i] = ClampInt16(static_cast<long>(v), 0, 30000);
-    }
+    stepsUp_.Transfer(&barrier_->defaultStepsUp_, direction);
+    stepsDown_.Transfer(&barrier_->defaultStepsDown_, direction);
     if (direction == tdSetData) {
         typeCombo_.SetSelIndex(barrier_->barrierType_);
     } else if (const int index = typeCombo_.GetSelIndex(); index >= 0) {

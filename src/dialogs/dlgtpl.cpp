@@ -5,6 +5,7 @@
 #include "dialogs/barrrdlg.h"
 #include "dialogs/bldngdlg.h"
 #include "dialogs/elevdlg.h"
+#include "dialogs/recvrdlg.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
 #include "nobject/commands.h"
@@ -45,6 +46,8 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FTreeDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBuildingDialog>>(
         FBuildingDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FReceiverDialog>>(
+        FReceiverDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -58,6 +61,7 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FBarrierDialog>(registry, kCmInputBarriers);
     RegisterOpener<FTreeDialog>(registry, kCmInputTreeZones);
     RegisterOpener<FBuildingDialog>(registry, kCmInputBuildingRows);
+    RegisterOpener<FReceiverDialog>(registry, kCmInputReceivers);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

@@ -147,7 +147,7 @@ DialogResource MakeReceiverDialog() {
     d.spreadSheets.push_back({141,
                               {{"Roadway Name", 20, kCellText, 0, 0, 0, true},
                                {"Road Segment Name", 20, kCellText, 0, 0, 0, true},
-                               {"Segment No.", 10, kCellInteger, 0, 0, 32767, true},
+                               {"Segment No.", 12, kCellInteger, 0, 0, 32767, true},
                                {"Adj. Factor (dB)", 14, kCellDecimal, 1, 0, 300}}});
     d.tabCtls.push_back({138, {"General", "Levels / Criteria", "Adj. Factors", "Notes"}});
     return d;
@@ -200,7 +200,7 @@ DialogResource MakeReceiverFactorsPage() {
                           "Press <Show> to graphically display these roadway segments.  Press "
                           "<Select> to assign adjustment factor to selected roadway segments.  "
                           "Press <Edit> to edit adjustment list textually.",
-                          280, 2, 150, 32});
+                          278, 0, 156, 35});
     d.controls.push_back({50, K::PushButton, "Show", 436, 3, 24, 28});
     d.controls.push_back({49, K::PushButton, "Select", 462, 3, 24, 28});
     d.controls.push_back({22, K::PushButton, "Edit", 488, 3, 24, 28});

@@ -15,7 +15,7 @@
 namespace vek::test {
 namespace {
 
-class BarrierDialog : public InputDialogTest {
+class BarrierDialog : public ObjectDialogTest {
 protected:
     FBarrierDialog* Open() { return OpenDialog<FBarrierDialog>(kCmInputBarriers); }
     std::vector<std::string> Captions(FBarrierDialog* d) {

@@ -1,61 +1,27 @@
-// inputdialogfixture.h — the program with its input dialogs as its start adds
-// them, the sample run of every kind opened, and the synthetic input the
-// dialog tests drive a dialog's sheet, buttons and pages with.
+// inputdialogfixture.h — the barrier and receiver dialog tests' fixture: the sample run
+// of every kind, results validity, the sheet driven through the dialog, screenshots and
+// plan views faked by their answer to the selection request.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QTableView>
-#include <QtTest/QTest>
 #include <vector>
 
-#include "dialogs/dlgtpl.h"
+#include "dialogs/inputfixture.h"
 #include "dialogs/sgcntdlg.h"
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
 #include "resources/ids.h"
-#include "views/fobjview.h"
-#include "views/planview.h"
-#include "views/viewfixture.h"
 
 namespace vek::test {
 
-inline void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-class InputDialogTest : public ProgramViews {
+// The dialogs of one kind of object: the sample run of every kind, results validity, and
+// a dialog's sheet driven through the dialog.
+class ObjectDialogTest : public InputDialogTest {
 protected:
-    void SetUp() override {
-        ProgramViews::SetUp();
-        RegisterDialogTemplates(*app_->GetDocManager());
-        RegisterDialogCommands(app_->Commands());
-        InstallInputDialogs();
-    }
-    void TearDown() override {
-        SetInputDialogOpener({});
-        ProgramViews::TearDown();
-    }
-    void OpenSample() {
-        OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
-        Settle();
-    }
-    template <class V>
-    std::vector<V*> ViewsOf() {
-        std::vector<V*> out;
-        for (TView* v : Doc()->Views())
-            if (auto* view = dynamic_cast<V*>(v)) out.push_back(view);
-        return out;
-    }
+    void OpenSample() { Open(SampleRunOfEveryKind()); }
     template <class D>
     D* OpenDialog(uint32 command) {
-        EXPECT_TRUE(app_->RouteCommand(command));
-        Settle();
-        const auto dialogs = ViewsOf<D>();
-        return dialogs.empty() ? nullptr : dialogs.front();
+        return OpenWith<D>(command);
     }
     void SetResultsValid(int16 valid) {
         FPreferences* p = Doc()->GetPreferences();
@@ -72,18 +38,11 @@ protected:
         return v;
     }
 
-    static QTableView* View(FSegContDialog* d) {
-        const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
-        return views.size() == 2 ? views[1] : nullptr;
-    }
     static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
-        TVbxSpreadSheet& s = d->GetSpreadSheet();
-        s.SetProp(kSsCol, col);
-        s.SetProp(kSsRow, row);
-        return s.GetPropText(kSsText);
+        return InputDialogTest::Cell(d->GetSpreadSheet(), col, row);
     }
     static void ClickCell(FSegContDialog* d, int32 col, int32 row) {
-        QTableView* v = View(d);
+        QTableView* v = View(d->GetSpreadSheet());
         ASSERT_NE(v, nullptr);
         const QModelIndex index = v->model()->index(row - 1, col - 1);
         v->scrollTo(index);
@@ -96,12 +55,6 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Settle();
-    }
-    static void Click(TDialog* d, int id) {
-        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
         Settle();
     }
     // The dialog's frame as the user sees it, kept under screenshots/.

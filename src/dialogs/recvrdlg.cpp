@@ -1,0 +1,649 @@
+#include "dialogs/recvrdlg.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "calcsnd/results.h"
+#include "dialogs/barrrdlg.h"
+#include "dialogs/dlgtpl.h"
+#include "nobject/prefer.h"
+#include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
+#include "scrnenty/planenty.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "RECVRDLG";
+constexpr int kIdShowButton = 50;
+constexpr int kIdSelectButton = 49;
+constexpr int kIdEditButton = 22;
+
+// A roadway segment by the ids of its roadway and its first road point.
+using SegmentKey = std::pair<PtObjectId, PtObjectId>;
+
+SegmentKey KeyOf(const FRoadPortion& p) {
+    return {p.RoadwayRef().GetId(), p.RoadPointRef().GetId()};
+}
+
+bool IsSelectedRoadwaySegment(const FScreenEntity* e) {
+    return e && e->GetEntityType() == kEntityRoadway && !e->FirstPointRef().IsEmpty() &&
+           !e->ObjectRef().IsEmpty();
+}
+
+// A validator that moves the number itself, not its text.
+template <class V, class T>
+std::unique_ptr<V> WholeNumber(T minimum, T maximum, int16 width) {
+    auto v = std::make_unique<V>(minimum, maximum, width);
+    v->SetOption(TValidator::voTransfer);
+    return v;
+}
+
+std::unique_ptr<FFloat32RangeValidator> Decimal(float32 minimum, float32 maximum, int16 width,
+                                                const char* format = nullptr) {
+    auto v = std::make_unique<FFloat32RangeValidator>(minimum, maximum, width, format);
+    v->SetOption(TValidator::voTransfer);
+    return v;
+}
+
+// Deletes and releases an entry taken out of its list; a positive status is a warning.
+bool DeleteEntry(TWindow* window, PtObject* entry) {
+    const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
+    entry->Release();
+    if (st > 0) ReportDBWarning(window, 25622, st, kModule, __LINE__);
+    if (st < 0) {
+        ReportDBError(window, st, kModule, __LINE__);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int32 FieldDecibelsToHundredths(float32 decibels) {
+    const double d = static_cast<double>(decibels);
+    return DecibelsToHundredths(d + std::copysign(std::fabs(d) * 1e-6, d));
+}
+
+FReceiverDialog::FReceiverDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                                 TModule* module)
+    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {}
+
+FReceiverDialog::~FReceiverDialog() { ReleaseCurrentObject(); }
+
+const char* FReceiverDialog::StaticName() { return "Receiver Input"; }
+
+void FReceiverDialog::SetupWindow() {
+    PtObject* first = LoadNameList(*GetNameList());
+    if (first) {
+        ReleaseCurrentObject();
+        SetCurrentObject(first);
+    } else {
+        CreateDefaultObject();
+    }
+    FSegContDialog::SetupWindow();
+    TVbxSpreadSheet& sheet = GetSpreadSheet();
+    for (int32 col = 1; col <= 3; ++col) {
+        sheet.SetProp(kSsCol, col);
+        sheet.SetProp(kSsRow, int32{-1});
+        sheet.SetProp(kSsLock, int32{1});
+        sheet.SetProp(kSsBackColor, kSsLockedBackColor);
+    }
+    sheet.OnBlockSelected([this](const TSpreadBlockSelected& b) { EvSpreadRowSelected(b); });
+}
+
+void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
+    static const int all[] = {1, 2, 3, 4};
+    SetHiddenColumns(index == kReceiverFactorsTab ? nullptr : all,
+                     index == kReceiverFactorsTab ? 0 : 4);
+    switch (index) {
+        case 0:
+            page = std::make_unique<FReceiverGeometricsDialog>(this, receiver_);
+            break;
+        case 1:
+            page = std::make_unique<FReceiverLevelsDialog>(this, receiver_);
+            break;
+        case kReceiverFactorsTab:
+            page = std::make_unique<FReceiverFactorsDialog>(this, receiver_);
+            break;
+        case 3:
+            page = std::make_unique<FReceiverNotesDialog>(this, receiver_);
+            break;
+        default:
+            page.reset();
+    }
+}
+
+void FReceiverDialog::CreateDefaultObject() {
+    ReleaseCurrentObject();
+    FZORDocument& doc = *GetZORDocument();
+    FPreferences* preferences = doc.GetPreferences();
+    FReceiver* receiver = preferences ? preferences->NewReceiver(nullptr) : nullptr;
+    if (preferences) preferences->Release();
+    if (!receiver) receiver = new FReceiver();
+    if (PtBase* base = doc.GetDatabase()) {
+        if (const int16 st = receiver->Assign(base); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+    }
+    receiver_ = receiver;
+}
+
+PtAllSetBase* FReceiverDialog::CreateAllSet() {
+    PtBase* base = GetZORDocument()->GetDatabase();
+    return base ? new FReceiverAllSet(base) : nullptr;
+}
+
+// A deep delete would follow the adjustments to the roadways and the results to the barriers.
+int16 FReceiverDialog::DeleteStoredObject(PtObject& object) {
+    auto* receiver = dynamic_cast<FReceiver*>(&object);
+    if (!receiver) return object.Delete(PtFLAT);
+    while (receiver->adjustments_.GetNum() > 0) {
+        FRoadAdjustment* a = nullptr;
+        if (const int16 st = receiver->adjustments_.Get(a, 0, PtSTART); st != PtOK) return st;
+        receiver->adjustments_.RemoveAt(0);
+        const int16 st = a->IsAssigned() ? a->Delete(PtFLAT) : int16{PtOK};
+        a->Release();
+        if (st < 0) return st;
+    }
+    for (long i = 0; i < receiver->points_.GetNum(); ++i) {
+        PtHolder<FPoint> p;
+        if (const int16 st = receiver->points_.Get(p.out(), i, PtSTART); st != PtOK) return st;
+        if (const int16 st = p->Delete(PtFLAT); st < 0) return st;
+    }
+    if (!receiver->results_.IsEmpty()) {
+        PtHolder<FReceiverResults> results;
+        if (receiver->results_.Get(results.out()) == PtOK) {
+            for (long i = 0; i < results->perturbResults.GetNum(); ++i) {
+                PtHolder<FPerturbVectorResult> r;
+                if (results->perturbResults.Get(r.out(), i, PtSTART) == PtOK) r->Delete(PtFLAT);
+            }
+            results->Delete(PtFLAT);
+        }
+    }
+    return receiver->Delete(PtFLAT);
+}
+
+std::string FReceiverDialog::FormatRow(PtObject* element, int32) {
+    auto* a = dynamic_cast<FRoadAdjustment*>(element);
+    if (!a || !a->GetRoadway() || !a->GetRoadPoint()) return {};
+    const FRoadPoint* p = a->GetRoadPoint();
+    auto write = [&](char* out, std::size_t size) {
+        return std::snprintf(out, size, "%s\t%s\t%d\t%f\r", a->GetRoadway()->name_.c_str(),
+                             p->name_.c_str(), p->number_, a->GetAdjustment());
+    };
+    const int size = write(nullptr, 0);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    write(text.data(), text.size());
+    text.resize(text.size() - 1);
+    return text;
+}
+
+void FReceiverDialog::ParseRow(const std::string& text, PtObject* element) {
+    auto* a = dynamic_cast<FRoadAdjustment*>(element);
+    if (!a) return;
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = text.find('\t', at);
+        if (at == std::string::npos) return;
+        ++at;
+    }
+    a->SetAdjustment(std::atof(text.c_str() + at));
+}
+
+PtObject* FReceiverDialog::CreateRowElement() {
+    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
+    return new FRoadAdjustment();
+}
+
+bool FReceiverDialog::EvCommand(uint32 id) {
+    if (id == kCmInsertRow || id == kCmDeleteRow || id == kCmAppendRow) return true;
+    return FSegContDialog::EvCommand(id);
+}
+
+// Rows the user changed are taken first: a refill would drop what they hold.
+void FReceiverDialog::RefillRows() {
+    FSpreadDialog::Transfer(nullptr, tdGetData);
+    FSpreadDialog::Transfer(nullptr, tdSetData);
+}
+
+void FReceiverDialog::EvSpreadRowSelected(const TSpreadBlockSelected& b) {
+    if (b.firstRow != b.lastRow || !(b.firstCol == 0 || b.lastCol == -1)) return;
+    if (!receiver_ || b.firstRow < 1 || b.firstRow > receiver_->adjustments_.GetNum()) return;
+    PtHolder<FRoadAdjustment> a;
+    if (const int16 st = receiver_->adjustments_.Get(a.out(), b.firstRow - 1, PtSTART);
+        st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    if (a->GetRoadway() && a->GetRoadPoint())
+        NotifyObject(a->GetRoadway(), a->GetRoadPoint(), vnObjectSelected, 1, 0);
+}
+
+bool FReceiverDialog::VnObjectSelected(const ViewNotificationStruct& s) {
+    if (s.kind != 1) return FSegContDialog::VnObjectSelected(s);
+    if (GetCurrentTab() != kReceiverFactorsTab || !receiver_ || s.object.IsEmpty() ||
+        s.point.IsEmpty())
+        return true;
+    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    const SegmentKey wanted{s.object.GetId(), s.point.GetId()};
+    for (long i = 0; i < list.GetNum(); ++i) {
+        PtHolder<FRoadAdjustment> a;
+        if (const int16 st = list.Get(a.out(), i, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return true;
+        }
+        if (KeyOf(*a) != wanted) continue;
+        const int32 row = static_cast<int32>(i + 1);
+        TVbxSpreadSheet& sheet = GetSpreadSheet();
+        sheet.SetProp(kSsCol, int32{0});
+        sheet.SetProp(kSsRow, row);
+        sheet.SetProp(kSsAction, kSsActionGotoCell);
+        sheet.SetProp(kSsCol, int32{0});
+        sheet.SetProp(kSsCol2, int32{-1});
+        sheet.SetProp(kSsRow2, row);
+        sheet.SetProp(kSsAction, kSsActionSelectBlock);
+        break;
+    }
+    return true;
+}
+
+bool FReceiverDialog::VnObjectDeleted(const ViewNotificationStruct& s) {
+    if (s.kind != 1) return FSegContDialog::VnObjectDeleted(s);
+    // Every receiver and barrier point lets the roadway go, not only the one shown.
+    if (const int16 st = RemoveRoadwayFromSegmentLists(*GetZORDocument(), s.object.GetId());
+        st != PtOK)
+        ReportDBError(this, st, kModule, __LINE__);
+    RefillRows();
+    return true;
+}
+
+bool FReceiverDialog::VnObjectChanged(const ViewNotificationStruct& s) {
+    if (s.kind != 1) return FSegContDialog::VnObjectChanged(s);
+    if (!receiver_) return true;
+    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    bool removed = false, noted = false;
+    for (long i = 0; i < list.GetNum();) {
+        FRoadAdjustment* a = nullptr;
+        if (const int16 st = list.Get(a, i, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            break;
+        }
+        if (!a->GetRoadway() || !a->GetRoadPoint()) {
+            list.RemoveAt(i);
+            removed = true;
+            if (!DeleteEntry(this, a)) break;
+            continue;
+        }
+        if (a->RoadwayRef().GetId() == s.object.GetId()) noted = true;
+        a->Release();
+        ++i;
+    }
+    if (removed && receiver_->IsAssigned())
+        if (const int16 st = receiver_->Store(); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+    if (removed || noted) RefillRows();
+    return true;
+}
+
+void FReceiverDialog::RequestSelection() {
+    awaitingSelection_ = true;
+    RequestPlanSelection(vnPlanSelectionToReceiver);
+    awaitingSelection_ = false;
+}
+
+bool FReceiverDialog::VnSelectionReply(int16, const SelectionNotification& reply) {
+    // One answer to one request, that of the plan view active last.
+    if (!awaitingSelection_ || !reply.entities || !receiver_) return true;
+    if (GetCurrentTab() != kReceiverFactorsTab) return true;
+    awaitingSelection_ = false;
+    TWaitCursor wait;
+    SetDirty(true, true);
+    if (!IsModified()) return true;               // another dialog's changes come first
+    FSpreadDialog::Transfer(nullptr, tdGetData);  // factors typed in the sheet stay
+    AddRoadAdjustmentsToSelectedReceivers(this, receiver_->adjustments_,
+                                          receiver_->GetAdjustmentFactor(), *reply.entities,
+                                          *GetZORDocument());
+    RefillRows();
+    return true;
+}
+
+bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDemandLSet& list,
+                                           double factor,
+                                           const std::vector<FScreenEntity*>& selection,
+                                           FZORDocument& document) {
+    std::set<SegmentKey> listed, selected;
+    for (long i = 0; i < list.GetNum(); ++i) {
+        PtHolder<FRoadAdjustment> a;
+        if (const int16 st = list.Get(a.out(), i, PtSTART); st != PtOK) {
+            ReportDBError(window, st, kModule, __LINE__);
+            return true;
+        }
+        listed.insert(KeyOf(*a));
+    }
+    PtBase* base = document.GetDatabase();
+    // Pass 1: the selected segments not yet listed are appended with the factor.
+    for (const FScreenEntity* e : selection) {
+        if (!IsSelectedRoadwaySegment(e)) continue;
+        const SegmentKey key{e->ObjectRef().GetId(), e->FirstPointRef().GetId()};
+        selected.insert(key);
+        if (listed.count(key)) continue;
+        PtHolder<FPoint> point;
+        PtHolder<FPolylineObject> object;
+        int16 st = e->FirstPointRef().Get(point.out());
+        if (st == PtOK) st = e->ObjectRef().Get(object.out());
+        if (st != PtOK) {
+            ReportDBError(window, st, kModule, __LINE__);
+            break;
+        }
+        auto* roadway = dynamic_cast<FRoadway*>(object.get());
+        auto* roadPoint = dynamic_cast<FRoadPoint*>(point.get());
+        if (!roadway || !roadPoint) continue;
+        auto* a = new FRoadAdjustment(roadway, roadPoint, 0);
+        a->SetAdjustment(factor);
+        st = base ? a->Assign(base) : int16{PtErrNotAssigned};
+        if (st == PtOK) st = a->Store();
+        if (st == PtOK) st = list.Append(a);
+        a->Release();
+        if (st != PtOK) {
+            ReportDBError(window, st, kModule, __LINE__);
+            break;
+        }
+        listed.insert(key);
+    }
+    // Pass 2: what the selection does not hold leaves the list and the run.
+    for (long i = 0; i < list.GetNum();) {
+        FRoadAdjustment* a = nullptr;
+        if (const int16 st = list.Get(a, i, PtSTART); st != PtOK) {
+            ReportDBError(window, st, kModule, __LINE__);
+            break;
+        }
+        if (selected.count(KeyOf(*a))) {
+            a->Release();
+            ++i;
+            continue;
+        }
+        if (const int16 st = list.RemoveAt(i); st != PtOK) {
+            a->Release();
+            ReportDBError(window, st, kModule, __LINE__);
+            break;
+        }
+        if (!DeleteEntry(window, a)) break;
+    }
+    return true;
+}
+
+int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway) {
+    PtBase* base = document.GetDatabase();
+    if (!base || roadway == kNoObject) return PtOK;
+    // The roadway's entries of one list go; changed tells whether one went.
+    auto prune = [roadway](PtOnDemandLSet<FRoadPortion>& list, bool& changed) -> int16 {
+        for (long i = 0; i < list.GetNum();) {
+            FRoadPortion* entry = nullptr;
+            if (const int16 st = list.Get(entry, i, PtSTART); st != PtOK) return st;
+            if (entry->RoadwayRef().GetId() != roadway) {
+                entry->Release();
+                ++i;
+                continue;
+            }
+            list.RemoveAt(i);
+            changed = true;
+            const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
+            entry->Release();
+            if (st < 0) return st;
+        }
+        return PtOK;
+    };
+    FReceiverAllSet receivers(base);
+    for (long i = 0; i < receivers.GetNum(); ++i) {
+        PtHolder<FReceiver> r;
+        if (const int16 st = receivers.Get(r.out(), i, PtSTART); st != PtOK) return st;
+        bool changed = false;
+        if (const int16 st = prune(r->adjustments_, changed); st != PtOK) return st;
+        if (changed)
+            if (const int16 st = r->Store(); st != PtOK) return st;
+    }
+    FBarrierAllSet barriers(base);
+    for (long i = 0; i < barriers.GetNum(); ++i) {
+        PtHolder<FBarrier> b;
+        if (const int16 st = barriers.Get(b.out(), i, PtSTART); st != PtOK) return st;
+        for (long k = 0; k < b->points_.GetNum(); ++k) {
+            PtHolder<FBarrierPoint> p;
+            if (const int16 st = b->points_.Get(p.out(), k, PtSTART); st != PtOK) return st;
+            bool changed = false;
+            for (auto* list : {&p->shieldedList_, &p->reflectionList_})
+                if (const int16 st = prune(*list, changed); st != PtOK) return st;
+            if (changed)
+                if (const int16 st = p->Store(); st != PtOK) return st;
+        }
+    }
+    return PtOK;
+}
+
+// --- pages -----------------------------------------------------------------------------
+
+FReceiverTabDialog::FReceiverTabDialog(FReceiverDialog* parent, uint32 resId, FReceiver* receiver)
+    : FChildTabDialog(parent, resId),
+      dialog_(parent),
+      receiver_(receiver),
+      nameCombo_(this, kIdNameCombo, 50),
+      sequence_(this, 203, 10) {
+    sequence_.SetValidator(WholeNumber<FInt32RangeValidator, int32>(0, 30000, 10));
+    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
+    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
+}
+
+void FReceiverTabDialog::SetupWindow() {
+    FChildTabDialog::SetupWindow();
+    // Shown, never entered.
+    if (QWidget* w = sequence_.GetHandle()) w->setEnabled(false);
+}
+
+void FReceiverTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
+    auto* receiver = dynamic_cast<FReceiver*>(object);
+    if (receiver != receiver_)
+        receiver_ = receiver;
+    else if (nameIndex >= 0)
+        nameCombo_.SetSelIndex(nameIndex);
+}
+
+void FReceiverTabDialog::WatchEdit(TEdit& edit, bool affectsResults) {
+    edits_.push_back(&edit);
+    edit.OnChange([this, &edit, affectsResults] {
+        if (edit.IsModified()) dialog_->SetDirty(true, affectsResults);
+    });
+}
+
+int FReceiverTabDialog::TransferObject(void*, TTransferDirection direction) {
+    if (!receiver_) return 0;
+    sequence_.Transfer(&receiver_->sequenceNumber_, direction);
+    sequence_.ClearModify();
+    for (TEdit* e : edits_) e->ClearModify();
+    return TransferNameCombo(this, receiver_, receiver_->name_, &nameCombo_, direction);
+}
+
+FReceiverGeometricsDialog::FReceiverGeometricsDialog(FReceiverDialog* parent, FReceiver* receiver)
+    : FReceiverTabDialog(parent, kReceiverGeneralDialog, receiver),
+      x_(this, 221, 14, 214, Decimal(-100000000, 100000000, 14).release()),
+      y_(this, 223, 14, 213, Decimal(-100000000, 100000000, 14).release()),
+      z_(this, 222, 14, 211, Decimal(-100000000, 100000000, 14).release()),
+      height_(this, 209, 11, 212, Decimal(0, 99999, 11).release()),
+      dwellingUnits_(this, 230, 7) {
+    dwellingUnits_.SetValidator(WholeNumber<FInt16RangeValidator, int16>(0, 30000, 7));
+    for (TEdit* e : {static_cast<TEdit*>(&x_), static_cast<TEdit*>(&y_), static_cast<TEdit*>(&z_),
+                     static_cast<TEdit*>(&height_)})
+        WatchEdit(*e, true);
+    // The number of dwellings is reported, not computed with.
+    WatchEdit(dwellingUnits_, false);
+}
+
+int FReceiverGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (!receiver_) return 0;
+    const int16 u = dialog_->GetZORDocument()->units;
+    if (direction == tdSetData && receiver_->points_.GetNum() == 0) {
+        // Stored with the receiver when it is applied.
+        auto* point = new FPoint();
+        receiver_->points_.Append(point);
+        point->Release();
+    }
+    const bool moved = x_.IsModified() || y_.IsModified() || z_.IsModified();
+    PtHolder<FPoint> point;
+    if (const int16 st = receiver_->points_.Get(point.out(), 0, PtSTART); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return 0;
+    }
+    x_.TransferValue(point->x_, u, direction);
+    y_.TransferValue(point->y_, u, direction);
+    z_.TransferValue(point->z_, u, direction);
+    if (direction == tdGetData && moved && point->IsAssigned())
+        if (const int16 st = point->Store(); st != PtOK) ReportDBError(this, st, kModule, __LINE__);
+    height_.TransferValue(receiver_->height_, u, direction);
+    dwellingUnits_.Transfer(&receiver_->dwellingUnits_, direction);
+    return FReceiverTabDialog::TransferObject(buffer, direction);
+}
+
+FReceiverLevelsDialog::FReceiverLevelsDialog(FReceiverDialog* parent, FReceiver* receiver)
+    : FReceiverTabDialog(parent, kReceiverLevelsDialog, receiver),
+      existing_(this, 210, 11),
+      criteria_(this, 201, 10),
+      goal_(this, 207, 11),
+      increase_(this, 206, 11) {
+    existing_.SetValidator(Decimal(0, 999999, 11));
+    criteria_.SetValidator(WholeNumber<FInt32RangeValidator, int32>(0, 999999, 10));
+    goal_.SetValidator(Decimal(0, 999999, 11));
+    increase_.SetValidator(Decimal(0, 999999, 11));
+    // Levels and criteria judge the computed levels; they do not change them.
+    for (TEdit* e : {&existing_, &criteria_, &goal_, &increase_}) WatchEdit(*e, false);
+}
+
+int FReceiverLevelsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (!receiver_) return 0;
+    existing_.Transfer(&receiver_->existingLevel_, direction);
+    // Shown and typed as a whole number.
+    int32 criteria = static_cast<int32>(std::trunc(receiver_->impactCriteria_));
+    criteria_.Transfer(&criteria, direction);
+    if (direction == tdGetData) receiver_->impactCriteria_ = static_cast<float32>(criteria);
+    goal_.Transfer(&receiver_->noiseReductionGoal_, direction);
+    increase_.Transfer(&receiver_->substantialIncrease_, direction);
+    return FReceiverTabDialog::TransferObject(buffer, direction);
+}
+
+FReceiverFactorsDialog::FReceiverFactorsDialog(FReceiverDialog* parent, FReceiver* receiver)
+    : FReceiverTabDialog(parent, kReceiverFactorsDialog, receiver),
+      factor_(this, 201, 11),
+      show_(this, kIdShowButton) {
+    factor_.SetValidator(Decimal(0, 300, 11, "%.1f"));
+    WatchEdit(factor_, true);
+}
+
+float32 FReceiverFactorsDialog::FieldFactor() {
+    return static_cast<float32>(std::strtod(factor_.GetText().c_str(), nullptr));
+}
+
+int FReceiverFactorsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (!receiver_) return 0;
+    if (direction == tdSetData) {
+        float32 v = static_cast<float32>(receiver_->GetAdjustmentFactor());
+        factor_.Transfer(&v, direction);
+    } else {
+        receiver_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
+    }
+    const int result = FReceiverTabDialog::TransferObject(buffer, direction);
+    UpdateShowButton();
+    return result;
+}
+
+void FReceiverFactorsDialog::UpdateShowButton() {
+    if (QWidget* w = show_.GetHandle())
+        w->setEnabled(receiver_ && receiver_->adjustments_.GetNum() > 0);
+}
+
+bool FReceiverFactorsDialog::EvCommand(uint32 id) {
+    switch (id) {
+        case kIdShowButton:
+            CmShow();
+            return true;
+        case kIdSelectButton:
+            CmSelect();
+            return true;
+        case kIdEditButton:
+            CmEdit();
+            return true;
+        default:
+            return FReceiverTabDialog::EvCommand(id);
+    }
+}
+
+void FReceiverFactorsDialog::CmShow() {
+    if (!receiver_) return;
+    std::vector<std::unique_ptr<FScreenEntity>> owned;
+    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    for (long i = 0; i < list.GetNum(); ++i) {
+        PtHolder<FRoadAdjustment> a;
+        if (const int16 st = list.Get(a.out(), i, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            break;
+        }
+        FRoadway* roadway = a->GetRoadway();
+        FRoadPoint* start = a->GetRoadPoint();
+        if (!roadway || !start || roadway->points_.Find(start) != PtOK) continue;
+        const long pos = roadway->points_.GetPos();
+        FPointOnDemand first, second;
+        static_cast<PtRefBase&>(first) = *roadway->points_.At(pos);
+        const PtRefBase* next = roadway->points_.At(pos + 1);
+        static_cast<PtRefBase&>(second) = next ? *next : *roadway->points_.At(pos);
+        owned.push_back(std::make_unique<FRoadwayScreenEntity>(first, second, roadway,
+                                                               static_cast<int16>(pos == 0)));
+    }
+    const PtRefBase* at = receiver_->points_.At(0);
+    if (!at) {
+        ReportDBError(this, PtErrNotFound, kModule, __LINE__);
+        return;
+    }
+    FPointOnDemand point;
+    static_cast<PtRefBase&>(point) = *at;
+    owned.push_back(std::make_unique<FReceiverScreenEntity>(receiver_, point));
+    std::vector<FScreenEntity*> entities;
+    for (auto& e : owned) entities.push_back(e.get());
+    SelectionNotification show{&entities, 1};
+    dialog_->GetZORDocument()->Notify<vnSelectInPlan>(show, dialog_);
+    UpdateShowButton();
+}
+
+void FReceiverFactorsDialog::CmSelect() {
+    if (!receiver_) return;
+    if (!factor_.IsValid(true)) return;
+    receiver_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
+    dialog_->RequestSelection();
+    UpdateShowButton();
+}
+
+void FReceiverFactorsDialog::CmEdit() {}
+
+FReceiverNotesDialog::FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver)
+    : FReceiverTabDialog(parent, kReceiverNotesDialog, receiver), notes_(this, 220, 200) {
+    notes_.OnChange([this] {
+        if (notes_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+int FReceiverNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (receiver_) {
+        if (direction == tdSetData)
+            notes_.SetText(receiver_->notes_.str());
+        else if (notes_.IsModified())
+            receiver_->notes_ = notes_.GetText();
+        notes_.ClearModify();
+    }
+    return FReceiverTabDialog::TransferObject(buffer, direction);
+}
+
+FReceiverDialog* ShowReceiverDialog(FZORDocument& document) {
+    return dynamic_cast<FReceiverDialog*>(ShowInputDialog(document, FReceiverDialog::StaticName()));
+}
+
+}  // namespace vek
