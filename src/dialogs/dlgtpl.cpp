@@ -4,8 +4,10 @@
 
 #include "dialogs/barrrdlg.h"
 #include "dialogs/bldngdlg.h"
+#include "dialogs/contdlg.h"
 #include "dialogs/elevdlg.h"
 #include "dialogs/recvrdlg.h"
+#include "dialogs/grndzdlg.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
 #include "nobject/commands.h"
@@ -48,6 +50,10 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FBuildingDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FReceiverDialog>>(
         FReceiverDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FGroundZoneDialog>>(
+        FGroundZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FContourZoneDialog>>(
+        FContourZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
@@ -62,6 +68,8 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FTreeDialog>(registry, kCmInputTreeZones);
     RegisterOpener<FBuildingDialog>(registry, kCmInputBuildingRows);
     RegisterOpener<FReceiverDialog>(registry, kCmInputReceivers);
+    RegisterOpener<FGroundZoneDialog>(registry, kCmInputGroundZones);
+    RegisterOpener<FContourZoneDialog>(registry, kCmInputContourZones);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

@@ -1,0 +1,66 @@
+#include "dialogs/contdlg.h"
+
+#include "dialogs/dlgtpl.h"
+
+namespace vek {
+
+FContourZoneDialog::FContourZoneDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                                       TModule* module)
+    : TDialog(parent, resId, module),
+      FOutlineDialog(document, parent, resId, module, "CONTDLG", 2, false) {}
+
+const char* FContourZoneDialog::StaticName() { return "Contour Zone Input"; }
+
+void FContourZoneDialog::SetDirty(bool changed, bool) { FSegContDialog::SetDirty(changed, false); }
+
+std::unique_ptr<FChildTabDialog> FContourZoneDialog::MakeGeneralPage() {
+    return std::make_unique<FContourZoneGeometricsDialog>(this, object_);
+}
+
+std::unique_ptr<FChildTabDialog> FContourZoneDialog::MakeNotesPage() {
+    return std::make_unique<FContourZoneNotesDialog>(this, object_);
+}
+
+FContourZoneGeometricsDialog::FContourZoneGeometricsDialog(FSegContDialog* parent,
+                                                           FContourZone* zone)
+    : FContourZoneTabDialog(parent, kContourZoneGeneralDialog, zone),
+      tolerance_(this, 204, 7),
+      spacing_(std::make_unique<FFloat32EditConverter>(this, 205, 11, 207,
+                                                       new FFloat32RangeValidator(0, 99999, 11))),
+      height_(std::make_unique<FFloat32EditConverter>(this, 202, 11, 206,
+                                                      new FFloat32RangeValidator(0, 99999, 11))) {
+    auto* validator = new FInt16RangeValidator(0, 9999, 7);
+    validator->SetOption(TValidator::voTransfer);
+    tolerance_.SetValidator(std::unique_ptr<TValidator>(validator));
+    const auto changed = [this] {
+        if (tolerance_.IsModified() || spacing_->IsModified() || height_->IsModified())
+            dialog_->SetDirty(true, false);
+    };
+    tolerance_.OnChange(changed);
+    spacing_->OnChange(changed);
+    height_->OnChange(changed);
+}
+
+int FContourZoneGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = 0;
+    if (object_) {
+        const int16 units = dialog_->GetZORDocument()->units;
+        // A tolerance that is not valid is never read back (the page's check refuses it).
+        if (direction == tdSetData || tolerance_.IsValid())
+            result += static_cast<int>(tolerance_.Transfer(&object_->tolerance_, direction));
+        result += static_cast<int>(
+            spacing_->TransferValue(object_->minimumGridSpacing_, units, direction));
+        result += static_cast<int>(height_->TransferValue(object_->gridHeight_, units, direction));
+        tolerance_.ClearModify();
+        spacing_->ClearModify();
+        height_->ClearModify();
+    }
+    return result + FContourZoneTabDialog::TransferObject(buffer, direction);
+}
+
+FContourZoneDialog* ShowContourZoneDialog(FZORDocument& document) {
+    return dynamic_cast<FContourZoneDialog*>(
+        ShowInputDialog(document, FContourZoneDialog::StaticName()));
+}
+
+}  // namespace vek

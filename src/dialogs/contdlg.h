@@ -1,0 +1,61 @@
+// contdlg.h — the contour zone input dialog: a zone's name, contour tolerance, minimum grid
+// spacing, grid height and notes on two pages, the corner points of its closed outline in the
+// sheet (number, x and y). Nothing edited here changes the sound levels: applying it leaves the
+// run's results valid (deleting a zone does not).
+#pragma once
+#include <memory>
+
+#include "dialogs/ptobjdlg.h"
+#include "dialogs/validtrs.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+using FContourZoneKind = FOutlineKind<FContourZone, FPoint, &FPreferences::NewContourZone>;
+
+class FContourZoneDialog : public FOutlineDialog<FContourZoneKind> {
+public:
+    FContourZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
+                       uint32 resId = kContourZoneDialog, TModule* module = nullptr);
+
+    static const char* StaticName();
+    const char* GetViewName() override { return StaticName(); }
+    // Every change is one that leaves the results valid, whatever its caller says.
+    void SetDirty(bool changed, bool affectsResults) override;
+
+protected:
+    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
+    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
+};
+
+class FContourZoneTabDialog : public FOutlineTabDialog<FContourZone> {
+public:
+    FContourZoneTabDialog(FSegContDialog* parent, uint32 resId, FContourZone* zone)
+        : FOutlineTabDialog(parent, resId, zone, 201, 20) {}
+};
+
+// The contour tolerance in whole decibels, the minimum grid spacing and the grid height in the
+// run's length unit.
+class FContourZoneGeometricsDialog : public FContourZoneTabDialog {
+public:
+    FContourZoneGeometricsDialog(FSegContDialog* parent, FContourZone* zone);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TEdit& GetToleranceEdit() { return tolerance_; }
+    FFloat32EditConverter& GetSpacingEdit() { return *spacing_; }
+    FFloat32EditConverter& GetHeightEdit() { return *height_; }
+
+private:
+    TEdit tolerance_;
+    std::unique_ptr<FFloat32EditConverter> spacing_, height_;
+};
+
+class FContourZoneNotesDialog : public FOutlineNotesDialog<FContourZoneTabDialog, FContourZone> {
+public:
+    FContourZoneNotesDialog(FSegContDialog* parent, FContourZone* zone)
+        : FOutlineNotesDialog(parent, kContourZoneNotesDialog, zone, 203) {}
+};
+
+// Brings the run's contour zone dialog to the front, or opens one.
+FContourZoneDialog* ShowContourZoneDialog(FZORDocument& document);
+
+}  // namespace vek

@@ -1,0 +1,81 @@
+#include "dialogs/grndzdlg.h"
+
+#include "dialogs/dlgtpl.h"
+
+namespace vek {
+
+FGroundZoneDialog::FGroundZoneDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                                     TModule* module)
+    : TDialog(parent, resId, module),
+      FOutlineDialog(document, parent, resId, module, "GRNDZDLG", 2, true) {}
+
+const char* FGroundZoneDialog::StaticName() { return "Ground Zone Input"; }
+
+std::unique_ptr<FChildTabDialog> FGroundZoneDialog::MakeGeneralPage() {
+    return std::make_unique<FGroundZoneGeometricsDialog>(this, object_);
+}
+
+std::unique_ptr<FChildTabDialog> FGroundZoneDialog::MakeNotesPage() {
+    return std::make_unique<FGroundZoneNotesDialog>(this, object_);
+}
+
+FGroundZoneGeometricsDialog::FGroundZoneGeometricsDialog(FSegContDialog* parent, FGroundZone* zone)
+    : FGroundZoneTabDialog(parent, kGroundZoneGeneralDialog, zone),
+      type_(this, 202, 20),
+      flow_(this, 201, 10) {
+    auto* validator = new FInt32RangeValidator(20, 30000, 10);
+    validator->SetOption(TValidator::voTransfer);
+    flow_.SetValidator(std::unique_ptr<TValidator>(validator));
+    type_.OnSelChange([this] { TypeChanged(); });
+    flow_.OnChange([this] {
+        if (flow_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+void FGroundZoneGeometricsDialog::SetupWindow() {
+    FGroundZoneTabDialog::SetupWindow();
+    for (int16 i = 0; i < 9; ++i) type_.AddString(GroundTypeName(i));
+}
+
+// The table's flow resistivity goes into the zone at once; only "Custom" lets it be typed.
+void FGroundZoneGeometricsDialog::TypeChanged() {
+    const int line = type_.GetSelIndex();
+    if (!object_ || line < 0 || line > kCustomGroundType) return;
+    dialog_->SetDirty(true, true);
+    // Another dialog's unapplied changes were kept: this one's edit was undone.
+    if (!dialog_->IsModified()) return;
+    object_->flowResistivity_ = kGroundTypeResistivity[line];
+    flow_.Transfer(&object_->flowResistivity_, tdSetData);
+    flow_.ClearModify();
+    flow_.EnableWindow(line == kCustomGroundType);
+}
+
+int FGroundZoneGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = 0;
+    if (object_) {
+        if (direction == tdSetData) {
+            result += static_cast<int>(flow_.Transfer(&object_->flowResistivity_, direction));
+            type_.SetSelIndex(object_->groundType_);
+        } else {
+            const int line = type_.GetSelIndex();
+            if (line >= 0 && line <= kCustomGroundType)
+                object_->groundType_ = static_cast<int16>(line);
+            // Only a typed value is read back; every other type has its table's.
+            const int16 type = object_->groundType_;
+            if (type >= 0 && type < kCustomGroundType)
+                object_->flowResistivity_ = kGroundTypeResistivity[type];
+            else if (type == kCustomGroundType && flow_.IsValid())
+                result += static_cast<int>(flow_.Transfer(&object_->flowResistivity_, direction));
+        }
+        flow_.ClearModify();
+        flow_.EnableWindow(object_->groundType_ == kCustomGroundType);
+    }
+    return result + FGroundZoneTabDialog::TransferObject(buffer, direction);
+}
+
+FGroundZoneDialog* ShowGroundZoneDialog(FZORDocument& document) {
+    return dynamic_cast<FGroundZoneDialog*>(
+        ShowInputDialog(document, FGroundZoneDialog::StaticName()));
+}
+
+}  // namespace vek

@@ -1,0 +1,73 @@
+// grndzdlg.h — the ground zone input dialog: a zone's name, ground type, flow resistivity and
+// notes on two pages, the corner points of its closed outline in the sheet (number, x and y;
+// the rows carry z without showing it).
+#pragma once
+#include <memory>
+
+#include "dialogs/ptobjdlg.h"
+#include "dialogs/validtrs.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+// The ground type whose flow resistivity the user types.
+constexpr int16 kCustomGroundType = 8;
+
+using FGroundZoneKind = FOutlineKind<FGroundZone, FNamedPoint, &FPreferences::NewGroundZone>;
+
+class FGroundZoneDialog : public FOutlineDialog<FGroundZoneKind> {
+public:
+    FGroundZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
+                      uint32 resId = kGroundZoneDialog, TModule* module = nullptr);
+
+    static const char* StaticName();
+    const char* GetViewName() override { return StaticName(); }
+
+protected:
+    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
+    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
+};
+
+class FGroundZoneTabDialog : public FOutlineTabDialog<FGroundZone> {
+public:
+    FGroundZoneTabDialog(FSegContDialog* parent, uint32 resId, FGroundZone* zone)
+        : FOutlineTabDialog(parent, resId, zone, kIdNameCombo, 20) {}
+};
+
+// The flow resistivity is checked only while it can be typed (ground type "Custom"); otherwise
+// it shows the type's own value, which may lie outside the typed range.
+class FFlowResistivityEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    bool CanClose() override { return !IsWindowEnabled() || TEdit::CanClose(); }
+};
+
+// The ground type chosen from the table, and the flow resistivity it gives (typed for
+// "Custom", 20 to 30000).
+class FGroundZoneGeometricsDialog : public FGroundZoneTabDialog {
+public:
+    FGroundZoneGeometricsDialog(FSegContDialog* parent, FGroundZone* zone);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TComboBox& GetTypeCombo() { return type_; }
+    TEdit& GetFlowEdit() { return flow_; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    void TypeChanged();
+
+    TComboBox type_;
+    FFlowResistivityEdit flow_;
+};
+
+class FGroundZoneNotesDialog : public FOutlineNotesDialog<FGroundZoneTabDialog, FGroundZone> {
+public:
+    FGroundZoneNotesDialog(FSegContDialog* parent, FGroundZone* zone)
+        : FOutlineNotesDialog(parent, kGroundZoneNotesDialog, zone, 203) {}
+};
+
+// Brings the run's ground zone dialog to the front, or opens one.
+FGroundZoneDialog* ShowGroundZoneDialog(FZORDocument& document);
+
+}  // namespace vek
