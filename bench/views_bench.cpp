@@ -88,11 +88,12 @@ Scene& TheScene() {
     if (!scene.doc) return scene;
     scene.window = std::make_unique<FKXCADWindow>(nullptr, 0, 0, 1, 50);
     scene.data = std::make_unique<FKXData>(scene.doc, nullptr, scene.window.get());
-    scene.data->DefineLayers();
     scene.window->theZORKXData = scene.data.get();
     if (!scene.window->Create()) return scene;
     scene.window->GetHandle()->resize(kWidth, kHeight);
-    scene.window->RefreshLayers();
+    // As the plan view shows a run: every kind of object (point names and numbers hidden);
+    // the window defines the layers at its set-up.
+    scene.window->GetDisplayState().SetAllObjectsShown(1);
     // The first paint builds the drawing and fits it.
     gdi::TQtImageDC dc(scene.picture);
     scene.window->Paint(dc, true, {0, 0, kWidth, kHeight});
@@ -110,10 +111,12 @@ void BM_PaintFullView(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("cannot make the scene");
     const FKXPoint lower = s.data->GetMin(), upper = s.data->GetMax();
     s.window->ZoomToBox(lower, upper);
+    s.window->SetSkipOutside(state.range(0) != 0);
     for (auto _ : state) PaintOnce(s);
+    s.window->SetSkipOutside(true);
     state.counters["entities"] = static_cast<double>(s.data->Entities().size());
 }
-BENCHMARK(BM_PaintFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFullView)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PaintZoomedToATenth(benchmark::State& state) {
     Scene& s = TheScene();
@@ -122,10 +125,14 @@ void BM_PaintZoomedToATenth(benchmark::State& state) {
     const float32 cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
     const float32 hx = (hi.x - lo.x) / 20, hy = (hi.y - lo.y) / 20;
     s.window->ZoomToBox({lo.number, cx - hx, cy - hy, lo.z}, {hi.number, cx + hx, cy + hy, hi.z});
+    // Argument 0 draws every entity, as painting did before it left out those outside.
+    s.window->SetSkipOutside(state.range(0) != 0);
     for (auto _ : state) PaintOnce(s);
+    state.counters["skipped"] = s.window->GetSkippedInLastPaint();
+    s.window->SetSkipOutside(true);
     s.window->ZoomToBox(lo, hi);
 }
-BENCHMARK(BM_PaintZoomedToATenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintZoomedToATenth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A band dragged over the full view: the button goes down, the mouse moves past the threshold
 // and on, and comes up outside every entity.

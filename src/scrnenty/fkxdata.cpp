@@ -423,17 +423,75 @@ FScreenEntity* FKXData::FindNearestEntity(FEntityView* view, const FKXPoint& poi
     double best = byCorner ? KX_RBIG : tolerance;
     const int32 x = static_cast<int32>(point.x), y = static_cast<int32>(point.y);
     FScreenEntity* result = nullptr;
-    for (FScreenEntity* e : *entities_) {
-        if (typeFilter != -1 && e->GetEntityType() != typeFilter) continue;
-        if (!state.IsKindShown(e->GetEntityType())) continue;
+    auto measure = [&](FScreenEntity* e) {
         const double d =
             byCorner ? e->DistanceToNearerCorner(view, x, y) : e->DistanceToPoint(view, x, y);
         if (d <= best + KX_TOL(best)) {
             best = d;
             result = e;
         }
+    };
+    if (!UpdateDeviceBoxes(view)) {
+        for (FScreenEntity* e : *entities_) {
+            if (typeFilter != -1 && e->GetEntityType() != typeFilter) continue;
+            if (!state.IsKindShown(e->GetEntityType())) continue;
+            measure(e);
+        }
+        return result;
+    }
+    // How far along x or y a box may lie from the point and still hold something nearer
+    // than the best so far (a pixel's slack for the rounding of the foot of the
+    // perpendicular); taken again whenever the best improves.
+    auto reach = [&best] {
+        const double r = std::ceil(best + KX_TOL(best) + 1);
+        return r < 4294967296.0 ? static_cast<std::int64_t>(r) : std::int64_t{4294967296};
+    };
+    std::int64_t far = reach();
+    const std::int64_t px = x, py = y;
+    // Runs of one kind follow each other: its answer is asked once per run.
+    int16 lastType = -2;
+    bool lastShown = false;
+    const FScreenEntityList& list = *entities_;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const TDeviceBox& b = boxes_[i];
+        if (typeFilter != -1 && b.type != typeFilter) continue;
+        if (b.type != lastType) {
+            lastType = b.type;
+            lastShown = state.IsKindShown(b.type) != 0;
+        }
+        if (!lastShown) continue;
+        if (b.known && (px < b.box[0] - far || px > b.box[2] + far || py < b.box[1] - far ||
+                        py > b.box[3] + far))
+            continue;
+        FScreenEntity* const before = result;
+        measure(list[i]);
+        if (result != before) far = reach();
     }
     return result;
+}
+
+bool FKXData::UpdateDeviceBoxes(FEntityView* view) {
+    if (!view) return false;
+    view->CheckMappingStamp();
+    const uint32 stamp = view->GetMappingStamp();
+    if (stamp == 0) return false;
+    const std::uint64_t corners = FScreenEntity::CornerChanges();
+    const FScreenEntityList& list = *entities_;
+    if (boxView_ == view && boxStamp_ == stamp && boxCorners_ == corners && boxEntities_ == list)
+        return true;
+    boxes_.clear();
+    boxes_.reserve(list.size());
+    for (FScreenEntity* e : list) {
+        TDeviceBox b{{0, 0, 0, 0}, e->GetEntityType(), false};
+        b.known = e->GetDeviceBox(view, b.box);
+        boxes_.push_back(b);
+    }
+    boxEntities_ = list;
+    boxView_ = view;
+    boxStamp_ = stamp;
+    // Making the boxes may itself have taken device positions, never corners.
+    boxCorners_ = FScreenEntity::CornerChanges();
+    return true;
 }
 
 void FKXData::FindEntitiesInRect(FEntityView* view, FScreenEntityList& result, const FKXPoint& p1,
@@ -442,6 +500,7 @@ void FKXData::FindEntitiesInRect(FEntityView* view, FScreenEntityList& result, c
     if (!dataArea_ || entities_->empty()) return;
     result.clear();
     TWaitCursor wait;
+    if (view) view->CheckMappingStamp();
     const int32 x1 = static_cast<int32>(p1.x), y1 = static_cast<int32>(p1.y);
     const int32 x2 = static_cast<int32>(p2.x), y2 = static_cast<int32>(p2.y);
     for (FScreenEntity* e : *entities_) {

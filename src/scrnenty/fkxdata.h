@@ -122,6 +122,21 @@ private:
     void Unlink(FScreenEntity* entity);
     // Only-if-absent lookups of the host's list: entities by their identity.
     std::unordered_multimap<std::string, FScreenEntity*>* index_ = nullptr;
+    // The device boxes of the entities in list order, kept while the view's mapping, the
+    // list and every entity's corners stay, so that a search reads one array and measures
+    // only the entities near enough.
+    struct TDeviceBox {
+        int32 box[4];
+        int16 type;
+        bool known;
+    };
+    // The boxes for the view, made afresh when stale; false when the view keeps nothing.
+    bool UpdateDeviceBoxes(FEntityView* view);
+    std::vector<TDeviceBox> boxes_;
+    FScreenEntityList boxEntities_;  // the list the boxes were made for
+    const FEntityView* boxView_ = nullptr;
+    uint32 boxStamp_ = 0;
+    std::uint64_t boxCorners_ = 0;
 };
 
 // A view's drawing data that shows its host's entities with layers, viewport

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom2d.h"
+#include "kxdraw/kxdraw.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
 
@@ -102,6 +102,7 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
         return;
     }
     corner1_ = corner2_ = ToKX(*point);
+    ForgetDeviceCorners();
     point->Release();
     FReceiver* receiver = LoadObject<FReceiver>(object_, kRecventy, __LINE__);
     if (!receiver) return;

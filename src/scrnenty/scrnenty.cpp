@@ -1,11 +1,12 @@
 #include "scrnenty/scrnenty.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
-#include "kxdraw/kxdraw.h"
 #include "kxcad/kxgeom2d.h"
+#include "kxdraw/kxdraw.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
@@ -164,6 +165,7 @@ FZORObjectScreenEntity::FZORObjectScreenEntity(int16 type, const FPointOnDemand&
                                                const FPointOnDemand& second,
                                                FPolylineObject* object)
     : FScreenEntity(type) {
+    ForgetDeviceCorners();
     firstPoint_ = first;
     secondPoint_ = second;
     if (object) object_.SetReference(object);
@@ -191,25 +193,66 @@ bool FZORObjectScreenEntity::DevicePosition(FEntityView* view, const KX_PNT_3D& 
     return view && view->WorldToDevice(p, x, y);
 }
 
+bool FZORObjectScreenEntity::DeviceCorners(FEntityView* view, int32& ax, int32& ay, int32& bx,
+                                           int32& by) const {
+    const uint32 stamp = view ? view->GetMappingStamp() : 0;
+    if (stamp != 0 && cachedView_ == view && cachedStamp_ == stamp) {
+        ax = cachedCorners_[0], ay = cachedCorners_[1];
+        bx = cachedCorners_[2], by = cachedCorners_[3];
+        return true;
+    }
+    const bool ok =
+        DevicePosition(view, corner1_, ax, ay) && DevicePosition(view, corner2_, bx, by);
+    if (!ok) {
+        ax = ay = bx = by = 0;
+        return false;
+    }
+    if (stamp != 0) {
+        cachedView_ = view;
+        cachedStamp_ = stamp;
+        cachedCorners_[0] = ax, cachedCorners_[1] = ay;
+        cachedCorners_[2] = bx, cachedCorners_[3] = by;
+    }
+    return true;
+}
+
 double FZORObjectScreenEntity::DistanceToPoint(FEntityView* view, int32 x, int32 y) {
     int32 ax, ay, bx, by;
-    DevicePosition(view, corner1_, ax, ay);
-    DevicePosition(view, corner2_, bx, by);
+    DeviceCorners(view, ax, ay, bx, by);
     return ScreenDistanceToSegment(ax, ay, bx, by, x, y);
+}
+
+bool FZORObjectScreenEntity::GetDeviceBox(FEntityView* view, int32 (&box)[4]) {
+    int32 ax, ay, bx, by;
+    if (!DeviceCorners(view, ax, ay, bx, by)) return false;
+    box[0] = std::min(ax, bx), box[1] = std::min(ay, by);
+    box[2] = std::max(ax, bx), box[3] = std::max(ay, by);
+    return true;
+}
+
+namespace {
+std::atomic<std::uint64_t> cornerChanges{0};
+}  // namespace
+
+std::uint64_t FScreenEntity::CornerChanges() {
+    return cornerChanges.load(std::memory_order_relaxed);
+}
+
+void FZORObjectScreenEntity::ForgetDeviceCorners() {
+    cachedView_ = nullptr;
+    cornerChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 double FZORObjectScreenEntity::DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) {
     int32 ax, ay, bx, by;
-    DevicePosition(view, corner1_, ax, ay);
-    DevicePosition(view, corner2_, bx, by);
+    DeviceCorners(view, ax, ay, bx, by);
     return std::min(Planar(x, y, ax, ay), Planar(x, y, bx, by));
 }
 
 bool FZORObjectScreenEntity::IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2,
                                            int32 y2, int16 whole) {
     int32 ax, ay, bx, by;
-    DevicePosition(view, corner1_, ax, ay);
-    DevicePosition(view, corner2_, bx, by);
+    DeviceCorners(view, ax, ay, bx, by);
     const KX_RECT_2D r{double(x1), double(y1), double(x2), double(y2)};
     const bool a = PointInRect2D({double(ax), double(ay)}, r);
     const bool b = PointInRect2D({double(bx), double(by)}, r);
@@ -365,6 +408,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     if (!LoadPoints(first, second, module, __LINE__)) return;
     corner1_ = ToKX(*first);
     corner2_ = ToKX(*second);
+    ForgetDeviceCorners();
     main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
     mainPos_ = Append(area, main_);
     if (!mainPos_) main_ = nullptr;

@@ -51,6 +51,12 @@ public:
     virtual void RemoveSelectionMark(class FScreenEntity* /*entity*/) {}
     // The data area the view draws (its drawing data's), or null.
     virtual KX_DATA_AREA* GetDrawingArea() { return nullptr; }
+    // A number that stays the same as long as the view maps world points to the same pixels,
+    // for entities to keep their device positions; 0 (the default) keeps nothing.
+    virtual uint32 GetMappingStamp() { return 0; }
+    // Before a search over all entities: the stamp changes if the mapping did, whatever
+    // changed it.
+    virtual void CheckMappingStamp() {}
 };
 
 // A point of three floats with a number: extents and embedded corner copies.
@@ -75,6 +81,12 @@ public:
     virtual FScreenEntity& Assign(const FScreenEntity& other) = 0;
     virtual double DistanceToPoint(FEntityView* view, int32 x, int32 y) = 0;
     virtual double DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) = 0;
+    // The device box (left, top, right, bottom) that both distances above measure to (to
+    // within a pixel), for searches to pass over far entities; false when unknown.
+    virtual bool GetDeviceBox(FEntityView*, int32 (&)[4]) { return false; }
+    // Counts every change of any entity's corners (and every entity made or gone), so that
+    // boxes kept outside the entities know when they are stale.
+    static std::uint64_t CornerChanges();
     virtual bool IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2,
                                int16 whole) = 0;
     virtual bool IsOutsideRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2) {
@@ -126,14 +138,16 @@ KX_PNT_3D ToKX(const FPoint& point);
 // The base of every entity that shows a segment of an object.
 class FZORObjectScreenEntity : public FScreenEntity {
 public:
-    explicit FZORObjectScreenEntity(int16 type) : FScreenEntity(type) {}
+    explicit FZORObjectScreenEntity(int16 type) : FScreenEntity(type) { ForgetDeviceCorners(); }
     FZORObjectScreenEntity(int16 type, const FPointOnDemand& first, const FPointOnDemand& second,
                            FPolylineObject* object);
+    ~FZORObjectScreenEntity() override { ForgetDeviceCorners(); }
 
     bool IsEqual(const FScreenEntity& other) const override;
     FScreenEntity& Assign(const FScreenEntity& other) override;
     double DistanceToPoint(FEntityView* view, int32 x, int32 y) override;
     double DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) override;
+    bool GetDeviceBox(FEntityView* view, int32 (&box)[4]) override;
     bool IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2,
                        int16 whole) override;
     void ExtendExtents(FKXPoint& min, FKXPoint& max) override;
@@ -169,12 +183,22 @@ protected:
     static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
                         int count);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
+    // The device positions of the two corners, kept while the view's mapping stamp stays;
+    // false (all 0) while the view has no viewport.
+    bool DeviceCorners(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;
+    // The corners moved: their kept device positions are stale.
+    void ForgetDeviceCorners();
 
     int32 namePos_ = 0, numberPos_ = 0, mainPos_ = 0;
     KX_ENTITY* nameLabel_ = nullptr;
     KX_ENTITY* numberLabel_ = nullptr;
     KX_ENTITY* main_ = nullptr;
     KX_PNT_3D corner1_, corner2_;
+
+private:
+    mutable const FEntityView* cachedView_ = nullptr;
+    mutable uint32 cachedStamp_ = 0;
+    mutable int32 cachedCorners_[4] = {0, 0, 0, 0};
 };
 
 // The record of a segment crossing a section line.

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "kxcad/kxutil.h"
 #include "kxdraw/kxdraw.h"
+#include "kxdraw/kxdrwent.h"
 #include "kxdraw/kxgraph.h"
 #include "kxdraw/kxscreen.h"
 #include "platform/core/messagebox.h"
@@ -149,6 +153,7 @@ void FKXCADWindow::ResetViewport() {
     viewportReady_ = 0;
     screen_ = nullptr;
     viewport_ = nullptr;
+    NoteMappingChange();
 }
 
 void FKXCADWindow::SetupViewport() {
@@ -191,6 +196,7 @@ void FKXCADWindow::SetupViewport() {
     screen_->dc = nullptr;
     ReleaseClientDC(dc);
     viewportReady_ = 1;
+    NoteMappingChange();
     RefreshLayers();
 }
 
@@ -215,6 +221,7 @@ void FKXCADWindow::ApplyCorners(bool retarget) {
         theZORKXData->MoveAttitudeIndicator(viewport_->target);
     screen_->dc = nullptr;
     ReleaseClientDC(dc);
+    NoteMappingChange();
 }
 
 void FKXCADWindow::ZoomToBox(const FKXPoint& lower, const FKXPoint& upper) {
@@ -228,6 +235,40 @@ void FKXCADWindow::ZoomToBox(const FKXPoint& lower, const FKXPoint& upper) {
     lower_ = lower;
     upper_ = upper;
     ApplyCorners();
+}
+
+FKXCADWindow::TMapping FKXCADWindow::CurrentMapping() const {
+    TMapping m;
+    if (!screen_ || !viewport_) return m;
+    const KX_VPORT_STATE& st = viewport_->state;
+    m.matrix = st.viewMatrix;
+    m.target = st.target;
+    m.scale = st.scale, m.xOffset = st.xOffset, m.yOffset = st.yOffset;
+    m.verticalFactor = screen_->verticalFactor;
+    m.left = st.left, m.top = st.top, m.bottom = st.bottom;
+    m.inBlock = screen_->inBlock;
+    m.viewport = viewport_;
+    return m;
+}
+
+bool FKXCADWindow::TMapping::SameAs(const TMapping& o) const {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (!(matrix.m[i][j] == o.matrix.m[i][j])) return false;
+    return target.x == o.target.x && target.y == o.target.y && target.z == o.target.z &&
+           scale == o.scale && xOffset == o.xOffset && yOffset == o.yOffset &&
+           verticalFactor == o.verticalFactor && left == o.left && top == o.top &&
+           bottom == o.bottom && inBlock == o.inBlock && viewport == o.viewport;
+}
+
+void FKXCADWindow::NoteMappingChange() {
+    mapping_ = CurrentMapping();
+    // 0 means "keep nothing".
+    if (++mappingStamp_ == 0) mappingStamp_ = 1;
+}
+
+void FKXCADWindow::CheckMappingStamp() {
+    if (!CurrentMapping().SameAs(mapping_)) NoteMappingChange();
 }
 
 bool FKXCADWindow::WorldToDevice(const KX_PNT_3D& point, int32& x, int32& y) {
@@ -281,10 +322,237 @@ void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
     TWaitCursor wait;
     SetKXPaintContext(area, &dc);
     area->screen->currentViewport = viewportIndex_;
-    if (const int16 result = KX_DRAW_IT(area); result != 0)
-        ShowKXCADError(this, result, kModule, __LINE__);
+    DrawEntitiesInView(area, rect);
     DrawSelection();
     SetKXPaintContext(area, nullptr);
+}
+
+namespace {
+
+// World boxes of what an entity draws, for the few kinds that draw only through their own
+// points; false for anything else (it is always drawn).
+struct TEntityBox {
+    double x0, y0, z0, x1, y1, z1;
+    void Add(const KX_PNT_3D& p) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+};
+
+bool IsBoxedKind(int16 type) {
+    switch (type) {
+        case KX_POINT:
+        case KX_LINE:
+        case KX_3DLINE:
+        case KX_SOLID:
+        case KX_TRACE:
+        case KX_3DFACE:
+        case KX_TEXT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The kinds whose routines make the entity's own layer and colour current before drawing
+// (and the linetype, where they draw dashed): what was left out before them changes
+// nothing.
+bool SetsItsOwnState(int16 type) {
+    switch (type) {
+        case KX_POINT:
+        case KX_LINE:
+        case KX_3DLINE:
+        case KX_CIRCLE:
+        case KX_ARC:
+        case KX_SOLID:
+        case KX_TRACE:
+        case KX_3DFACE:
+        case KX_TEXT:
+        case KX_SHAPE:
+        case KX_POLYLINE:
+        case KX_INSERT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Any other kind draws with what the entities before it left current: the layer and colour
+// of the last entity left out that would have drawn, and the linetype of the last such line
+// or text.
+void TakeStateOf(KX_SCRN_GLB* screen, const std::vector<std::pair<int16, KX_ENTITY*>>& leftOut) {
+    bool colour = false, linetype = false;
+    for (auto it = leftOut.rbegin(); it != leftOut.rend() && !(colour && linetype); ++it) {
+        KX_ENTITY* e = it->second;
+        if (!KX_LAYER_THAWED(screen, e)) continue;
+        const bool dashes = it->first == KX_LINE || it->first == KX_3DLINE || it->first == KX_TEXT;
+        if (!colour) {
+            KX_SET_CURRENT_LAYER(screen, e->layer);
+            KX_SET_CURRENT_COLOR(screen, e->colour);
+            colour = true;
+            if (dashes) {
+                KX_SET_CURRENT_LINESTYLE(screen, e->linetype);
+                linetype = true;
+            }
+        } else if (dashes) {
+            // An earlier line's linetype under a later solid's layer and colour.
+            const int16 layer = screen->currentLayer;
+            KX_SET_CURRENT_LAYER(screen, e->layer);
+            KX_SET_CURRENT_LINESTYLE(screen, e->linetype);
+            screen->currentLayer = layer;
+            linetype = true;
+        }
+    }
+}
+
+bool EntityBox(int16 type, const KX_ENTITY& e, TEntityBox& box) {
+    // An extruded entity is drawn through its own coordinate system, a thick one may grow
+    // walls: neither is boxed.
+    if (!e.data || e.thickness != 0 || kxdetail::HasExtrusion(e.extrusion)) return false;
+    auto start = [&box](const KX_PNT_3D& p) { box = {p.x, p.y, p.z, p.x, p.y, p.z}; };
+    switch (type) {
+        case KX_POINT:
+            start(static_cast<const KX_PNT_ENT*>(e.data)->point);
+            break;
+        case KX_LINE:
+        case KX_3DLINE: {
+            const auto* d = static_cast<const KX_LINE_ENT*>(e.data);
+            start(d->start);
+            box.Add(d->end);
+            break;
+        }
+        case KX_SOLID:
+        case KX_TRACE:
+        case KX_3DFACE: {
+            // A face's record begins as a solid's does.
+            const auto* d = static_cast<const KX_SOLID_ENT*>(e.data);
+            start(d->corner[0]);
+            for (int i = 1; i < 4; ++i) box.Add(d->corner[i]);
+            break;
+        }
+        case KX_TEXT: {
+            // The letters start at the insertion point; a square around it as wide as two
+            // heights per letter holds them whatever the turn, mirroring or width, and a slant
+            // up to 60 degrees at most triples that.
+            const auto* d = static_cast<const KX_TEXT_ENT*>(e.data);
+            if (!(std::fabs(d->obliquing) <= 60)) return false;
+            const std::size_t length = d->text ? std::strlen(d->text) : 0;
+            const double r = 3 * 2 * std::fabs(d->height) * static_cast<double>(length + 2) *
+                             std::max(1.0, std::fabs(d->widthFactor));
+            const KX_PNT_3D& p = d->insertion;
+            box = {p.x - r, p.y - r, p.z, p.x + r, p.y + r, p.z};
+            break;
+        }
+        default:
+            return false;
+    }
+    return std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
+           std::isfinite(box.y1) && std::isfinite(box.z0) && std::isfinite(box.z1);
+}
+
+}  // namespace
+
+// The world window of the painted rectangle: its corners taken back through the view once,
+// so that each entity is tested by its world box. Only a view straight down (turned or not)
+// maps the depth to a plain magnification about the target; any other leaves culling off.
+bool FKXCADWindow::MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& w) const {
+    if (!viewportReady_ || !screen_ || !viewport_ || screen_->inBlock ||
+        screen_->verticalFactor != 1.0)
+        return false;
+    // Entities are drawn into every viewport the screen draws: only this window's own.
+    KX_DATA_AREA* area = screen_->dataArea;
+    if (!area) return false;
+    for (int16 i = 0; i < area->vportCount && i < KX_MAX_VPORTS; ++i)
+        if (i != viewportIndex_ && kxdetail::ViewportDrawn(screen_, i)) return false;
+    const KX_VPORT_STATE& st = viewport_->state;
+    const auto& m = st.viewMatrix.m;
+    constexpr double kFlat = 1e-9;
+    if (std::fabs(m[0][2]) > kFlat || std::fabs(m[1][2]) > kFlat || std::fabs(m[2][0]) > kFlat ||
+        std::fabs(m[2][1]) > kFlat || std::fabs(m[3][0]) > kFlat || std::fabs(m[3][1]) > kFlat)
+        return false;
+    const double depth = m[3][2], det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
+    if (!(std::fabs(depth) > 0) || !(std::fabs(det) > 0) || !(st.scale > 0)) return false;
+    // Pens, point handles and the rounding to whole pixels reach a few pixels past the
+    // points; the margin keeps their edges.
+    constexpr double kMargin = 8;
+    const double xs[2] = {rect.left - kMargin, rect.right + kMargin};
+    const double ys[2] = {rect.top - kMargin, rect.bottom + kMargin};
+    bool first = true;
+    for (const double x : xs)
+        for (const double y : ys) {
+            // Device to viewport coordinates, to the projection, then to the world at the
+            // target's depth (relative to the target).
+            const double u = (x - st.left - st.xOffset) / st.scale * depth;
+            const double v = (st.top + st.bottom - y - st.yOffset) / st.scale * depth;
+            const double rx = (u * m[1][1] - v * m[1][0]) / det;
+            const double ry = (v * m[0][0] - u * m[0][1]) / det;
+            if (first) {
+                w.x0 = w.x1 = rx, w.y0 = w.y1 = ry;
+                first = false;
+            } else {
+                w.x0 = std::min(w.x0, rx), w.x1 = std::max(w.x1, rx);
+                w.y0 = std::min(w.y0, ry), w.y1 = std::max(w.y1, ry);
+            }
+        }
+    w.target = st.target;
+    // A point dz above the target's depth is magnified by 1 + depthFactor * dz.
+    w.depthFactor = m[2][2] / depth;
+    return std::isfinite(w.x0) && std::isfinite(w.x1) && std::isfinite(w.y0) &&
+           std::isfinite(w.y1) && std::isfinite(w.depthFactor);
+}
+
+bool FKXCADWindow::LiesOutside(int16 type, const KX_ENTITY& e, const TWorldWindow& w) {
+    TEntityBox b;
+    if (!EntityBox(type, e, b)) return false;
+    // The entity's depths give the range of magnifications its points are drawn with; the
+    // window, seen at each, still lies within the box of its two extremes.
+    const double s0 = 1 + w.depthFactor * (b.z0 - w.target.z);
+    const double s1 = 1 + w.depthFactor * (b.z1 - w.target.z);
+    const double lo = std::min(s0, s1), hi = std::max(s0, s1);
+    if (!(lo > 0.5) || !(hi < 2)) return false;
+    // A little more, for the rounding of the two mappings.
+    constexpr double kSlack = 1e-6;
+    const double wx0 = std::min(lo * w.x0, hi * w.x0), wx1 = std::max(lo * w.x1, hi * w.x1);
+    const double wy0 = std::min(lo * w.y0, hi * w.y0), wy1 = std::max(lo * w.y1, hi * w.y1);
+    const double sx = kSlack * (wx1 - wx0 + std::fabs(wx0) + std::fabs(wx1));
+    const double sy = kSlack * (wy1 - wy0 + std::fabs(wy0) + std::fabs(wy1));
+    const double ex0 = b.x0 - w.target.x, ex1 = b.x1 - w.target.x;
+    const double ey0 = b.y0 - w.target.y, ey1 = b.y1 - w.target.y;
+    return ex1 < wx0 - sx || ex0 > wx1 + sx || ey1 < wy0 - sy || ey0 > wy1 + sy;
+}
+
+void FKXCADWindow::DrawEntitiesInView(KX_DATA_AREA* area, const gdi::RECT& rect) {
+    skipped_ = 0;
+    TWorldWindow window;
+    if (!skipOutside_ || !MakeWorldWindow(rect, window)) {
+        if (const int16 result = KX_DRAW_IT(area); result != 0)
+            ShowKXCADError(this, result, kModule, __LINE__);
+        return;
+    }
+    // The library's own walk, leaving out what cannot reach the painted rectangle.
+    LL_LIST_HDR* list = area->entities;
+    area->screen->expandedEntities = 0;
+    int32 n = LL_GET_LIST_COUNT(list);
+    KX_SCRN_GLB* screen = area->screen;
+    // The entities left out since the last one drawn.
+    std::vector<std::pair<int16, KX_ENTITY*>> leftOut;
+    for (LL_LIST_ITEM* it = list->head; it != nullptr && n > 0; it = it->next, --n) {
+        auto* e = static_cast<KX_ENTITY*>(it->data);
+        const int16 type = it->dataType;
+        if (e && IsBoxedKind(type) && LiesOutside(type, *e, window)) {
+            // A text resets its transform at its start even when it draws nothing.
+            if (type == KX_TEXT) screen->textTransformOn = 0;
+            leftOut.emplace_back(type, e);
+            ++skipped_;
+            continue;
+        }
+        if (!leftOut.empty()) {
+            if (!SetsItsOwnState(type)) TakeStateOf(screen, leftOut);
+            leftOut.clear();
+        }
+        kxdetail::DrawByType(screen, area, type, e);
+    }
 }
 
 void FKXCADWindow::EvSize(uint32, const TSize&) {
@@ -381,6 +649,7 @@ void FKXCADWindow::TurnView(double angle) {
     RestoreViewportParams(&saved, viewport_);
     screen_->dc = nullptr;
     ReleaseClientDC(dc);
+    NoteMappingChange();
     Invalidate();
 }
 

@@ -41,6 +41,8 @@ public:
     gdi::TDC* GetClientDC() override;
     void ReleaseClientDC(gdi::TDC* dc) override;
     KX_DATA_AREA* GetDrawingArea() override;
+    uint32 GetMappingStamp() override { return viewportReady_ ? mappingStamp_ : 0; }
+    void CheckMappingStamp() override;
 
     // Device point to world (z 0); false before set-up.
     bool DeviceToWorld(int32 x, int32 y, FKXPoint& world);
@@ -99,6 +101,10 @@ public:
     bool PaintsItself() const override { return true; }
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
     void EvSize(uint32 sizeType, const TSize& size) override;
+    // Painting leaves out the entities that lie wholly outside the painted rectangle (on
+    // unless turned off; the picture is the same either way), and counts them.
+    void SetSkipOutside(bool on) { skipOutside_ = on; }
+    int32 GetSkippedInLastPaint() const { return skipped_; }
     // The drawing is drawn again into the back buffer at the next paint.
     void Invalidate() override;
     bool EvEvent(QEvent* event) override;
@@ -158,6 +164,34 @@ protected:
     uint32 clickKeys_ = 0;
 
 private:
+    // The painted rectangle in world coordinates at the target's depth, relative to the
+    // target, and how a depth away from it magnifies.
+    struct TWorldWindow {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        KX_PNT_3D target{0, 0, 0};
+        double depthFactor = 0;
+    };
+    bool MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& window) const;
+    static bool LiesOutside(int16 type, const KX_ENTITY& entity, const TWorldWindow& window);
+    // Draws the data area's entities into the context already handed to the library.
+    void DrawEntitiesInView(KX_DATA_AREA* area, const gdi::RECT& rect);
+    // What WorldToDevice depends on, to notice any change of the mapping.
+    struct TMapping {
+        KX_MATRIX_3D matrix{};
+        KX_PNT_3D target{0, 0, 0};
+        double scale = 0, xOffset = 0, yOffset = 0, verticalFactor = 0;
+        int32 left = 0, top = 0, bottom = 0;
+        int16 inBlock = 0;
+        const void* viewport = nullptr;
+        bool SameAs(const TMapping& other) const;
+    };
+    TMapping CurrentMapping() const;
+    // Every change of the view gives a new stamp.
+    void NoteMappingChange();
+    TMapping mapping_;
+    uint32 mappingStamp_ = 1;
+    bool skipOutside_ = true;
+    int32 skipped_ = 0;
     void EnsureBuffer();
     QPainter* BufferPainter();
     void EndBufferPainter();

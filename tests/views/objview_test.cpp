@@ -7,6 +7,7 @@
 
 #include "app/zorbars.h"
 #include "nobject/fobject.h"
+#include "platform/gdi/qtdc.h"
 #include "viewfixture.h"
 #include "views/fobjview.h"
 
@@ -325,6 +326,86 @@ TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
     EXPECT_GE(view->GetUpperCorner().x - view->GetLowerCorner().x, 3.0f);
     EXPECT_GE(view->GetUpperCorner().y - view->GetLowerCorner().y, 3.0f);
     EXPECT_NEAR((view->GetUpperCorner().x + view->GetLowerCorner().x) / 2, 500, 0.01);
+}
+
+// Entities wholly outside the view are left out of a paint: the picture is the same to the bit
+// with and without, zoomed in here and there, turned, and with labels raised above the ground.
+TEST_F(ObjectViews, SkippingWhatLiesOutsideTheViewLeavesThePictureAsItWas) {
+    OpenRun(WriteRun("long", GeneratedHighwayStudy(40, 30, 60, true)));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    const int w = view->GetHandle()->width(), h = view->GetHandle()->height();
+    auto paint = [&](bool skip) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        gdi::TQtImageDC dc(image);
+        view->SetSkipOutside(skip);
+        static_cast<FKXCADWindow*>(view)->Paint(dc, true, {0, 0, w, h});
+        view->SetSkipOutside(true);
+        return image;
+    };
+    struct Case {
+        float32 x0, y0, x1, y1;
+        int turns;  // of 15 degrees
+    };
+    const Case cases[] = {
+        {0, -200, 4000, 450, 0},     // everything
+        {500, -100, 900, 200, 0},    // across the roadways, walls and first receivers
+        {1610, 60, 1700, 140, 0},    // a few receivers and their raised labels
+        {3000, -150, 3400, 100, 1},  // turned
+        {1200, 0, 1500, 300, 7},    {-300, -300, 10, 10, 0},  // a corner of the drawing
+    };
+    int32 skipped = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x0);
+        view->ZoomToBox({0, c.x0, c.y0, 0}, {0, c.x1, c.y1, 0});
+        for (int i = 0; i < c.turns; ++i) view->TurnStepForward();
+        const QImage with = paint(true);
+        const int32 left = view->GetSkippedInLastPaint();
+        const QImage without = paint(false);
+        EXPECT_EQ(view->GetSkippedInLastPaint(), 0);
+        EXPECT_EQ(with, without);
+        skipped += left;
+        for (int i = 0; i < c.turns; ++i) view->TurnStepBack();
+    }
+    // Something was left out somewhere; everything shown leaves nothing out.
+    EXPECT_GT(skipped, 0);
+    view->ZoomToBox({0, 500, -100, 0}, {0, 900, 200, 0});
+    paint(true);
+    EXPECT_GT(view->GetSkippedInLastPaint(), 100);
+}
+
+// The nearest entity follows the view: the device positions an entity keeps are taken again
+// after a pan, a zoom and a turn.
+TEST_F(ObjectViews, TheNearestEntityFollowsTheView) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    FKXData* data = view->theZORKXData;
+    ASSERT_NE(data, nullptr);
+    auto nearestTo = [&](double x, double y) -> FScreenEntity* {
+        const QPoint p = At(view, x, y);
+        return data->FindNearestEntity(view, {0, float32(p.x()), float32(p.y()), 0},
+                                       view->GetDisplayState(), 20, 0, kEntityReceiver);
+    };
+    FScreenEntity* receiver = nearestTo(1000, 200);
+    ASSERT_NE(receiver, nullptr);
+    const QPoint before = At(view, 1000, 200);
+    auto moved = [&] {
+        EXPECT_EQ(nearestTo(1000, 200), receiver);
+        const QPoint now = At(view, 1000, 200);
+        if ((now - before).manhattanLength() > 60)
+            EXPECT_NE(
+                data->FindNearestEntity(view, {0, float32(before.x()), float32(before.y()), 0},
+                                        view->GetDisplayState(), 20, 0, kEntityReceiver),
+                receiver);
+    };
+    view->PanRight();
+    moved();
+    view->ZoomToBox({0, 900, 150, 0}, {0, 1100, 350, 0});
+    moved();
+    for (int i = 0; i < 6; ++i) view->TurnStepForward();
+    moved();
 }
 
 }  // namespace
