@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rodsgdlg.h"
 #include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "scrnenty/planenty.h"
@@ -399,7 +401,22 @@ void FBarrierDialog::EvSpreadButtonClicked(int32 col, int32 row) {
     }
 }
 
-void FBarrierDialog::CmEditList(int32, FBarrierPoint*, FBarrierList) {}
+// The list's own transaction nests in the dialog's: a revert of the dialog undoes it too.
+void FBarrierDialog::CmEditList(int32 row, FBarrierPoint* point, FBarrierList list) {
+    SetDirty(true, true);
+    if (!IsModified()) return;  // another dialog's changes come first
+    const bool shielded = list == FBarrierList::Shielded;
+    FRoadwaySegmentDialog edit(this, *GetZORDocument(),
+                               shielded ? point->shieldedList_ : point->reflectionList_,
+                               shielded ? "Shielded List" : "Reflection List");
+    if (edit.Execute() != IDOK) return;
+    UpdateRowButtonsFromCell(row, point, list);
+    if (const int16 st = point->Store(); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    SetDirty(true, true);
+}
 
 void FBarrierDialog::CmSelectList(int32 row, FBarrierList list) {
     // One answer fills the list: that of the plan view active last.

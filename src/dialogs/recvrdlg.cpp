@@ -12,7 +12,9 @@
 #include "calcsnd/results.h"
 #include "dialogs/barrrdlg.h"
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rodsgdlg.h"
 #include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "scrnenty/planenty.h"
@@ -622,7 +624,19 @@ void FReceiverFactorsDialog::CmSelect() {
     UpdateShowButton();
 }
 
-void FReceiverFactorsDialog::CmEdit() {}
+// The list's own transaction nests in the dialog's: a revert of the dialog undoes it too.
+void FReceiverFactorsDialog::CmEdit() {
+    if (!receiver_ || !factor_.IsValid(true)) return;
+    dialog_->SetDirty(true, true);
+    if (!dialog_->IsModified()) return;  // another dialog's changes come first
+    dialog_->RefillRows();               // factors typed in the sheet stay
+    FRoadwayAdjustmentSegmentDialog edit(this, *dialog_->GetZORDocument(), receiver_->adjustments_,
+                                         FieldFactor(), "Adjustment List");
+    if (edit.Execute() != IDOK) return;
+    UpdateShowButton();
+    dialog_->SetDirty(true, true);
+    dialog_->RefillRows();
+}
 
 FReceiverNotesDialog::FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver)
     : FReceiverTabDialog(parent, kReceiverNotesDialog, receiver), notes_(this, 220, 200) {

@@ -300,6 +300,9 @@ const StringEntry kStrings[] = {
      "You must First Apply Changes in Input Dialog \"%s\" before Creating a New Object.  Apply "
      "These Changes?"},
     {25049, "Delete the ENTIRE input object named: %s ?"},
+    {25045, "Data has changed.  Do You Wish To Save?"},
+    {25046, "First Select Segment(s) to Add."},
+    {25047, "First Select Segment(s) to Remove."},
     {25619, "You have un-Applied changes in Input Dialog \"%s\".  Apply These Changes?"},
     // The roadway dialog.
     {25639, "Pavement Type should be Average. SEE BREV POLICY."},

@@ -1,0 +1,98 @@
+// rodsgdlg.h — the modal list of roadway segments: a barrier point's shielded
+// or reflected roadway segments, or a receiver's adjusted ones, edited by
+// picking segments of the run's roadways. The caller's list is changed in
+// place inside a transaction of the dialog's own: OK with changes commits it,
+// every other way out undoes all of it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "dialogs/namelist.h"
+#include "nobject/fobject.h"
+#include "platform/owl/controls.h"
+#include "platform/owl/dialog.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+class FZORDocument;
+
+// Controls of the segment list dialog.
+constexpr int kIdSegmentList = 300;
+constexpr int kIdSelectedList = 301;
+constexpr int kIdRoadwayCombo = 302;
+constexpr int kIdAddSegments = 45;
+constexpr int kIdRemoveSegments = 46;
+constexpr int kIdRemoveAllSegments = 48;
+
+class FRoadwaySegmentDialog : public TDialog {
+public:
+    FRoadwaySegmentDialog(TWindow* parent, FZORDocument& document,
+                          PtOnDemandLSet<FRoadPortion>& list, const std::string& caption,
+                          uint32 resId = kRoadwaySegmentListDialog, TModule* module = nullptr);
+    ~FRoadwaySegmentDialog() override;
+
+    virtual void SetDirty(bool modified) { modified_ = modified; }
+    // Adds the chosen segments of the current roadway that the list does not hold yet.
+    virtual void CmAdd();
+    void CmRemove();
+    void CmRemoveAll();
+    // Commits and answers 1 when the list changed; else aborts and answers 2.
+    void CmOk() override;
+    // Escape and the close box: with changes, asks whether they are kept.
+    void CmCancel() override;
+    void CmHelp();
+    void EvRoadwaySelChange();
+    bool EvCommand(uint32 id) override;
+
+    bool IsDirty() const { return modified_; }
+    FRoadway* GetCurrentRoadway() const { return roadway_; }
+    TListBox& GetSelectedList() { return selected_; }
+    TListBox& GetSegmentList() { return segments_; }
+    TComboBox& GetRoadwayCombo() { return roadways_; }
+
+protected:
+    void SetupWindow() override;
+    // Set data fills the controls from the current roadway and the list.
+    void FillControls();
+    // A new entry of the list's class for the segment beginning at the road point.
+    virtual FRoadPortion* NewEntry(FRoadway* roadway, FRoadPoint* roadPoint);
+    // Ends the dialog's transaction: committed (true) or aborted.
+    bool EndTransaction(bool commit);
+    // Removes the entry of a line of the Selected list, found in the list by reference.
+    void RemoveLine(int line);
+
+    FZORDocument& document_;
+    PtOnDemandLSet<FRoadPortion>& list_;
+
+private:
+    FObjectSelectNameListData selectedData_;
+    FObjectSelectNameListComboData roadwayData_;
+    FRoadway* roadway_ = nullptr;
+    std::string caption_;
+    TListBox selected_, segments_;
+    TComboBox roadways_;
+    bool modified_ = false;
+    bool helpUsed_ = false;
+    int16 transaction_ = -1;  // the depth of the dialog's transaction while it is open
+    // The list as it was: an abort restores the stored objects, this the caller's list.
+    std::vector<PtRefBase> saved_;
+};
+
+// The receiver's list: entries added carry the factor.
+class FRoadwayAdjustmentSegmentDialog : public FRoadwaySegmentDialog {
+public:
+    FRoadwayAdjustmentSegmentDialog(TWindow* parent, FZORDocument& document,
+                                    FRoadAdjustmentOnDemandLSet& list, float32 factor,
+                                    const std::string& caption,
+                                    uint32 resId = kRoadwaySegmentListDialog,
+                                    TModule* module = nullptr);
+
+protected:
+    FRoadPortion* NewEntry(FRoadway* roadway, FRoadPoint* roadPoint) override;
+
+private:
+    float32 factor_;
+};
+
+}  // namespace vek
