@@ -8,6 +8,7 @@
 #include "dialogs/elevdlg.h"
 #include "dialogs/recvrdlg.h"
 #include "dialogs/grndzdlg.h"
+#include "dialogs/prefbase.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
 #include "nobject/commands.h"
@@ -70,6 +71,7 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FReceiverDialog>(registry, kCmInputReceivers);
     RegisterOpener<FGroundZoneDialog>(registry, kCmInputGroundZones);
     RegisterOpener<FContourZoneDialog>(registry, kCmInputContourZones);
+    RegisterPreferencesCommands(registry);
 }
 
 const char* InputDialogNameOfKind(int16 kind) {
