@@ -19,6 +19,7 @@
 #include "platform/db/ptbase.h"
 #include "resources/ids.h"
 #include "scrnenty/fkxdata.h"
+#include "views/dxfconv.h"
 #include "views/dxfpath.h"
 #include "views/fobjview.h"
 #include "views/planview.h"
@@ -224,6 +225,26 @@ void RegisterDXFImportCommand(FCommandRegistry& registry) {
         [](FRun& run) {
             return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
         });
+    const struct {
+        uint32 command;
+        FDXFConversion kind;
+    } conversions[] = {{kCmConvertToRoadway, FDXFConversion::Roadway},
+                       {kCmConvertToBarrier, FDXFConversion::Barrier},
+                       {kCmConvertToBuildingRow, FDXFConversion::BuildingRow},
+                       {kCmConvertToTerrainLine, FDXFConversion::TerrainLine},
+                       {kCmConvertToGroundZone, FDXFConversion::GroundZone},
+                       {kCmConvertToTreeZone, FDXFConversion::TreeZone},
+                       {kCmConvertToReceiver, FDXFConversion::Receiver}};
+    for (const auto& c : conversions)
+        registry.Register(
+            c.command,
+            [kind = c.kind](TWindow* parent, FRun& run) {
+                if (auto* document = dynamic_cast<FZORDocument*>(&run))
+                    ConvertDXFSelection(ImportView(parent, *document), kind);
+            },
+            [](FRun& run) {
+                return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
+            });
 }
 
 }  // namespace vek

@@ -23,8 +23,8 @@ void CmImportDXF(TWindow* parent, FZORDocument& document);
 // empty when neither has it.
 std::string FindDXFMessageFile();
 
-// Command 51, enabled while no long operation runs; and Input | Find DXF Path (218), enabled
-// while the run holds DXF polylines.
+// Command 51, enabled while no long operation runs; Input | Find DXF Path (218) and the
+// conversions of DXF segments (219 to 225), enabled while the run holds DXF polylines.
 void RegisterDXFImportCommand(FCommandRegistry& registry);
 
 }  // namespace vek

@@ -124,6 +124,7 @@ constexpr uint32 kCmConvertToBuildingRow = 222;
 constexpr uint32 kCmConvertToTerrainLine = 223;
 constexpr uint32 kCmConvertToGroundZone = 224;
 constexpr uint32 kCmConvertToTreeZone = 225;
+constexpr uint32 kCmConvertToReceiver = 220;  // no menu item: a selected DXF point
 constexpr uint32 kCmRenumberPoints = 286;
 
 // Calculate.

@@ -361,6 +361,7 @@ const StringEntry kStrings[] = {
     {25024, "Could not join selected DXF segments."},
     {25025, "No DXF segments in current view."},
     {25026, "You must select exactly 2 DXF segments."},
+    {25008, "No objects selected."},
     {25027, "Failed to find a connecting path."},
     {25028, "Reading DXF File..."},
     {25029, "Compressing Layers..."},

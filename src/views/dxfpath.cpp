@@ -98,25 +98,32 @@ int16 ConvertDXFSegments(TWindow* owner, FScreenEntityList& selection) {
         Tell(owner, 25023, kConvertCaption);
         return 0;
     }
+    // The ends of the chain, compared by the coordinates the entities hold: no point is loaded.
+    struct End {
+        FPointOnDemand ref;
+        KX_PNT_3D at;
+    };
+    auto first = [](const FScreenEntity* s) { return End{s->FirstPointRef(), FirstCorner(s)}; };
+    auto second = [](const FScreenEntity* s) { return End{s->SecondPointRef(), SecondCorner(s)}; };
+    auto meets = [](const End& a, const End& chainEnd) {
+        return PointsCoincideAt(a.ref, chainEnd.ref, a.at, chainEnd.at) != 0;
+    };
     std::unordered_set<const FScreenEntity*> placed;
     FScreenEntity* seed = selection.back();
     std::deque<FScreenEntity*> path{seed};
     placed.insert(seed);
-    FPointOnDemand start = seed->FirstPointRef(), end = seed->SecondPointRef();
+    End start = first(seed), end = second(seed);
 
     // Which way the seed runs: towards the first other segment that touches it.
     bool touches = false;
     for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
-        FScreenEntity* s = *it;
+        const FScreenEntity* s = *it;
         if (placed.count(s)) continue;
-        const bool atEnd =
-            PointsCoincide(s->FirstPointRef(), end) || PointsCoincide(s->SecondPointRef(), end);
-        if (atEnd) {
+        if (meets(first(s), end) || meets(second(s), end)) {
             touches = true;
             break;
         }
-        if (PointsCoincide(s->FirstPointRef(), start) ||
-            PointsCoincide(s->SecondPointRef(), start)) {
+        if (meets(first(s), start) || meets(second(s), start)) {
             std::swap(start, end);
             touches = true;
             break;
@@ -132,18 +139,18 @@ int16 ConvertDXFSegments(TWindow* owner, FScreenEntityList& selection) {
         for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
             FScreenEntity* s = *it;
             if (placed.count(s)) continue;
-            if (PointsCoincide(s->FirstPointRef(), end)) {
+            if (meets(first(s), end)) {
                 path.push_back(s);
-                end = s->SecondPointRef();
-            } else if (PointsCoincide(s->SecondPointRef(), end)) {
+                end = second(s);
+            } else if (meets(second(s), end)) {
                 path.push_back(s);
-                end = s->FirstPointRef();
-            } else if (PointsCoincide(s->FirstPointRef(), start)) {
+                end = first(s);
+            } else if (meets(first(s), start)) {
                 path.push_front(s);
-                start = s->SecondPointRef();
-            } else if (PointsCoincide(s->SecondPointRef(), start)) {
+                start = second(s);
+            } else if (meets(second(s), start)) {
                 path.push_front(s);
-                start = s->FirstPointRef();
+                start = first(s);
             } else {
                 continue;
             }

@@ -18,6 +18,7 @@
 #include "nobject/prefer.h"
 #include "platform/owl/qtapp.h"
 #include "viewfixture.h"
+#include "views/dxfconv.h"
 #include "views/dxfpath.h"
 
 namespace vek::test {
@@ -36,7 +37,7 @@ private:
     std::filesystem::path previous_;
 };
 
-class DXFImportInProgram : public ProgramViews {
+class DXFImportInProgram : public TimedViews {
 protected:
     // Runs command 51 with the file dialog answered: the file, and the background box ticked.
     void Import(const std::string& file, bool background) {
@@ -331,6 +332,71 @@ TEST_F(DXFSegmentTools, RegistrationMovesPolylinesAndBackground) {
         }
     }
     EXPECT_EQ(xs, (std::vector<float>{100, 110}));
+}
+
+// The corners of the object's points, in order.
+std::vector<std::pair<float, float>> Corners(FPolylineObject* object) {
+    std::vector<std::pair<float, float>> out;
+    FPoint* p = nullptr;
+    for (int16 st = object->GetPoints()->Get(p, 0, PtSTART); st == PtOK;
+         st = object->GetPoints()->Get(p, 1, PtCURRENT)) {
+        PtHolder<FPoint> point(p);
+        out.push_back({point->x_.Value(), point->y_.Value()});
+    }
+    return out;
+}
+
+TEST_F(DXFSegmentTools, ThreeSegmentsClickedBecomeARoadwayInChainOrder) {
+    ImportSurvey(Network(), false);
+    view_->ZoomToBox({0, -50, -80, 0}, {0, 250, 180, 0});
+    Picture(view_);
+    PtBase* db = Doc()->GetDatabase();
+    const long roadways = PtAllSet<FRoadway>(db).GetNum();
+    // a-b, then c-b and c-d with Shift, as the user picks them.
+    Click(view_, At(view_, 50, 0));
+    Click(view_, At(view_, 100, 50), Qt::ShiftModifier);
+    Click(view_, At(view_, 150, 100), Qt::ShiftModifier);
+    ASSERT_EQ(view_->GetSelection().size(), 3u);
+    EXPECT_TRUE(app_->RouteCommand(kCmConvertToRoadway));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    ASSERT_EQ(PtAllSet<FRoadway>(db).GetNum(), roadways + 1);
+    FRoadway* made = nullptr;
+    PtAllSet<FRoadway> set(db);
+    for (int16 st = set.Get(made, 0, PtSTART); st == PtOK; st = set.Get(made, 1, PtCURRENT)) {
+        PtHolder<FRoadway> roadway(made);
+        const auto corners = Corners(roadway.get());
+        if (corners.size() != 4) continue;
+        // Chain order; which end comes first follows the segment picked last.
+        const std::vector<std::pair<float, float>> chain{{0, 0}, {100, 0}, {100, 100}, {200, 100}};
+        EXPECT_TRUE(corners == chain ||
+                    std::equal(corners.rbegin(), corners.rend(), chain.begin()));
+        made = roadway.get();
+        break;
+    }
+    EXPECT_NE(made, nullptr) << "a roadway through a, b, c and d";
+    EXPECT_TRUE(view_->GetSelection().empty());
+    EXPECT_TRUE(Doc()->IsDirty());
+    Save(Picture(view_), "plan-view-dxf-converted.png");
+}
+
+TEST_F(DXFSegmentTools, ClosedChainBecomesAZoneWithoutRepeatingItsFirstPoint) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 100, 0).Line(100, 0, 100, 100).Line(0, 100, 100, 100);
+    d.Line(0, 100, 0, 0).End().Eof();
+    ImportSurvey(d, false);
+    view_->ReplaceSelection(
+        {Seg(100, 0, 100, 100), Seg(0, 0, 100, 0), Seg(0, 100, 0, 0), Seg(0, 100, 100, 100)});
+    EXPECT_EQ(ConvertDXFSelection(view_, FDXFConversion::GroundZone), 1);
+    PtAllSet<FGroundZone> zones(Doc()->GetDatabase());
+    FGroundZone* zone = nullptr;
+    ASSERT_EQ(zones.Get(zone, 0, PtSTART), PtOK);
+    PtHolder<FGroundZone> held(zone);
+    EXPECT_EQ(Corners(zone).size(), 4u);
+    // One segment cannot be a zone; a receiver takes the first point only.
+    view_->ReplaceSelection({Seg(0, 0, 100, 0)});
+    EXPECT_EQ(ConvertDXFSelection(view_, FDXFConversion::TreeZone), 0);
+    view_->ReplaceSelection({Seg(0, 0, 100, 0)});
+    EXPECT_EQ(ConvertDXFSelection(view_, FDXFConversion::Receiver), 1);
 }
 
 }  // namespace

@@ -30,26 +30,6 @@ protected:
         if (view) Picture(view);
         return view;
     }
-    static void Send(FPlanView* view, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
-                     Qt::KeyboardModifiers mods = {}) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(p), QPointF(view->GetHandle()->mapToGlobal(p)), button, buttons,
-                      mods);
-        QApplication::sendEvent(view->GetHandle(), &e);
-    }
-    static void Press(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
-        Send(v, QEvent::MouseButtonPress, p, Qt::LeftButton, m);
-    }
-    static void Release(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
-        Send(v, QEvent::MouseButtonRelease, p, Qt::NoButton, m);
-    }
-    static void Drag(FPlanView* v, QPoint p) { Send(v, QEvent::MouseMove, p, Qt::LeftButton); }
-    // A click, its 300 ms run out.
-    void Click(FPlanView* v, QPoint p, Qt::KeyboardModifiers m = {}) {
-        Press(v, p, m);
-        Release(v, p, m);
-        clock_->Advance(300);
-    }
     std::string StatusBar() const { return TheStatusBar ? TheStatusBar->GetStatusText() : ""; }
 };
 

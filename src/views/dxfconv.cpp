@@ -1,0 +1,161 @@
+#include "views/dxfconv.h"
+
+#include "document/zordoc.h"
+#include "nobject/fobject.h"
+#include "nobject/prefer.h"
+#include "nobject/vncodes.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptbase.h"
+#include "views/dxfpath.h"
+#include "views/fobjview.h"
+
+namespace vek {
+
+namespace {
+
+constexpr const char* kModule = "IOBJVIEW";
+constexpr const char* kConvertCaption = "DXF conversion Error";
+
+// A new point of the object with the DXF point's coordinates, appended to the object's list.
+int16 AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, PtBase* db,
+                        FPreferences* preferences) {
+    // A receiver holds one point: the rest of the chain has no place in it.
+    FPointOnDemandLSet* points = object->GetPoints();
+    if (!points || points->GetNum() >= object->GetMaxPoints()) return PtOK;
+    PtHolder<FPoint> source;
+    if (const int16 st = dxfPoint.Get(source.out()); st != PtOK) return st;
+    if (!source) return PtOK;
+    PtHolder<FPoint> point(object->NewPoint(preferences, nullptr));
+    if (!point) return PtOK;
+    // The new point keeps its own number (and name); it takes the coordinates.
+    const int16 number = point->number_;
+    static_cast<FPoint&>(*point) = *source;
+    point->number_ = number;
+    if (const int16 st = point->Assign(db); st != PtOK) return st;
+    if (const int16 st = point->Store(); st != PtOK) return st;
+    return points->Append(point.get());
+}
+
+FPolylineObject* NewObject(FPreferences* preferences, FDXFConversion kind) {
+    switch (kind) {
+        case FDXFConversion::Roadway:
+            return preferences->NewRoadway(nullptr);
+        case FDXFConversion::Barrier:
+            return preferences->NewBarrier(nullptr);
+        case FDXFConversion::BuildingRow:
+            return preferences->NewBuilding(nullptr);
+        case FDXFConversion::TerrainLine:
+            return preferences->NewElevationLine(nullptr);
+        case FDXFConversion::GroundZone:
+            return preferences->NewGroundZone(nullptr);
+        case FDXFConversion::TreeZone:
+            return preferences->NewTreeZone(nullptr);
+        case FDXFConversion::Receiver:
+            return preferences->NewReceiver(nullptr);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
+    FZORDocument& document = view->GetZORDocument();
+    if (TView* dialog = document.QueryUnappliedChanges(true, 25619, nullptr)) {
+        Ui().BringToTop(dialog->GetWindow());
+        return 0;
+    }
+    const FScreenEntityList selection = view->GetSelection();
+    if (selection.empty()) {
+        MessageBox(view, ApplicationText(25008), kConvertCaption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    PtBase* db = document.GetDatabase();
+    PtHolder<FPreferences> preferences(document.GetPreferences());
+    if (!preferences) return 0;
+    TWaitCursor wait;
+    const bool closed = object->IsClosed() != 0;
+    FScreenEntity* s1 = selection.front();
+    FPointOnDemand start = s1->FirstPointRef(), end = s1->SecondPointRef();
+    int16 st = PtOK;
+    auto add = [&](const FPointOnDemand& ref) {
+        if (st == PtOK) st = AddConvertedPoint(object, ref, db, preferences.get());
+    };
+    FPointOnDemand beginning, current;
+    if (selection.size() == 1) {
+        // One segment cannot outline a zone.
+        if (closed) return 0;
+        if (!document.BeginUndoableEdit(view)) return 0;
+        add(start);
+        beginning = start;
+        current = end;
+    } else {
+        if (!document.BeginUndoableEdit(view)) return 0;
+        const FScreenEntity* s2 = selection[1];
+        // The first segment runs towards the second.
+        if (PointsCoincide(start, s2->FirstPointRef())) {
+            beginning = end, current = s2->SecondPointRef();
+            add(end), add(start);
+        } else if (PointsCoincide(start, s2->SecondPointRef())) {
+            beginning = end, current = s2->FirstPointRef();
+            add(end), add(start);
+        } else if (PointsCoincide(end, s2->FirstPointRef())) {
+            beginning = start, current = s2->SecondPointRef();
+            add(start), add(end);
+        } else {
+            beginning = start, current = s2->FirstPointRef();
+            add(start), add(end);
+        }
+        for (std::size_t i = 2; i < selection.size() && st == PtOK; ++i) {
+            const FScreenEntity* s = selection[i];
+            if (PointsCoincide(current, s->FirstPointRef())) {
+                add(current);
+                current = s->SecondPointRef();
+            } else if (PointsCoincide(current, s->SecondPointRef())) {
+                add(current);
+                current = s->FirstPointRef();
+            } else {
+                break;
+            }
+        }
+    }
+    // A closed outline ends where it began: that point is not repeated.
+    if (!(closed && PointsCoincide(current, beginning))) add(current);
+    if (st == PtOK) st = object->Store();
+    if (st != PtOK) {
+        ReportDBError(view, st, kModule, __LINE__);
+        return 0;
+    }
+    if (auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData()))
+        drawing->UpdateObject(object, KX_ADD, 1, 0);
+    view->NotifyObject(object, nullptr, vnObjectCreated, 1, 1);
+    view->EraseSelection();
+    view->ReplaceSelection({});
+    view->SetDirty(1, 1);
+    view->Invalidate();
+    return 1;
+}
+
+int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind) {
+    if (!view) return 0;
+    FScreenEntityList selection = view->GetSelection();
+    if (!ConvertDXFSegments(view, selection)) return 0;
+    view->ReplaceSelection(selection);
+    FZORDocument& document = view->GetZORDocument();
+    PtHolder<FPolylineObject> object;
+    {
+        PtHolder<FPreferences> preferences(document.GetPreferences());
+        if (!preferences) return 0;
+        object.reset(NewObject(preferences.get(), kind));
+    }
+    if (!object) return 0;
+    if (const int16 st = object->Assign(document.GetDatabase()); st != PtOK) {
+        ReportDBError(view, st, kModule, __LINE__);
+        return 0;
+    }
+    return BuildFromDXFPath(view, object.get());
+}
+
+}  // namespace vek
