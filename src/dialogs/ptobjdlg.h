@@ -49,7 +49,10 @@ public:
           rowsHaveZ_(rowsHaveZ) {}
     ~FOutlineDialog() override { ReleaseCurrentObject(); }
 
-    int16 GetObjectType() override { return Object().GetKindIndex(); }
+    int16 GetObjectType() override {
+        static const int16 kind = Object().GetKindIndex();
+        return kind;
+    }
     PtObject* GetCurrentObject() override { return object_; }
     FObject* GetCurrentAsFObject() override { return object_; }
     std::string GetObjectName() override { return object_ ? object_->name_.str() : std::string(); }

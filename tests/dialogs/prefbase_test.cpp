@@ -120,6 +120,12 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     const std::vector<std::pair<int, int16>> only = {{50, 1}};
     EXPECT_EQ(listener_->heard, only);
     EXPECT_NEAR(Preferences()->distanceLimit_.Value(), 328.084f, 0.01f);
+
+    // The settings were an edit of the run like any other: reverting the run drops them.
+    ASSERT_TRUE(Doc()->Revert(false));
+    EXPECT_EQ(Preferences()->relativeHumidity_, 50);
+    EXPECT_EQ(Preferences()->trafficEntryType_, kEntryHourly);
+    EXPECT_EQ(Doc()->units, Preferences()->units_);
 }
 
 TEST_F(Settings, CancelAfterSwitchingBackAndForthRestoresTheStoredValuesExactly) {
