@@ -88,7 +88,7 @@ void FPreferencesBaseDialog::CmOk() {
         document_->units = preferences_->units_;
         if (unitsChanged) document_->Notify<vnUnitsChanged>();
         document_->Notify<vnPreferencesChanged>();
-        document_->MarkChanged(false, true);
+        document_->MarkChanged(ChangesResults(), true);
         initialUnits_ = preferences_->units_;
     }
     if (CanClose()) CloseWindow(IDOK);
@@ -134,6 +134,17 @@ FGeneralPreferencesDialog::FGeneralPreferencesDialog(TWindow* parent, FZORDocume
           this, 209, 11, 212, new FFloat32RangeValidator(0, 99999, 11))) {
     humidity_.SetValidator(Transferring<FInt16RangeValidator>(int16{0}, int16{9999}, int16{7}));
     units_.OnSelChange([this] { UnitsChanged(); });
+    if (FPreferences* p = GetPreferences()) opened_ = CalculatedOf(*p);
+}
+
+FGeneralPreferencesDialog::Calculated FGeneralPreferencesDialog::CalculatedOf(
+    const FPreferences& p) {
+    return {p.relativeHumidity_, p.temperature_.Value(), p.defaultGroundType_, p.trafficEntryType_};
+}
+
+bool FGeneralPreferencesDialog::ChangesResults() const {
+    const FPreferences* p = GetPreferences();
+    return p && !(CalculatedOf(*p) == opened_);
 }
 
 void FGeneralPreferencesDialog::SetupWindow() {

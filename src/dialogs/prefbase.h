@@ -26,6 +26,9 @@ public:
 
     // Get data: the fields into the preferences; set data: the preferences into the fields.
     virtual void TransferPreferences(TTransferDirection direction) = 0;
+    // Whether the values taken at OK change what the sound-level calculation computes, so that
+    // stored results no longer belong to the run.
+    virtual bool ChangesResults() const { return false; }
 
     // Every field checked, then the other input dialogs asked to apply (25619), then the
     // preferences stored; only a stored change is announced (52 before the document's unit
@@ -55,6 +58,8 @@ public:
     FGeneralPreferencesDialog(TWindow* parent, FZORDocument* document,
                               uint32 resId = kGeneralPreferencesDialog, TModule* module = nullptr);
     void TransferPreferences(TTransferDirection direction) override;
+    // Humidity, temperature, default ground type or traffic entry type changed.
+    bool ChangesResults() const override;
 
     TComboBox& GetUnitsCombo() { return units_; }
     int16 GetDisplayedUnits() const { return displayedUnits_; }
@@ -72,6 +77,13 @@ private:
     std::unique_ptr<FInt16EditConverter> temperature_;
     std::unique_ptr<FFloat32EditConverter> subsourceHeight_, distanceLimit_;
     int16 displayedUnits_ = 0;
+    // What the calculation reads, as stored when the dialog opened.
+    struct Calculated {
+        int16 humidity, temperature, groundType, entryType;
+        bool operator==(const Calculated&) const = default;
+    };
+    static Calculated CalculatedOf(const FPreferences& p);
+    Calculated opened_{};
 };
 
 // One combo per kind: the names of the run's objects of the kind and "<program defaults>".

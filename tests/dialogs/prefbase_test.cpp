@@ -98,6 +98,7 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     Type(*dialog, 208, "3.50");
     Type(*dialog, 205, "150");  // within 0 to 9999
     Choose(*dialog, 204, 2);    // Ldn
+    Change([](FPreferences& p) { p.resultsValid_ = kResultsAll; });
     dialog->CmOk();
     EXPECT_FALSE(dialog->IsWindow());
     const std::vector<std::pair<int, int16>> expected = {{52, 0}, {51, 1}, {50, 1}};
@@ -110,8 +111,11 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     EXPECT_EQ(p->trafficEntryType_, kEntryLdn);
     EXPECT_EQ(p->temperature_.Value(), 68);
     EXPECT_TRUE(Doc()->IsDirty());
+    // Humidity and traffic entry type are the calculation's: its results no longer hold.
+    EXPECT_EQ(p->resultsValid_, kResultsNone);
 
-    // Without a unit switch only 50.
+    // Without a unit switch only 50; a distance limit leaves the results as they are.
+    Change([](FPreferences& p) { p.resultsValid_ = kResultsAll; });
     listener_->heard.clear();
     auto again = Make<FGeneralPreferencesDialog>();
     EXPECT_EQ(Label(*again, 212), "Distance Limit (m):");
@@ -120,6 +124,7 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     const std::vector<std::pair<int, int16>> only = {{50, 1}};
     EXPECT_EQ(listener_->heard, only);
     EXPECT_NEAR(Preferences()->distanceLimit_.Value(), 328.084f, 0.01f);
+    EXPECT_EQ(Preferences()->resultsValid_, kResultsAll);
 
     // The settings were an edit of the run like any other: reverting the run drops them.
     ASSERT_TRUE(Doc()->Revert(false));
