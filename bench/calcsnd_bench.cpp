@@ -26,6 +26,7 @@
 #include "nobject/classlist.h"
 #include "nobject/frun.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/vekini.h"
 #include "platform/db/ptbase.h"
 #include "scratchrun.h"
 #include "tests/support/databaserun.h"
@@ -411,14 +412,19 @@ BENCHMARK(BM_CalculateSoundLevels)
 
 // --- Calculate Sound Levels on the generated highway job: 3 roadways of 50
 // segments, 2 walls of 20 points with one step up and down; state.range(0)
-// receivers (the job has 50, some 4 s each on one core). Times one whole
-// calculation, set-up and the storing of the results included; the CPU time
-// is this thread's. The job's 500-receiver variant takes over half an hour on
-// one core: it belongs to the calculation on every core.
+// receivers (the job has 50, some 4 s each on one core) calculated by
+// state.range(1) workers ([VEK] CalculationWorkers of a scratch vek.ini).
+// Times one whole calculation, set-up and the storing of the results
+// included; the CPU time is that of every thread of the process.
 void BM_CalculateHighway(benchmark::State& state) {
     const int receivers = static_cast<int>(state.range(0));
     const SampleStudy study = GeneratedHighwayStudy(50, 20, receivers);
     ScopedScriptedMessageBoxes boxes;
+    const auto windows = std::filesystem::temp_directory_path() /
+                         ("vek-calc-highway-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(windows);
+    ::setenv("VEK_WINDOWS_DIR", windows.c_str(), 1);
+    WriteIniString("CalculationWorkers", std::to_string(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -435,13 +441,27 @@ void BM_CalculateHighway(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(windows);
     state.counters["receivers"] = receivers;
+    state.counters["workers"] = static_cast<double>(state.range(1));
     state.counters["per_receiver"] =
         benchmark::Counter(double(receivers) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
 }
-BENCHMARK(BM_CalculateHighway)->Arg(2)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CalculateHighway)
+    ->ArgNames({"receivers", "workers"})
+    ->Args({2, 1})
+    ->Args({50, 1})
+    ->Args({50, 2})
+    ->Args({50, 4})
+    ->Args({50, 8})
+    ->Args({50, 15})
+    ->Args({500, 15})
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 // --- legs and rays ---------------------------------------------------------------------
 

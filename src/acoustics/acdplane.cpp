@@ -93,6 +93,23 @@ std::uint16_t HAcousticPlane::GetStatus() {
 void HAcousticPlane::FillAttenuations(float32 value) {
     for (auto& row : matrix_)
         for (float32& cell : row) cell = value;
+    unwrittenRows_ = 0;
+}
+
+void HAcousticPlane::StartCarry(const float32 (&band7)[kSourceHeights]) {
+    for (int h = 0; h < kSourceHeights; ++h) matrix_[h][7] = band7[h];
+    unwrittenRows_ = (1u << kSourceHeights) - 1;
+    readCarried_ = false;
+}
+
+void HAcousticPlane::CarriedBand7(float32 (&band7)[kSourceHeights]) const {
+    for (int h = 0; h < kSourceHeights; ++h) band7[h] = matrix_[h][7];
+}
+
+void HAcousticPlane::NoteRowCalculated(int16 h, bool readsBand7, bool written) {
+    const auto bit = static_cast<std::uint8_t>(1u << h);
+    if (readsBand7 && (unwrittenRows_ & bit)) readCarried_ = true;
+    if (written) unwrittenRows_ &= static_cast<std::uint8_t>(~bit);
 }
 
 HPoint AcousticPointOf(const HVGGroundPoint& point, int16 sourceHeight) {
@@ -408,8 +425,11 @@ bool HSimpleNHPPAcousPlane::CalculateAttenuations(int16 h) {
     }
 
     CalculatePass(0, h, kFirstCalculatedBand, static_cast<int16>(criticalBand_ - 1), n);
-    if (criticalBand_ <= kLastCalculatedBand && nhpp_)
-        CalculatePass(1, h, criticalBand_, kLastCalculatedBand, n);
+    const bool secondPass = criticalBand_ <= kLastCalculatedBand && nhpp_;
+    if (secondPass) CalculatePass(1, h, criticalBand_, kLastCalculatedBand, n);
+    // With the critical band at 7 the first pass reads band 7 as the row held
+    // it, and only the second pass writes it.
+    NoteRowCalculated(h, criticalBand_ == 7, criticalBand_ != 7 || secondPass);
 
     status_ = kPlaneCalculated;
     if (trace_) *trace_ << "End HSimpleNHPPAcousPlane::CalculateAttenuations()" << std::endl;
@@ -503,6 +523,9 @@ void HSimpleNHPPAcousPlane::TakeResult(int16 h, const HPlaneResult& result) {
         (nhpp_->IsBarrier() || nhpp_->IsReflectiveBarrier()))
         GetPointList().RemoveBarrier(nhpp_, 0);
     std::memcpy(matrix_[h], result.row, sizeof result.row);
+    // The kept row was calculated from the band 7 this row holds (it is part
+    // of the key): a carried value counts as read just the same.
+    NoteRowCalculated(h, criticalBand_ == 7, true);
     status_ = kPlaneCalculated;
 }
 
@@ -729,6 +752,21 @@ HSimpleAcoustic3DDesignTriangle::HSimpleAcoustic3DDesignTriangle(std::ostream* t
 HSimpleAcoustic3DDesignTriangle::~HSimpleAcoustic3DDesignTriangle() {
     left_.reset();
     right_.reset();
+}
+
+void HSimpleAcoustic3DDesignTriangle::StartCarry(const float32 (&band7)[2][kSourceHeights]) {
+    right_->StartCarry(band7[0]);
+    left_->StartCarry(band7[1]);
+}
+
+HSimpleAcoustic3DDesignTriangle::Carry HSimpleAcoustic3DDesignTriangle::GetCarry() const {
+    Carry carry;
+    right_->CarriedBand7(carry.band7[0]);
+    left_->CarriedBand7(carry.band7[1]);
+    carry.unwritten[0] = right_->UnwrittenRows();
+    carry.unwritten[1] = left_->UnwrittenRows();
+    carry.read = right_->ReadCarried() || left_->ReadCarried();
+    return carry;
 }
 
 void HSimpleAcoustic3DDesignTriangle::UseLegsStep(HPackageView* right, HPackageView* left) {

@@ -65,10 +65,28 @@ public:
     void SetBandTables(const HBandTables& tables) { tables_ = tables; }
     const HBandTables& GetBandTables() const { return tables_; }
 
+    // A calculation of a row with the critical band at 7 reads band 7 of that
+    // row as the calculation before left it, so a result can depend on what
+    // was calculated before. StartCarry sets band 7 of every row and marks the
+    // rows unwritten; a later calculation that reads an unwritten row's value
+    // is noted, so that work done apart can tell whether it depended on the
+    // value it was started with.
+    void StartCarry(const float32 (&band7)[kSourceHeights]);
+    void CarriedBand7(float32 (&band7)[kSourceHeights]) const;
+    // The rows (bit h) not written since StartCarry.
+    std::uint8_t UnwrittenRows() const { return unwrittenRows_; }
+    bool ReadCarried() const { return readCarried_; }
+
 protected:
+    // Row h is calculated: a value carried from before was read when the
+    // critical band is 7; written tells whether band 7 was written.
+    void NoteRowCalculated(int16 sourceHeight, bool readsBand7, bool written);
+
     std::ostream* trace_;
     std::unique_ptr<HVerticalGeometry> vg_;
     HAttenuationMatrix matrix_ = {};
+    std::uint8_t unwrittenRows_ = 0;
+    bool readCarried_ = false;
     std::uint16_t status_ = kPlaneNotCalculated;
     HBandTables tables_;
 };
@@ -207,6 +225,17 @@ public:
     HSimpleAcousticDesignPlane& GetLeftPlane() { return *left_; }
     const HAttenuationMatrix& GetAverage() const { return matrices_[2]; }
     HPlaneResultCache& GetPlaneResultCache() { return cache_; }
+
+    // Band 7 of each row of both planes, carried from one calculation to the
+    // next (see HAcousticPlane::StartCarry): what work started apart needs to
+    // tell whether its results are those of one calculation after the other.
+    struct Carry {
+        float32 band7[2][kSourceHeights] = {};  // right plane, left plane
+        std::uint8_t unwritten[2] = {};         // rows not written since StartCarry
+        bool read = false;                      // a value from before the start was read
+    };
+    void StartCarry(const float32 (&band7)[2][kSourceHeights]);
+    Carry GetCarry() const;
 
 protected:
     void UseLegsStep(HPackageView* right, HPackageView* left);

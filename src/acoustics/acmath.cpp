@@ -1,5 +1,6 @@
 #include "acoustics/acmath.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/core/messagebox.h"
@@ -89,8 +90,17 @@ int sharedSize = 0;
 
 constexpr double kSqrt2Pi = 2.50662827;
 
-double factorials[62] = {1, 1, 2, 6, 24};
-int highestFactorial = 4;
+// 0! to 61!, each the one before times its number; made once, read by every
+// calculating thread.
+const std::array<double, 62>& Factorials() {
+    static const std::array<double, 62> table = [] {
+        std::array<double, 62> t{};
+        t[0] = 1;
+        for (int k = 1; k < 62; ++k) t[k] = t[k - 1] * k;
+        return t;
+    }();
+    return table;
+}
 
 }  // namespace
 
@@ -166,11 +176,7 @@ HComplex HFastFresnelLookupTable::Lookup(double x) {
 double Factorial(int n) {
     if (n < 0) return 1.0;  // not defined; answer as for 0 rather than read outside the cache
     if (n > 61) return std::exp(LogGamma(n + 1.0));
-    while (highestFactorial < n) {
-        ++highestFactorial;
-        factorials[highestFactorial] = factorials[highestFactorial - 1] * highestFactorial;
-    }
-    return factorials[n];
+    return Factorials()[n];
 }
 
 double LogGamma(double x) { return std::lgamma(x); }

@@ -1,13 +1,22 @@
 #include "calcsnd/calcsnd.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <stop_token>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "calcsnd/calcdebg.h"
@@ -43,17 +52,14 @@ constexpr const char* kCaption = "Calculate Sound";
 constexpr uint32 kResultsValid = 26072;
 constexpr uint32 kNoReceivers = 26111;
 constexpr int16 kVehicleTypes = 9;
+// More threads than this gain nothing on the machines a run is calculated on.
+constexpr int kMaxWorkers = 64;
 
 bool IsListStatusError(int16 st) { return st != PtOK && st != kEndOfSet; }
 
 // A list that stopped after its own "Calc break" box needs no second box.
 void ReportListFailure(TWindow* window, int16 st, int line) {
     if (st != kCalcBreakStatus) ReportDBError(window, st, kModule, line);
-}
-
-// Appends text to a fixed progress buffer when it still fits with its terminator.
-void AppendIfFits(std::string& line, const char* text, std::size_t capacity) {
-    if (line.size() + std::strlen(text) + 1 <= capacity) line += text;
 }
 
 std::string Cut(std::string text, std::size_t capacity) {
@@ -284,130 +290,296 @@ bool PrepareReceivers(FLongRun& op) {
     return true;
 }
 
-// Steps 5 to 10: the lists, the engine and the noise manager of one
-// calculation, and the receivers calculated with them.
-class FReceiverCalculation {
-public:
-    explicit FReceiverCalculation(FLongRun& op)
-        : op_(op),
-          window_(op.Window()),
-          run_(&op.Run()),
-          db_(run_->GetDatabase()),
-          progress_(op.Progress()),
-          strings_(&ApplicationModule(), 100) {}
+// One perturbation result of a receiver, by the ids of what it refers to.
+struct FPerturbationOutcome {
+    bool pair = false;
+    PtObjectId barrier = kNoObject, point = kNoObject;
+    PtObjectId secondBarrier = kNoObject, secondPoint = kNoObject;
+    std::vector<float32> levels;
+};
 
-    // Step 5: diagnostics and set-up. False when no engine could be made (told).
-    bool SetUp();
-    // Steps 6 to 9: every receiver without results. The final results-valid
-    // flag, or nothing after a database failure (shown).
-    std::optional<int16> CalculateReceivers();
-    // Step 10: the engine and the lists let go before the run-time objects go.
+// What the calculation of one receiver hands to the thread that stores it.
+struct FReceiverOutcome {
+    // Complete: results to store. Discarded: stopped by Cancel, nothing to
+    // store. Failed: a database failure (shown) ends the calculation.
+    // StoreFailed: a result could not be kept (shown); the calculation ends
+    // with what was stored before.
+    enum class Kind { Complete, Discarded, Failed, StoreFailed } kind = Kind::Complete;
+    bool calcBreakCancelled = false;  // a Calc break box was answered with Cancel
+    int16 problem = 0;
+    float32 noBarrierEnergy = 0, inputHeightEnergy = 0, unperturbedEnergy = 0;
+    float32 vehicleEnergy[kVehicleTypeCount] = {};
+    std::vector<FPerturbationOutcome> perturbations;
+    std::string emission;  // the emission diagnostics of the receiver
+    int debugFlushes = 0;
+    // The engine's carried band 7 the receiver started with, and how it left it.
+    float32 carryAtStart[2][kSourceHeights] = {};
+    ZORAcousticTriangle::Carry carry;
+};
+
+bool SameCarry(const float32 (&a)[2][kSourceHeights], const float32 (&b)[2][kSourceHeights]) {
+    return std::memcmp(a, b, sizeof a) == 0;
+}
+
+// The run as a worker sees it: a copy of the run's database, read on the
+// worker's thread alone.
+class FCopiedRun : public FRun {
+public:
+    explicit FCopiedRun(FRun& run) : units_(run.GetUnits()), title_(run.GetRunTitle()) {}
+
+    int16 Open(PtBase& source) {
+        db_.Connect();
+        return db_.OpenCopy(source);
+    }
+    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
+    FPreferences* GetPreferences() override { return First<FPreferences>(); }
+    FEmission* GetEmission() override { return First<FEmission>(); }
+    int16 GetUnits() const override { return units_; }
+    const std::string& GetRunTitle() const override { return title_; }
+    bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
+    void ResumeTransaction() override {}
+    void NotifyRunViews(int) override {}
+
+private:
+    // The run's own object, made by the run before the copy was taken.
+    template <class T>
+    T* First() {
+        PtAllSet<T> set(&db_);
+        T* object = nullptr;
+        return set.Get(object, 0, PtSTART) == PtOK ? object : nullptr;
+    }
+
+    PtBase db_;
+    int16 units_;
+    std::string title_;
+};
+
+class FReceiverPool;
+
+// One worker: its own copy of the run, lists, engine, noise manager and
+// calculation context, calculating whole receivers.
+class FReceiverWorker {
+public:
+    FReceiverWorker(FReceiverPool& pool, int index) : pool_(pool), index_(index) {}
+    // On the thread that owns the run, before the worker starts. False after a
+    // failure (shown).
+    bool SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace);
+    void SetContext(const FCalcContext& context) { context_.emplace(context); }
+    void Run(std::stop_token stop);
+    // On the owning thread once the worker has ended: the engine first.
     void End();
 
 private:
-    // Next receiver; stop after a Cancel; a database failure (shown) that
-    // leaves the flag as it was; a failed store of results (shown once) that
-    // ends the calculation with what was stored so far.
-    enum class Outcome { Next, Stop, Failed, StoreFailed };
-    // Steps 7 to 9 for one receiver.
-    Outcome CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint);
-    bool IsCancelled() {
-        cancelled_ = cancelled_ || op_.Cancelled();
-        return cancelled_;
-    }
+    void Calculate(PtObjectId receiverId, PtObjectId pointId, FReceiverOutcome& out);
+    FReceiverOutcome::Kind CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint,
+                                             FReceiverOutcome& out);
+    void Status(const std::string& text);
+    bool Stopped();
 
-    FLongRun& op_;
-    TWindow* window_;
-    FRun* run_;
-    PtBase* db_;
-    FProgressDialog& progress_;
-    FResourceString strings_;
-    std::unique_ptr<debugstream> debug_;
-    std::ostream* emit_ = nullptr;
+    FReceiverPool& pool_;
+    const int index_;
+    TWindow* window_ = nullptr;
+    std::unique_ptr<FCopiedRun> run_;
+    PtBase* db_ = nullptr;
+    std::optional<FCalcContext> context_;
+    std::unique_ptr<FResourceString> strings_;
     std::optional<FFreeEnergyList> energies_;
     std::optional<FLegList> legs_;
     std::optional<FIntersectPackageList> packages_;
     std::unique_ptr<ZORAcousticTriangle> engine_;
     std::optional<FNoiseManager> noise_;
-    int32 counter_ = -1;
-    bool cancelled_ = false;
+    bool emission_ = false;
+    std::ostringstream emit_;
+    std::stop_token stop_;
+    long lastJob_ = -2;
 };
 
-bool FReceiverCalculation::SetUp() {
-    if (GetDiagnosticsHorizontal() != 0) debug_ = std::make_unique<debugstream>(run_);
-    std::ostream* vertical = op_.DiagnosticsFile(GetDiagnosticsVertical(), "diag.zor");
-    emit_ = op_.DiagnosticsFile(GetDiagnosticsEmission(), "emit.csv");
-    progress_.SetLine1Text("Preparing for calculation");
-    progress_.SetLine2Text("");
-    progress_.Show();
-    LoadUserDefinedVehicles(op_.Context(), run_);
-    energies_.emplace(run_, &strings_, 0);
-    legs_.emplace(db_, window_, &strings_);
-    packages_.emplace(run_, &strings_, window_);
-    {
-        PtHolder<FPreferences> preferences(run_->GetPreferences());
-        engine_ = CreateAcousticTriangle(window_, preferences.get(), vertical,
-                                         op_.Context().useTracingEngine);
+// The receivers handed out to the workers in order and taken back in order:
+// the thread that owns the run stores each one's results, shows the boxes of
+// the receiver it waits for and polls the progress dialog; the workers never
+// touch the run, the dialog or a box.
+class FReceiverPool {
+public:
+    struct Job {
+        PtObjectId receiver = kNoObject, point = kNoObject;
+        bool forced = false;  // started with the carry given, not guessed
+        float32 carry[2][kSourceHeights] = {};
+        int worker = -1;
+        std::optional<FReceiverOutcome> outcome;
+    };
+    struct Box {
+        long job;
+        TWindow* owner;
+        std::string text, caption;
+        unsigned flags;
+        std::optional<int> answer;
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;  // a job ended, a box was asked or answered
+    std::vector<Job> jobs;
+    std::deque<long> queue;  // jobs still to start, the next first
+    std::list<Box> boxes;
+    std::vector<std::string> status;  // each worker's last progress text
+    // The carried band 7 after the last receiver stored: exact for the next one.
+    float32 storedCarry[2][kSourceHeights] = {};
+    long storedUpTo = -1;
+
+    // Called by a worker: the next job, waiting for one; -1 once stopped.
+    long Take(std::stop_token& stop, int worker) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop.stop_requested() || !queue.empty(); });
+        if (stop.stop_requested()) return -1;
+        const long job = queue.front();
+        queue.pop_front();
+        jobs[job].worker = worker;
+        return job;
     }
+    void Done(long job, FReceiverOutcome outcome) {
+        {
+            std::lock_guard lock(mutex);
+            jobs[job].outcome = std::move(outcome);
+        }
+        changed.notify_all();
+    }
+    // A worker's box, answered by the owning thread when its receiver is the
+    // one waited for; Cancel once the workers are stopping.
+    int Ask(long job, std::stop_token& stop, TWindow* owner, const std::string& text,
+            const std::string& caption, unsigned flags) {
+        std::unique_lock lock(mutex);
+        auto box = boxes.insert(boxes.end(), Box{job, owner, text, caption, flags, {}});
+        changed.notify_all();
+        changed.wait(lock, [&] { return box->answer.has_value() || stop.stop_requested(); });
+        const int answer = box->answer.value_or(IDCANCEL);
+        boxes.erase(box);
+        return answer;
+    }
+};
+
+// A worker's boxes go to the pool.
+class FForwardedBoxes : public MessageBoxHandler {
+public:
+    FForwardedBoxes(FReceiverPool& pool, std::stop_token& stop, const long& job)
+        : pool_(pool), stop_(stop), job_(job) {}
+    int Show(TWindow* owner, const std::string& text, const std::string& caption,
+             unsigned flags) override {
+        return pool_.Ask(job_, stop_, owner, text, caption, flags);
+    }
+
+private:
+    FReceiverPool& pool_;
+    std::stop_token& stop_;
+    const long& job_;
+};
+
+bool FReceiverWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace) {
+    window_ = op.Window();
+    run_ = std::make_unique<FCopiedRun>(op.Run());
+    if (const int16 st = run_->Open(*op.Run().GetDatabase()); st != PtOK) {
+        ReportDBError(window_, st, kModule, __LINE__);
+        return false;
+    }
+    db_ = run_->GetDatabase();
+    strings_ = std::make_unique<FResourceString>(&ApplicationModule(), 100);
+    engine_ = CreateAcousticTriangle(window_, preferences, trace, op.Context().useTracingEngine);
     if (!engine_) return false;  // told: a calculation must not run on without attenuations
-    noise_.emplace(run_);
+    // The lists read the run while they are made: on this thread, where a
+    // failure can be shown.
+    energies_.emplace(run_.get(), strings_.get(), 0);
+    legs_.emplace(db_, window_, strings_.get());
+    packages_.emplace(run_.get(), strings_.get(), window_);
+    noise_.emplace(run_.get());
+    emission_ = GetDiagnosticsEmission() != 0;
     return true;
 }
 
-std::optional<int16> FReceiverCalculation::CalculateReceivers() {
-    GASPntIter receivers(new FReceiverAllSet(db_));
-    const long receiverCount = FReceiverAllSet(db_).GetNum();
-    int16 walk = receivers.First();
-    if (walk != PtOK) {
-        if (IsListStatusError(walk)) {
-            ReportDBError(window_, walk, kModule, __LINE__);
-            return std::nullopt;
-        }
-        MessageBox(window_, ApplicationText(kNoReceivers), "Calc break", MB_OK);
-        return std::nullopt;
-    }
-    progress_.LoadLine1Text(26003);
-    progress_.SetRange(0, static_cast<int16>(std::min<long>(receiverCount, INT16_MAX)));
-    progress_.EnableCancel(true);
-    progress_.Show();
-
-    for (; walk == PtOK; walk = receivers.Next()) {
-        auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
-        if (receivers.Flag() == 1) {
-            std::ostringstream line;
-            line << "Calculating " << static_cast<const PtObject*>(receiver) << " ...";
-            progress_.SetLine1Text(Cut(line.str(), 100));
-            progress_.SetLine2Text("");
-            ++counter_;
-            if (progress_.StepAndPoll(static_cast<int16>(std::min<int32>(counter_, INT16_MAX)), 1,
-                                      false) == kProgressCancel) {
-                cancelled_ = true;
-                break;
-            }
-        }
-        if (!receiver || !receiver->results_.IsEmpty()) continue;
-        const Outcome outcome = CalculateReceiver(receiver, receivers.GetPoint());
-        if (outcome == Outcome::Failed) return std::nullopt;
-        if (outcome == Outcome::Stop) break;
-        // The receivers before this one have their results, this one and the
-        // rest have none: incomplete, however many there were.
-        if (outcome == Outcome::StoreFailed) return static_cast<int16>(counter_ <= 0 ? 0 : 1);
-    }
-    if (IsListStatusError(walk)) {
-        ReportDBError(window_, walk, kModule, __LINE__);
-        return std::nullopt;
-    }
-    int16 flag = 2;
-    if (cancelled_) flag = counter_ <= 0 ? 0 : (counter_ < receiverCount ? 1 : 2);
-    return flag;
+void FReceiverWorker::End() {
+    engine_.reset();
+    if (noise_) noise_->Reset();
+    if (energies_) energies_->Clear();
+    packages_.reset();
+    legs_.reset();
+    energies_.reset();
+    noise_.reset();
+    if (db_) DeleteRunTimeObjects(db_);
+    run_.reset();
 }
 
-FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver* receiver,
-                                                                      FPoint* receiverPoint) {
+void FReceiverWorker::Status(const std::string& text) {
+    std::lock_guard lock(pool_.mutex);
+    pool_.status[index_] = text;
+}
+
+bool FReceiverWorker::Stopped() { return stop_.stop_requested() || context_->calcBreakCancelled; }
+
+void FReceiverWorker::Run(std::stop_token stop) {
+    stop_ = stop;
+    long job = -1;
+    FForwardedBoxes boxes(pool_, stop_, job);
+    ScopedThreadMessageBoxes boxesInForce(boxes);
+    FCalcContextScope inForce(*context_);
+    for (;;) {
+        job = pool_.Take(stop_, index_);
+        if (job < 0) return;
+        PtObjectId receiver, point;
+        float32 carry[2][kSourceHeights];
+        {
+            std::lock_guard lock(pool_.mutex);
+            FReceiverPool::Job& j = pool_.jobs[job];
+            receiver = j.receiver;
+            point = j.point;
+            // The engine's own carry is exact after the receiver before this
+            // one; otherwise the last one stored is the best guess. A guess
+            // that the receiver reads is checked when it is stored.
+            if (j.forced)
+                std::memcpy(carry, j.carry, sizeof carry);
+            else if (lastJob_ == job - 1)
+                std::memcpy(carry, engine_->GetCarry().band7, sizeof carry);
+            else
+                std::memcpy(carry, pool_.storedCarry, sizeof carry);
+        }
+        FReceiverOutcome outcome;
+        std::memcpy(outcome.carryAtStart, carry, sizeof carry);
+        engine_->StartCarry(carry);
+        Calculate(receiver, point, outcome);
+        outcome.carry = engine_->GetCarry();
+        lastJob_ = job;
+        pool_.Done(job, std::move(outcome));
+    }
+}
+
+void FReceiverWorker::Calculate(PtObjectId receiverId, PtObjectId pointId, FReceiverOutcome& out) {
+    context_->calcBreakCancelled = false;
+    PtObject* receiverObject = nullptr;
+    PtObject* pointObject = nullptr;
+    int16 st = db_->Load(receiverId, receiverObject);
+    PtHolder<PtObject> receiverHeld(receiverObject);
+    if (st == PtOK) st = db_->Load(pointId, pointObject);
+    PtHolder<PtObject> pointHeld(pointObject);
+    auto* receiver = dynamic_cast<FReceiver*>(receiverObject);
+    auto* point = dynamic_cast<FPoint*>(pointObject);
+    if (st == PtOK && (!receiver || !point)) st = PtErrWrongClass;
+    if (st != PtOK) {
+        ReportDBError(window_, st, kModule, __LINE__);
+        out.kind = FReceiverOutcome::Kind::Failed;
+        return;
+    }
+    emit_.str("");
+    out.kind = CalculateReceiver(receiver, point, out);
+    out.emission = emit_.str();
+    out.calcBreakCancelled = context_->calcBreakCancelled;
+}
+
+// Steps 7 and 8 for one receiver, and what step 9 stores.
+FReceiverOutcome::Kind FReceiverWorker::CalculateReceiver(FReceiver* receiver,
+                                                          FPoint* receiverPoint,
+                                                          FReceiverOutcome& out) {
+    using Kind = FReceiverOutcome::Kind;
     FFreeEnergyList& energies = *energies_;
     FLegList& legs = *legs_;
     FIntersectPackageList& packages = *packages_;
     FNoiseManager& noise = *noise_;
+    std::ostream* emit = emission_ ? &emit_ : nullptr;
     bool stopReceiver = false, discard = false;
 
     PertMan pertMan;
@@ -417,24 +589,21 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
     PtHolder<FGroundZone> groundZone;
     int16 treeStatus = 0, groundStatus = 0;
     if (treeZones.GetNum() > 0) {
-        progress_.SetLine2Text("Scanning tree zones");
-        progress_.Show();
+        Status("Scanning tree zones");
         FindTreeZoneAt(treeZones, receiverPoint, treeStatus, treeZone);
     }
     if (groundZones.GetNum() > 0) {
-        progress_.SetLine2Text("Scanning ground zones");
-        progress_.Show();
+        Status("Scanning ground zones");
         FindGroundZoneAt(groundZones, receiverPoint, groundStatus, groundZone);
     }
-    progress_.LoadLine2Text(26004);
-    progress_.Show();
+    Status(strings_->Load(26004));
     if (const int16 st = energies.Compute(receiver); IsListStatusError(st)) {
         ReportDBError(window_, st, kModule, __LINE__);
-        return Outcome::Failed;
+        return Kind::Failed;
     }
     auto results = std::make_unique<FReceiverResults>();
     // Perturbation results made for this receiver stay in memory, held
-    // here, until the receiver's results are stored with them.
+    // here, until the receiver's results are handed over.
     std::vector<PtHolder<FPerturbVectorResult>> newPerturbations;
     energies.First();
 
@@ -448,17 +617,16 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                             : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
         segment->AddToNoiseManager(&noise);
         noise.receiverFactor_ = factor;
-        if (emit_) {
-            *emit_ << "\"Receiver:\"," << receiverPoint->x_.Value() << ','
-                   << receiverPoint->y_.Value() << ',' << receiverPoint->z_.Value() << ",\""
-                   << receiver->name_.str() << "\"\n";
-            noise.WriteEmissionBlock(emit_);
+        if (emit) {
+            *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ','
+                  << receiverPoint->y_.Value() << ',' << receiverPoint->z_.Value() << ",\""
+                  << receiver->name_.str() << "\"\n";
+            noise.WriteEmissionBlock(emit);
         }
         std::string segmentName;
         int segmentNumber = 0;
         SegmentLabel(segment, segmentName, segmentNumber);
-        progress_.LoadLine2Text(26005);
-        progress_.Show();
+        Status(strings_->Load(26005));
         DeleteRunTimeObjects(db_);
         legs.Build(receiver, segment, groundZone.get(), groundStatus, treeZone.get(), treeStatus);
         legs.First();
@@ -468,8 +636,7 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                 std::ostringstream line;
                 line << "Subdividing elementals, seg " << segmentNumber << " of \n     "
                      << segmentName;
-                progress_.SetLine2Text(Cut(line.str(), 120));
-                progress_.Show();
+                Status(Cut(line.str(), 120));
             }
             packages.Build(receiver, segment, &legs);
             int16 continuation = 0;
@@ -486,11 +653,11 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                 noise.ComputeEmissions(f1, f2);
                 noise.geometryFactor_ =
                     static_cast<float32>(SegmentPortionFactor(*segment, *receiverPoint, f1, f2));
-                if (emit_) {
-                    *emit_ << "\"Subdivision " << legs.GetLegIndex() << '.'
-                           << packages.GetPackageIndex() << "\"," << f1 << ',' << f2 << '\n';
-                    noise.WriteGeometryBlock(emit_);
-                    *emit_ << '\n';
+                if (emit) {
+                    *emit << "\"Subdivision " << legs.GetLegIndex() << '.'
+                          << packages.GetPackageIndex() << "\"," << f1 << ',' << f2 << '\n';
+                    noise.WriteGeometryBlock(emit);
+                    *emit << '\n';
                 }
                 packages.MarkPerturbableBarriers();
                 const float32 angle = packages.SubtendedAngle(*receiverPoint);
@@ -515,22 +682,14 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                              << legs.GetLegIndex() << '.' << packages.GetPackageIndex() << '.'
                              << pertMan.GetCounter() << " (" << pertMan.GetCombinations()
                              << ") \n     " << segmentName;
-                        std::string text = Cut(line.str(), 120);
-                        progress_.SetLine2Text(text);
-                        if (progress_.StepAndPoll(static_cast<int16>(std::min<int32>(
-                                                      std::max(counter_, 0), INT16_MAX)),
-                                                  1, false) == kProgressCancel)
-                            break;
+                        Status(Cut(line.str(), 120));
+                        if (stop_.stop_requested()) break;
                         pertMan.ApplySteps(current->intersects);
                         if (next) pertMan.ApplySteps(next->intersects);
                         engine_->SetSelectedPerturbableBarriers();
-                        AppendIfFits(text, ".", 120);
-                        progress_.SetLine2Text(text);
                         noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
-                        AppendIfFits(text, ".", 120);
-                        progress_.SetLine2Text(text);
                     }
-                    if (emit_) noise.WriteAttenuationBlock(emit_);
+                    if (emit) noise.WriteAttenuationBlock(emit);
                     double total = noise.TotalEnergy();
                     if (total > kMaxEnergy) total = kMaxEnergy;
                     const float32 t = static_cast<float32>(total);
@@ -564,7 +723,7 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                     pertMan.Advance();
                 }
 
-                if (IsCancelled()) {
+                if (Stopped()) {
                     discard = stopReceiver = true;
                     break;
                 }
@@ -575,12 +734,12 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
                         if (st == PtOK) st = results->perturbResults.Append(perturb);
                         if (st != PtOK) {
                             ReportDBError(window_, st, kModule, __LINE__);
-                            return Outcome::StoreFailed;
+                            return Kind::StoreFailed;
                         }
                         perturb->Hold();
                         newPerturbations.emplace_back(perturb);
                     }
-                    if (debug_) debug_->Flush();
+                    ++out.debugFlushes;
                     packages.Next();
                 } else {
                     results->problem_ = 1;
@@ -590,51 +749,386 @@ FReceiverCalculation::Outcome FReceiverCalculation::CalculateReceiver(FReceiver*
             }
             if (IsListStatusError(packages.GetStatus())) {
                 ReportListFailure(window_, packages.GetStatus(), __LINE__);
-                return Outcome::Failed;
+                return Kind::Failed;
             }
             packages.Clear();
-            if (IsCancelled() || stopReceiver) break;
+            if (Stopped() || stopReceiver) break;
             legs.Next();
         }
         if (IsListStatusError(legs.GetStatus())) {
             ReportListFailure(window_, legs.GetStatus(), __LINE__);
-            return Outcome::Failed;
+            return Kind::Failed;
         }
         legs.Clear();
-        if (IsCancelled() || stopReceiver) break;
+        if (Stopped() || stopReceiver) break;
         energies.Next(segmentSum1k);
     }
 
-    // Step 9: store the receiver results whole, or discard them whole.
     if (IsListStatusError(energies.GetStatus())) {
         ReportDBError(window_, energies.GetStatus(), kModule, __LINE__);
-        return Outcome::Failed;
+        return Kind::Failed;
     }
-    if (discard) {
-        newPerturbations.clear();  // never stored: they go with the results
-    } else {
-        FReceiverResults* stored = results.release();
-        int16 st = stored->Assign(db_);
-        if (st == PtOK) {
-            receiver->results_ = stored;
-            st = receiver->Store();
-            // Not stored: the receiver keeps no reference to results the run lacks.
-            if (st != PtOK) receiver->results_.Clear();
+    if (discard || Stopped()) return Kind::Discarded;
+    out.problem = results->problem_;
+    out.noBarrierEnergy = results->noBarrierEnergy_;
+    out.inputHeightEnergy = results->inputHeightEnergy_;
+    out.unperturbedEnergy = results->unperturbedEnergy_;
+    std::memcpy(out.vehicleEnergy, results->vehicleEnergy_, sizeof out.vehicleEnergy);
+    auto& list = results->perturbResults;
+    for (long i = 0; i < list.GetNum(); ++i) {
+        FPerturbVectorResult* r = nullptr;
+        if (const int16 st = list.Get(r, i, PtSTART); st != PtOK) {
+            ReportDBError(window_, st, kModule, __LINE__);
+            return Kind::StoreFailed;
         }
-        stored->Release();
-        newPerturbations.clear();
+        FPerturbationOutcome p;
+        p.pair = dynamic_cast<FPerturbMatrixResult*>(r) != nullptr;
+        p.barrier = r->barrier.GetId();
+        p.point = r->barrierPoint.GetId();
+        if (const PtOnDemand<FBarrier>* b = r->GetSecondBarrier()) p.secondBarrier = b->GetId();
+        if (const PtOnDemand<FBarrierPoint>* q = r->GetSecondPoint()) p.secondPoint = q->GetId();
+        p.levels = r->levels.Values();
+        out.perturbations.push_back(std::move(p));
+        list.Unget(r);
+    }
+    return Kind::Complete;
+}
+
+// Steps 5 to 10: the workers, and the receivers they calculate, stored in
+// the order of the run's receivers.
+class FReceiverCalculation {
+public:
+    explicit FReceiverCalculation(FLongRun& op)
+        : op_(op),
+          window_(op.Window()),
+          run_(&op.Run()),
+          db_(run_->GetDatabase()),
+          progress_(op.Progress()) {}
+    ~FReceiverCalculation() { End(); }
+
+    // Step 5: diagnostics and set-up. False when no engine could be made or
+    // the run could not be read (told).
+    bool SetUp();
+    // Steps 6 to 9: every receiver without results. The final results-valid
+    // flag, or nothing after a database failure (shown).
+    std::optional<int16> CalculateReceivers();
+    // Step 10: the workers end, their engines and lists let go.
+    void End();
+
+private:
+    enum class Outcome { Next, Stop, Failed, StoreFailed };
+    // The receiver's outcome once its worker is done with it, showing its
+    // boxes and polling the dialog meanwhile; false after a Cancel.
+    bool WaitFor(long job, FReceiverOutcome& out);
+    // Step 9: store the receiver's results whole.
+    Outcome Store(FReceiver* receiver, FReceiverOutcome& outcome);
+    void StartWorkers();
+    // The workers stop at their next poll; their receivers not yet complete
+    // are left without results.
+    void Cancel();
+    void StopWorkers();
+
+    FLongRun& op_;
+    TWindow* window_;
+    FRun* run_;
+    PtBase* db_;
+    FProgressDialog& progress_;
+    std::unique_ptr<debugstream> debug_;
+    std::ostream* emit_ = nullptr;
+    std::ostream* vertical_ = nullptr;
+    FReceiverPool pool_;
+    std::vector<std::unique_ptr<FReceiverWorker>> workers_;
+    std::vector<std::jthread> threads_;
+    int32 counter_ = -1;
+    bool stopping_ = false;
+};
+
+bool FReceiverCalculation::SetUp() {
+    if (GetDiagnosticsHorizontal() != 0) debug_ = std::make_unique<debugstream>(run_);
+    vertical_ = op_.DiagnosticsFile(GetDiagnosticsVertical(), "diag.zor");
+    emit_ = op_.DiagnosticsFile(GetDiagnosticsEmission(), "emit.csv");
+    progress_.SetLine1Text("Preparing for calculation");
+    progress_.SetLine2Text("");
+    progress_.Show();
+    LoadUserDefinedVehicles(op_.Context(), run_);
+    // The run's preferences and emission are made now when it has none, so
+    // that the copies the workers read have them.
+    if (FEmission* emission = run_->GetEmission()) emission->Release();
+    return true;
+}
+
+void FReceiverCalculation::StartWorkers() {
+    // Every worker's engine is made here, one after the other: the tables all
+    // engines read are built as the first is made.
+    long count = static_cast<long>(pool_.jobs.size());
+    int wanted = GetCalculationWorkers();
+    if (wanted <= 0) wanted = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // One trace file cannot take the lines of several engines at once.
+    if (vertical_) wanted = 1;
+    const int n = static_cast<int>(std::clamp<long>(count, 1, std::min(wanted, kMaxWorkers)));
+    PtHolder<FPreferences> preferences(run_->GetPreferences());
+    pool_.status.assign(n, std::string());
+    for (int i = 0; i < n; ++i) {
+        auto worker = std::make_unique<FReceiverWorker>(pool_, i);
+        if (!worker->SetUp(op_, preferences.get(), vertical_)) break;
+        workers_.push_back(std::move(worker));
+    }
+    // Each worker calculates in a context of its own, as the engines left it.
+    for (auto& worker : workers_) worker->SetContext(op_.Context());
+}
+
+std::optional<int16> FReceiverCalculation::CalculateReceivers() {
+    // Step 6: the receivers in their order, and those that need results.
+    struct Entry {
+        PtObjectId receiver;
+        bool first;  // the receiver's first point: a step of the dialog
+        long job;    // -1: nothing to calculate
+    };
+    std::vector<Entry> entries;
+    {
+        GASPntIter receivers(new FReceiverAllSet(db_));
+        int16 walk = receivers.First();
+        if (walk != PtOK) {
+            if (IsListStatusError(walk)) {
+                ReportDBError(window_, walk, kModule, __LINE__);
+                return std::nullopt;
+            }
+            MessageBox(window_, ApplicationText(kNoReceivers), "Calc break", MB_OK);
+            return std::nullopt;
+        }
+        std::set<PtObjectId> queued;
+        for (; walk == PtOK; walk = receivers.Next()) {
+            auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
+            FPoint* point = receivers.GetPoint();
+            Entry entry{receiver ? receiver->GetId() : kNoObject, receivers.Flag() == 1, -1};
+            if (receiver && point && receiver->results_.IsEmpty() &&
+                queued.insert(entry.receiver).second) {
+                entry.job = static_cast<long>(pool_.jobs.size());
+                FReceiverPool::Job job;
+                job.receiver = entry.receiver;
+                job.point = point->GetId();
+                pool_.jobs.push_back(std::move(job));
+                pool_.queue.push_back(entry.job);
+            }
+            entries.push_back(entry);
+        }
+        if (IsListStatusError(walk)) {
+            ReportDBError(window_, walk, kModule, __LINE__);
+            return std::nullopt;
+        }
+    }
+    const long receiverCount = FReceiverAllSet(db_).GetNum();
+    progress_.LoadLine1Text(26003);
+    progress_.SetRange(0, static_cast<int16>(std::min<long>(receiverCount, INT16_MAX)));
+    progress_.EnableCancel(true);
+    progress_.Show();
+
+    if (!pool_.jobs.empty()) {
+        StartWorkers();
+        if (workers_.empty()) return std::nullopt;  // told
+        threads_.reserve(workers_.size());
+        for (auto& worker : workers_)
+            threads_.emplace_back([w = worker.get()](std::stop_token stop) { w->Run(stop); });
+    }
+
+    // A Cancel stops the workers; the receiver the dialog names and those
+    // after it are left without results, as with one thread.
+    bool stopped = false;
+    for (const Entry& entry : entries) {
+        PtObject* object = nullptr;
+        if (entry.receiver != kNoObject && db_->Load(entry.receiver, object) != PtOK)
+            object = nullptr;
+        PtHolder<PtObject> held(object);
+        auto* receiver = dynamic_cast<FReceiver*>(object);
+        if (entry.first) {
+            ++counter_;
+            std::ostringstream line;
+            line << "Calculating " << static_cast<const PtObject*>(receiver) << " ...";
+            progress_.SetLine1Text(Cut(line.str(), 100));
+            progress_.SetLine2Text("");
+            if (progress_.StepAndPoll(static_cast<int16>(std::min<int32>(counter_, INT16_MAX)), 1,
+                                      false) == kProgressCancel)
+                Cancel();
+        }
+        if (stopping_) {
+            stopped = true;
+            break;
+        }
+        if (entry.job < 0 || !receiver) continue;
+        FReceiverOutcome outcome;
+        if (!WaitFor(entry.job, outcome)) {
+            stopped = true;
+            break;
+        }
+        const Outcome result = Store(receiver, outcome);
+        if (result == Outcome::Failed) return std::nullopt;
+        if (result == Outcome::Stop) {
+            stopped = true;
+            break;
+        }
+        // The receivers before this one have their results, this one and the
+        // rest have none: incomplete, however many there were.
+        if (result == Outcome::StoreFailed) return static_cast<int16>(counter_ <= 0 ? 0 : 1);
+    }
+    int16 flag = 2;
+    if (stopped) flag = counter_ <= 0 ? 0 : (counter_ < receiverCount ? 1 : 2);
+    return flag;
+}
+
+void FReceiverCalculation::Cancel() {
+    stopping_ = true;
+    {
+        // Under the lock, so that no worker misses the stop while it waits.
+        std::lock_guard lock(pool_.mutex);
+        for (auto& thread : threads_) thread.request_stop();
+    }
+    pool_.changed.notify_all();
+}
+
+bool FReceiverCalculation::WaitFor(long job, FReceiverOutcome& out) {
+    std::unique_lock lock(pool_.mutex);
+    for (;;) {
+        FReceiverPool::Job& j = pool_.jobs[job];
+        if (j.outcome) {
+            // A receiver that read the carried band 7 and was started with a
+            // guess other than the exact value is calculated again.
+            const bool guessed =
+                j.outcome->carry.read && !SameCarry(j.outcome->carryAtStart, pool_.storedCarry);
+            if (!guessed || j.outcome->kind != FReceiverOutcome::Kind::Complete) {
+                out = std::move(*j.outcome);
+                j.outcome.reset();
+                for (int p = 0; p < 2; ++p)
+                    for (int h = 0; h < kSourceHeights; ++h)
+                        if (!(out.carry.unwritten[p] & (1u << h)))
+                            pool_.storedCarry[p][h] = out.carry.band7[p][h];
+                return true;
+            }
+            j.outcome.reset();
+            j.forced = true;
+            j.worker = -1;
+            std::memcpy(j.carry, pool_.storedCarry, sizeof j.carry);
+            pool_.queue.push_front(job);
+            lock.unlock();
+            pool_.changed.notify_all();
+            lock.lock();
+            continue;
+        }
+        if (stopping_) return false;
+        auto box = std::find_if(pool_.boxes.begin(), pool_.boxes.end(),
+                                [&](const auto& b) { return b.job == job && !b.answer; });
+        if (box != pool_.boxes.end()) {
+            lock.unlock();
+            const int answer = MessageBox(box->owner, box->text, box->caption, box->flags);
+            lock.lock();
+            box->answer = answer;
+            lock.unlock();
+            pool_.changed.notify_all();
+            lock.lock();
+            continue;
+        }
+        const std::string status = j.worker >= 0 ? pool_.status[j.worker] : std::string();
+        lock.unlock();
+        if (!status.empty()) progress_.SetLine2Text(status);
+        if (progress_.StepAndPoll(
+                static_cast<int16>(std::min<int32>(std::max(counter_, 0), INT16_MAX)), 1, false) ==
+                kProgressCancel ||
+            op_.Cancelled()) {
+            Cancel();
+            return false;
+        }
+        lock.lock();
+        if (!pool_.jobs[job].outcome) pool_.changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+}
+
+FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
+                                                          FReceiverOutcome& outcome) {
+    using Kind = FReceiverOutcome::Kind;
+    // A Calc break box answered with Cancel stops the calculation, as the
+    // user's Cancel does.
+    if (outcome.calcBreakCancelled) {
+        op_.Context().calcBreakCancelled = true;
+        if (!stopping_) Cancel();
+    }
+    if (emit_ && !outcome.emission.empty()) *emit_ << outcome.emission;
+    if (debug_)
+        for (int i = 0; i < outcome.debugFlushes; ++i) debug_->Flush();
+    if (outcome.kind == Kind::Failed) return Outcome::Failed;
+    if (outcome.kind == Kind::StoreFailed) return Outcome::StoreFailed;
+    if (outcome.kind == Kind::Discarded || stopping_) return Outcome::Stop;
+
+    auto load = [this](PtObjectId id, auto*& out) -> int16 {
+        out = nullptr;
+        if (id == kNoObject) return PtOK;
+        PtObject* object = nullptr;
+        if (const int16 st = db_->Load(id, object); st != PtOK) return st;
+        out = dynamic_cast<std::remove_reference_t<decltype(*out)>*>(object);
+        if (!out) {
+            object->Release();
+            return PtErrWrongClass;
+        }
+        return PtOK;
+    };
+    auto results = std::make_unique<FReceiverResults>();
+    results->problem_ = outcome.problem;
+    results->noBarrierEnergy_ = outcome.noBarrierEnergy;
+    results->inputHeightEnergy_ = outcome.inputHeightEnergy;
+    results->unperturbedEnergy_ = outcome.unperturbedEnergy;
+    std::memcpy(results->vehicleEnergy_, outcome.vehicleEnergy, sizeof outcome.vehicleEnergy);
+    // Held until the receiver's results are stored with them.
+    std::vector<PtHolder<FPerturbVectorResult>> perturbations;
+    for (const FPerturbationOutcome& p : outcome.perturbations) {
+        FBarrier *barrier = nullptr, *secondBarrier = nullptr;
+        FBarrierPoint *point = nullptr, *secondPoint = nullptr;
+        int16 st = load(p.barrier, barrier);
+        PtHolder<FBarrier> barrierHeld(barrier);
+        if (st == PtOK) st = load(p.point, point);
+        PtHolder<FBarrierPoint> pointHeld(point);
+        if (st == PtOK) st = load(p.secondBarrier, secondBarrier);
+        PtHolder<FBarrier> secondBarrierHeld(secondBarrier);
+        if (st == PtOK) st = load(p.secondPoint, secondPoint);
+        PtHolder<FBarrierPoint> secondPointHeld(secondPoint);
+        FPerturbVectorResult* made = nullptr;
+        if (st == PtOK) {
+            made = p.pair ? new FPerturbMatrixResult(barrier, point, secondBarrier, secondPoint)
+                          : new FPerturbVectorResult(barrier, point);
+            for (const float32 level : p.levels) made->levels.Append(level);
+            st = made->Assign(db_);
+            if (st == PtOK) st = results->perturbResults.Append(made);
+            perturbations.emplace_back(made);  // the hold of new
+        }
         if (st != PtOK) {
             ReportDBError(window_, st, kModule, __LINE__);
             return Outcome::StoreFailed;
         }
     }
-    return IsCancelled() ? Outcome::Stop : Outcome::Next;
+    FReceiverResults* stored = results.release();
+    int16 st = stored->Assign(db_);
+    if (st == PtOK) {
+        receiver->results_ = stored;
+        st = receiver->Store();
+        // Not stored: the receiver keeps no reference to results the run lacks.
+        if (st != PtOK) receiver->results_.Clear();
+    }
+    stored->Release();
+    perturbations.clear();
+    if (st != PtOK) {
+        ReportDBError(window_, st, kModule, __LINE__);
+        return Outcome::StoreFailed;
+    }
+    if (!stopping_ && op_.Cancelled()) Cancel();
+    return Outcome::Next;
+}
+
+void FReceiverCalculation::StopWorkers() {
+    Cancel();
+    threads_.clear();  // joins
 }
 
 void FReceiverCalculation::End() {
-    engine_.reset();
-    noise_->Reset();
-    energies_->Clear();
+    StopWorkers();
+    for (auto& worker : workers_) worker->End();
+    workers_.clear();
 }
 
 }  // namespace

@@ -192,4 +192,12 @@ std::unique_ptr<ZORAcousticTriangle> CreateAcousticTriangle(TWindow* owner,
 
 const char* GetAcousticsEngineVersion() { return "2.3"; }
 
+void ZORAcousticTriangle::StartCarry(const float32 (&band7)[2][kSourceHeights]) {
+    if (engine_) engine_->StartCarry(band7);
+}
+
+ZORAcousticTriangle::Carry ZORAcousticTriangle::GetCarry() const {
+    return engine_ ? engine_->GetCarry() : Carry{};
+}
+
 }  // namespace vek

@@ -89,6 +89,12 @@ public:
     int16 SetAllPerturbableBarriers();
     int16 CheckStatus();
 
+    // What one calculation leaves to the next (see
+    // HSimpleAcoustic3DDesignTriangle::StartCarry); the substitute carries nothing.
+    using Carry = HSimpleAcoustic3DDesignTriangle::Carry;
+    void StartCarry(const float32 (&band7)[2][kSourceHeights]);
+    Carry GetCarry() const;
+
 private:
     std::unique_ptr<HVEKAcousticTriangle> engine_;
     std::unique_ptr<ZORDummyTriangle> dummy_;

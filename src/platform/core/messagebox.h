@@ -99,6 +99,20 @@ private:
     std::unique_ptr<MessageBoxHandler> previous_;
 };
 
+// Puts a handler in force on this thread alone for the scope's lifetime: the
+// boxes of a worker thread go to the thread that may show them. The handler
+// is not owned.
+class ScopedThreadMessageBoxes {
+public:
+    explicit ScopedThreadMessageBoxes(MessageBoxHandler& handler);
+    ~ScopedThreadMessageBoxes();
+    ScopedThreadMessageBoxes(const ScopedThreadMessageBoxes&) = delete;
+    ScopedThreadMessageBoxes& operator=(const ScopedThreadMessageBoxes&) = delete;
+
+private:
+    MessageBoxHandler* previous_;
+};
+
 // The box for a broken internal condition: "Assertion failed: %s, file %s, line %d".
 void AssertionFailed(const char* expression, const char* file, int line);
 

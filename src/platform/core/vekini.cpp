@@ -30,6 +30,10 @@ std::size_t GetMasterDictionaryName(char* buffer, std::size_t size) {
     return GetPrivateProfileString("VEK", "MasterDictionary", "", buffer, size, kVekIniFile);
 }
 
+int GetCalculationWorkers() {
+    return GetPrivateProfileInt("VEK", "CalculationWorkers", 0, kVekIniFile);
+}
+
 bool IsDiskSpaceCheckEnabled() {
     char value[10];
     GetPrivateProfileString("VEK", "DiskSpaceCheck", "", value, sizeof value, kVekIniFile);

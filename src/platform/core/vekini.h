@@ -19,6 +19,10 @@ int GetDiagnosticsBermOrder();
 std::size_t GetNMPlotExecutable(char* buffer, std::size_t size);
 std::size_t GetMasterDictionaryName(char* buffer, std::size_t size);
 
+// [VEK] CalculationWorkers: how many threads a calculation may use; 0 (or no
+// entry) leaves it to the number of cores.
+int GetCalculationWorkers();
+
 // On unless [VEK] DiskSpaceCheck says NO (in any letter case).
 bool IsDiskSpaceCheckEnabled();
 

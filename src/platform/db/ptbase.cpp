@@ -408,6 +408,40 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
     return PtOK;
 }
 
+int16 PtBase::OpenCopy(PtBase& source) {
+    detail_.clear();
+    if (state_ == kDisconnected) return PtErrNotConnected;
+    if (state_ == kOpen) return PtErrAlreadyOpen;
+    if (source.state_ != kOpen || !source.db_) return PtErrNotOpen;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(":memory:", &db_, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source.db_, "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) rc = finished;
+        } else {
+            rc = sqlite3_errcode(db_);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        detail_ = std::string("copy of ") + source.directory_.string() + ": " + sqlite3_errstr(rc);
+        CloseFile();
+        return StatusOf(rc);
+    }
+    runId_ = source.runId_;
+    classRows_ = source.classRows_;
+    classById_ = source.classById_;
+    storedNextId_ = source.storedNextId_;
+    nextId_ = source.nextId_;
+    classes_ = source.classes_;
+    directory_.clear();
+    state_ = kOpen;
+    return PtOK;
+}
+
 int16 PtBase::WriteIndexFile() {
     const auto path = directory_ / kRunIndexFile;
     const auto temp = directory_ / (std::string(kRunIndexFile) + ".tmp");

@@ -66,6 +66,12 @@ public:
     // Readies a directory to receive a copy of a run (Save As).
     int16 Prepare(const std::string& directory, int16 mode);
     int16 Close();
+    // Opens a copy in memory of another open run, as that database sees it
+    // now, uncommitted changes too: no directory, no lock, no index card, and
+    // what is stored in the copy stays there. Made on the thread of the source;
+    // afterwards the copy is one thread's alone, so that a calculation on
+    // another thread reads the run without touching the source.
+    int16 OpenCopy(PtBase& source);
 
     int GetState() const { return state_; }
     const std::filesystem::path& GetDirectory() const { return directory_; }
