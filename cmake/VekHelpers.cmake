@@ -13,7 +13,8 @@ function(vek_library name)
 endfunction()
 
 # vek_test(<name> SOURCES ... LINKS ...)
-#   A GoogleTest executable whose cases CTest lists one by one. Tests run in
+#   A GoogleTest executable whose cases CTest lists one by one, labelled with
+#   the executable's name (a preset can run one executable's cases). Tests run in
 #   their own build directory with the Windows directory pointed at a scratch
 #   folder, so no test reads or writes the user's settings.
 function(vek_test name)
@@ -23,7 +24,7 @@ function(vek_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows")
+    PROPERTIES LABELS ${name} ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows")
   # QT_QPA_PLATFORM=offscreen comes from the test presets: a second variable
   # here would be split off as a property of its own.
 endfunction()

@@ -3,7 +3,7 @@
 # "vek.ini" into the Windows directory when there is none, then configures and
 # builds one preset (default: dev), or the fuzz targets of the DXF reader and of the earlier
 # program's file reader with clang (fuzz).
-#   scripts/setup.sh [dev|release|asan|fuzz]
+#   scripts/setup.sh [dev|release|asan|tsan|fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
