@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "acoustics/acmath.h"
 #include "acoustics/acsettng.h"
@@ -286,6 +287,50 @@ TEST_F(EngineFacadeTest, ARayTwoLegPairsShareIsCalculatedOnce) {
     ASSERT_EQ(engine.CalcAttenuations(m), kLegsUsable);
     EXPECT_EQ(kept.Misses(), 12);
     EXPECT_EQ(kept.Hits(), 6);  // the left plane found what the right one just calculated
+}
+
+// No profile the engine builds puts the critical band at 7 (the NHPP's path
+// difference keeps it at 630 Hz or above), so this plane is put there by hand.
+class Band7Plane : public HSimpleAcousticDesignPlane {
+public:
+    using HSimpleAcousticDesignPlane::HSimpleAcousticDesignPlane;
+    void ForceCriticalBand(int16 band) { criticalBand_ = band; }
+};
+
+// With the critical band at 7 a row's low bands follow band 7 as the row held
+// it: the plane notes that it read the value it was started with, and the
+// result follows that value. A row calculated otherwise writes band 7 first.
+TEST_F(EngineFacadeTest, ARowThatReadsTheCarriedBand7SaysSo) {
+    HVEKAcousticTriangle engine(prefs, nullptr);  // the tables every plane reads
+    auto leg = Leg(4);
+    Band7Plane plane(nullptr);
+    plane.SetBandTables(engine.GetRightPlane().GetBandTables());
+    auto calculate = [&](float carried, bool band7) {
+        const float32 start[kSourceHeights] = {carried, carried, carried};
+        plane.StartCarry(start);
+        plane.BuildGeometry(leg.get());
+        plane.GetStatus();
+        plane.ResetWorkingList();
+        plane.Prepare(0);
+        if (band7) plane.ForceCriticalBand(7);
+        EXPECT_TRUE(plane.CalculateAttenuations(0));
+        const float* row = (*plane.GetAttenuations())[0];
+        return std::vector<float>(row, row + kNumBands);
+    };
+    const std::vector<float> half = calculate(0.5f, true);
+    EXPECT_TRUE(plane.ReadCarried());
+    const std::vector<float> quarter = calculate(0.25f, true);
+    EXPECT_TRUE(plane.ReadCarried());
+    EXPECT_NE(half[3], quarter[3]);
+    EXPECT_EQ(half[12], quarter[12]);
+
+    calculate(0.5f, false);
+    EXPECT_FALSE(plane.ReadCarried());
+    EXPECT_EQ(plane.UnwrittenRows(), 0b110);  // rows 1 and 2 keep what they were started with
+    float32 band7[kSourceHeights];
+    plane.CarriedBand7(band7);
+    EXPECT_EQ(band7[1], 0.5f);
+    EXPECT_NE(band7[0], 0.5f);
 }
 
 // Rows are shared only between profiles equal bit for bit: a wall whose top
