@@ -9,6 +9,7 @@
 #include "app/zorrunaccess.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/interfac.h"
+#include "contour/contlvl.h"
 #include "dialogs/dlgtpl.h"
 #include "document/poetdoc.h"
 #include "document/printscale.h"
@@ -55,6 +56,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterViewCommands(app.Commands());
         RegisterImportCommands(app.Commands());
         RegisterDXFImportCommand(app.Commands());
+        RegisterContourLevelsCommand(app.Commands());
         RegisterDialogCommands(app.Commands());
         result = app.Run();
     }

@@ -16,6 +16,40 @@ namespace {
 
 using K = ControlKind;
 
+// Define Contour Levels: the absolute and the relative levels, OK, Cancel and Help down the right.
+DialogResource MakeContourLevelsDialog() {
+    DialogResource d{kContourLevelsDialog, "Define Contour Levels", true, 262, 160, "Arial", 8, {}};
+    const struct {
+        const char* group;
+        std::vector<const char*> usedFor;
+        const char* unit;
+        int top, firstId;
+    } groups[] = {{" Absolute Contour Levels", {"Sound Level Contours"}, "dBA", 4, 101},
+                  {" Relative Contour Levels",
+                   {"Noise Reduction Contours", "Level Difference Contours"},
+                   "dB",
+                   80,
+                   104}};
+    for (const auto& g : groups) {
+        d.controls.push_back({-1, K::GroupBox, g.group, 6, g.top, 200, 74});
+        d.controls.push_back({-1, K::Static, "used for:", 14, g.top + 12, 40, 10});
+        for (std::size_t i = 0; i < g.usedFor.size(); ++i)
+            d.controls.push_back(
+                {-1, K::Static, g.usedFor[i], 56, g.top + 12 + 10 * static_cast<int>(i), 140, 10});
+        const std::string unit = std::string(" (") + g.unit + "):";
+        const std::string labels[] = {"Range Minimum" + unit, "Range Maximum" + unit,
+                                      "Step inside range" + unit};
+        for (int i = 0; i < 3; ++i) {
+            d.controls.push_back({-1, K::Static, labels[i], 14, g.top + 34 + 13 * i, 110, 10});
+            d.controls.push_back({g.firstId + i, K::Edit, "", 130, g.top + 32 + 13 * i, 50, 12});
+        }
+    }
+    d.controls.push_back({1, K::DefPushButton, "OK", 212, 8, 44, 14});
+    d.controls.push_back({2, K::PushButton, "Cancel", 212, 26, 44, 14});
+    d.controls.push_back({998, K::PushButton, "Help", 212, 44, 44, 14});
+    return d;
+}
+
 // Show/Hide: three columns of check boxes (objects, point names, point numbers).
 DialogResource MakeShowHideDialog() {
     DialogResource d{kShowHideDialog, "Show/Hide VEK Objects", true, 311, 178, "Arial", 8, {}};
@@ -201,6 +235,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     AddTrafficDialogs(dialogs);
     AddBarrierAndReceiverDialogs(dialogs);
     AddOutlineAndSettingsDialogs(dialogs);
+    dialogs.push_back(MakeContourLevelsDialog());
     return dialogs;
 }
 

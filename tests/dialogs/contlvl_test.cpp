@@ -1,0 +1,90 @@
+// Define Contour Levels on the sample run in the program: ranges typed upside down put right,
+// stored levels out of range replaced by the defaults, the validators' limits, and command 101.
+#include "contour/contlvl.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "nobject/prefer.h"
+#include "outlinefixture.h"
+
+namespace vek::test {
+namespace {
+
+class ContourLevels : public InputDialogs {
+protected:
+    void SetUp() override {
+        InputDialogs::SetUp();
+        RegisterContourLevelsCommand(app_->Commands());  // as the program's start does
+        OpenSample();
+        boxes_->Clear();
+    }
+    PtHolder<FPreferences> Preferences() { return PtHolder<FPreferences>(Doc()->GetPreferences()); }
+    static QLineEdit* Edit(TDialog& d, int id) {
+        return qobject_cast<QLineEdit*>(d.GetDlgItem(id));
+    }
+    static void Type(TDialog& d, int id, const char* text) {
+        QLineEdit* e = Edit(d, id);
+        ASSERT_NE(e, nullptr) << id;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(ContourLevels, RangesTypedUpsideDownAreStoredInOrder) {
+    auto dialog = std::make_unique<FContourLevelsDialog>(nullptr, Doc());
+    ASSERT_TRUE(dialog->Create());
+    // The run's levels as stored (the defaults of a new run).
+    EXPECT_EQ(Edit(*dialog, 101)->text(), "0.00");
+    EXPECT_EQ(Edit(*dialog, 102)->text(), "150.00");
+    EXPECT_EQ(Edit(*dialog, 104)->text(), "-30.00");
+    Type(*dialog, 101, "70");
+    Type(*dialog, 102, "50");
+    Type(*dialog, 103, "2.5");
+    Type(*dialog, 104, "-35");  // a relative minimum below zero is accepted
+    Type(*dialog, 105, "10");
+    dialog->CmOk();
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    PtHolder<FPreferences> p = Preferences();
+    EXPECT_EQ(p->soundLevelContours_.first, 50);
+    EXPECT_EQ(p->soundLevelContours_.last, 70);
+    EXPECT_EQ(p->soundLevelContours_.step, 2.5f);
+    EXPECT_EQ(p->levelDifferenceContours_.first, -35);
+    EXPECT_EQ(p->levelDifferenceContours_.last, 10);
+    EXPECT_TRUE(Doc()->IsDirty());
+}
+
+TEST_F(ContourLevels, LevelsOutOfRangeOpenAsTheDefaultsAndANegativeAbsoluteLevelIsRefused) {
+    {
+        PtHolder<FPreferences> p = Preferences();
+        p->soundLevelContours_.last = 2000;
+        ASSERT_EQ(p->Store(), PtOK);
+    }
+    auto dialog = std::make_unique<FContourLevelsDialog>(nullptr, Doc());
+    ASSERT_TRUE(dialog->Create());
+    EXPECT_EQ(Edit(*dialog, 102)->text(), "150.00");
+    EXPECT_EQ(Edit(*dialog, 106)->text(), "1.00");
+    // The absolute fields take no sign; the typed minus never reaches the field.
+    Type(*dialog, 101, "-5");
+    EXPECT_EQ(Edit(*dialog, 101)->text().toStdString().find('-'), std::string::npos);
+}
+
+TEST_F(ContourLevels, CommandOpensTheDialogOnTheRun) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        seen = modal != nullptr;
+        if (!modal) return;
+        Save(modal->grab().toImage(), "contour-levels.png");
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+            if (b->text() == "Cancel") QTest::mouseClick(b, Qt::LeftButton);
+    });
+    EXPECT_TRUE(app_->RouteCommand(kCmContourLevels));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Doc()->IsDirty());
+}
+
+}  // namespace
+}  // namespace vek::test
