@@ -116,6 +116,38 @@ DialogResource MakePrintScaleDialog() {
         }};
 }
 
+// The puck's z entry: the value in the run's units and what the puck's keys do here.
+DialogResource MakeZPuckDialog() {
+    DialogResource d{kZPuckDialog,
+                     "Enter Object's Z Coordinate Using Puck",
+                     true,
+                     224,
+                     129,
+                     "Arial",
+                     8,
+                     {
+                         {1, K::DefPushButton, "OK", 174, 6, 44, 14},
+                         {2, K::PushButton, "Cancel", 174, 24, 44, 14},
+                         {998, K::PushButton, "Help", 174, 42, 44, 14},
+                         {318, K::Static, "Z Coordinate", 8, 10, 72, 9},
+                         {317, K::Edit, "", 82, 8, 80, 12, 0, TextAlign::Right},
+                         {-1, K::GroupBox, "Puck Key Functions:", 6, 28, 162, 96},
+                     }};
+    const char* lines[] = {"0 - 9:  Alpha Input for this Dialog",
+                           "B:  Backspace in Z Coordinate Edit Field",
+                           "C:  Clear Z Coordinate Edit Field",
+                           "E:  Enter/Ok - Ends Z Coordinate Input",
+                           "A:  Brings you to this Dialog when Digitizing",
+                           "D:  Delete/Undo Last Point when Digitizing",
+                           "F:  Toggle Snap Mode when Digitizing"};
+    int y = 40;
+    for (const char* line : lines) {
+        d.controls.push_back({-1, K::Static, line, 12, y, 152, 9});
+        y += 11;
+    }
+    return d;
+}
+
 // The sound levels table: report header rows 1 to 9 (with the pavement note), a border row, the
 // column titles over rows 11 to 16, the units row and a border row, over 13 columns.
 DialogResource MakeSoundLevelsDialog() {
@@ -228,6 +260,7 @@ std::vector<DialogResource> MakeShellDialogs() {
          }});
     dialogs.push_back(MakeShowHideDialog());
     dialogs.push_back(MakePrintScaleDialog());
+    dialogs.push_back(MakeZPuckDialog());
     dialogs.push_back(MakeTerrainLineDialog());
     dialogs.push_back(MakeInputPage(kTerrainLineGeneralDialog, 200, {}));
     dialogs.push_back(MakeNotesPage(kTerrainLineNotesDialog, 200, 205));

@@ -239,6 +239,7 @@ constexpr uint32 kGeneralPreferencesDialog = 27600;
 constexpr uint32 kInputDefaultsDialog = 27700;
 constexpr uint32 kContourLevelsDialog = 19500;
 constexpr uint32 kPrintScaleDialog = 25793;
+constexpr uint32 kZPuckDialog = 25794;
 constexpr uint32 kFileOpenDialog = 1536;
 constexpr uint32 kTerrainLineDialog = 26000;
 constexpr uint32 kTerrainLineGeneralDialog = 26200;

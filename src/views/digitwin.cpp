@@ -1,6 +1,11 @@
 #include "views/digitwin.h"
 
+#include <QCursor>
+#include <QWidget>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "kxcad/kxgeom3d.h"
@@ -61,6 +66,25 @@ FDigitizerWindow::FDigitizerWindow(TWindow* host) : host_(host) {
 
 FDigitizerWindow::~FDigitizerWindow() {
     if (m_hContext) TabletClose(m_hContext);
+}
+
+namespace {
+void SetHostCursor(TWindow* host, TCursorId cursor, bool centre) {
+    if (!host) return;
+    host->SetCursor(cursor);
+    QWidget* w = host->GetHandle();
+    if (!centre || !w) return;
+    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QCursor::setPos((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
+}
+}  // namespace
+
+void FDigitizerWindow::SetDigitizingCursor(bool centre) {
+    SetHostCursor(host_, TCursorId::Digitizing, centre);
+}
+
+void FDigitizerWindow::SetInputCursor(bool centre) {
+    SetHostCursor(host_, TCursorId::Input, centre);
 }
 
 void FDigitizerWindow::PuckButton(uint16 key, int32 x, int32 y) {
@@ -137,23 +161,56 @@ void FDigitizerWindow::WorldToTablet(const FPoint& point, FPoint& result) const 
     Transform(inverse, point, result);
 }
 
+namespace {
+// A number with at least one digit, a point and two decimals, without its sign.
+bool TwoDecimalShape(const std::string& digits) {
+    const std::size_t n = digits.size();
+    if (n < 4 || digits[n - 3] != '.') return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != n - 3 && !std::isdigit(static_cast<unsigned char>(digits[i]))) return false;
+    return true;
+}
+
+// Splits a sign off and brings a hand-typed number into the two-decimal shape.
+std::string Magnitude(const std::string& text, bool& negative) {
+    negative = !text.empty() && text[0] == '-';
+    std::string digits = negative ? text.substr(1) : text;
+    if (TwoDecimalShape(digits)) return digits;
+    char formatted[64];
+    std::snprintf(formatted, sizeof formatted, "%.2f",
+                  std::fabs(std::strtod(text.c_str(), nullptr)));
+    return formatted;
+}
+
+std::string WithSign(const std::string& digits, bool negative) {
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return negative && !zero ? "-" + digits : digits;
+}
+}  // namespace
+
 void AppendPuckDigit(std::string& text, char digit) {
-    const std::size_t n = text.size();
-    if (n < 3) return;
-    text[n - 3] = text[n - 2];
-    text[n - 2] = '.';
-    text += digit;
-    while (text.size() > 1 && text[1] != '.' && text[0] == '0') text.erase(0, 1);
+    if (text.size() < 3) return;
+    bool negative = false;
+    std::string digits = Magnitude(text, negative);
+    const std::size_t n = digits.size();
+    digits[n - 3] = digits[n - 2];
+    digits[n - 2] = '.';
+    digits += digit;
+    while (digits.size() > 1 && digits[1] != '.' && digits[0] == '0') digits.erase(0, 1);
+    text = WithSign(digits, negative);
 }
 
 void PuckBackspaceText(std::string& text, double value) {
     if (std::fabs(value) <= 1e-7) return;
-    const std::size_t n = text.size();
-    if (n < 4) return;
-    text.pop_back();
-    text[n - 3] = text[n - 4];
-    text[n - 4] = '.';
-    if (n == 4) text.insert(0, "0");
+    if (text.size() < 4) return;
+    bool negative = false;
+    std::string digits = Magnitude(text, negative);
+    const std::size_t n = digits.size();
+    digits.pop_back();
+    digits[n - 3] = digits[n - 4];
+    digits[n - 4] = '.';
+    if (n == 4) digits.insert(0, "0");
+    text = WithSign(digits, negative);
 }
 
 }  // namespace vek

@@ -47,6 +47,11 @@ public:
     bool IsTabletEnabled() const { return m_bTabletEnabled != 0; }
     TTabletContext GetContext() const { return m_hContext; }
 
+    // The host's cursor becomes the puck (24001) or the input cross hair (24002); with centre
+    // the mouse pointer moves to the middle of the window.
+    void SetDigitizingCursor(bool centre);
+    void SetInputCursor(bool centre);
+
     void SetRegistration(const double matrix[4][4]);
     void TabletToWorld(const FPoint& point, FPoint& result) const;
     // With the inverse registration; an identity when it cannot be inverted.

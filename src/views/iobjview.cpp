@@ -115,10 +115,6 @@ void FInputObjectView::MovePointerTo(int32 x, int32 y) {
     if (QWidget* w = GetHandle()) QCursor::setPos(w->mapToGlobal(QPoint(x, y)));
 }
 
-void FInputObjectView::CenterPointer() {
-    if (QWidget* w = GetHandle()) MovePointerTo(w->width() / 2, w->height() / 2);
-}
-
 void FInputObjectView::InvertLine(const TPoint& from, const TPoint& to) {
     gdi::TDC* dc = GetClientDC();
     if (!dc) return;
@@ -211,8 +207,7 @@ void FInputObjectView::StartObjectInput(FPolylineObject* object, int16 mode) {
     m_ptPuckPrevious = m_ptPuckLast;
     m_ptBandEnd = m_ptPuckCurrent = kNoPoint;
     m_bPuckBandStale = 0;
-    SetCursor(TCursorId::Input);
-    CenterPointer();
+    SetInputCursor(true);
     m_bMouseInput = 0;
     m_bPuckInput = 0;
     EnableTablet();

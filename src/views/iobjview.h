@@ -99,7 +99,6 @@ protected:
 
     // Moves the mouse pointer to a device position of the window.
     void MovePointerTo(int32 x, int32 y);
-    void CenterPointer();
     // A line in the inverting mode: drawn twice it is gone.
     void InvertLine(const TPoint& from, const TPoint& to);
 

@@ -136,6 +136,10 @@ TEST_F(ObjectEntry, ARoadwayOfThreeClicksEndsWithADoubleClick) {
     Tool(kCmNewRoadway);
     EXPECT_EQ(view->GetInputMode(), 1);
     EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::BitmapCursor);  // cursor 24002
+    EXPECT_EQ(view->GetHandle()->cursor().hotSpot(), QPoint(0, 0));    // the arrow's tip
+    view->SetDigitizingCursor(false);
+    EXPECT_EQ(view->GetHandle()->cursor().hotSpot(), QPoint(0, 0));
+    view->SetInputCursor(false);
     // Zooming and panning wait until the entry ends.
     EXPECT_FALSE(app_->IsCommandEnabled(kCmZoomIn));
     EXPECT_FALSE(app_->IsCommandEnabled(kCmPanLeft));

@@ -60,6 +60,8 @@ QWidget* TEdit::MakeWidget(QWidget* parent, const DialogControlResource& control
     auto* line = new QLineEdit(QString::fromStdString(control.text), parent);
     if (textLimit_ > 1) line->setMaxLength(static_cast<int>(textLimit_ - 1));
     line->setValidator(new Filter(*this, line));
+    if (control.align == TextAlign::Right) line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (control.align == TextAlign::Center) line->setAlignment(Qt::AlignCenter);
     // Only the user's edits count: setText raises no textEdited.
     QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString&) {
         modified_ = true;
