@@ -1,6 +1,7 @@
 // Benchmarks of the spreadsheet dialog over 5,000 stored points: every row
 // filled through QueryRows, and paging from the first row to the last with
-// the sheet holding only a window of rows.
+// the sheet holding only a window of rows; the receivers' adjustment lists
+// set from a plan-view selection.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/recvrdlg.h"
 #include "dialogs/sprddlg.h"
+#include "examples/samplerun.h"
 #include "nobject/fobject.h"
 #include "scratchrun.h"
+#include "scrnenty/planenty.h"
 
 namespace vek {
 namespace {
@@ -146,6 +150,64 @@ void BM_PageFirstToLast(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PageFirstToLast)->Unit(benchmark::kMillisecond);
+
+// 500 receivers, each listing 100 roadway segments, set to a selection of 200 segments of which
+// the 100 listed are part: per receiver 100 keep their factor and 100 are added.
+struct Adjustments {
+    ScratchDatabase run{"vek-adjustments-bench"};
+    std::vector<FReceiver*> receivers;
+    std::vector<std::unique_ptr<FScreenEntity>> entities;
+    std::vector<FScreenEntity*> all, half;
+    Adjustments() {
+        BuildSampleRun(run.base(), GeneratedHighwayStudy(67, 2, 500, false));
+        run.base()->BeginTransaction();
+        FRoadwayAllSet roadways(run.base());
+        for (long r = 0; r < roadways.GetNum(); ++r) {
+            FRoadway* roadway = nullptr;
+            roadways.Get(roadway, r, PtSTART);
+            for (long i = 0; i + 1 < roadway->points_.GetNum() && entities.size() < 200; ++i) {
+                FPointOnDemand a, b;
+                static_cast<PtRefBase&>(a) = *roadway->points_.At(i);
+                static_cast<PtRefBase&>(b) = *roadway->points_.At(i + 1);
+                entities.push_back(std::make_unique<FRoadwayScreenEntity>(a, b, roadway, i == 0));
+            }
+            roadway->Release();
+        }
+        for (auto& e : entities) all.push_back(e.get());
+        half.assign(all.begin(), all.begin() + 100);
+        FReceiverAllSet set(run.base());
+        for (long i = 0; i < set.GetNum(); ++i) {
+            FReceiver* r = nullptr;
+            set.Get(r, i, PtSTART);
+            receivers.push_back(r);
+        }
+    }
+    void SetAll(const std::vector<FScreenEntity*>& selection) {
+        for (FReceiver* r : receivers)
+            AddRoadAdjustmentsToSelectedReceivers(nullptr, r->adjustments_, 2.5, selection,
+                                                  run.base());
+    }
+};
+
+void BM_AdjustmentsOf500ReceiversFrom200Segments(benchmark::State& state) {
+    static Adjustments* a = new Adjustments;
+    if (a->all.size() != 200 || a->receivers.size() != 500) state.SkipWithError("run not built");
+    long entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a->SetAll(a->half);
+        state.ResumeTiming();
+        a->SetAll(a->all);
+        state.PauseTiming();
+        entries = 0;
+        for (FReceiver* r : a->receivers) entries += r->adjustments_.GetNum();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_AdjustmentsOf500ReceiversFrom200Segments)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace vek

@@ -411,7 +411,7 @@ void FBarrierDialog::CmEditList(int32 row, FBarrierPoint* point, FBarrierList li
                                shielded ? "Shielded List" : "Reflection List");
     if (edit.Execute() != IDOK) return;
     UpdateRowButtonsFromCell(row, point, list);
-    if (const int16 st = point->Store(); st != PtOK) {
+    if (const int16 st = point->Store(PtFLAT); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
@@ -443,7 +443,8 @@ bool FBarrierDialog::VnSelectionReply(int16, const SelectionNotification& reply)
         this, list == FBarrierList::Shielded ? point->shieldedList_ : point->reflectionList_,
         *reply.entities, *GetZORDocument());
     UpdateRowButtonsFromCell(row, point.get(), list);
-    if (const int16 st = point->Store(); st != PtOK) ReportDBError(this, st, kModule, __LINE__);
+    if (const int16 st = point->Store(PtFLAT); st != PtOK)
+        ReportDBError(this, st, kModule, __LINE__);
     return true;
 }
 
@@ -516,7 +517,7 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
         if (!roadway || !roadPoint) continue;
         auto* portion = new FRoadPortion(roadway, roadPoint);
         int16 st = base ? portion->Assign(base) : int16{PtErrNotAssigned};
-        if (st == PtOK) st = portion->Store();
+        if (st == PtOK) st = portion->Store(PtFLAT);
         if (st == PtOK) st = list.Append(portion);
         portion->Release();
         if (st != PtOK) {

@@ -286,7 +286,7 @@ bool FReceiverDialog::VnObjectChanged(const ViewNotificationStruct& s) {
         ++i;
     }
     if (removed && receiver_->IsAssigned())
-        if (const int16 st = receiver_->Store(); st != PtOK)
+        if (const int16 st = receiver_->Store(PtFLAT); st != PtOK)
             ReportDBError(this, st, kModule, __LINE__);
     if (removed || noted) RefillRows();
     return true;
@@ -318,6 +318,26 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
                                            double factor,
                                            const std::vector<FScreenEntity*>& selection,
                                            FZORDocument& document) {
+    return AddRoadAdjustmentsToSelectedReceivers(window, list, factor, selection,
+                                                 document.GetDatabase());
+}
+
+// Keyed by roadway and road point ids, so that long lists and selections are not walked
+// against each other.
+bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDemandLSet& list,
+                                           double factor,
+                                           const std::vector<FScreenEntity*>& selection,
+                                           PtBase* base) {
+    // The roadways and road points met stay loaded for the call: every entry refers to one,
+    // and loading a roadway again for each entry would cost more than all the rest.
+    std::vector<PtHolder<PtObject>> kept;
+    std::set<PtObjectId> keptIds;
+    auto keep = [&](PtObject* o) {
+        if (!o || !keptIds.insert(o->GetId()).second) return;
+        o->Hold();
+        kept.emplace_back(o);
+    };
+    std::vector<SegmentKey> keys;  // of the list's entries, by position
     std::set<SegmentKey> listed, selected;
     for (long i = 0; i < list.GetNum(); ++i) {
         PtHolder<FRoadAdjustment> a;
@@ -325,9 +345,11 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
             ReportDBError(window, st, kModule, __LINE__);
             return true;
         }
-        listed.insert(KeyOf(*a));
+        keep(a->GetRoadway());
+        keep(a->GetRoadPoint());
+        keys.push_back(KeyOf(*a));
+        listed.insert(keys.back());
     }
-    PtBase* base = document.GetDatabase();
     // Pass 1: the selected segments not yet listed are appended with the factor.
     for (const FScreenEntity* e : selection) {
         if (!IsSelectedRoadwaySegment(e)) continue;
@@ -342,13 +364,15 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
             ReportDBError(window, st, kModule, __LINE__);
             break;
         }
+        keep(object.get());
         auto* roadway = dynamic_cast<FRoadway*>(object.get());
         auto* roadPoint = dynamic_cast<FRoadPoint*>(point.get());
         if (!roadway || !roadPoint) continue;
         auto* a = new FRoadAdjustment(roadway, roadPoint, 0);
         a->SetAdjustment(factor);
         st = base ? a->Assign(base) : int16{PtErrNotAssigned};
-        if (st == PtOK) st = a->Store();
+        // Flat: a deep store would write the roadway with all its points once more.
+        if (st == PtOK) st = a->Store(PtFLAT);
         if (st == PtOK) st = list.Append(a);
         a->Release();
         if (st != PtOK) {
@@ -356,24 +380,25 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
             break;
         }
         listed.insert(key);
+        keys.push_back(key);
     }
     // Pass 2: what the selection does not hold leaves the list and the run.
-    for (long i = 0; i < list.GetNum();) {
+    for (long i = 0; i < list.GetNum() && i < static_cast<long>(keys.size());) {
+        if (selected.count(keys[static_cast<std::size_t>(i)])) {
+            ++i;
+            continue;
+        }
         FRoadAdjustment* a = nullptr;
         if (const int16 st = list.Get(a, i, PtSTART); st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
             break;
-        }
-        if (selected.count(KeyOf(*a))) {
-            a->Release();
-            ++i;
-            continue;
         }
         if (const int16 st = list.RemoveAt(i); st != PtOK) {
             a->Release();
             ReportDBError(window, st, kModule, __LINE__);
             break;
         }
+        keys.erase(keys.begin() + i);
         if (!DeleteEntry(window, a)) break;
     }
     return true;
@@ -407,7 +432,7 @@ int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway) 
         bool changed = false;
         if (const int16 st = prune(r->adjustments_, changed); st != PtOK) return st;
         if (changed)
-            if (const int16 st = r->Store(); st != PtOK) return st;
+            if (const int16 st = r->Store(PtFLAT); st != PtOK) return st;
     }
     FBarrierAllSet barriers(base);
     for (long i = 0; i < barriers.GetNum(); ++i) {
@@ -420,7 +445,7 @@ int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway) 
             for (auto* list : {&p->shieldedList_, &p->reflectionList_})
                 if (const int16 st = prune(*list, changed); st != PtOK) return st;
             if (changed)
-                if (const int16 st = p->Store(); st != PtOK) return st;
+                if (const int16 st = p->Store(PtFLAT); st != PtOK) return st;
         }
     }
     return PtOK;
@@ -502,7 +527,8 @@ int FReceiverGeometricsDialog::TransferObject(void* buffer, TTransferDirection d
     y_.TransferValue(point->y_, u, direction);
     z_.TransferValue(point->z_, u, direction);
     if (direction == tdGetData && moved && point->IsAssigned())
-        if (const int16 st = point->Store(); st != PtOK) ReportDBError(this, st, kModule, __LINE__);
+        if (const int16 st = point->Store(PtFLAT); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
     height_.TransferValue(receiver_->height_, u, direction);
     dwellingUnits_.Transfer(&receiver_->dwellingUnits_, direction);
     return FReceiverTabDialog::TransferObject(buffer, direction);

@@ -157,6 +157,11 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
                                            double factor,
                                            const std::vector<FScreenEntity*>& selection,
                                            FZORDocument& document);
+// The same in a run's database.
+bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDemandLSet& list,
+                                           double factor,
+                                           const std::vector<FScreenEntity*>& selection,
+                                           PtBase* base);
 
 // Takes a deleted roadway's segments out of every receiver's adjustments and every barrier
 // point's shielded and reflected lists of the run (each changed owner is stored).

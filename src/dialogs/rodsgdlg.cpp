@@ -134,7 +134,7 @@ void FRoadwaySegmentDialog::CmAdd() {
         FRoadPortion* entry = NewEntry(roadway_, point.get());
         point.reset();
         int16 st = base ? entry->Assign(base) : int16{PtErrNotAssigned};
-        if (st == PtOK) st = entry->Store();
+        if (st == PtOK) st = entry->Store(PtFLAT);
         if (st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             entry->Release();
