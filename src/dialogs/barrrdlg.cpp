@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/recvrdlg.h"
 #include "dialogs/rodsgdlg.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
@@ -88,6 +89,16 @@ void FBarrierDialog::SetupWindow() {
     sheet.SetProp(kSsLock, int32{1});
     sheet.OnButtonClicked(
         [this](const TSpreadButtonClicked& e) { EvSpreadButtonClicked(e.col, e.row); });
+}
+
+bool FBarrierDialog::VnObjectDeleted(const ViewNotificationStruct& s) {
+    if (s.kind != 1) return FSegContDialog::VnObjectDeleted(s);
+    if (const int16 st = RemoveRoadwayFromSegmentLists(*GetZORDocument(), s.object.GetId());
+        st != PtOK)
+        ReportDBError(this, st, kModule, __LINE__);
+    FSpreadDialog::Transfer(nullptr, tdGetData);
+    FSpreadDialog::Transfer(nullptr, tdSetData);
+    return true;
 }
 
 std::string FBarrierDialog::TabCaption(int16 index) {

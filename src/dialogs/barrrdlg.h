@@ -71,6 +71,8 @@ public:
     PtAllSetBase* CreateAllSet() override;
     // The barrier goes with its points and their road portions; the roadways stay.
     int16 DeleteStoredObject(PtObject& object) override;
+    // A deleted roadway leaves every list of the run that names it.
+    bool VnObjectDeleted(const ViewNotificationStruct& s) override;
     // Set data also re-tabs for the barrier shown and makes the More page anew.
     int Transfer(void* buffer, TTransferDirection direction) override;
 

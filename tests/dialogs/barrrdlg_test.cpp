@@ -281,6 +281,30 @@ TEST_F(BarrierDialog, MetricCostLabelAndStoredNrc) {
     EXPECT_EQ(Cell(dialog, kBarrierColNrcLeft, 1).substr(0, 4), "0.00");
 }
 
+TEST_F(BarrierDialog, DeletedRoadwayLeavesThePointsLists) {
+    OpenSample();
+    FBarrierDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    FRoadway* roadway = LoadRoadway();
+    ASSERT_NE(roadway, nullptr);
+    std::vector<std::unique_ptr<FScreenEntity>> entities;
+    AddRoadwaySegments(entities, roadway, {0, 1});
+    FBarrierPoint* point = PointAt(dialog->GetBarrier(), 2);
+    ASSERT_NE(point, nullptr);
+    AddShieldedRoadsToSelectedBarriers(nullptr, point->reflectionList_, Raw(entities), *Doc());
+    ASSERT_EQ(point->Store(PtFLAT), PtOK);
+    entities.clear();
+    ViewNotificationStruct deleted;
+    deleted.kind = 1;
+    deleted.object = FObjectOnDemand(roadway);
+    ASSERT_EQ(roadway->Delete(PtFLAT), PtOK);
+    roadway->Release();
+    Doc()->Notify<vnObjectDeleted>(deleted);
+    EXPECT_EQ(point->reflectionList_.GetNum(), 0);
+    EXPECT_EQ(FRoadPortionAllSet(Doc()->GetDatabase()).GetNum(), 0);
+    point->Release();
+}
+
 // Without any window: the plan view's command uses it for each selected barrier point.
 TEST_F(BarrierDialog, ShieldedListHoldsExactlyTheSelectedRoadwaySegments) {
     OpenSample();
