@@ -1,6 +1,7 @@
 // The plan drawing window over a run of 100,000 receivers (one screen entity each): a paint of
 // the whole drawing, a paint zoomed to a tenth of the extents, a band moved over the drawing,
-// and the nearest entity to a click.
+// and the nearest entity to a click; in a plan view of such a run, a point entered with the
+// mouse and a Ctrl-drag of a wall dropped.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,8 +17,10 @@
 #include "examples/samplerun.h"
 #include "platform/db/ptstatus.h"
 #include "platform/gdi/qtdc.h"
+#include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "views/fkxcdwin.h"
+#include "views/planview.h"
 
 namespace vek {
 namespace {
@@ -42,6 +45,34 @@ struct Scene {
     bool ok = false;
 };
 
+// 317 x 317 receivers 10 feet apart.
+SampleStudy ReceiverGrid() {
+    SampleStudy study;
+    for (int i = 0; i < kSide * kSide; ++i)
+        study.receivers.push_back(
+            {"",
+             {static_cast<float32>(10 * (i % kSide)), static_cast<float32>(10 * (i / kSide)), 0},
+             5});
+    return study;
+}
+
+// The study written as a run at the path.
+bool WriteRun(const std::string& path, const SampleStudy& study) {
+    PtBase db;
+    PtDictionary* dictionary = nullptr;
+    PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+    db.Connect();
+    if (db.Create(dictionary, path, 1, ProgramClassList()) != PtOK ||
+        db.Open(path, 2, dictionary, ProgramClassList()) != PtOK)
+        return false;
+    db.BeginTransaction();
+    const int16 st = BuildSampleRun(&db, study);
+    db.CommitTransaction();
+    db.Close();
+    PtBase::ReleaseDictionary(dictionary);
+    return st == PtOK;
+}
+
 Scene& TheScene() {
     static Scene scene;
     static bool made = false;
@@ -59,27 +90,7 @@ Scene& TheScene() {
     std::ofstream(root / "windows" / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n";
     ::setenv("VEK_WINDOWS_DIR", (root / "windows").c_str(), 1);
     const std::string path = (root / "run").string();
-    {
-        SampleStudy study;
-        for (int i = 0; i < kSide * kSide; ++i)
-            study.receivers.push_back({"",
-                                       {static_cast<float32>(10 * (i % kSide)),
-                                        static_cast<float32>(10 * (i / kSide)), 0},
-                                       5});
-        PtBase db;
-        PtDictionary* dictionary = nullptr;
-        PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
-        db.Connect();
-        if (db.Create(dictionary, path, 1, ProgramClassList()) != PtOK ||
-            db.Open(path, 2, dictionary, ProgramClassList()) != PtOK)
-            return scene;
-        db.BeginTransaction();
-        const int16 st = BuildSampleRun(&db, study);
-        db.CommitTransaction();
-        db.Close();
-        PtBase::ReleaseDictionary(dictionary);
-        if (st != PtOK) return scene;
-    }
+    if (!WriteRun(path, ReceiverGrid())) return scene;
     scene.manager = std::make_unique<FPoetDocManager>(ProgramClassList());
     scene.manager->AddTemplate(
         std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>("Plan View", "", "", "", 0));
@@ -167,6 +178,102 @@ void BM_FindNearestEntity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindNearestEntity)->Unit(benchmark::kMillisecond);
+
+// ---- object entry and point drags in a plan view of the same run ---------------------------
+
+// A plan view of its own over 100,000 receivers and a wall, drawn once.
+struct EntryScene {
+    std::unique_ptr<FPoetDocManager> manager;
+    FZORDocument* doc = nullptr;
+    std::unique_ptr<FPlanView> view;
+    QImage picture{kWidth, kHeight, QImage::Format_RGB32};
+    bool ok = false;
+};
+
+EntryScene& TheEntryScene() {
+    static EntryScene scene;
+    static bool made = false;
+    if (made) return scene;
+    made = true;
+    Scene& base = TheScene();  // the application and the run on disk
+    if (!base.ok) return scene;
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "vek_views_bench";
+    const std::string path = (root / "entry").string();
+    SampleStudy study = ReceiverGrid();
+    SampleBarrier wall;
+    wall.name = "Wall";
+    wall.points = {{500, 1500, 0}, {1500, 1500, 0}, {2500, 1500, 0}};
+    wall.heightFeet = 12;
+    study.barriers.push_back(wall);
+    if (!WriteRun(path, study)) return scene;
+    LoadApplicationResources();
+    InstallKXDrawingData();
+    scene.manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+    scene.manager->AddTemplate(
+        std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>("Plan View", "", "", "", 0));
+    scene.doc = dynamic_cast<FZORDocument*>(scene.manager->CreateDoc(
+        scene.manager->Templates().front().get(), path.c_str(), nullptr, 0));
+    if (!scene.doc) return scene;
+    scene.view = std::make_unique<FPlanView>(*scene.doc);
+    if (!scene.view->Create()) return scene;
+    scene.view->GetHandle()->resize(kWidth, kHeight);
+    gdi::TQtImageDC dc(scene.picture);
+    scene.view->Paint(dc, true, {0, 0, kWidth, kHeight});
+    FKXData* data = scene.view->GetDrawingData();
+    scene.ok = scene.view->IsViewportReady() && data && data->Entities().size() > 100000;
+    return scene;
+}
+
+QPoint DeviceOf(FPlanView& view, double x, double y) {
+    int32 dx = 0, dy = 0;
+    view.WorldToDevice({x, y, 0}, dx, dy);
+    return {dx, dy};
+}
+
+// One mouse point of a roadway under entry: the release that takes it, its point stored, the
+// roadway's entities rebuilt and the other views told. Every twenty points a new roadway starts.
+void BM_EnterPoint(benchmark::State& state) {
+    EntryScene& s = TheEntryScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    FPlanView& view = *s.view;
+    int n = 0;
+    for (auto _ : state) {
+        if (n % 20 == 0) {
+            state.PauseTiming();
+            if (view.GetInputMode() != -1) view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
+            view.CmNewRoadway();
+            state.ResumeTiming();
+        }
+        const QPoint p = DeviceOf(view, 100.0 + 120.0 * (n % 20), 1200.0 + 40.0 * (n % 2));
+        view.EvLButtonUp(0, TPoint(p.x(), p.y()));
+        ++n;
+    }
+    if (view.GetInputMode() != -1) view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
+    state.counters["entities"] = static_cast<double>(view.GetDrawingData()->Entities().size());
+}
+BENCHMARK(BM_EnterPoint)->Unit(benchmark::kMillisecond);
+
+// A Ctrl-drag of the whole selected wall by 10 pixels, back and forth: the press, one move
+// and the drop that stores the points, rebuilds the wall's entities and selects them again.
+void BM_DropDrag(benchmark::State& state) {
+    EntryScene& s = TheEntryScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    FPlanView& view = *s.view;
+    view.CmSelectKind(kEntityBarrier);
+    if (view.GetSelection().empty()) return state.SkipWithError("the wall is not selected");
+    const QPoint at = DeviceOf(view, 1000, 1500);
+    int step = 0;
+    for (auto _ : state) {
+        const int from = step % 2 == 0 ? 0 : 10, to = 10 - from;
+        view.EvLButtonDown(MK_CONTROL | MK_LBUTTON, TPoint(at.x() + from, at.y()));
+        view.EvMouseMove(MK_CONTROL | MK_LBUTTON, TPoint(at.x() + to, at.y()));
+        view.EvLButtonUp(MK_CONTROL, TPoint(at.x() + to, at.y()));
+        ++step;
+    }
+    state.counters["selected"] = static_cast<double>(view.GetSelection().size());
+}
+BENCHMARK(BM_DropDrag)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek

@@ -316,16 +316,27 @@ int32 KX_UPDATE_ENTITY_LIST(KX_DATA_AREA* area, int16 uflag, int32 position, KX_
         return LL_GET_LIST_COUNT(list);
     }
     if (entity == nullptr || list->head == nullptr) return position;
-    do {
-        if (LL_GET_LIST_DATA(list) == entity) {
-            LL_DELETE_LIST_ITEM(list, LL_CURRENT, LL_NEXT);
-            if (uflag == KX_MODIFY)
-                LL_ADD_LIST_ITEM(list, LL_TAIL, entity, entity->type);  // moves to the end
-            else
-                KX_PURGE_ENTITY(entity);
+    // Searched from both ends at once: what was added or changed last sits near the tail.
+    LL_LIST_ITEM* found = nullptr;
+    for (LL_LIST_ITEM *front = list->head, *back = list->tail; front && back;
+         front = front->next, back = back->previous) {
+        if (front->data == entity) {
+            found = front;
             break;
         }
-    } while (LL_SET_LIST_CURRPNTR(list, LL_NEXT) == LL_NEXT);
+        if (back->data == entity) {
+            found = back;
+            break;
+        }
+        if (front == back || front->next == back) break;
+    }
+    if (found == nullptr) return position;
+    list->current = found;
+    LL_DELETE_LIST_ITEM(list, LL_CURRENT, LL_NEXT);
+    if (uflag == KX_MODIFY)
+        LL_ADD_LIST_ITEM(list, LL_TAIL, entity, entity->type);  // moves to the end
+    else
+        KX_PURGE_ENTITY(entity);
     return position;
 }
 

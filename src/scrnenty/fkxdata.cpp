@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "document/zordoc.h"
 #include "kxcad/kxgeom3d.h"
@@ -76,6 +77,7 @@ FKXData::FKXData(FZORDocument* document, TWindow* owner, FEntityView* view)
     : document_(document), owner_(owner), view_(view) {
     entities_ = new FScreenEntityList;
     index_ = new std::unordered_multimap<std::string, FScreenEntity*>;
+    byObject_ = new std::unordered_map<PtObjectId, std::vector<FScreenEntity*>>;
     min_ = new FKXPoint{0, kFarAway, kFarAway, kFarAway};
     max_ = new FKXPoint{};
     dataArea_ = KX_CREATE_DATA_AREA();
@@ -92,6 +94,7 @@ FKXData::~FKXData() {
         for (FScreenEntity* entity : *entities_) delete entity;
         delete entities_;
         delete index_;
+        delete byObject_;
         delete min_;
         delete max_;
     }
@@ -388,13 +391,12 @@ bool FKXData::AddEntityToList(FScreenEntityList& list, FScreenEntity* entity, in
     }
     list.push_back(entity);
     if (keyed) index_->emplace(key, entity);
+    if (own && byObject_ && entity->ObjectRef().GetId() != kNoObject)
+        (*byObject_)[entity->ObjectRef().GetId()].push_back(entity);
     return true;
 }
 
-void FKXData::Unlink(FScreenEntity* entity) {
-    auto& list = *entities_;
-    const auto it = std::find(list.rbegin(), list.rend(), entity);
-    if (it != list.rend()) list.erase(std::next(it).base());
+void FKXData::Unindex(FScreenEntity* entity) {
     std::string key;
     if (index_ && KeyOf(*entity, key)) {
         const auto [from, to] = index_->equal_range(key);
@@ -404,14 +406,23 @@ void FKXData::Unlink(FScreenEntity* entity) {
                 break;
             }
     }
+    if (!byObject_) return;
+    const auto it = byObject_->find(entity->ObjectRef().GetId());
+    if (it == byObject_->end()) return;
+    std::erase(it->second, entity);
+    if (it->second.empty()) byObject_->erase(it);
 }
 
 void FKXData::EraseEntities(FScreenEntityList& list, int16 draw) {
+    if (list.empty()) return;
     for (FScreenEntity* entity : list) {
         entity->Update(view_, dataArea_, KX_DELETE, draw);
-        Unlink(entity);
-        delete entity;
+        Unindex(entity);
     }
+    // One pass over the drawing's list takes them all out, in place of a search for each.
+    const std::unordered_set<FScreenEntity*> gone(list.begin(), list.end());
+    std::erase_if(*entities_, [&gone](FScreenEntity* e) { return gone.count(e) != 0; });
+    for (FScreenEntity* entity : gone) delete entity;
     list.clear();
 }
 
@@ -521,8 +532,19 @@ void FKXData::RemoveEntitiesOfType(FScreenEntityList& list, int16 type) {
     std::erase_if(list, [type](FScreenEntity* e) { return e->GetEntityType() == type; });
 }
 
+const std::vector<FScreenEntity*>* FKXData::EntitiesOf(PtObjectId object) const {
+    if (!byObject_ || object == kNoObject) return nullptr;
+    const auto it = byObject_->find(object);
+    static const std::vector<FScreenEntity*> none;
+    return it == byObject_->end() ? &none : &it->second;
+}
+
 void FKXData::FindEntitiesOfObject(FScreenEntityList& result,
                                    const FPolylineObjectOnDemand& object) {
+    if (const auto* own = EntitiesOf(object.GetId())) {
+        result.insert(result.end(), own->begin(), own->end());
+        return;
+    }
     for (FScreenEntity* e : *entities_)
         if (e->ObjectRef() == object) result.push_back(e);
 }
@@ -530,7 +552,8 @@ void FKXData::FindEntitiesOfObject(FScreenEntityList& result,
 void FKXData::FindEntityOfObjectPoint(FScreenEntityList& result,
                                       const FPolylineObjectOnDemand& object,
                                       const FPointOnDemand& point) {
-    for (FScreenEntity* e : *entities_)
+    const auto* own = EntitiesOf(object.GetId());
+    for (FScreenEntity* e : own ? *own : *entities_)
         if (e->ObjectRef() == object && e->FirstPointRef() == point) {
             result.push_back(e);
             return;
@@ -539,7 +562,8 @@ void FKXData::FindEntityOfObjectPoint(FScreenEntityList& result,
 
 void FKXData::FindEntityOfObjectPointId(FScreenEntityList& result, PtObjectId object,
                                         PtObjectId point) {
-    for (FScreenEntity* e : *entities_)
+    const auto* own = EntitiesOf(object);
+    for (FScreenEntity* e : own ? *own : *entities_)
         if (e->ObjectRef().GetId() == object && e->FirstPointRef().GetId() == point) {
             result.push_back(e);
             return;
@@ -565,10 +589,12 @@ FKXDataParasite::FKXDataParasite(FEntityView* view, TWindow* owner, FKXData* hos
     for (FScreenEntity* entity : *entities_) delete entity;
     delete entities_;
     delete index_;
+    delete byObject_;
     delete min_;
     delete max_;
     entities_ = host_->entities_;
     index_ = host_->index_;
+    byObject_ = host_->byObject_;
     min_ = host_->min_;
     max_ = host_->max_;
     ownsShared_ = false;

@@ -119,9 +119,15 @@ private:
     friend class FKXDataParasite;
     // The entity's identity for the only-if-absent test; false when it has none yet.
     static bool KeyOf(const FScreenEntity& entity, std::string& key);
-    void Unlink(FScreenEntity* entity);
+    // Takes the entity out of the lookups (not out of the list).
+    void Unindex(FScreenEntity* entity);
+    // The object's entities by the index; null when there is none to ask.
+    const std::vector<FScreenEntity*>* EntitiesOf(PtObjectId object) const;
     // Only-if-absent lookups of the host's list: entities by their identity.
     std::unordered_multimap<std::string, FScreenEntity*>* index_ = nullptr;
+    // The entities of each object, in list order: an object's update finds its own without
+    // walking the whole list.
+    std::unordered_map<PtObjectId, std::vector<FScreenEntity*>>* byObject_ = nullptr;
     // The device boxes of the entities in list order, kept while the view's mapping, the
     // list and every entity's corners stay, so that a search reads one array and measures
     // only the entities near enough.

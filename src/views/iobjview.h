@@ -88,9 +88,10 @@ public:
     enum : int16 { kModeDrag = 3, kModeDragCancelled = 6 };
     enum : int16 { kButtonDrag = 3 };
 
+    void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
+
 protected:
     void SetupWindow() override;
-    void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
 
     // The drag steps of a Ctrl-press, a move and a release.
     void StartPointDrag(const TPoint& point);
