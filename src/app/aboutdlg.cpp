@@ -6,10 +6,11 @@
 #include <QWidget>
 
 #include "platform/core/messagebox.h"
+#include "resources/sheet.h"
 
 namespace vek {
 
-const char* const kVersionLine = "VEK Version 0.1, December 2026";
+const std::string kVersionLine = std::string("VEK ") + kVersionText;
 
 AboutDialog::AboutDialog(TWindow* parent, bool splash, uint32 resId, TModule* module,
                          std::string engineVersion)

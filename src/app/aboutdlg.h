@@ -10,7 +10,7 @@
 namespace vek {
 
 // The program's version line: the version, then the month and year of the release.
-extern const char* const kVersionLine;
+extern const std::string kVersionLine;
 
 class AboutDialog : public TDialog {
 public:

@@ -270,6 +270,13 @@ const StringEntry kStrings[] = {
     {25032, "Input Data Has Changed.  Do You Wish To Save It?"},
     {25033, "Cant Allocate CAD Memory for this Window."},
     {25667, "You have chosen a zoom area which is too small."},
+    // Printing of the graphic views.
+    {25637,
+     "The paper size you have chosen for your printer is not supported by VEK.  Scaling "
+     "information will not be correct."},
+    {25638,
+     "The Scale Factor in your Pinter Setup will cause scaling information to be incorrect. "
+     "It should be set to 100."},
     {25901,
      "\"%s\" is not a run. A run is a directory that holds the file objects.dat; choose "
      "the directory, or the objects.dat in it."},
@@ -337,7 +344,8 @@ const StringEntry kStrings[] = {
     {25617,
      "You must First Apply Changes in Input Dialog \"%s\" before graphically modifying an "
      "object.  Apply These Changes?"},
-    {25672, "You must First Apply Changes in Input Dialog \"%s\" before Moving a Point or Object(s)."},
+    {25672,
+     "You must First Apply Changes in Input Dialog \"%s\" before Moving a Point or Object(s)."},
     {25623,
      "You must First Apply Changes in Input Dialog \"%s\" before a DXF Import.  Apply These "
      "Changes?"},

@@ -8,13 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/owl/printout.h"
 #include "resources/ids.h"
+#include "scrnenty/prntsheet.h"
 #include "views/fkxcdwin.h"
 #include "views/zorview.h"
 
 namespace vek {
 
-class FObjectView : public FZORView, public FKXCADWindow {
+struct TDevMode;
+
+class FObjectView : public FZORView, public FKXCADWindow, public TPrintableWindow {
 public:
     FObjectView(FZORDocument& document, TWindow* parent, double dx, double dy, double dz,
                 double lens);
@@ -74,6 +78,18 @@ public:
     bool WasDXFImported() const { return dxfImported_; }
     bool WereDXFObjectsImported() const { return dxfAsObjects_; }
 
+    // Printing: one page showing the visible rectangle (fit to page) or a grid of pages at the
+    // run's print scale; each page is zoomed to, painted and given its sheet; EndPrinting
+    // shows the visible rectangle again.
+    std::string GetPrintTitle() override;
+    int16 LayOutPrintPages(const TDevMode& devMode) override;
+    void PrintInRect(gdi::TDC& dc, bool erase, const gdi::RECT& rect, int16 page) override;
+    void EndPrinting() override;
+    static void ChooseScaleBarLength(FPageLocator& page, const FKXPoint& lower,
+                                     const FKXPoint& upper, int16 units);
+    // The current layout (empty outside printing).
+    const FPageExtentList& GetPageLayout() const { return pageLayout_; }
+
 protected:
     void SetupWindow() override;
     void EvSetFocus() override;
@@ -95,6 +111,7 @@ protected:
     std::string statusText_;
     int16 helpOpened_ = 0;
     FKXPoint savedLower_, savedUpper_;
+    FPageExtentList pageLayout_;
     int16 rectangleMode_ = 1;
     bool dxfImported_ = false;
     bool dxfAsObjects_ = false;

@@ -1,8 +1,6 @@
 // gdi.cpp — objects, the device context's state and mapping, and the call wrappers.
 #include "platform/gdi/gdi.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vek::gdi {
@@ -239,6 +238,28 @@ bool TDC::Rectangle(int32 left, int32 top, int32 right, int32 bottom) {
     if (r.right == r.left || r.bottom == r.top) return true;  // nothing to cover
     DeviceRectangle(r, pen_, brush_);
     return true;
+}
+
+bool TDC::Ellipse(int32 left, int32 top, int32 right, int32 bottom) {
+    const POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
+    const RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
+                 a.y < b.y ? b.y : a.y};
+    if (r.right == r.left || r.bottom == r.top) return true;  // nothing to cover
+    DeviceEllipse(r, pen_, brush_);
+    return true;
+}
+
+void TDC::DeviceEllipse(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
+    constexpr int kCorners = 32;
+    POINT points[kCorners];
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    for (int i = 0; i < kCorners; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / kCorners;
+        points[i] = {static_cast<int32>(std::lround(cx + rx * std::cos(a))),
+                     static_cast<int32>(std::lround(cy + ry * std::sin(a)))};
+    }
+    DevicePolygon(points, kCorners, pen, brush, fillMode_);
 }
 
 bool TDC::Polygon(const POINT* points, int32 count) {

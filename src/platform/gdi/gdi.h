@@ -186,6 +186,8 @@ public:
     // Outlined with the pen and filled with the brush; right and bottom are outside.
     bool Rectangle(int32 left, int32 top, int32 right, int32 bottom);
     bool Polygon(const POINT* points, int32 count);  // false for fewer than two points
+    // The ellipse inscribed in the rectangle, outlined with the pen and filled with the brush.
+    bool Ellipse(int32 left, int32 top, int32 right, int32 bottom);
 
     // Text in the selected font, at the reference point the alignment names.
     COLORREF SetTextColor(COLORREF colour);  // the previous colour
@@ -222,6 +224,8 @@ protected:
                                  const TGdiObject& brush) = 0;
     virtual void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                                const TGdiObject& brush, int fillMode) = 0;
+    // The default draws a polygon of 32 corners.
+    virtual void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush);
     virtual void DeviceBackground(COLORREF /*colour*/) {}
     // Text with its top-left corner at the point; the font's height is in device pixels.
     virtual void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font,

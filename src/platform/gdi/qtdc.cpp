@@ -203,6 +203,13 @@ void TQtPainterDC::DeviceRectangle(const RECT& r, const TGdiObject& pen, const T
     painter_->drawRect(inner);
 }
 
+void TQtPainterDC::DeviceEllipse(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
+    if (painter_ == nullptr) return;
+    ApplyPen(pen);
+    ApplyBrush(brush);
+    painter_->drawEllipse(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+}
+
 void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                                  const TGdiObject& brush, int fillMode) {
     if (painter_ == nullptr) return;

@@ -48,6 +48,7 @@ protected:
     void DeviceLine(POINT from, POINT to, const TGdiObject& pen) override;
     void DevicePixel(POINT point, COLORREF colour) override;
     void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
+    void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
     void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                        const TGdiObject& brush, int fillMode) override;
     void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font, COLORREF colour,

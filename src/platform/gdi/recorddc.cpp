@@ -20,6 +20,7 @@ void TRecordingDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
     p.points = {from, to};
     p.pen = pen.colour;
     p.penStyle = pen.style;
+    p.penWidth = pen.width;
     p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }
@@ -40,10 +41,16 @@ void TRecordingDC::DeviceRectangle(const RECT& rect, const TGdiObject& pen,
     p.points = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     p.pen = pen.colour;
     p.penStyle = pen.style;
+    p.penWidth = pen.width;
     p.brush = brush.colour;
     p.hollowBrush = brush.hollow;
     p.rop = GetROP2();
     primitives_.push_back(std::move(p));
+}
+
+void TRecordingDC::DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) {
+    DeviceRectangle(rect, pen, brush);
+    primitives_.back().kind = TRecordedPrimitive::Kind::Ellipse;
 }
 
 void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
@@ -53,6 +60,7 @@ void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObj
     p.points.assign(points, points + count);
     p.pen = pen.colour;
     p.penStyle = pen.style;
+    p.penWidth = pen.width;
     p.brush = brush.colour;
     p.hollowBrush = brush.hollow;
     p.fillMode = fillMode;

@@ -9,18 +9,20 @@
 namespace vek::gdi {
 
 struct TRecordedPrimitive {
-    enum class Kind { Line, Pixel, Rectangle, Polygon, Text };
+    enum class Kind { Line, Pixel, Rectangle, Polygon, Text, Ellipse };
     Kind kind = Kind::Line;
-    std::vector<POINT> points;  // line: from, to; pixel: the point; rectangle: (left, top),
-                                // (right, bottom); polygon: its corners; text: its top left
-    COLORREF pen = 0;           // a pixel's colour is its pen
+    std::vector<POINT>
+        points;  // line: from, to; pixel: the point; rectangle: (left, top),
+                 // (right, bottom), an ellipse its bounds; polygon: its corners; text: its top left
+    COLORREF pen = 0;  // a pixel's colour is its pen
     int penStyle = PS_SOLID;
+    int32 penWidth = 1;  // in logical units, as the pen was made
     COLORREF brush = 0;
     bool hollowBrush = false;
     int fillMode = ALTERNATE;
     int rop = R2_COPYPEN;  // the raster operation it was drawn with
-    std::string text;  // text: the text, its font (height in device pixels) and whether the
-    LOGFONT font;      // background was filled (brush: the background colour)
+    std::string text;      // text: the text, its font (height in device pixels) and whether the
+    LOGFONT font;          // background was filled (brush: the background colour)
     bool opaque = false;
 };
 
@@ -47,6 +49,7 @@ protected:
     void DeviceLine(POINT from, POINT to, const TGdiObject& pen) override;
     void DevicePixel(POINT point, COLORREF colour) override;
     void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
+    void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
     void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                        const TGdiObject& brush, int fillMode) override;
     void DeviceBackground(COLORREF colour) override { backgrounds_.push_back(colour); }
