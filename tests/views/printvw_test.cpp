@@ -1,11 +1,20 @@
 // Printing of a graphic view: the page layout from the run's print scale, the paper and the
 // margins; the scale bar; the sheet over each page (ticks, sheet boxes, title block and
 // legend) on the recording device; the view as it was after printing.
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 
+#include "app/apxprint.h"
+#include "app/mdiframe.h"
 #include "nobject/prefer.h"
+#include "platform/gdi/qtdc.h"
 #include "platform/gdi/recorddc.h"
 #include "platform/owl/printer.h"
 #include "scrnenty/prntsheet.h"
@@ -324,6 +333,64 @@ TEST_F(Printing, EachPageIsPaintedWithItsSheetAndTheViewIsRestoredAfterwards) {
     EXPECT_TRUE(view_->GetPageLayout().empty());
     EXPECT_EQ(view_->GetLowerCorner().x, lower.x);
     EXPECT_EQ(view_->GetUpperCorner().y, upper.y);
+}
+
+// The plan view of the sample run printed for real through the program's printout: a PDF of as
+// many pages as the layout answered, and the last page drawn into a picture with its title
+// block on white inside a thick outline.
+TEST_F(Printing, ThePlanViewPrintsToAPdfAndItsLastPageShowsTheTitleBlock) {
+    auto* child = dynamic_cast<newproMDIChild*>(view_->GetParent());
+    ASSERT_NE(child, nullptr);
+    view_->ZoomToBox({0, -100, -200, 0}, {0, 2000, 500, 0});
+    const FKXPoint lower = view_->GetLowerCorner(), upper = view_->GetUpperCorner();
+    TPrinter& printer = app_->UsePrinter();
+    ASSERT_EQ(printer.GetSetupError(), 0);
+    printer.GetQPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    printer.GetQPrinter().setPageOrientation(QPageLayout::Portrait);
+    QDir().mkpath("screenshots");
+    const std::string pdf = "screenshots/plan-view-print.pdf";
+    QFile::remove(QString::fromStdString(pdf));
+    printer.SetOutputFileName(pdf);
+    int16 pages = 0;
+    {
+        APXPrintOut printout(printer, view_->GetPrintTitle(), child, true);
+        pages = static_cast<int16>(view_->GetPageLayout().size());
+        ASSERT_EQ(pages, 3);
+        app_->printing = 1;
+        EXPECT_TRUE(printer.Print(nullptr, printout, false));
+        app_->printing = 0;
+    }
+    // The printout ended the printing: the view shows what it showed.
+    EXPECT_TRUE(view_->GetPageLayout().empty());
+    EXPECT_EQ(view_->GetLowerCorner().x, lower.x);
+    EXPECT_EQ(view_->GetUpperCorner().x, upper.x);
+    QFile file(QString::fromStdString(pdf));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page[^s]"))), pages);
+
+    // The last page as a preview draws it: the sheet on the window's own painter.
+    view_->ZoomToBox({0, -100, -200, 0}, {0, 2000, 500, 0});
+    ASSERT_EQ(view_->LayOutPrintPages(Letter()), 3);
+    const QSize size = view_->GetHandle()->size();
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        gdi::TQtImageDC dc(page);
+        gdi::HFONT font = gdi::CreateFont(-12, 0, 0, 0, gdi::FW_NORMAL, false, false, false,
+                                          gdi::DEFAULT_CHARSET, "Arial");
+        const gdi::HGDIOBJ old = dc.SelectObject(font);
+        view_->PrintInRect(dc, true, {0, 0, size.width(), size.height()}, 3);
+        dc.SelectObject(old);
+        gdi::DeleteObject(font);
+    }
+    view_->EndPrinting();
+    Save(page, "plan-view-print-last-page.png");
+    // The block: 500 x 165 with its right edge 20 in from the page's, 20 above the bottom band.
+    const int L = size.width() - 520, B = size.height() - 60 - 20, T = B - 165;
+    for (int dx = 0; dx < 3; ++dx) EXPECT_TRUE(IsBlack(page.pixel(L + dx, (T + B) / 2))) << dx;
+    EXPECT_EQ(page.pixel(L + 3 + 240, B - 8), qRgb(255, 255, 255));
+    EXPECT_TRUE(IsBlack(page.pixel(L + 250, T + 10)));  // the divider
 }
 
 }  // namespace
