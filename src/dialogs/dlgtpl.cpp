@@ -9,8 +9,10 @@
 #include "dialogs/recvrdlg.h"
 #include "dialogs/grndzdlg.h"
 #include "dialogs/prefbase.h"
+#include "dialogs/emisdlg.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
+#include "dialogs/trfctdlg.h"
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "views/fobjview.h"
@@ -55,11 +57,20 @@ void RegisterDialogTemplates(TDocManager& manager) {
         FGroundZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FContourZoneDialog>>(
         FContourZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FTrafficDialog>>(
+        FTrafficDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FEmissionDialog>>(
+        FEmissionDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
     TDocTemplate* tpl = FindTemplate(document.GetDocManager(), viewName);
     return tpl ? ShowOrCreateView(document, *tpl, viewName) : nullptr;
+}
+
+TView* CreateInputDialog(FZORDocument& document, const char* viewName) {
+    TDocTemplate* tpl = FindTemplate(document.GetDocManager(), viewName);
+    return tpl ? ShowOrCreateView(document, *tpl, nullptr) : nullptr;
 }
 
 void RegisterDialogCommands(FCommandRegistry& registry) {
@@ -72,6 +83,11 @@ void RegisterDialogCommands(FCommandRegistry& registry) {
     RegisterOpener<FGroundZoneDialog>(registry, kCmInputGroundZones);
     RegisterOpener<FContourZoneDialog>(registry, kCmInputContourZones);
     RegisterPreferencesCommands(registry);
+    RegisterOpener<FEmissionDialog>(registry, kCmUserVehicles);
+    // Every Go To The Traffic Choice Dialog opens another traffic dialog.
+    registry.Register(kCmInputTraffic, [](TWindow*, FRun& run) {
+        if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenTrafficDialog(*document);
+    });
 }
 
 const char* InputDialogNameOfKind(int16 kind) {

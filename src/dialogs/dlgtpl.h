@@ -16,6 +16,8 @@ void RegisterDialogTemplates(TDocManager& manager);
 // The open dialog with that view name brought to the front, else a new one made through the
 // template of that name; none when there is no such template.
 TView* ShowInputDialog(FZORDocument& document, const char* viewName);
+// A further dialog of the view name's template, also when one is open.
+TView* CreateInputDialog(FZORDocument& document, const char* viewName);
 // The menu commands that open the input dialogs and the settings dialogs.
 void RegisterDialogCommands(FCommandRegistry& registry);
 // Lets the graphic views open the input dialog of an object kind (their Input menu).

@@ -506,6 +506,10 @@ void FRoadwayDialog::CommitTrafficRows(int32 first, int32 count) {
 }
 
 void FRoadwayDialog::AddFlowRow(int32 r, bool append) {
+    // The new flow is stored inside the dialog's transaction, so that a revert takes it back.
+    if (!PageFieldsValid()) return;
+    SetDirty(true, true);
+    if (!IsModified()) return;  // another dialog's changes came first
     FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
     if (!traffic) return;
     TVbxSpreadSheet& s = *trafficSheet_;
@@ -528,7 +532,6 @@ void FRoadwayDialog::AddFlowRow(int32 r, bool append) {
         traffic->Release();
         return;
     }
-    SetDirty(true, true);
     s.SetProp(kSsOnDemandRows, m + 1);
     const std::string text = FormatTrafficRow(*flow);
     traffic->Release();
@@ -643,6 +646,8 @@ FRoadwayGeometricsDialog::FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadw
              new FFloat32RangeValidator(0, 999999, 11)),
       pavement_(this, kIdRoadwayPavement, 31),
       onStructure_(this, kIdRoadwayOnStructure) {
+    pavement_.SetValidator(
+        std::make_unique<FPictureValidator>("[Average][DGAC][OGAC][PCC]", kStrUnknownPavement));
     WatchEdit(width_);
     WatchEdit(pavement_);
     SetCommandHandler(kIdRoadwayOnStructure, [this] { dialog_->SetDirty(true, true); });
@@ -675,7 +680,7 @@ FRoadwayAccelDialog::FRoadwayAccelDialog(FRoadwayDialog* owner, FRoadway* roadwa
              new FFloat32RangeValidator(0, 999999, 11)),
       device_(this, kIdRoadwayDevice, 13),
       affected_(this, kIdRoadwayAffected, 4) {
-    affected_.SetValidator(std::make_unique<TFilterValidator>("0-9"));
+    affected_.SetValidator(std::make_unique<FInt16RangeValidator>(0, 100, 3));
     WatchEdit(speed_);
     WatchEdit(affected_);
     device_.OnSelChange([this] { dialog_->SetDirty(true, true); });
@@ -878,7 +883,7 @@ FRoadwayTotalTrafficDialog::FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, ui
                                                        FRoadway* roadway, int editId,
                                                        int32 FTrafficChoice::*field)
     : FRoadwayTrafficChildTabDialog(owner, resId, roadway), total_(this, editId, 7), field_(field) {
-    total_.SetValidator(std::make_unique<TFilterValidator>("0-9"));
+    total_.SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
     WatchEdit(total_);
 }
 

@@ -1,15 +1,25 @@
 #include "dialogs/trfctdlg.h"
 
+#include <QPushButton>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "dialogs/dlgtpl.h"
+#include "dialogs/validtrs.h"
+#include "document/poetdoc.h"
 #include "document/zordoc.h"
 #include "nobject/fobject.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
+#include "platform/owl/pixmaps.h"
 #include "platform/vbx/vbxspread.h"
 #include "resources/ids.h"
+#include "scrnenty/scrnenty.h"
 
 namespace vek {
 
@@ -170,6 +180,392 @@ int16 DeleteRoadwayOwned(FRoadway& roadway) {
     }
     if (const int16 st = DeleteIfOwn(roadway.traffic_, nullptr, "RODWYDLG"); st != PtOK) return st;
     return roadway.Delete(PtFLAT);
+}
+
+// --- the traffic input dialog ------------------------------------------------------------
+
+namespace {
+constexpr const char* kTrafficModule = "TRFCTDLG";
+
+// The columns each page collapses: Leq(h) volumes show 1-3, percentages 1, 4, 5, Ldn 1, 6-8,
+// Lden 1, 9-12, Notes none.
+constexpr int kPageHidden[5][12] = {{4, 5, 6, 7, 8, 9, 10, 11, 12},
+                                    {2, 3, 6, 7, 8, 9, 10, 11, 12},
+                                    {2, 3, 4, 5, 9, 10, 11, 12},
+                                    {2, 3, 4, 5, 6, 7, 8},
+                                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+constexpr int kPageHiddenCount[5] = {9, 9, 8, 7, 12};
+
+}  // namespace
+
+FTrafficDialog::FTrafficDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                               TModule* module)
+    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    Responses().On<vnUserVehiclesChanged>(
+        [this](const ViewNotificationStruct&) { return VnUserVehiclesChanged(); });
+}
+
+FTrafficDialog::~FTrafficDialog() {
+    DropUnstoredChoice();
+    ReleaseCurrentObject();
+}
+
+const char* FTrafficDialog::StaticName() { return "Traffic Input"; }
+
+const char* FTrafficDialog::GetViewName() {
+    return viewName_.empty() ? StaticName() : viewName_.c_str();
+}
+
+void FTrafficDialog::DropUnstoredChoice() {
+    if (!choice_ || choice_->IsStored()) return;
+    // Its flows were stored when it was made.
+    PtOnDemandLSet<FVehicleFlowStruct> walk = choice_->flows_;
+    for (long i = 0; i < walk.GetNum(); ++i) {
+        FVehicleFlowStruct* f = nullptr;
+        if (walk.Get(f, i, PtSTART) != PtOK || !f) continue;
+        if (f->IsStored()) f->Delete();
+        f->Release();
+    }
+    choice_->flows_.Clear();
+}
+
+void FTrafficDialog::SetupWindow() {
+    // A source's copy handed over before set-up stays; otherwise the first shared choice, or a
+    // new one when the run has none.
+    if (!choice_ || choice_->segmentOwned_ == 0) {
+        PtObject* first = LoadNameList(*GetNameList());
+        if (first) {
+            DropUnstoredChoice();
+            ReleaseCurrentObject();
+            SetCurrentObject(first);
+        } else if (!choice_) {
+            CreateDefaultObject();
+        }
+    }
+    FSegContDialog::SetupWindow();
+    SetVehicleTypeChoices(GetSpreadSheet(), VehicleTypeChoices(*GetZORDocument()));
+    if (IsParallelSourceMode()) GetTabStrip().SetProp(kTabCount, int32{1});
+    UpdateButtons();
+}
+
+PtObject* FTrafficDialog::LoadNameList(FObjectSelectNameListComboData& list) {
+    PtBase* base = GetZORDocument()->GetDatabase();
+    if (!base) return nullptr;
+    FTrafficChoiceAllSet set(base);
+    PtObject* first = nullptr;
+    for (long i = 0; i < set.GetNum(); ++i) {
+        PtObject* object = nullptr;
+        if (set.GetMember(object, i, PtSTART) != PtOK || !object) continue;
+        auto* choice = dynamic_cast<FTrafficChoice*>(object);
+        if (choice && choice->segmentOwned_ == 0) {
+            AddToObjectNameList(list, choice);
+            if (!first) {
+                first = choice;
+                continue;  // held for the caller
+            }
+        }
+        object->Release();
+    }
+    return first;
+}
+
+void FTrafficDialog::CreateDefaultObject() {
+    if (choice_ && choice_->segmentOwned_ == 1) return;
+    DropUnstoredChoice();
+    ReleaseCurrentObject();
+    FZORDocument& doc = *GetZORDocument();
+    FPreferences* preferences = doc.GetPreferences();
+    FTrafficChoice* choice = preferences ? preferences->NewTrafficChoice(nullptr) : nullptr;
+    if (preferences) preferences->Release();
+    if (!choice) choice = new FTrafficChoice();
+    choice->segmentOwned_ = 0;
+    if (PtBase* base = doc.GetDatabase()) {
+        if (const int16 st = choice->Assign(base); st != PtOK)
+            ReportDBError(this, st, kTrafficModule, __LINE__);
+    }
+    choice_ = choice;
+}
+
+PtAllSetBase* FTrafficDialog::CreateAllSet() {
+    PtBase* base = GetZORDocument()->GetDatabase();
+    return base ? new FTrafficChoiceAllSet(base) : nullptr;
+}
+
+void FTrafficDialog::UpdateUnitLabels() {
+    const char* speed = Float32KilometersMilesPerHour().UnitLabel(GetZORDocument()->units);
+    const int32 columns[4] = {3, 5, 8, 12};
+    for (int i = 0; i < 4; ++i) {
+        if (!speedTitles_[i])
+            speedTitles_[i] = std::make_unique<FSpreadColumnTitle>(columns[i], GetSpreadSheet());
+        speedTitles_[i]->SetUnit(speed);
+    }
+}
+
+void FTrafficDialog::UpdateButtons() {
+    FSegContDialog::UpdateButtons();
+    if (choice_ && choice_->segmentOwned_ == 1)
+        for (int id : {kIdNewButton, kIdDeleteButton})
+            if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
+}
+
+std::string FTrafficDialog::FormatRow(PtObject* element, int32) {
+    auto* flow = dynamic_cast<FVehicleFlowStruct*>(element);
+    return flow ? FormatFlowRow(*flow, GetZORDocument()->units) : std::string();
+}
+
+void FTrafficDialog::ParseRow(const std::string& text, PtObject* element) {
+    ParseFlowRow(text, dynamic_cast<FVehicleFlowStruct*>(element), GetZORDocument()->units);
+}
+
+void FTrafficDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
+    if (IsParallelSourceMode()) index = 0;
+    if (index >= 0 && index < 5) SetHiddenColumns(kPageHidden[index], kPageHiddenCount[index]);
+    switch (index) {
+        case 1:
+            page = std::make_unique<FTrafficTotalDialog>(this, kTrafficLeqPercentDialog, choice_,
+                                                         kIdTrafficTotalVolume,
+                                                         &FTrafficChoice::totalHourlyVolume_);
+            break;
+        case 2:
+            page = std::make_unique<FTrafficTotalDialog>(
+                this, kTrafficLdnDialog, choice_, kIdTrafficLdnAdt, &FTrafficChoice::ldnAdt_);
+            break;
+        case 3:
+            page = std::make_unique<FTrafficTotalDialog>(
+                this, kTrafficLdenDialog, choice_, kIdTrafficLdenAdt, &FTrafficChoice::cnelAdt_);
+            break;
+        case 4:
+            page = std::make_unique<FTrafficNotesDialog>(this, choice_);
+            break;
+        case 5:
+            page = std::make_unique<FTrafficDefaultsDialog>(this, choice_);
+            break;
+        default:
+            page = std::make_unique<FTrafficTabDialog>(this, kTrafficLeqVolumeDialog, choice_);
+            break;
+    }
+}
+
+bool FTrafficDialog::VnCommit(bool force) {
+    const bool changed = IsModified();
+    if (!force && !changed) return true;
+    if (!FSegContDialog::VnCommit(force)) return false;
+    if (!changed || !choice_) return true;
+    FZORDocument& doc = *GetZORDocument();
+    if (IsParallelSourceMode()) {
+        TLDesign* design = nullptr;
+        TLSource* source = nullptr;
+        if (const int16 st = design_.Get(design); st != PtOK || !design) {
+            ReportDBError(this, st, kTrafficModule, __LINE__);
+            return true;
+        }
+        if (!source_.IsEmpty()) {
+            if (const int16 st = source_.Get(source); st != PtOK || !source) {
+                ReportDBError(this, st, kTrafficModule, __LINE__);
+                design->Release();
+                return true;
+            }
+        }
+        ParallelTrafficChoiceNotificationStruct s;
+        s.choice = choice_;
+        s.design = design;
+        s.source = source;
+        doc.Notify<vnParallelTrafficChanged>(s, this);
+        if (source) source->Release();
+        design->Release();
+    } else {
+        TrafficChoiceNotificationStruct s;
+        s.choice = choice_;
+        doc.Notify<vnTrafficChanged>(s, this);
+    }
+    return true;
+}
+
+void FTrafficDialog::ShowParallelSourceTraffic(FTrafficChoice* traffic, TLDesign* design,
+                                               TLSource* source) {
+    if (!QueryApplyChanges(kStrApplyParallelTraffic) || !traffic) return;
+    DropUnstoredChoice();
+    ReleaseCurrentObject();
+    if (traffic->IsAssigned()) traffic->Hold();  // the dialog's own hold
+    SetCurrentObject(traffic);
+    if (FChildTabDialog* page = GetCurrentPage()) page->SetCurrentObject(traffic, -1);
+    design_ = design;
+    source_ = source;
+    viewName_ = std::string("Parallel Barrier ") + StaticName() + "-" +
+                (design ? design->name_.str() : std::string());
+    if (GetHandle()) {
+        GetTabStrip().SetProp(kTabCount, int32{1});
+        SelectTab(0, true);
+        Transfer(nullptr, tdSetData);
+        SetDocTitle(GetZORDocument()->GetTitle().c_str(), 0);
+        UpdateButtons();
+    }
+}
+
+void FTrafficDialog::CmAssignTraffic() {
+    if (choice_ && choice_->segmentOwned_ == 0) RequestPlanSelection(vnPlanSelectionToTraffic);
+}
+
+bool FTrafficDialog::VnSelectionReply(int16 replyCode, const SelectionNotification& selection) {
+    return replyCode == vnPlanSelectionToTraffic && VnAssignTraffic(selection);
+}
+
+bool FTrafficDialog::VnAssignTraffic(const SelectionNotification& selection) {
+    if (!selection.entities || selection.entities->empty() || !choice_) return true;
+    if (MessageBox(this, DocumentText(kStrAssignTrafficQuestion), "Assign Traffic Choice",
+                   MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return true;
+    FZORDocument& doc = *GetZORDocument();
+    if (TView* refusing = doc.QueryUnappliedChanges(true, kStrApplyBeforeAssign, nullptr)) {
+        if (TWindow* w = refusing->GetWindow())
+            Ui().BringToTop(w->GetParent() ? w->GetParent() : w);
+        return true;
+    }
+    TWaitCursor wait;
+    bool assigned = false;
+    for (FScreenEntity* entity : *selection.entities) {
+        if (!entity || entity->GetEntityType() != kEntityRoadway || entity->ObjectRef().IsEmpty() ||
+            entity->FirstPointRef().IsEmpty())
+            continue;
+        FPolylineObject* object = nullptr;
+        if (const int16 st = entity->ObjectRef().Get(object); st != PtOK || !object) {
+            ReportDBError(this, st, kTrafficModule, __LINE__);
+            break;
+        }
+        FPoint* point = nullptr;
+        if (const int16 st = entity->FirstPointRef().Get(point); st != PtOK || !point) {
+            ReportDBError(this, st, kTrafficModule, __LINE__);
+            object->Release();
+            break;
+        }
+        auto* roadway = dynamic_cast<FRoadway*>(object);
+        auto* roadPoint = dynamic_cast<FRoadPoint*>(point);
+        if (roadway && roadPoint) assigned |= AssignToSegment(*roadway, *roadPoint);
+        point->Release();
+        object->Release();
+    }
+    if (assigned) doc.MarkChanged(true, true);
+    return true;
+}
+
+bool FTrafficDialog::AssignToSegment(FRoadway& roadway, FRoadPoint& point) {
+    return GiveSegmentTraffic(roadway, point, *choice_, this, kTrafficModule);
+}
+
+bool FTrafficDialog::VnUserVehiclesChanged() {
+    TWaitCursor wait;
+    SetVehicleTypeChoices(GetSpreadSheet(), VehicleTypeChoices(*GetZORDocument()));
+    return true;
+}
+
+// --- pages -----------------------------------------------------------------------------
+
+FTrafficTabDialog::FTrafficTabDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice)
+    : FChildTabDialog(owner, resId),
+      dialog_(owner),
+      choice_(choice),
+      nameCombo_(this, kIdNameCombo, 51) {
+    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
+    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
+}
+
+void FTrafficTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
+    auto* choice = dynamic_cast<FTrafficChoice*>(object);
+    if (choice != choice_)
+        choice_ = choice;
+    else if (nameIndex >= 0 && choice_ && choice_->segmentOwned_ == 0)
+        nameCombo_.SetSelIndex(nameIndex);
+}
+
+int FTrafficTabDialog::TransferObject(void*, TTransferDirection direction) {
+    if (!choice_) return 0;
+    if (choice_->segmentOwned_ == 1) {
+        // A private copy is named after its segment or source, not in the list.
+        if (direction == tdSetData) {
+            nameCombo_.ClearList();
+            nameCombo_.SetText(choice_->name_.str());
+        }
+        if (QWidget* w = nameCombo_.GetHandle()) w->setEnabled(false);
+        return 0;
+    }
+    if (QWidget* w = nameCombo_.GetHandle()) w->setEnabled(true);
+    return TransferNameCombo(this, choice_, choice_->name_, &nameCombo_, direction);
+}
+
+FTrafficTotalDialog::FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId,
+                                         FTrafficChoice* choice, int editId,
+                                         int32 FTrafficChoice::*field)
+    : FTrafficTabDialog(owner, resId, choice), total_(this, editId, 7), field_(field) {
+    total_.SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
+    total_.OnChange([this] {
+        if (total_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+int FTrafficTotalDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    int result = 0;
+    if (choice_) {
+        if (direction == tdSetData) {
+            total_.SetText(std::to_string(choice_->*field_));
+        } else if (total_.IsModified()) {
+            const long v = std::atol(total_.GetText().c_str());
+            choice_->*field_ = static_cast<int32>(std::clamp<long>(v, 0, 999999));
+        }
+        result = static_cast<int>(sizeof(int32));
+    }
+    total_.ClearModify();
+    return result + FTrafficTabDialog::TransferObject(buffer, direction);
+}
+
+FTrafficNotesDialog::FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice)
+    : FTrafficTabDialog(owner, kTrafficNotesDialog, choice), notes_(this, kIdTrafficNotes, 200) {
+    notes_.OnChange([this] {
+        if (notes_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+int FTrafficNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (choice_) {
+        if (direction == tdSetData)
+            notes_.SetText(choice_->notes_.str());
+        else if (notes_.IsModified())
+            choice_->notes_ = notes_.GetText();
+        notes_.ClearModify();
+    }
+    return FTrafficTabDialog::TransferObject(buffer, direction);
+}
+
+FTrafficDefaultsDialog::FTrafficDefaultsDialog(FTrafficDialog* owner, FTrafficChoice* choice)
+    : FTrafficTabDialog(owner, kTrafficAssignmentDialog, choice) {}
+
+void FTrafficDefaultsDialog::SetupWindow() {
+    FTrafficTabDialog::SetupWindow();
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(kIdAssignTraffic))) {
+        const QIcon face = BitmapIcon(kBitmapAssignTraffic);
+        if (!face.isNull()) {
+            button->setIcon(face);
+            button->setIconSize(QSize(24, 24));
+        }
+    }
+}
+
+int FTrafficDefaultsDialog::TransferObject(void* buffer, TTransferDirection direction) {
+    if (QWidget* button = GetDlgItem(kIdAssignTraffic))
+        button->setEnabled(choice_ && choice_->segmentOwned_ == 0);
+    return FTrafficTabDialog::TransferObject(buffer, direction);
+}
+
+// Button 66 is the page's own: the program's command of that number is another.
+bool FTrafficDefaultsDialog::EvCommand(uint32 id) {
+    if (id == static_cast<uint32>(kIdAssignTraffic)) {
+        dialog_->CmAssignTraffic();
+        return true;
+    }
+    return FTrafficTabDialog::EvCommand(id);
+}
+
+FTrafficDialog* OpenTrafficDialog(FZORDocument& document) {
+    return dynamic_cast<FTrafficDialog*>(CreateInputDialog(document, FTrafficDialog::StaticName()));
 }
 
 }  // namespace vek

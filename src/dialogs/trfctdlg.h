@@ -2,10 +2,15 @@
 // the traffic and roadway dialogs, the vehicle-type list of their first
 // column, and the copy of a traffic choice that one roadway segment owns.
 #pragma once
+#include <memory>
 #include <string>
 
+#include "dialogs/sgcntdlg.h"
 #include "nobject/fpoint.h"
+#include "nobject/tldesign.h"
 #include "nobject/trafic.h"
+#include "platform/owl/edit.h"
+#include "resources/ids.h"
 
 namespace vek {
 
@@ -14,6 +19,128 @@ class FRoadway;
 class FZORDocument;
 class TVbxSpreadSheet;
 class TWindow;
+
+// Controls of the traffic dialog's pages.
+constexpr int kIdTrafficTotalVolume = 202;
+constexpr int kIdTrafficLdnAdt = 204;
+constexpr int kIdTrafficLdenAdt = 203;
+constexpr int kIdTrafficNotes = 210;
+constexpr int kIdAssignTraffic = 66;
+
+// The traffic input dialog: the run's shared traffic choices, one at a time, their flows in the
+// sheet and each entry type on a page of its own; Assignment gives the current choice to the
+// roadway segments selected in the plan view. Opened for a parallel-barrier source it edits
+// that source's own traffic on one page.
+class FTrafficDialog : public FSegContDialog {
+public:
+    FTrafficDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kTrafficDialog,
+                   TModule* module = nullptr);
+    ~FTrafficDialog() override;
+
+    static const char* StaticName();
+    const char* GetViewName() override;
+
+    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
+    int16 GetObjectType() override { return -1; }
+    PtObject* GetCurrentObject() override { return choice_; }
+    FObject* GetCurrentAsFObject() override { return nullptr; }
+    std::string GetObjectName() override { return choice_ ? choice_->name_.str() : std::string(); }
+    void SetCurrentObject(PtObject* object) override {
+        choice_ = dynamic_cast<FTrafficChoice*>(object);
+    }
+    // Only the shared choices are listed; a segment's or source's own copy never is.
+    PtObject* LoadNameList(FObjectSelectNameListComboData& list) override;
+    void CreateDefaultObject() override;
+    bool HasRowElements() override { return true; }
+    void UpdateUnitLabels() override;
+    void UpdateButtons() override;
+    PtAllSetBase* CreateAllSet() override;
+    bool VnCommit(bool force) override;
+
+    std::string FormatRow(PtObject* element, int32 row) override;
+    void ParseRow(const std::string& text, PtObject* element) override;
+    FRowElementList* GetRowElementSet() override { return choice_ ? &choice_->flows_ : nullptr; }
+    PtObject* CreateRowElement() override { return new FVehicleFlowStruct(); }
+
+    // Shows a parallel-barrier source's own traffic on one page; Apply then tells the views
+    // with notification 48.
+    void ShowParallelSourceTraffic(FTrafficChoice* traffic, TLDesign* design, TLSource* source);
+    bool IsParallelSourceMode() const { return !design_.IsEmpty(); }
+
+    // Asks the plan views for their selection; the answer, to this dialog alone, comes back
+    // before this returns.
+    void CmAssignTraffic();
+    bool VnSelectionReply(int16 replyCode, const SelectionNotification& selection) override;
+    bool VnAssignTraffic(const SelectionNotification& selection);
+    bool VnUserVehiclesChanged();
+    FTrafficChoice* GetChoice() const { return choice_; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    // A choice that never reached the run takes its flows with it.
+    void DropUnstoredChoice();
+    bool AssignToSegment(FRoadway& roadway, FRoadPoint& point);
+
+    FTrafficChoice* choice_ = nullptr;
+    std::unique_ptr<FSpreadColumnTitle> speedTitles_[4];
+    TLSourceOnDemand source_;
+    TLDesignOnDemand design_;
+    std::string viewName_;
+};
+
+// The base of the traffic dialog's pages: the name combo box, disabled for a private copy.
+class FTrafficTabDialog : public FChildTabDialog {
+public:
+    FTrafficTabDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice);
+    void SetCurrentObject(PtObject* object, int nameIndex) override;
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TComboBox& GetNameCombo() { return nameCombo_; }
+
+protected:
+    FTrafficDialog* dialog_;
+    FTrafficChoice* choice_;
+    TComboBox nameCombo_;
+};
+
+// A page with one field of the choice in an edit: a 32-bit total or the notes.
+class FTrafficTotalDialog : public FTrafficTabDialog {
+public:
+    FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice, int editId,
+                        int32 FTrafficChoice::*field);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TEdit& GetTotalEdit() { return total_; }
+
+private:
+    TEdit total_;
+    int32 FTrafficChoice::*field_;
+};
+
+class FTrafficNotesDialog : public FTrafficTabDialog {
+public:
+    FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    TMultiLineEdit& GetNotesEdit() { return notes_; }
+
+private:
+    TMultiLineEdit notes_;
+};
+
+// Assignment: the Traffic button, enabled for a shared choice.
+class FTrafficDefaultsDialog : public FTrafficTabDialog {
+public:
+    FTrafficDefaultsDialog(FTrafficDialog* owner, FTrafficChoice* choice);
+    int TransferObject(void* buffer, TTransferDirection direction) override;
+    bool EvCommand(uint32 id) override;
+
+protected:
+    void SetupWindow() override;
+};
+
+// A new traffic dialog on the run each time (the parallel-barrier source dialog hands it a
+// source's traffic); none without the template.
+FTrafficDialog* OpenTrafficDialog(FZORDocument& document);
 
 // The run's traffic entry types, by the preferences' field.
 inline constexpr const char* kTrafficEntryTypeNames[4] = {"LAeq1h Hourly", "LAeq1h Percent", "Ldn",

@@ -277,6 +277,15 @@ constexpr uint32 kGroundZoneNotesDialog = 19300;
 constexpr uint32 kContourZoneDialog = 19600;
 constexpr uint32 kContourZoneGeneralDialog = 19700;
 constexpr uint32 kContourZoneNotesDialog = 19900;
+constexpr uint32 kTrafficDialog = 31000;
+constexpr uint32 kTrafficLeqVolumeDialog = 31200;
+constexpr uint32 kTrafficAssignmentDialog = 31300;
+constexpr uint32 kTrafficLeqPercentDialog = 31400;
+constexpr uint32 kTrafficLdnDialog = 31500;
+constexpr uint32 kTrafficLdenDialog = 31550;
+constexpr uint32 kTrafficNotesDialog = 31600;
+constexpr uint32 kEmissionDialog = 31700;
+constexpr uint32 kEmissionNotesDialog = 31770;
 
 // Controls of the gauge dialog.
 constexpr int kIdGauge = 221;
@@ -305,6 +314,9 @@ constexpr uint32 kStrLinkCountNotZero = 25622;
 constexpr uint32 kStrUnknownPavement = 25639;
 constexpr uint32 kStrCopyTrafficQuestion = 25665;
 constexpr uint32 kStrSelectSegmentFirst = 25666;
+constexpr uint32 kStrApplyParallelTraffic = 25048;
+constexpr uint32 kStrAssignTrafficQuestion = 25076;
+constexpr uint32 kStrApplyBeforeAssign = 25618;
 
 // String-table texts of the shell.
 constexpr uint32 kStrNMPlotRunning = 25073;

@@ -311,6 +311,14 @@ const StringEntry kStrings[] = {
     {25046, "First Select Segment(s) to Add."},
     {25047, "First Select Segment(s) to Remove."},
     {25619, "You have un-Applied changes in Input Dialog \"%s\".  Apply These Changes?"},
+    // The traffic dialog.
+    {25048, "Data Has Changed in Input Dialog \"%s\".  Do You Wish To Apply It?"},
+    {25076,
+     "This Traffic Choice will be Assigned to all selected Roadway Segments in the Plan View.  Do "
+     "you wish to continue?"},
+    {25618,
+     "You must First Apply Changes in Input Dialog \"%s\" before assigning traffic.  Apply These "
+     "Changes?"},
     // The roadway dialog.
     {25639, "Pavement Type should be Average. SEE BREV POLICY."},
     {25665, "Do you wish to copy traffic from %s to all other segments in the Roadway?"},

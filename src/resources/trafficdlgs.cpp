@@ -128,27 +128,93 @@ DialogResource TrafficPage(uint32 id) {
     return d;
 }
 
+// The page's total of a percentage entry type: the total hourly volume (type 1), the Ldn ADT
+// (2) or the Lden ADT (3) with the periods' hours beside it.
+void AddTotalControls(DialogResource& d, int entryType, int editId) {
+    if (entryType == 1) {
+        d.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
+        d.controls.push_back({editId, K::Edit, "", 227, 3, 40, 12});
+        return;
+    }
+    d.controls.push_back(
+        {-1, K::Static, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 5, 70, 10});
+    d.controls.push_back({editId, K::Edit, "", 222, 3, 40, 12});
+    if (entryType == 2) {
+        d.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
+        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
+    } else {
+        d.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
+        d.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
+        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
+    }
+}
+
 std::vector<DialogResource> RoadwayTrafficPages() {
     std::vector<DialogResource> pages;
     pages.push_back(TrafficPage(kRoadwayLeqVolumeDialog));
-    DialogResource percent = TrafficPage(kRoadwayLeqPercentDialog);
-    percent.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
-    percent.controls.push_back({223, K::Edit, "", 227, 3, 40, 12});
-    pages.push_back(percent);
-    DialogResource ldn = TrafficPage(kRoadwayLdnDialog);
-    ldn.controls.push_back({-1, K::Static, " ADT (veh/24hrs):", 150, 5, 70, 10});
-    ldn.controls.push_back({225, K::Edit, "", 222, 3, 40, 12});
-    ldn.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
-    ldn.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
-    pages.push_back(ldn);
-    DialogResource lden = TrafficPage(kRoadwayLdenDialog);
-    lden.controls.push_back({-1, K::Static, "ADT (veh/24hrs):", 150, 5, 70, 10});
-    lden.controls.push_back({224, K::Edit, "", 222, 3, 40, 12});
-    lden.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
-    lden.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
-    lden.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
-    pages.push_back(lden);
+    const uint32 ids[] = {kRoadwayLeqPercentDialog, kRoadwayLdnDialog, kRoadwayLdenDialog};
+    const int edits[] = {223, 225, 224};
+    for (int type = 1; type <= 3; ++type) {
+        pages.push_back(TrafficPage(ids[type - 1]));
+        AddTotalControls(pages.back(), type, edits[type - 1]);
+    }
     return pages;
+}
+
+DialogResource TrafficDialog() {
+    DialogResource d = InputDialogFrame(kTrafficDialog, "Traffic Input");
+    d.spreadSheets.push_back(FlowSheet(141));
+    d.tabCtls.push_back(
+        {138, {"Leq(h) Volume", "Leq(h) Percent", "Ldn", "CNEL", "Notes", "Assignment"}});
+    return d;
+}
+
+std::vector<DialogResource> TrafficPages() {
+    std::vector<DialogResource> pages;
+    pages.push_back(InputPage(kTrafficLeqVolumeDialog));
+    const uint32 ids[] = {kTrafficLeqPercentDialog, kTrafficLdnDialog, kTrafficLdenDialog};
+    const int edits[] = {202, 204, 203};
+    for (int type = 1; type <= 3; ++type) {
+        pages.push_back(InputPage(ids[type - 1]));
+        AddTotalControls(pages.back(), type, edits[type - 1]);
+    }
+    DialogResource notes = InputPage(kTrafficNotesDialog);
+    notes.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
+    notes.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    pages.push_back(notes);
+    DialogResource assignment = InputPage(kTrafficAssignmentDialog);
+    assignment.controls.push_back(
+        {-1, K::Static,
+         "Press the <Traffic> button at right to assign this Traffic Choice to the selected "
+         "roadway segments in the Plan View.",
+         150, 5, 240, 22});
+    assignment.controls.push_back(
+        {66, K::BitmapButton, "Traffic", 460, 4, 50, 27, kBitmapAssignTraffic});
+    pages.push_back(assignment);
+    return pages;
+}
+
+// The user-defined vehicles: four rows, the similar standard type a combo-box cell.
+DialogResource EmissionDialog() {
+    DialogResource d = InputDialogFrame(kEmissionDialog, "Emission Input");
+    d.spreadSheets.push_back({141,
+                              {{"Vehicle Name", 12, kCellText, 0, 0, 0, true},
+                               {"Similar VEK Type", 16, kCellCombo, 0, 0, 0, false,
+                                "Auto\tMedium Truck\tHeavy Truck\tBuses\tMotorcycle\tUnknown\t"},
+                               {"Minimum Level", 14, kCellDecimal, 6, -999, 999},
+                               {"Reference Level", 14, kCellDecimal, 6, -999, 999},
+                               {"Slope", 14, kCellDecimal, 6, -999, 999}}});
+    d.tabCtls.push_back({138, {"General"}});
+    return d;
+}
+
+// The name combo box stays hidden here, so its label is left out.
+DialogResource EmissionNotesPage() {
+    DialogResource d = InputPage(kEmissionNotesDialog);
+    d.controls.erase(d.controls.begin() + 1);
+    d.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
+    d.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    return d;
 }
 
 }  // namespace
@@ -159,6 +225,10 @@ void AddTrafficDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(RoadwayFlowControlPage());
     dialogs.push_back(RoadwayNotesPage());
     for (DialogResource& page : RoadwayTrafficPages()) dialogs.push_back(std::move(page));
+    dialogs.push_back(TrafficDialog());
+    for (DialogResource& page : TrafficPages()) dialogs.push_back(std::move(page));
+    dialogs.push_back(EmissionDialog());
+    dialogs.push_back(EmissionNotesPage());
 }
 
 }  // namespace vek

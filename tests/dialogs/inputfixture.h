@@ -70,8 +70,12 @@ protected:
         // A second click soon after the first is no double click.
         v->setCurrentIndex(cell);
         v->setFocus();
-        for (char ch : text) QTest::keyClick(QApplication::focusWidget(), ch);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto target = [v] {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f : static_cast<QWidget*>(v);
+        };
+        for (char ch : text) QTest::keyClick(target(), ch);
+        QTest::keyClick(target(), Qt::Key_Return);
         Settle();
     }
     static void Click(TDialog* d, int id) {

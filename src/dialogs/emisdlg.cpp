@@ -1,0 +1,181 @@
+#include "dialogs/emisdlg.h"
+
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogs/dlgtpl.h"
+#include "dialogs/trfctdlg.h"
+#include "platform/db/dberror.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "EMISDLG";
+constexpr int kIdEmissionNotes = 210;
+
+// The name of a slot or similar type as its cell shows it (none: "Unknown").
+std::string TypeName(int16 type) { return VehicleTypeName(type); }
+}  // namespace
+
+FEmissionDialog::FEmissionDialog(FZORDocument& document, TWindow* parent, uint32 resId,
+                                 TModule* module)
+    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    for (uint32 id : {kCmInsertRow, kCmDeleteRow, kCmAppendRow})
+        SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
+}
+
+FEmissionDialog::~FEmissionDialog() { ReleaseCurrentObject(); }
+
+const char* FEmissionDialog::StaticName() { return "User-defined Vehicles"; }
+
+void FEmissionDialog::SetupWindow() {
+    PtObject* first = LoadNameList(*GetNameList());
+    if (!first) {
+        // A run without user vehicles gets its four empty slots now.
+        if (FEmission* made = GetZORDocument()->GetEmission()) {
+            ClearObjectNameList(*GetNameList());
+            first = LoadNameList(*GetNameList());
+            made->Release();
+        }
+    }
+    ReleaseCurrentObject();
+    if (first)
+        SetCurrentObject(first);
+    else
+        CreateDefaultObject();
+    FSegContDialog::SetupWindow();
+    TVbxSpreadSheet& sheet = GetSpreadSheet();
+    sheet.SetProp(kSsCol, int32{1});
+    sheet.SetProp(kSsRow, int32{-1});
+    sheet.SetProp(kSsLock, int32{1});
+    sheet.SetProp(kSsBackColor, kSsLockedBackColor);
+    std::string choices;
+    for (int16 type = kAutomobiles; type <= kMotorcycles; ++type) choices += TypeName(type) + "\t";
+    choices += TypeName(kNoVehicleType) + "\t";
+    sheet.SetProp(kSsCol, int32{2});
+    sheet.SetProp(kSsRow, int32{-1});
+    sheet.SetProp(kSsComboList, choices);
+    UpdateButtons();
+}
+
+void FEmissionDialog::CreateTabPage(int16, std::unique_ptr<FChildTabDialog>& page) {
+    SetHiddenColumns(nullptr, 0);
+    page = std::make_unique<FEmissionNotesDialog>(this, emission_);
+}
+
+void FEmissionDialog::CreateDefaultObject() {
+    ReleaseCurrentObject();
+    auto* emission = new FEmission();
+    if (PtBase* base = GetZORDocument()->GetDatabase())
+        if (const int16 st = emission->Assign(base); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+    emission_ = emission;
+}
+
+PtAllSetBase* FEmissionDialog::CreateAllSet() {
+    PtBase* base = GetZORDocument()->GetDatabase();
+    return base ? new FEmissionAllSet(base) : nullptr;
+}
+
+void FEmissionDialog::UpdateButtons() {
+    FSegContDialog::UpdateButtons();
+    for (int id : {kIdNewButton, kIdDeleteButton})
+        if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
+}
+
+bool FEmissionDialog::VnCommit(bool force) {
+    const bool changed = IsModified();
+    if (!force && !changed) return true;
+    if (!FSegContDialog::VnCommit(force)) return false;
+    if (changed) {
+        ViewNotificationStruct s;
+        GetZORDocument()->Notify<vnUserVehiclesChanged>(s, this);
+    }
+    return true;
+}
+
+std::string FEmissionDialog::FormatRow(PtObject* element, int32) {
+    auto* e = dynamic_cast<FEmissionElementStruct*>(element);
+    if (!e) return {};
+    char row[500];
+    const int n = std::snprintf(
+        row, sizeof row, "%s\t%s\t%f\t%f\t%f\r", VehicleTypeName(e->vehicleType_),
+        VehicleTypeName(e->emission_.similarType_), static_cast<double>(e->emission_.minimumLevel_),
+        static_cast<double>(e->emission_.referenceLevel_),
+        static_cast<double>(e->emission_.slope_));
+    return n > 0 && n < static_cast<int>(sizeof row) ? std::string(row, static_cast<std::size_t>(n))
+                                                     : std::string();
+}
+
+void FEmissionDialog::ParseRow(const std::string& text, PtObject* element) {
+    auto* e = dynamic_cast<FEmissionElementStruct*>(element);
+    if (!e || text.empty()) return;
+    const char* s = text.c_str();
+    const char* tab = std::strchr(s, '\t');
+    if (!tab) return;
+    e->vehicleType_ = VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
+    s = tab + 1;
+    tab = std::strchr(s, '\t');
+    if (!tab) return;
+    e->emission_.similarType_ =
+        VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
+    float32* levels[] = {&e->emission_.minimumLevel_, &e->emission_.referenceLevel_,
+                         &e->emission_.slope_};
+    for (float32* level : levels) {
+        *level = static_cast<float32>(std::atof(tab + 1));
+        if (!(tab = std::strchr(tab + 1, '\t'))) return;
+    }
+}
+
+PtObject* FEmissionDialog::CreateRowElement() {
+    auto* e = new FEmissionElementStruct();
+    e->vehicleType_ = kUser1;
+    e->emission_.similarType_ = kAutomobiles;
+    return e;
+}
+
+// --- the notes page --------------------------------------------------------------------
+
+FEmissionNotesDialog::FEmissionNotesDialog(FEmissionDialog* owner, FEmission* emission)
+    : FChildTabDialog(owner, kEmissionNotesDialog),
+      dialog_(owner),
+      emission_(emission),
+      nameCombo_(this, kIdNameCombo, 51),
+      notes_(this, kIdEmissionNotes, 200) {
+    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
+    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
+    notes_.OnChange([this] {
+        if (notes_.IsModified()) dialog_->SetDirty(true, true);
+    });
+}
+
+void FEmissionNotesDialog::SetupWindow() {
+    FChildTabDialog::SetupWindow();
+    if (QWidget* w = nameCombo_.GetHandle()) w->hide();
+}
+
+void FEmissionNotesDialog::SetCurrentObject(PtObject* object, int nameIndex) {
+    auto* emission = dynamic_cast<FEmission*>(object);
+    if (emission != emission_)
+        emission_ = emission;
+    else if (nameIndex >= 0)
+        nameCombo_.SetSelIndex(nameIndex);
+}
+
+int FEmissionNotesDialog::TransferObject(void*, TTransferDirection direction) {
+    if (!emission_) return 0;
+    if (direction == tdSetData)
+        notes_.SetText(emission_->notes_.str());
+    else if (notes_.IsModified())
+        emission_->notes_ = notes_.GetText();
+    notes_.ClearModify();
+    return TransferNameCombo(this, emission_, emission_->name_, &nameCombo_, direction);
+}
+
+FEmissionDialog* ShowEmissionDialog(FZORDocument& document) {
+    return dynamic_cast<FEmissionDialog*>(ShowInputDialog(document, FEmissionDialog::StaticName()));
+}
+
+}  // namespace vek
