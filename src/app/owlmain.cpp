@@ -20,6 +20,7 @@
 #include "platform/tablet/qttablet.h"
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
+#include "tables/tbltpl.h"
 #include "views/listview.h"
 #include "views/viewtpl.h"
 
@@ -58,6 +59,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterDXFImportCommand(app.Commands());
         RegisterContourLevelsCommand(app.Commands());
         RegisterDialogCommands(app.Commands());
+        RegisterTableCommands(app.Commands());
         result = app.Run();
     }
     SetPrintScaleDialogRunner({});

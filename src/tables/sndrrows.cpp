@@ -7,7 +7,7 @@
 
 namespace vek {
 
-FResultsByReceiverRow::FResultsByReceiverRow(const void* receiver, const void* point,
+FResultsByReceiverRow::FResultsByReceiverRow(PtObjectId receiver, PtObjectId point,
                                              FReceiverRowInputs inputs, bool valid, double e0,
                                              double e1)
     : receiver_(receiver), point_(point), inputs_(std::move(inputs)), valid_(valid), e1_(e1) {

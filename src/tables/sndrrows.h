@@ -31,11 +31,11 @@ class FResultsByReceiverRow : public FSpreadRow {
 public:
     // valid false: the receiver's results cannot be shown. e0, e1: the energies without and
     // with barriers.
-    FResultsByReceiverRow(const void* receiver, const void* point, FReceiverRowInputs inputs,
+    FResultsByReceiverRow(PtObjectId receiver, PtObjectId point, FReceiverRowInputs inputs,
                           bool valid, double e0, double e1);
 
-    const void* GetObjectRef() const override { return receiver_; }
-    const void* GetPointRef() const override { return point_; }
+    PtObjectId GetObjectRef() const override { return receiver_; }
+    PtObjectId GetPointRef() const override { return point_; }
     int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
@@ -57,8 +57,8 @@ public:
     double BarrierEnergy() const { return e1_; }
 
 private:
-    const void* receiver_;
-    const void* point_;
+    PtObjectId receiver_;
+    PtObjectId point_;
     FReceiverRowInputs inputs_;
     bool valid_;
     double e1_;

@@ -299,7 +299,7 @@ std::string ExportRows(const FSpreadRowList& rows, int16 units) {
     exportstream out(units);
     for (int32 i = 0; i < rows.Count(); ++i) {
         FSpreadRow* row = rows.At(i);
-        if (row->GetObjectRef() == nullptr || row->GetRowKind() != kRowData) continue;
+        if (row->GetObjectRef() == kNoObject || row->GetRowKind() != kRowData) continue;
         out.Rewind();
         row->WriteCells(out);
         file += out.Str();

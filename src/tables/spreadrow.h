@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/db/ptobject.h"
 #include "tables/tblstream.h"
 
 namespace vek {
@@ -98,9 +99,10 @@ enum FRowKind : int16 {
 class FSpreadRow {
 public:
     virtual ~FSpreadRow() = default;
-    // The row's object and point (an opaque identity for selection and export), or null.
-    virtual const void* GetObjectRef() const { return nullptr; }
-    virtual const void* GetPointRef() const { return nullptr; }
+    // The database ids of the row's object and point (kNoObject: none). Rows keep ids, never
+    // loaded objects, so a row outlives any reload of its object.
+    virtual PtObjectId GetObjectRef() const { return kNoObject; }
+    virtual PtObjectId GetPointRef() const { return kNoObject; }
     virtual void WriteCells(tablestream& /*out*/) {}
     virtual void FillSpreadRow(FTableGrid& grid, int32 row, tablestream& out);
     virtual void FormatSpreadRow(FTableGrid& /*grid*/, int32 /*row*/) {}
@@ -173,16 +175,16 @@ public:
 // An object's name, two blanks and its notes in one cell.
 class FNoteRow : public FSpreadRow {
 public:
-    FNoteRow(const void* object, const void* point, std::string name, std::string notes)
+    FNoteRow(PtObjectId object, PtObjectId point, std::string name, std::string notes)
         : object_(object), point_(point), name_(std::move(name)), notes_(std::move(notes)) {}
-    const void* GetObjectRef() const override { return object_; }
-    const void* GetPointRef() const override { return point_; }
+    PtObjectId GetObjectRef() const override { return object_; }
+    PtObjectId GetPointRef() const override { return point_; }
     void WriteCells(tablestream& out) override;
     int16 GetRowKind() const override { return kRowNote; }
 
 private:
-    const void* object_;
-    const void* point_;
+    PtObjectId object_;
+    PtObjectId point_;
     std::string name_, notes_;
 };
 

@@ -100,7 +100,7 @@ void FTableCore::AppendEmptyLineIfNoData() {
     }
 }
 
-void FTableCore::RemoveRowsOf(const void* object) {
+void FTableCore::RemoveRowsOf(PtObjectId object) {
     for (int32 i = rows_.Count() - 1; i >= 0; --i) {
         if (rows_.At(i)->GetObjectRef() != object) continue;
         rows_.Detach(i);
@@ -108,10 +108,15 @@ void FTableCore::RemoveRowsOf(const void* object) {
     }
 }
 
-void FTableCore::ObjectCreated(const void* object) {
-    if (object == nullptr) return;
+void FTableCore::ObjectCreated(PtObjectId object) {
+    if (object == kNoObject) return;
     RemoveEmptyLine();
     AddObjectRows(object, true);
+    // An object that brings no rows (a receiver without results) leaves the table as it was.
+    if (rows_.Count() <= headerRows_) {
+        AppendEmptyLineIfNoData();
+        return;
+    }
     if (!grid_) return;
     grid_->SetRedraw(false);
     grid_->SetRowCount(rows_.Count());
@@ -123,8 +128,8 @@ void FTableCore::ObjectCreated(const void* object) {
     grid_->SetRedraw(true);
 }
 
-void FTableCore::ObjectChanged(const void* object) {
-    if (object == nullptr) return;
+void FTableCore::ObjectChanged(PtObjectId object) {
+    if (object == kNoObject) return;
     RemoveEmptyLine();
     if (grid_) grid_->SetRedraw(false);
     RemoveRowsOf(object);
@@ -142,8 +147,8 @@ void FTableCore::ObjectChanged(const void* object) {
     if (grid_) grid_->SetRedraw(true);
 }
 
-void FTableCore::ObjectDeleted(const void* object) {
-    if (object == nullptr) return;
+void FTableCore::ObjectDeleted(PtObjectId object) {
+    if (object == kNoObject) return;
     if (grid_) grid_->SetRedraw(false);
     int32 before = rows_.Count();
     RemoveRowsOf(object);
@@ -214,12 +219,12 @@ void FTableCore::RefreshStaleRows() {
     grid_->SetRedraw(true);
 }
 
-int32 FTableCore::RowOfObject(const void* object, const void* point) const {
-    if (object == nullptr) return 0;
+int32 FTableCore::RowOfObject(PtObjectId object, PtObjectId point) const {
+    if (object == kNoObject) return 0;
     for (int32 i = 0; i < rows_.Count(); ++i) {
         const FSpreadRow* row = rows_.At(i);
         if (row->GetObjectRef() != object) continue;
-        if (point == nullptr || row->GetPointRef() == nullptr || row->GetPointRef() == point)
+        if (point == kNoObject || row->GetPointRef() == kNoObject || row->GetPointRef() == point)
             return i + 1;
     }
     return 0;

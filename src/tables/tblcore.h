@@ -26,8 +26,8 @@ public:
     // Adds the rows of every object (data rows only).
     virtual void FillRows() {}
     // Rows of one object at the table's insertion positions; created: a new object.
-    virtual void AddObjectRows(const void* /*object*/, bool /*created*/) {}
-    virtual void UpdateObjectRows(const void* /*object*/) {}
+    virtual void AddObjectRows(PtObjectId /*object*/, bool /*created*/) {}
+    virtual void UpdateObjectRows(PtObjectId /*object*/) {}
     // The run's unit system (0 English, 1 metric).
     virtual int16 GetUnits() const { return 0; }
 
@@ -43,16 +43,18 @@ public:
     QueryAnswer QueryRows(int32 first, int32 count);
     void DiscardRows(int32 first, int32 count);
 
-    void ObjectCreated(const void* object);
-    void ObjectChanged(const void* object);
-    void ObjectDeleted(const void* object);
+    // The rows of an object following its creation, change and deletion (notifications 23, 25
+    // and 24); a table may answer them its own way.
+    virtual void ObjectCreated(PtObjectId object);
+    virtual void ObjectChanged(PtObjectId object);
+    virtual void ObjectDeleted(PtObjectId object);
     // Data rows rebuilt; the header composed again.
     void Revert();
     void RefreshHeader();
     void RefreshUnits();
     void RefreshStaleRows();
     // The grid row showing that object (and point, when given), or 0.
-    int32 RowOfObject(const void* object, const void* point) const;
+    int32 RowOfObject(PtObjectId object, PtObjectId point) const;
 
     // Rows first..last (1-based) hidden; nothing when last is above first.
     void HideRows(int32 first, int32 last);
@@ -82,7 +84,7 @@ protected:
     // Inserts a data row at list index; answers the row.
     FSpreadRow* InsertRow(int32 index, std::unique_ptr<FSpreadRow> row);
     void AppendEmptyLineIfNoData();
-    void RemoveRowsOf(const void* object);
+    void RemoveRowsOf(PtObjectId object);
 
 private:
     void BuildHeaderRows();

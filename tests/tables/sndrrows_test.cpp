@@ -36,7 +36,7 @@ TEST(ReceiverResultsRow, ImpactTypes) {
         {57, 66, kImpactLevel}, {50, 60, kImpactIncrease}, {55, 60, kImpactNone},
     };
     for (const Case& c : cases) {
-        FResultsByReceiverRow row(nullptr, nullptr, Inputs(c.existing), true, Energy(c.l0),
+        FResultsByReceiverRow row(kNoObject, kNoObject, Inputs(c.existing), true, Energy(c.l0),
                                   Energy(c.l0 - 5));
         EXPECT_EQ(row.ImpactType(), c.type) << c.existing << " " << c.l0;
     }
@@ -44,8 +44,8 @@ TEST(ReceiverResultsRow, ImpactTypes) {
 
 TEST(ReceiverResultsRow, LevelsAndTheirCells) {
     LoadApplicationResources();
-    int receiver = 0;
-    FResultsByReceiverRow row(&receiver, nullptr, Inputs(60), true, Energy(70.04), Energy(62.0));
+    PtObjectId receiver = 5;
+    FResultsByReceiverRow row(receiver, kNoObject, Inputs(60), true, Energy(70.04), Energy(62.0));
     EXPECT_DOUBLE_EQ(row.LevelWithoutBarriers(), 70.0);
     EXPECT_NEAR(row.LevelWithBarriers(), 62.0, 1e-9);
     EXPECT_NEAR(row.NoiseReduction(), 8.0, 1e-9);
@@ -53,10 +53,10 @@ TEST(ReceiverResultsRow, LevelsAndTheirCells) {
     row.WriteCells(csv);
     EXPECT_EQ(csv.Str(), "\"R1\",3,1,60.0,70.0,66,10.0,10,\"Both\",62.0,8.0,8,0.0,\n");
 
-    FResultsByReceiverRow zero(&receiver, nullptr, Inputs(60), true, 0.0, 0.0);
+    FResultsByReceiverRow zero(receiver, kNoObject, Inputs(60), true, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(zero.LevelWithoutBarriers(), 0.0) << "no energy: 0.0";
 
-    FResultsByReceiverRow invalid(&receiver, nullptr, Inputs(60), false, Energy(70), Energy(60));
+    FResultsByReceiverRow invalid(receiver, kNoObject, Inputs(60), false, Energy(70), Energy(60));
     csv.Rewind();
     invalid.WriteCells(csv);
     EXPECT_EQ(csv.Str(),
@@ -65,7 +65,7 @@ TEST(ReceiverResultsRow, LevelsAndTheirCells) {
 }
 
 TEST(ReceiverResultsRow, StepOfTheDesignAndChangedInputsRecompute) {
-    FResultsByReceiverRow row(nullptr, nullptr, Inputs(60), true, Energy(70), Energy(65));
+    FResultsByReceiverRow row(kNoObject, kNoObject, Inputs(60), true, Energy(70), Energy(65));
     row.AddBarrierEnergy(Energy(62) - Energy(65));
     row.Recompute();
     EXPECT_NEAR(row.LevelWithBarriers(), 62.0, 1e-9);
@@ -86,13 +86,13 @@ TEST(DwellingSummary, LinesCountTheirRows) {
     EXPECT_EQ(out.Str(),
               "\"All Selected\",\"\",0,0.0,0.0,0.0,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\n");
 
-    int a = 0, b = 0, c = 0;
-    rows.Insert(0, std::make_unique<FResultsByReceiverRow>(&a, nullptr, Inputs(0, 66, 10, 2), true,
+    PtObjectId a = 1, b = 2, c = 3;
+    rows.Insert(0, std::make_unique<FResultsByReceiverRow>(a, kNoObject, Inputs(0, 66, 10, 2), true,
                                                            Energy(70), Energy(60)));
-    rows.Insert(1, std::make_unique<FResultsByReceiverRow>(&b, nullptr, Inputs(0, 66, 10, 3), true,
+    rows.Insert(1, std::make_unique<FResultsByReceiverRow>(b, kNoObject, Inputs(0, 66, 10, 3), true,
                                                            Energy(60), Energy(55)));
-    rows.Insert(
-        2, std::make_unique<FResultsByReceiverRow>(&c, nullptr, Inputs(0, 66, 10, 4), false, 0, 0));
+    rows.Insert(2, std::make_unique<FResultsByReceiverRow>(c, kNoObject, Inputs(0, 66, 10, 4),
+                                                           false, 0, 0));
     RecomputeSummaryLines(rows);
     auto* selected = static_cast<FDwellingSumLine*>(rows.At(8));
     auto* impacted = static_cast<FDwellingSumLine*>(rows.At(9));

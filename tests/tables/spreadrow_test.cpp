@@ -148,9 +148,9 @@ TEST(StandardRows, BlankSeparatorAndEmptyLine) {
 // A data row of an object, writing a name and a number.
 class FSampleRow : public FSpreadRow {
 public:
-    FSampleRow(const void* object, std::string name, int value)
+    FSampleRow(PtObjectId object, std::string name, int value)
         : object_(object), name_(std::move(name)), value_(value) {}
-    const void* GetObjectRef() const override { return object_; }
+    PtObjectId GetObjectRef() const override { return object_; }
     int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override {
         out.PadCell().PutName(name_);
@@ -160,22 +160,22 @@ public:
     }
 
 private:
-    const void* object_;
+    PtObjectId object_;
     std::string name_;
     int value_;
 };
 
 TEST(Export, OnlyDataRowsOfObjectsHiddenOnesIncluded) {
-    int a = 0, b = 0;
+    PtObjectId a = 1, b = 2;
     FSpreadRowList rows;
     EXPECT_EQ(ExportRows(rows, 0), "");
     rows.Append(std::make_unique<FBlankRow>(2));
     rows.Append(std::make_unique<FEmptyLine>());
     EXPECT_EQ(ExportRows(rows, 0), "") << "an empty table exports an empty file";
-    rows.Append(std::make_unique<FSampleRow>(&a, "R1", 1));
-    rows.Append(std::make_unique<FNoteRow>(&a, nullptr, "R1", "note"));
-    rows.Append(std::make_unique<FSampleRow>(nullptr, "summary", 9));
-    rows.Append(std::make_unique<FSampleRow>(&b, "", 2));
+    rows.Append(std::make_unique<FSampleRow>(a, "R1", 1));
+    rows.Append(std::make_unique<FNoteRow>(a, kNoObject, "R1", "note"));
+    rows.Append(std::make_unique<FSampleRow>(kNoObject, "summary", 9));
+    rows.Append(std::make_unique<FSampleRow>(b, "", 2));
     rows.At(5)->Mark(kRowHidden, true);
     EXPECT_EQ(ExportRows(rows, 0), "\"R1\",1,\n\"\",2,\n");
 }
@@ -183,8 +183,8 @@ TEST(Export, OnlyDataRowsOfObjectsHiddenOnesIncluded) {
 TEST(RowList, FillRowWithinTheList) {
     FRecordingGrid grid(2);
     FSpreadRowList rows;
-    int a = 0;
-    rows.Append(std::make_unique<FSampleRow>(&a, "R1", 7));
+    PtObjectId a = 1;
+    rows.Append(std::make_unique<FSampleRow>(a, "R1", 7));
     spreadstream out;
     EXPECT_FALSE(rows.FillRow(nullptr, 1, out));
     EXPECT_FALSE(rows.FillRow(&grid, 2, out));

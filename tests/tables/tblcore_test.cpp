@@ -17,18 +17,18 @@ using test::FRecordingGrid;
 
 class FObjectRow : public FSpreadRow {
 public:
-    FObjectRow(const int* object) : object_(object) {}
-    const void* GetObjectRef() const override { return object_; }
+    explicit FObjectRow(PtObjectId object) : object_(object) {}
+    PtObjectId GetObjectRef() const override { return object_; }
     int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override {
-        out.PadCell().PutName("R" + std::to_string(*object_));
+        out.PadCell().PutName("R" + std::to_string(object_));
         out.EndCell();
-        out.Int(*object_).PadCell().EndCell();
+        out.Int(static_cast<long>(object_)).PadCell().EndCell();
         out.EndRow();
     }
 
 private:
-    const int* object_;
+    PtObjectId object_;
 };
 
 class FSampleTable : public FTableCore {
@@ -41,13 +41,13 @@ public:
         return true;
     }
     void FillRows() override {
-        for (const int* object : objects) AddObjectRows(object, false);
+        for (PtObjectId object : objects) AddObjectRows(object, false);
     }
-    void AddObjectRows(const void* object, bool) override {
-        Rows().Append(std::make_unique<FObjectRow>(static_cast<const int*>(object)));
+    void AddObjectRows(PtObjectId object, bool) override {
+        Rows().Append(std::make_unique<FObjectRow>(object));
     }
 
-    std::vector<const int*> objects;
+    std::vector<PtObjectId> objects;
     RunIdentity run;
 };
 
@@ -64,8 +64,8 @@ FRecordingGrid Template14() {
 TEST(TableCore, HeaderBlockOfFourteenTemplateRows) {
     FRecordingGrid grid = Template14();
     FSampleTable table;
-    int a = 1;
-    table.objects = {&a};
+    PtObjectId a = 1;
+    table.objects = {a};
     table.SetUp(grid);
     EXPECT_EQ(table.HeaderRows(), 15);
     const FSpreadRowList& rows = table.Rows();
@@ -81,7 +81,7 @@ TEST(TableCore, HeaderBlockOfFourteenTemplateRows) {
     for (int i = 8; i <= 12; ++i) EXPECT_EQ(typeid(*rows.At(i)), typeid(FColumnTitleRow)) << i;
     EXPECT_EQ(typeid(*rows.At(13)), typeid(FUnitsRow));
     EXPECT_EQ(typeid(*rows.At(14)), typeid(FSeparatorRow));
-    EXPECT_EQ(rows.At(15)->GetObjectRef(), &a);
+    EXPECT_EQ(rows.At(15)->GetObjectRef(), a);
     EXPECT_EQ(grid.deletedRows, 14) << "the template's rows now live in the row objects";
     EXPECT_EQ(grid.rowCount, 16);
     EXPECT_TRUE(grid.redraw);
@@ -94,11 +94,11 @@ TEST(TableCore, EmptyTableLineGoesWithTheFirstObjectAndComesBack) {
     ASSERT_EQ(table.Rows().Count(), 16);
     EXPECT_EQ(table.Rows().At(15)->GetRowKind(), kRowEmptyLine);
     EXPECT_EQ(table.ExportText(), "");
-    int a = 4;
-    table.ObjectCreated(&a);
+    PtObjectId a = 4;
+    table.ObjectCreated(a);
     ASSERT_EQ(table.Rows().Count(), 16);
-    EXPECT_EQ(table.Rows().At(15)->GetObjectRef(), &a);
-    table.ObjectDeleted(&a);
+    EXPECT_EQ(table.Rows().At(15)->GetObjectRef(), a);
+    table.ObjectDeleted(a);
     ASSERT_EQ(table.Rows().Count(), 16);
     EXPECT_EQ(table.Rows().At(15)->GetRowKind(), kRowEmptyLine);
 }
@@ -106,8 +106,8 @@ TEST(TableCore, EmptyTableLineGoesWithTheFirstObjectAndComesBack) {
 TEST(TableCore, RowsOnRequestAndHiddenRowsStayHidden) {
     FRecordingGrid grid = Template14();
     FSampleTable table;
-    int a = 1, b = 2, c = 3;
-    table.objects = {&a, &b, &c};
+    PtObjectId a = 1, b = 2, c = 3;
+    table.objects = {a, b, c};
     table.SetUp(grid);
     table.HideRows(17, 17);
     EXPECT_TRUE(grid.hiddenRows[17]);
@@ -131,23 +131,23 @@ TEST(TableCore, RowsOnRequestAndHiddenRowsStayHidden) {
 TEST(TableCore, ChangedObjectIsRebuiltAndRevertRefills) {
     FRecordingGrid grid = Template14();
     FSampleTable table;
-    int a = 1, b = 2;
-    table.objects = {&a, &b};
+    PtObjectId a = 1, b = 2;
+    table.objects = {a, b};
     table.SetUp(grid);
-    EXPECT_EQ(table.RowOfObject(&b, nullptr), 17);
-    table.ObjectChanged(&a);  // the sample puts changed rows at the end
-    EXPECT_EQ(table.RowOfObject(&a, nullptr), 17);
-    table.objects = {&b};
+    EXPECT_EQ(table.RowOfObject(b, kNoObject), 17);
+    table.ObjectChanged(a);  // the sample puts changed rows at the end
+    EXPECT_EQ(table.RowOfObject(a, kNoObject), 17);
+    table.objects = {b};
     table.Revert();
     EXPECT_EQ(table.Rows().Count(), 16);
-    EXPECT_EQ(table.RowOfObject(&a, nullptr), 0);
+    EXPECT_EQ(table.RowOfObject(a, kNoObject), 0);
 }
 
 TEST(TableCore, ExportFileHasCrLfLinesAndAnUnwritableFileIsSaid) {
     FRecordingGrid grid = Template14();
     FSampleTable table;
-    int a = 1, b = 2;
-    table.objects = {&a, &b};
+    PtObjectId a = 1, b = 2;
+    table.objects = {a, b};
     table.SetUp(grid);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "vek-tables-export";
     std::filesystem::create_directories(dir);
@@ -170,8 +170,8 @@ TEST(TableCore, ExportFileHasCrLfLinesAndAnUnwritableFileIsSaid) {
 TEST(TableCore, PageHeaderAndPrintedRange) {
     FRecordingGrid grid = Template14();
     FSampleTable table;
-    int a = 1, b = 2;
-    table.objects = {&a, &b};
+    PtObjectId a = 1, b = 2;
+    table.objects = {a, b};
     table.SetUp(grid);
     EXPECT_EQ(table.PageHeaderText(), "/lRESULTS: SOUND LEVELS/r<Project Name?>");
     table.run.project = "Route 9";

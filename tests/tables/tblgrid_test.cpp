@@ -38,12 +38,12 @@ public:
             in.number = i + 1;
             in.existingLevel = 55 + i % 5;
             double l0 = 60 + (i % 9);
-            Rows().Append(std::make_unique<FResultsByReceiverRow>(
-                &ids[i], nullptr, in, i != 6, std::pow(10, l0 / 10), std::pow(10, (l0 - 6) / 10)));
+            Rows().Append(std::make_unique<FResultsByReceiverRow>(PtObjectId(i + 1), kNoObject, in,
+                                                                  i != 6, std::pow(10, l0 / 10),
+                                                                  std::pow(10, (l0 - 6) / 10)));
         }
         AppendDwellingSummary(Rows(), 13);
     }
-    int ids[40] = {};
 };
 
 class TableDialog : public TDialog {

@@ -1328,6 +1328,20 @@ void TVbxSpreadSheet::Impl::Action(int32 action) {
         case kSsActionPrint:
             Print();
             return;
+        case kSsActionHideBlock:
+            // Rows about to be hidden leave the selection, so that nothing acts on what is not
+            // shown.
+            if (v && v->selectionModel()) {
+                const Range b = Block(false);
+                if (b.r1 < 1 || b.r2 < b.r1 || maxCols_ < 1) return;
+                programmatic_ = true;
+                v->selectionModel()->select(
+                    QItemSelection(index(b.r1 - 1, 0),
+                                   index(std::min(b.r2, modelRows_) - 1, maxCols_ - 1)),
+                    QItemSelectionModel::Deselect);
+                programmatic_ = false;
+            }
+            return;
         case kSsActionSetBorder: {
             const int16 mask = borderMask_;
             SetAttr([mask](CellAttr& a) { a.border = mask; });

@@ -71,6 +71,7 @@ constexpr int32 kSsActionDeleteRow = 5;
 constexpr int32 kSsActionInsertRow = 7;
 constexpr int32 kSsActionClear = 12;
 constexpr int32 kSsActionPrint = 13;
+constexpr int32 kSsActionHideBlock = 14;  // the block's rows are about to be hidden
 constexpr int32 kSsActionSetBorder = 16;
 constexpr int32 kSsActionCopy = 22;
 constexpr int32 kSsActionCut = 23;

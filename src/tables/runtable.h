@@ -1,0 +1,44 @@
+// runtable.h — a table over a run: FTableCore with the run's identity, units and database, and
+// the notifications of result tables (perturbation changes, design steps, designs deleted or
+// replaced, levels calculated) as virtual operations with do-nothing defaults. Every concrete
+// table of the program derives from it; the table window (tblview.h) forwards the run's
+// notifications here.
+#pragma once
+#include "nobject/frun.h"
+#include "nobject/vncodes.h"
+#include "tables/tblcore.h"
+
+namespace vek {
+
+class FRunTableCore : public FTableCore {
+public:
+    explicit FRunTableCore(FRun& run) : run_(run) {}
+
+    FRun& GetRun() const { return run_; }
+    PtBase* GetDatabase() const { return run_.GetDatabase(); }
+    int16 GetUnits() const override { return run_.GetUnits(); }
+    bool GetRunIdentity(RunIdentity& out) const override;
+
+    // Whether the notified object (by its kind index) belongs to this table.
+    virtual bool IsTableObject(int16 /*kind*/) const { return false; }
+
+    // What the window does after a result notification.
+    enum class FAfter { kNothing, kRefreshStale, kClose };
+    virtual FAfter PerturbChanged(const PerturbNotificationStruct&) { return FAfter::kNothing; }
+    // 29: the design view finished a change; stale rows are refilled.
+    virtual FAfter DesignStepsChanged() { return FAfter::kRefreshStale; }
+    virtual FAfter DesignDeleted(const BarrierDesignNotificationStruct&) {
+        return FAfter::kNothing;
+    }
+    virtual FAfter DesignReplaced(const BarrierDesignReplacedStruct&) { return FAfter::kNothing; }
+    virtual FAfter LevelsCalculated() { return FAfter::kNothing; }
+
+    // A database error in the database error box under the table's module name.
+    void ReportError(int16 status, int line) const;
+    virtual const char* GetModuleName() const { return "GENTBL"; }
+
+private:
+    FRun& run_;
+};
+
+}  // namespace vek

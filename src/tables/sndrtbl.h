@@ -1,0 +1,64 @@
+// sndrtbl.h — the sound levels table: one row per receiver with results, for the whole run with
+// its barriers at their input heights, or for the receivers of one barrier design with the
+// heights chosen in the design, followed by the dwelling-unit summary. In a design the rows follow
+// the design's step changes at once; a new calculation or a replaced design rebuilds them.
+#pragma once
+#include <vector>
+
+#include "calcsnd/results.h"
+#include "nobject/barrdesn.h"
+#include "tables/runtable.h"
+#include "tables/sndrrows.h"
+
+namespace vek {
+
+class FSoundResultsByReceiverTable : public FRunTableCore {
+public:
+    // design: the design shown (held by the table while it shows it), or null for the run.
+    FSoundResultsByReceiverTable(FRun& run, FBarrierDesign* design);
+    ~FSoundResultsByReceiverTable() override;
+
+    static const char* StaticName() { return "Sound Levels"; }
+    std::string GetViewName() const override { return StaticName(); }
+    int32 BlankRows() const override { return 3; }
+    std::string GetSectionLabel() const override { return "RESULTS:"; }
+    std::string GetTableHeading() const override { return "SOUND LEVELS"; }
+    std::string GetDesignName() const override;
+    bool ShowsPerturbedHeights() const override { return design_ != nullptr; }
+    bool IsTableObject(int16 kind) const override { return kind == 0; }
+    const char* GetModuleName() const override { return "SNDRTBL"; }
+
+    void FillRows() override;
+    void AddObjectRows(PtObjectId receiver, bool created) override;
+    // A changed receiver's rows show its new inputs and derived values; the summary follows.
+    void ObjectChanged(PtObjectId receiver) override;
+    void ObjectDeleted(PtObjectId receiver) override;
+
+    FAfter PerturbChanged(const PerturbNotificationStruct& change) override;
+    FAfter DesignDeleted(const BarrierDesignNotificationStruct& s) override;
+    FAfter DesignReplaced(const BarrierDesignReplacedStruct& s) override;
+    FAfter LevelsCalculated() override;
+
+    FBarrierDesign* GetDesign() const { return design_; }
+    int32 GetDataEnd() const { return dataEnd_; }
+
+private:
+    void HoldDesign(FBarrierDesign* design);
+    std::vector<PtObjectId> ReceiverIds();
+    // Loads the receiver (held in object) and, when asked and it has them, its results; errors
+    // go to the error box. Null when it is no receiver or cannot be loaded.
+    FReceiver* LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
+                            PtHolder<FReceiverResults>* results);
+    // The energy with barriers of the design's choices (false: invalid or unreadable).
+    bool DesignEnergy(FReceiverResults& results, double& energy);
+    // The step the design has chosen for the segment that starts at the point.
+    int16 ChosenStep(const PtRefBase& point, int16& step);
+
+    FBarrierDesign* design_ = nullptr;
+    int32 dataEnd_ = 0;
+};
+
+// The receiver's values as its row shows them.
+FReceiverRowInputs ReceiverRowInputs(const FReceiver& receiver);
+
+}  // namespace vek

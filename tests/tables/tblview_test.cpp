@@ -1,0 +1,226 @@
+// The sound levels table in the program: the main window up offscreen, a sample run opened and
+// calculated from the menu, the table opened from the Tables menu; rows as the grid scrolls, a
+// click told to the other views, Hide Rows and Show All Rows, Copy, Export and the printed
+// pages, and a picture of it.
+#include "tables/tblview.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calcsnd/calcsnd.h"
+#include "nobject/commands.h"
+#include "nobject/prefer.h"
+#include "platform/owl/clipboard.h"
+#include "resources/ids.h"
+#include "tables/sndrtbl.h"
+#include "tables/tbltpl.h"
+#include "views/viewfixture.h"
+
+namespace vek::test {
+namespace {
+
+// Another view of the run that records the objects selected elsewhere.
+class SelectionRecorder : public FZORView {
+public:
+    explicit SelectionRecorder(FZORDocument& doc) : FZORView(doc) {}
+    const char* GetViewName() override { return "Recorder"; }
+    const char* GetViewType() override { return "Recorder"; }
+    bool VnIsDirty() override { return false; }
+    bool VnRevert(bool) override { return true; }
+    bool VnCommit(bool) override { return true; }
+    bool VnObjectSelected(const ViewNotificationStruct& s) override {
+        selected.push_back(s.object.GetId());
+        return true;
+    }
+    std::vector<PtObjectId> selected;
+};
+
+class SoundLevelsInProgram : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        RegisterCalculationCommands(app_->Commands());
+        RegisterTableCommands(app_->Commands());
+    }
+    // The standard run, calculated from the menu, and its sound levels table.
+    FTableView* CalculatedTable(const SampleStudy& study) {
+        OpenRun(WriteRun("levels", study));
+        EXPECT_FALSE(app_->IsCommandEnabled(kCmTableSoundLevels)) << "no results yet";
+        boxes_->QueueAnswer(IDYES);  // save the run first
+        EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
+        EXPECT_TRUE(app_->IsCommandEnabled(kCmTableSoundLevels));
+        EXPECT_TRUE(app_->RouteCommand(kCmTableSoundLevels));
+        QApplication::processEvents();
+        FTableView* table = FindView<FTableView>();
+        if (table) {
+            table->GetHandle()->resize(1100, 560);
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            table->GetSpreadSheet().FetchVisibleRows();
+        }
+        return table;
+    }
+    static std::string Cell(FTableView* t, int32 col, int32 row) {
+        TVbxSpreadSheet& s = t->GetSpreadSheet();
+        s.SetProp(kSsCol, col);
+        s.SetProp(kSsRow, row);
+        return s.GetPropText(kSsText);
+    }
+    static void SelectRows(FTableView* t, int32 first, int32 last) {
+        TVbxSpreadSheet& s = t->GetSpreadSheet();
+        s.SetProp(kSsCol, int32(1));
+        s.SetProp(kSsCol2, int32(-1));
+        s.SetProp(kSsRow, first);
+        s.SetProp(kSsRow2, last);
+        s.SetProp(kSsAction, kSsActionSelectBlock);
+    }
+};
+
+TEST_F(SoundLevelsInProgram, OpensFromTheMenuWithTheRunsReceiversAndSummary) {
+    FTableView* table = CalculatedTable(StandardSampleRun());
+    ASSERT_NE(table, nullptr);
+    FRunTableCore& core = table->GetTable();
+    EXPECT_EQ(core.HeaderRows(), 19);
+    EXPECT_EQ(std::string(table->GetViewName()), "Sound Levels");
+    ASSERT_NE(table->GetParent(), nullptr);
+    EXPECT_EQ(table->GetParent()->GetCaption().substr(0, 15), "Sound Levels : ");
+    EXPECT_EQ(table->GetShrinkToView(), 1);
+    EXPECT_EQ(table->GetIconId(), 1005);
+    EXPECT_EQ(Cell(table, 1, 5).substr(0, 22), " RESULTS: SOUND LEVELS");
+    // Three receivers, then the separator, three title lines, a separator and the sums.
+    const int32 first = core.HeaderRows() + 1;
+    EXPECT_EQ(core.Rows().At(first - 1)->GetRowKind(), kRowData);
+    EXPECT_EQ(core.Rows().At(first + 1)->GetRowKind(), kRowData);
+    EXPECT_EQ(core.Rows().Count(), first + 2 + 9);
+    EXPECT_EQ(Cell(table, 1, first).substr(0, 2), " R");
+    EXPECT_NE(Cell(table, 5, first), "") << "the level without barriers is shown";
+    EXPECT_EQ(Cell(table, 1, first + 8), " All Selected");
+    EXPECT_EQ(Cell(table, 3, first + 8), "3 ") << "one dwelling unit per receiver";
+    Save(table->GetHandle()->grab().toImage(), "soundlevels-program.png");
+}
+
+TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {
+    FTableView* table = CalculatedTable(StandardSampleRun());
+    ASSERT_NE(table, nullptr);
+    auto* recorder = new SelectionRecorder(*Doc());
+    FRunTableCore& core = table->GetTable();
+    const int32 first = core.HeaderRows() + 1;
+
+    SelectRows(table, 3, 3);  // a header row: no object, nothing told
+    SelectRows(table, first + 1, first + 1);
+    ASSERT_EQ(recorder->selected.size(), 0u) << "the program's own selection tells nobody";
+    // The user's click on a cell of the second receiver.
+    auto* grid = table->GetSpreadSheet().GetHandle()->findChildren<QTableView*>().back();
+    const QModelIndex cell = grid->model()->index(first, 1);
+    grid->scrollTo(cell);
+    QApplication::processEvents();
+    grid->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(recorder->selected.size(), 1u);
+    EXPECT_EQ(recorder->selected[0], core.Rows().At(first)->GetObjectRef());
+
+    // Selection elsewhere selects the receiver's row here.
+    ViewNotificationStruct s;
+    s.kind = 0;
+    PtObject* loaded = nullptr;
+    ASSERT_EQ(Doc()->GetDatabase()->Load(core.Rows().At(first + 1)->GetObjectRef(), loaded), PtOK);
+    s.object.SetReference(dynamic_cast<FObject*>(loaded));
+    loaded->Release();
+    Doc()->Notify<vnObjectSelected>(s, recorder);
+    EXPECT_EQ(table->GetSpreadSheet().GetPropInt(kSsSelBlockRow), first + 2);
+    EXPECT_EQ(table->GetSpreadSheet().GetPropInt(kSsSelBlockRow2), first + 2);
+
+    // Hide Rows and Show All Rows from the menu.
+    SelectRows(table, first, first + 1);
+    EXPECT_TRUE(app_->RouteCommand(kCmHideRows));
+    EXPECT_TRUE(core.Rows().At(first - 1)->Is(kRowHidden));
+    EXPECT_TRUE(core.Rows().At(first)->Is(kRowHidden));
+    EXPECT_FALSE(core.Rows().At(first + 1)->Is(kRowHidden));
+    EXPECT_TRUE(grid->isRowHidden(first - 1));
+    const std::string csv = core.ExportText();
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << "hidden rows are exported";
+    EXPECT_TRUE(app_->RouteCommand(kCmShowAllRows));
+    EXPECT_FALSE(core.Rows().At(first - 1)->Is(kRowHidden));
+    EXPECT_FALSE(grid->isRowHidden(first - 1));
+
+    // Copy: the selected cells reach the clipboard.
+    TVbxSpreadSheet& sheet = table->GetSpreadSheet();
+    sheet.SetProp(kSsCol, int32(1));
+    sheet.SetProp(kSsCol2, int32(2));
+    sheet.SetProp(kSsRow, first);
+    sheet.SetProp(kSsRow2, first);
+    sheet.SetProp(kSsAction, kSsActionSelectBlock);
+    SetClipboardText("");
+    EXPECT_TRUE(app_->RouteCommand(kCmEditCopy));
+    EXPECT_EQ(GetClipboardText().substr(0, 2), " R");
+    EXPECT_NE(GetClipboardText().find('\t'), std::string::npos);
+
+    // Export through the save dialog, answered as a user would.
+    const std::string path = RunPath("levels.csv");
+    std::string title;
+    WhenModalOpens<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle().toStdString();
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(app_->RouteCommand(kCmExport));
+    EXPECT_EQ(title, "Export Table");
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string written = text.str();
+    EXPECT_EQ(written.substr(0, 2), "\"R");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3);
+    EXPECT_NE(written.find(",\r\n"), std::string::npos);
+}
+
+TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {
+    FTableView* table = CalculatedTable(GeneratedHighwayStudy(4, 6, 200));
+    ASSERT_NE(table, nullptr);
+    FRunTableCore& core = table->GetTable();
+    ASSERT_GE(core.Rows().Count(), 200 + 19);
+    auto resident = [&] {
+        int n = 0;
+        for (int32 i = 0; i < core.Rows().Count(); ++i) n += core.Rows().At(i)->Is(kRowResident);
+        return n;
+    };
+    const int before = resident();
+    EXPECT_LT(before, 120) << "only the rows in view and around them are asked for";
+    auto* grid = table->GetSpreadSheet().GetHandle()->findChildren<QTableView*>().back();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(25, 0));
+    for (int i = 0; i < 8; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(grid, &key);
+        QApplication::processEvents();
+    }
+    table->GetSpreadSheet().FetchVisibleRows();
+    EXPECT_TRUE(core.Rows().At(grid->currentIndex().row())->Is(kRowResident))
+        << "the row under the cursor after the keys was asked for";
+    EXPECT_FALSE(core.Rows().At(20)->Is(kRowResident)) << "rows far above were let go";
+    EXPECT_LT(resident(), 120);
+
+    // All rows printed: pages of the header, footer and rows; two selected rows: only those.
+    TDevMode letter;
+    letter.dmPaperWidth = 2159;
+    letter.dmPaperLength = 2794;
+    const int16 pages = table->LayOutPrintPages(letter);
+    EXPECT_GE(pages, 4);
+    EXPECT_LE(pages, 8);
+    table->EndPrinting();
+    SelectRows(table, 30, 31);
+    EXPECT_EQ(table->LayOutPrintPages(letter), 1);
+    int32 first = 0, last = 0;
+    table->PrintRange(first, last);
+    EXPECT_EQ(first, 30);
+    EXPECT_EQ(last, 31);
+    table->EndPrinting();
+}
+
+}  // namespace
+}  // namespace vek::test
