@@ -208,6 +208,10 @@ public:
     void Relayout();
     int CharWidth() const;
     int LineHeight() const;
+    int Dpi() const;
+    // Row heights are in points; 0 is one line of the sheet's font.
+    int HeightPixels(float points) const;
+    float HeightPoints(float points) const;
     void ClearSelectionProps() {}
     Range SelectedBlock() const;
 
@@ -243,7 +247,7 @@ public:
     int32 hiddenFrozen_ = 0;  // rows the main view hides because they are frozen
     void ApplyHidden(int32 row);
     void ShiftHidden(int32 row, int32 delta);
-    float defaultRowHeight_ = 1;
+    float defaultRowHeight_ = 0;  // points; 0: one line
     int32 modelRows_ = 0;
     int32 frozen_ = 0;
     bool onDemand_ = false;
@@ -347,7 +351,8 @@ public:
             button.fontMetrics = option.fontMetrics;
             QApplication::style()->drawControl(QStyle::CE_PushButton, &button, p);
         } else {
-            QStyledItemDelegate::paint(p, option, index);
+            if (kind != kCellText || !PaintOverflow(p, option, col, row))
+                QStyledItemDelegate::paint(p, option, index);
         }
         if (const int16 mask = a.border.value_or(0); mask != 0) {
             p->save();
@@ -358,6 +363,63 @@ public:
             if (mask & 4) p->drawLine(r.topLeft(), r.topRight());
             p->restore();
         }
+    }
+
+    // A left-aligned text runs on over the empty cells to its right, as in any spreadsheet:
+    // its own cell shows it unshortened, and each empty cell it reaches draws its part.
+    bool Overflows(int32 col, int32 row) const {
+        const CellAttr a = sheet_.Attr(col, row);
+        return a.kind.value_or(kCellText) == kCellText && a.align.value_or(0) == 0 &&
+               !sheet_.CellText(col, row).empty();
+    }
+    // Paints the cell with the text of the cell at source, whose left edge lies offset pixels
+    // left of this cell's, clipped to this cell.
+    void PaintRunningText(QPainter* p, const QStyleOptionViewItem& option, int32 source, int32 row,
+                          int offset) const {
+        const QWidget* view = option.widget;
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, option.index);
+        QStyleOptionViewItem from = option;
+        initStyleOption(&from, sheet_.index(row - 1, source - 1));
+        const QString text = from.text;
+        cell.text.clear();
+        const QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect r = option.rect;
+        p->save();
+        p->setClipRect(r);
+        p->setFont(from.font);
+        p->setPen(option.palette.color(
+            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(
+            QRect(r.left() - offset + margin, r.top(), offset + 100 * r.width() + 1000, r.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p->restore();
+    }
+    // Whether the cell shows running text (its own or of a cell to its left); paints it then.
+    bool PaintOverflow(QPainter* p, const QStyleOptionViewItem& option, int32 col,
+                       int32 row) const {
+        const auto* view = qobject_cast<const QTableView*>(option.widget);
+        if (!view) return false;
+        if (!sheet_.CellText(col, row).empty()) {
+            if (col >= sheet_.maxCols_ || !sheet_.CellText(col + 1, row).empty() ||
+                !Overflows(col, row))
+                return false;
+            PaintRunningText(p, option, col, row, 0);
+            return true;
+        }
+        // The nearest text to the left, with only empty cells between it and this one.
+        int32 source = col - 1;
+        int offset = 0;  // from the source cell's left edge to this cell's
+        while (source >= 1 && sheet_.CellText(source, row).empty()) {
+            offset += view->columnWidth(source - 1);
+            --source;
+        }
+        if (source < 1 || !Overflows(source, row)) return false;
+        offset += view->columnWidth(source - 1);
+        PaintRunningText(p, option, source, row, offset);
+        return true;
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -932,6 +994,17 @@ int TVbxSpreadSheet::Impl::CharWidth() const {
 
 int TVbxSpreadSheet::Impl::LineHeight() const { return QFontMetrics(font_).height() + 4; }
 
+int TVbxSpreadSheet::Impl::Dpi() const { return widget_ ? widget_->logicalDpiY() : 96; }
+
+int TVbxSpreadSheet::Impl::HeightPixels(float points) const {
+    if (points <= 0) return LineHeight();
+    return std::max(1, static_cast<int>(std::lround(points * Dpi() / 72.0)));
+}
+
+float TVbxSpreadSheet::Impl::HeightPoints(float points) const {
+    return points > 0 ? points : static_cast<float>(LineHeight() * 72.0 / Dpi());
+}
+
 QWidget* TVbxSpreadSheet::Impl::MakeWidget(QWidget* parent, const SpreadSheetResource* res) {
     font_ = parent->font();
     if (res) {
@@ -1033,14 +1106,14 @@ void TVbxSpreadSheet::Impl::ApplyRowHeight(int32 row) {
     QTableView* v = main_;
     if (!v) return;
     if (row == -1) {
-        const int px = static_cast<int>(std::lround(defaultRowHeight_ * LineHeight()));
+        const int px = HeightPixels(defaultRowHeight_);
         v->verticalHeader()->setDefaultSectionSize(px);
         if (frozenView_) frozenView_->verticalHeader()->setDefaultSectionSize(px);
         for (auto& [r, h] : rowHeights_) ApplyRowHeight(r);
     } else if (row >= 1 && row <= modelRows_) {
         const auto it = rowHeights_.find(row);
         const float h = it == rowHeights_.end() ? defaultRowHeight_ : it->second;
-        const int px = static_cast<int>(std::lround(h * LineHeight()));
+        const int px = HeightPixels(h);
         v->setRowHeight(row - 1, px);
         if (frozenView_ && row <= frozen_) frozenView_->setRowHeight(row - 1, px);
     }
@@ -1753,7 +1826,7 @@ bool TVbxSpreadSheet::GetProp(int16 prop, float& value, int32 index) const {
             return true;
         case kSsRowHeight: {
             const auto it = s.rowHeights_.find(index);
-            value = it == s.rowHeights_.end() ? s.defaultRowHeight_ : it->second;
+            value = s.HeightPoints(it == s.rowHeights_.end() ? s.defaultRowHeight_ : it->second);
             return true;
         }
         default: {
