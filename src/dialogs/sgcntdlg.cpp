@@ -326,8 +326,19 @@ bool FSegContDialog::VnRevert(bool) {
         SetDirty(false, true);
         return true;
     }
-    // The abort gave the object back its stored values; one deleted meanwhile is let go.
-    if (current && current->IsDeleted()) ReleaseCurrentObject();
+    // The stored values again (also of an object the transaction did not store, such as a
+    // line whose new point it stored); one deleted meanwhile is let go.
+    if (current && current->IsDeleted()) {
+        ReleaseCurrentObject();
+    } else if (current && current->IsStored()) {
+        if (const int16 st = doc.GetDatabase()->Reread(current); st == PtErrNotFound) {
+            ReleaseCurrentObject();
+        } else if (st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            SetDirty(false, true);
+            return true;
+        }
+    }
     ClearObjectNameList(nameList_);
     PtObject* first = LoadNameList(nameList_);
     if (!GetCurrentObject() && first)

@@ -806,6 +806,12 @@ int16 PtBase::Load(PtObjectId id, PtObject*& out) {
     return PtOK;
 }
 
+int16 PtBase::Reread(PtObject* object) {
+    if (!object || object->base_ != this || object->id_ == kNoObject) return PtErrBadArgument;
+    if (state_ != kOpen) return PtErrNotOpen;
+    return Reload(object);
+}
+
 int16 PtBase::Reload(PtObject* object) {
     const int16 st = ReadInto(object->id_, object, nullptr);
     if (st == PtOK) {

@@ -90,6 +90,9 @@ public:
     int16 Load(PtObjectId id, PtObject*& out);
     // The object when it is in memory, else null (no hold taken).
     PtObject* Peek(PtObjectId id) const;
+    // Reads a stored object's fields again from the database, dropping what was changed in
+    // memory; PtErrNotFound when it is no longer stored.
+    int16 Reread(PtObject* object);
 
     // Ids of the objects of the class and its subclasses, in creation order.
     int16 ListIds(const PtClassInfo& cls, std::vector<PtObjectId>& ids);

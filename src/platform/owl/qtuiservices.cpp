@@ -1,6 +1,8 @@
 #include "platform/owl/qtuiservices.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +27,9 @@ void QtUiServices::BringToTop(TWindow* window) {
         top = top->parentWidget();
     top->show();
     top->raise();
+    // The MDI area's active child is the one in front for the user (and the menus).
+    if (auto* child = qobject_cast<QMdiSubWindow*>(top))
+        if (QMdiArea* area = child->mdiArea()) area->setActiveSubWindow(child);
     top->activateWindow();
     w->setFocus();
 }

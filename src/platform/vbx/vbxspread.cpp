@@ -187,6 +187,8 @@ public:
     void InsertRowAt(int32 row);
     void DeleteRowAt(int32 row);
     void DiscardAll();
+    // Closes the cell editors without writing what was typed.
+    void CancelEdits();
     void Discard(int32 first, int32 last);
     void Request(int32 first, int32 last, int16 direction);
     void Fetch();
@@ -334,6 +336,12 @@ public:
     CellDelegate(TVbxSpreadSheet::Impl& sheet, QObject* parent)
         : QStyledItemDelegate(parent), sheet_(sheet) {}
 
+    // An open editor is closed without writing its text into the cell.
+    void CancelEdit() {
+        if (editor_ && editor_->isVisible())
+            emit closeEditor(editor_, QAbstractItemDelegate::NoHint);
+    }
+
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const int32 col = index.column() + 1, row = index.row() + 1;
@@ -437,9 +445,11 @@ public:
                                  emit self->commitData(combo);
                                  emit self->closeEditor(combo);
                              });
+            editor_ = combo;
             return combo;
         }
         auto* edit = new QLineEdit(parent);
+        editor_ = edit;
         edit->setFrame(false);
         if (IsNumericKind(kind))
             edit->setValidator(
@@ -504,6 +514,7 @@ public:
 
 private:
     TVbxSpreadSheet::Impl& sheet_;
+    mutable QPointer<QWidget> editor_;  // the editor open last
 };
 
 // The view of the scrolling rows: it tells the sheet when other rows come
@@ -809,6 +820,12 @@ void TVbxSpreadSheet::Impl::Discard(int32 first, int32 last) {
         rows_.erase(rows_.lower_bound(runFirst), rows_.upper_bound(runLast));
         r = runLast + 1;
     }
+}
+
+void TVbxSpreadSheet::Impl::CancelEdits() {
+    for (QTableView* v : {frozenView_.data(), main_.data()})
+        if (v)
+            if (auto* d = dynamic_cast<CellDelegate*>(v->itemDelegate())) d->CancelEdit();
 }
 
 void TVbxSpreadSheet::Impl::DiscardAll() {
@@ -1430,8 +1447,10 @@ void TVbxSpreadSheet::Impl::Action(int32 action) {
             Paste();
             return;
         case kSsActionRefetch:
-            // The owner's rows changed: everything held goes, what is shown comes again.
+            // The owner's rows changed: everything held goes, what is shown comes again; a
+            // cell being typed into keeps nothing of what was typed.
             if (onDemand_) {
+                CancelEdits();
                 DiscardAll();
                 if (widget_ && widget_->isVisible())
                     Fetch();

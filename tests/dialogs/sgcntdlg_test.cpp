@@ -1,0 +1,244 @@
+// What the input dialog base does around every concrete dialog, in the program: the page's
+// fields checked before anything leaves the page, one dialog at a time holding unapplied
+// changes, Delete taking what the object owns, and help at the dialog's own page.
+#include "dialogs/sgcntdlg.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "dialogs/elevdlg.h"
+#include "dialogs/inputdialogfixture.h"
+#include "dialogs/rodwydlg.h"
+#include "dialogs/validtrs.h"
+#include "platform/owl/help.h"
+#include "platform/owl/qtuiservices.h"
+
+namespace vek::test {
+namespace {
+
+// A page with the name combo and one height field of range 0 to 100 ft.
+DialogResource HeightPageTemplate() {
+    return DialogResource{26299,
+                          "",
+                          false,
+                          515,
+                          35,
+                          "Arial",
+                          8,
+                          {{kIdNameCombo, ControlKind::ComboBox, "", 30, 4, 120, 60},
+                           {209, ControlKind::Static, "Height", 160, 6, 40, 10},
+                           {203, ControlKind::Edit, "", 200, 4, 50, 12}}};
+}
+
+class HeightPage : public FChildTabDialog {
+public:
+    HeightPage(TWindow* parent, const DialogResource& page)
+        : FChildTabDialog(parent, page),
+          height(this, 203, 11, 209, new FFloat32RangeValidator(0, 100, 11)) {}
+    void SetCurrentObject(PtObject*, int) override {}
+    int TransferObject(void*, TTransferDirection direction) override {
+        return static_cast<int>(height.TransferValue(value, 0, direction));
+    }
+    FFloat32EditConverter height;
+    Float32MetersFeet value{50};
+};
+
+// The terrain line dialog with a height field on its first page.
+class CheckedLineDialog : public FElevationLineDialog {
+public:
+    explicit CheckedLineDialog(FZORDocument& doc)
+        : TDialog(nullptr, kTerrainLineDialog), FElevationLineDialog(doc) {}
+    void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override {
+        if (index != 0) return FElevationLineDialog::CreateTabPage(index, page);
+        SetHiddenColumns(nullptr, 0);
+        auto made = std::make_unique<HeightPage>(this, page_);
+        heightPage = made.get();
+        page = std::move(made);
+    }
+    HeightPage* heightPage = nullptr;
+
+private:
+    const DialogResource page_ = HeightPageTemplate();
+};
+
+class InputDialogBase : public ObjectDialogTest {
+protected:
+    long PointsInRun() { return PtAllSet<FNamedPoint>(Doc()->GetDatabase()).GetNum(); }
+    int16 Depth() { return Doc()->GetDatabase()->GetTransactionDepth(); }
+    std::string LastBox() { return boxes_->Boxes().empty() ? "" : boxes_->Boxes().back().text; }
+};
+
+TEST_F(InputDialogBase, ARefusedFieldStopsApplyTabNewRowNewAndAnotherObject) {
+    OpenSample();
+    auto* dialog = dynamic_cast<CheckedLineDialog*>(
+        app_->GetDocManager()->InitView(new CheckedLineDialog(*Doc())));
+    ASSERT_NE(dialog, nullptr);
+    Settle();
+    ASSERT_NE(dialog->heightPage, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(dialog->heightPage->height.GetHandle());
+    EXPECT_EQ(field->text().toStdString(), "50.00");
+    FElevationLine* line = dialog->GetLine();
+    const long points = line->points_.GetNum();
+    const int16 standing = Depth();
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "500");
+    const std::string report = "Value not in range 0.000000 to 100.000000";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"tab change", [&] { dialog->SelectTab(1, false); }},
+        {"insert row", [&] { dialog->InsertRow(); }},
+        {"append row", [&] { dialog->AppendRow(); }},
+        {"New", [&] { Click(dialog, kIdNewButton); }},
+        {"another object", [&] { EXPECT_FALSE(dialog->SelectObjectAt(0, true)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        boxes_->Clear();
+        step.act();
+        Settle();
+        EXPECT_EQ(LastBox(), report);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(dialog->GetCurrentTab(), 0);
+        EXPECT_EQ(dialog->GetLine(), line);
+        EXPECT_EQ(line->points_.GetNum(), points);
+        EXPECT_EQ(Depth(), standing);
+    }
+    // Apply of a dirty dialog keeps the dialog dirty and its transaction open.
+    TypeInto(dialog, 4, 1, "7");
+    ASSERT_TRUE(dialog->IsModified());
+    boxes_->Clear();
+    Click(dialog, kIdApplyButton);
+    EXPECT_EQ(LastBox(), report);
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(Depth(), standing + 1);
+    // Corrected, the page lets go and Apply stores.
+    field->selectAll();
+    QTest::keyClicks(field, "75");
+    boxes_->Clear();
+    Click(dialog, kIdApplyButton);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_FLOAT_EQ(dialog->heightPage->value.Value(), 75.0f);
+    dialog->SelectTab(1, false);
+    EXPECT_EQ(dialog->GetCurrentTab(), 1);
+}
+
+TEST_F(InputDialogBase, ANewRowIsTakenBackByARevert) {
+    OpenSample();
+    auto* dialog = OpenDialog<FElevationLineDialog>(kCmInputTerrainLines);
+    ASSERT_NE(dialog, nullptr);
+    const long points = dialog->GetLine()->points_.GetNum();
+    const long stored = PointsInRun();
+    const int16 standing = Depth();
+    dialog->AppendRow();
+    EXPECT_EQ(Depth(), standing + 1);  // begun before the point was stored
+    EXPECT_EQ(dialog->GetLine()->points_.GetNum(), points + 1);
+    EXPECT_EQ(PointsInRun(), stored + 1);
+    EXPECT_TRUE(dialog->VnRevert(false));
+    EXPECT_EQ(Depth(), standing);
+    EXPECT_EQ(dialog->GetLine()->points_.GetNum(), points);
+    EXPECT_EQ(PointsInRun(), stored);
+}
+
+TEST_F(InputDialogBase, AFirstEditInASecondDialogAsksTheFirstToApply) {
+    OpenSample();
+    auto* terrain = OpenDialog<FElevationLineDialog>(kCmInputTerrainLines);
+    auto* roadway = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+    ASSERT_TRUE(terrain && roadway);
+    const int16 standing = Depth();
+    TypeInto(terrain, 4, 1, "7");
+    ASSERT_TRUE(terrain->IsModified());
+    const std::string roadwayZ = Cell(roadway, 4, 1);
+    // The windows brought to the front.
+    class RaisingUi : public ScriptedUi {
+    public:
+        explicit RaisingUi(std::vector<TWindow*>& raised) : raised_(raised) {}
+        void BringToTop(TWindow* window) override { raised_.push_back(window); }
+
+    private:
+        std::vector<TWindow*>& raised_;
+    };
+    std::vector<TWindow*> raised;
+    auto previous = SetUiServices(std::make_unique<RaisingUi>(raised));
+
+    // Cancel in the first dialog: the second's edit is undone and the first comes to the front.
+    boxes_->QueueAnswer(IDCANCEL);
+    ClickCell(roadway, 4, 1);
+    QTest::keyClick(QApplication::focusWidget(), '9');
+    Settle();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "You have un-Applied changes in Input Dialog \"" +
+                                           terrain->GetPromptTitle() + "\".  Apply These Changes?");
+    EXPECT_EQ(boxes_->Boxes()[0].owner, terrain);
+    EXPECT_FALSE(roadway->IsModified());
+    EXPECT_EQ(Cell(roadway, 4, 1), roadwayZ);
+    EXPECT_TRUE(terrain->IsModified());
+    EXPECT_EQ(Depth(), standing + 1);  // the first dialog's transaction alone
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0], terrain->GetParent());  // the dialog's frame
+    // The program's user interface brings its MDI child to the front.
+    auto* frame = qobject_cast<QMdiSubWindow*>(terrain->GetHandle()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QtUiServices().BringToTop(raised[0]);
+    Settle();
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+
+    // Yes applies the first dialog's changes, and the second begins its own.
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);
+    TypeInto(roadway, 4, 1, "99");
+    EXPECT_FALSE(terrain->IsModified());
+    EXPECT_TRUE(roadway->IsModified());
+    EXPECT_EQ(Depth(), standing + 1);
+    FNamedPoint* first = nullptr;
+    ASSERT_EQ(terrain->GetLine()->points_.Get(first, 0, PtSTART), PtOK);
+    EXPECT_FLOAT_EQ(first->z_.Value(), 7.0f);
+    first->Release();
+    EXPECT_TRUE(roadway->VnRevert(false));
+    SetUiServices(std::move(previous));
+}
+
+TEST_F(InputDialogBase, DeleteTakesTheLinesPointsAndLeavesADefaultLine) {
+    OpenSample();
+    auto* dialog = OpenDialog<FElevationLineDialog>(kCmInputTerrainLines);
+    ASSERT_NE(dialog, nullptr);
+    const long lines = dialog->GetNameList()->Count();
+    const long points = dialog->GetLine()->points_.GetNum();
+    ASSERT_GT(points, 0);
+    const long stored = PointsInRun();
+    for (long i = 0; i < lines; ++i) {
+        boxes_->QueueAnswer(IDYES);
+        Click(dialog, kIdDeleteButton);
+    }
+    EXPECT_EQ(dialog->GetNameList()->Count(), 0);
+    EXPECT_LE(PointsInRun(), stored - points);  // no point of a deleted line is left behind
+    EXPECT_EQ(PtAllSet<FElevationLine>(Doc()->GetDatabase()).GetNum(), 0);
+    // The last one gone, a new default line is shown, never stored until applied.
+    ASSERT_NE(dialog->GetLine(), nullptr);
+    EXPECT_FALSE(dialog->GetLine()->IsAssigned() && dialog->GetNameList()->Count() > 0);
+    // Delete on that new line does nothing after the question.
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    EXPECT_NE(dialog->GetLine(), nullptr);
+}
+
+TEST_F(InputDialogBase, HelpOpensTheDialogsOwnPageAndClosesWithIt) {
+    ::unsetenv("VEK_HELP_DIR");
+    OpenSample();
+    auto* dialog = OpenDialog<FElevationLineDialog>(kCmInputTerrainLines);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(HelpDirectory() / "vek" / "26000.html"));
+    EXPECT_TRUE(dialog->EvCommand(kCmDialogHelp));
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "26000.html");
+    EXPECT_TRUE(dialog->CanClose());
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "");
+}
+
+}  // namespace
+}  // namespace vek::test
