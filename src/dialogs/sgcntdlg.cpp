@@ -94,8 +94,9 @@ bool FSegContDialog::TakeSelectionReply(int16 code, const SelectionNotification&
 }
 
 FSegContDialog::~FSegContDialog() {
-    // Unapplied edits end with the dialog.
-    if (ownTransaction_ != -1 && DepthMatches())
+    // Unapplied edits end with the dialog. A run destroyed with its dialogs has already closed
+    // its database, which abandoned them, and is no longer there to ask.
+    if (ownTransaction_ != -1 && HasDocument() && DepthMatches())
         if (PtBase* base = FZORView::GetZORDocument().GetDatabase()) base->AbortTransaction();
     if (helpUsed_) WinHelp(this, kHelpFile, HELP_QUIT, 0);
 }
@@ -365,10 +366,9 @@ void FSegContDialog::ReleaseCurrentObject() {
     PtObject* current = GetCurrentObject();
     if (!current) return;
     SetCurrentObject(nullptr);
-    if (current->IsAssigned())
-        current->Release();
-    else
-        delete current;
+    // Only the dialog's own hold goes: once the run's database has closed, its objects are no
+    // longer assigned, yet another dialog may still hold the same one.
+    current->Release();
 }
 
 void FSegContDialog::InsertRow() {

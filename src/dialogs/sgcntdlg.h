@@ -126,7 +126,8 @@ public:
 protected:
     void SetupWindow() override;
     void EvSize(uint32 sizeType, const TSize& size) override;
-    // The current object released when stored, deleted when it never was; none remains.
+    // The dialog's hold on the current object let go (the object goes with the last hold);
+    // none remains.
     void ReleaseCurrentObject();
 
 private:

@@ -165,7 +165,10 @@ bool FObjectView::SetDocTitle(const char* title, int index) {
 
 int16 FObjectView::GetUnitSystem() {
     FPreferences* preferences = GetZORDocument().GetPreferences();
-    return preferences ? preferences->units_ : 0;
+    if (!preferences) return 0;
+    const int16 units = preferences->units_;
+    preferences->Release();
+    return units;
 }
 
 bool FObjectView::IsKindShown(int16 kind) const { return displayState_.IsKindShown(kind) != 0; }

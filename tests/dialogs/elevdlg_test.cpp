@@ -253,5 +253,38 @@ TEST_F(TerrainLineDialog, OnlyTheRequesterTakesTheLastActivePlanViewsSelectionOn
     EXPECT_EQ(asking->replies.size(), 1u);
 }
 
+// The run closed under two dialogs of its one terrain line, then deleted (as at the program's
+// exit) under a dialog with unapplied edits: each dialog lets go of its own hold on the line
+// and the edits are not stored.
+TEST_F(TerrainLineDialog, DialogsLetGoOfTheirLineWhenTheRunGoesUnderThem) {
+    const std::string path = WriteRun("sample", SampleRunOfEveryKind());
+    OpenRun(path);
+    Settle();
+    TDocManager& manager = *app_->GetDocManager();
+    auto* first = dynamic_cast<Requester*>(manager.InitView(new Requester(*Doc())));
+    auto* second = dynamic_cast<Requester*>(manager.InitView(new Requester(*Doc())));
+    ASSERT_TRUE(first && second);
+    Settle();
+    ASSERT_NE(first->GetLine(), nullptr);
+    ASSERT_EQ(first->GetLine(), second->GetLine());
+    EXPECT_TRUE(manager.CloseDoc(Doc()));
+    ASSERT_EQ(Doc(), nullptr);
+
+    OpenRun(path);
+    Settle();
+    FElevationLineDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeIntoCell(dialog, 2, 2, "1100");
+    ASSERT_TRUE(dialog->IsModified());
+    delete Doc();
+    ASSERT_EQ(Doc(), nullptr);
+
+    OpenRun(path);
+    Settle();
+    dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Cell(dialog, 2, 2), "1000.000000");
+}
+
 }  // namespace
 }  // namespace vek::test

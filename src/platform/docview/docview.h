@@ -53,6 +53,8 @@ public:
     TView& operator=(const TView&) = delete;
 
     TDocument& GetDocument() const { return *document_; }
+    // False while the view is destroyed together with its document.
+    bool HasDocument() const { return document_ != nullptr; }
     virtual const char* GetViewName() = 0;
     virtual TWindow* GetWindow() { return nullptr; }
     virtual bool SetDocTitle(const char* /*title*/, int /*index*/) { return false; }
