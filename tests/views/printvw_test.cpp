@@ -70,6 +70,9 @@ protected:
     }
     void TearDown() override {
         SetSheetClock(std::move(previousClock_));
+        // The hold taken in SetUp is given back while the run is still open.
+        if (preferences_) preferences_->Release();
+        preferences_ = nullptr;
         ProgramViews::TearDown();
     }
     int16 LayOut(float32 width, float32 height, const TDevMode& mode = Letter()) {
