@@ -206,7 +206,9 @@ FTrafficDialog::FTrafficDialog(FZORDocument& document, TWindow* parent, uint32 r
 }
 
 FTrafficDialog::~FTrafficDialog() {
-    DropUnstoredChoice();
+    // A run destroyed under the dialog has closed its database, which dropped the unstored
+    // choice's flows with the rest of the open transaction.
+    if (HasDocument()) DropUnstoredChoice();
     ReleaseCurrentObject();
 }
 

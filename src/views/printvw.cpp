@@ -87,7 +87,9 @@ std::string FObjectView::GetPrintTitle() {
 int16 FObjectView::LayOutPrintPages(const TDevMode& devMode) {
     savedLower_ = GetLowerCorner();
     savedUpper_ = GetUpperCorner();
-    const FPreferences* preferences = GetZORDocument().GetPreferences();
+    // Held for this call only.
+    PtHolder<FPreferences> held(GetZORDocument().GetPreferences());
+    const FPreferences* preferences = held.get();
     pageLayout_.clear();
     if (!preferences) return 0;
     if (preferences->GetFitToPage()) {
@@ -147,7 +149,9 @@ void FObjectView::PrintInRect(gdi::TDC& dc, bool erase, const gdi::RECT& rect, i
     FPageLocator& locator = pageLayout_[page - 1];
     ZoomToBox(locator.lower, locator.upper);
     Paint(dc, erase, rect);
-    const FPreferences* preferences = GetZORDocument().GetPreferences();
+    // Held for this call only.
+    PtHolder<FPreferences> held(GetZORDocument().GetPreferences());
+    const FPreferences* preferences = held.get();
     if (!preferences) return;
     FKXPoint worldMin, worldMax;
     if (!DeviceToWorld(rect.left, rect.bottom, worldMin) ||
