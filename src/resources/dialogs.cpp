@@ -8,8 +8,7 @@ namespace vek {
 
 // The roadway, traffic and user-defined vehicle dialogs (trafficdlgs.cpp).
 void AddTrafficDialogs(std::vector<DialogResource>& dialogs);
-// barrdlgs.cpp: the input dialogs' shared frame, and the barrier and receiver dialogs.
-DialogResource InputDialogFrame(uint32 id, const char* caption);
+// barrdlgs.cpp: the barrier and receiver dialogs (the shared frame is in inputdlgs.h).
 void AddBarrierAndReceiverDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {

@@ -1,32 +1,13 @@
 // trafficdlgs.cpp — the templates of the roadway, traffic and user-defined vehicle input
 // dialogs with their pages, and the faces of the traffic buttons.
 #include "resources/ids.h"
+#include "resources/inputdlgs.h"
 #include "resources/resource.h"
 
 namespace vek {
 namespace {
 
 using K = ControlKind;
-
-// The frame every input dialog shares: buttons at the right, pages above the sheet, the tab
-// strip along the bottom.
-DialogResource InputDialogFrame(uint32 id, const char* caption) {
-    return {id,
-            caption,
-            true,
-            570,
-            105,
-            "Arial",
-            8,
-            {{12, K::PushButton, "Exit", 528, 3, 37, 23},
-             {40, K::PushButton, "Apply", 528, 29, 37, 23},
-             {16, K::PushButton, "&New", 528, 54, 37, 23},
-             {17, K::PushButton, "&Delete", 528, 79, 37, 23},
-             {139, K::Static, "", 5, 3, 515, 35},
-             {141, K::SpreadSheet, "", 5, 40, 515, 50},
-             {171, K::Shade, "", 523, 0, 1, 108},
-             {138, K::TabCtl, "", 0, 90, 523, 15}}};
-}
 
 // A page: the shade over it all and the name combo box at the left.
 DialogResource InputPage(uint32 id) {
