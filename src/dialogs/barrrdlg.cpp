@@ -707,11 +707,7 @@ FBarrierNotesDialog::FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barri
 
 int FBarrierNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
     if (barrier_) {
-        if (direction == tdSetData)
-            notes_.SetText(barrier_->notes_.str());
-        else if (notes_.IsModified())
-            barrier_->notes_ = notes_.GetText();
-        notes_.ClearModify();
+        TransferNotes(notes_, barrier_->notes_, direction);
     }
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }

@@ -166,11 +166,7 @@ void FEmissionNotesDialog::SetCurrentObject(PtObject* object, int nameIndex) {
 
 int FEmissionNotesDialog::TransferObject(void*, TTransferDirection direction) {
     if (!emission_) return 0;
-    if (direction == tdSetData)
-        notes_.SetText(emission_->notes_.str());
-    else if (notes_.IsModified())
-        emission_->notes_ = notes_.GetText();
-    notes_.ClearModify();
+    TransferNotes(notes_, emission_->notes_, direction);
     return TransferNameCombo(this, emission_, emission_->name_, &nameCombo_, direction);
 }
 

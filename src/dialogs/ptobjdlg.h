@@ -201,11 +201,7 @@ public:
     }
     int TransferObject(void* buffer, TTransferDirection direction) override {
         if (T* o = this->object_) {
-            if (direction == tdSetData)
-                notes_.SetText(o->notes_.str());
-            else if (notes_.IsModified())
-                o->notes_ = notes_.GetText();
-            notes_.ClearModify();
+            TransferNotes(notes_, o->notes_, direction);
         }
         return Base::TransferObject(buffer, direction);
     }

@@ -673,11 +673,7 @@ FReceiverNotesDialog::FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* r
 
 int FReceiverNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
     if (receiver_) {
-        if (direction == tdSetData)
-            notes_.SetText(receiver_->notes_.str());
-        else if (notes_.IsModified())
-            receiver_->notes_ = notes_.GetText();
-        notes_.ClearModify();
+        TransferNotes(notes_, receiver_->notes_, direction);
     }
     return FReceiverTabDialog::TransferObject(buffer, direction);
 }

@@ -721,11 +721,7 @@ FRoadwayNotesDialog::FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadwa
 
 int FRoadwayNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
     if (roadway_) {
-        if (direction == tdSetData)
-            notes_.SetText(roadway_->notes_.str());
-        else if (notes_.IsModified())
-            roadway_->notes_ = notes_.GetText();
-        notes_.ClearModify();
+        TransferNotes(notes_, roadway_->notes_, direction);
     }
     return FRoadwayTabDialog::TransferObject(buffer, direction);
 }

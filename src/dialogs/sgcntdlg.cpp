@@ -8,6 +8,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
+#include "platform/owl/edit.h"
 #include "platform/owl/help.h"
 #include "scrnenty/fkxdata.h"
 
@@ -644,6 +645,14 @@ bool FSegContDialog::VnCheckObject() {
     PtObject* current = GetCurrentObject();
     if (current && current->IsAssigned() && current->IsDeleted()) ReleaseCurrentObject();
     return true;
+}
+
+void TransferNotes(TMultiLineEdit& edit, PtString& notes, TTransferDirection direction) {
+    if (direction == tdSetData)
+        edit.SetText(notes.str());
+    else if (edit.IsModified())
+        notes = edit.GetText();
+    edit.ClearModify();
 }
 
 }  // namespace vek

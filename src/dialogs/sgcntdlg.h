@@ -14,6 +14,12 @@
 namespace vek {
 
 class FObject;
+class PtString;
+class TMultiLineEdit;
+
+// A notes page's transfer: set data shows the stored text; get data writes it back only when
+// the user edited it, so a stored text of any length stays whole.
+void TransferNotes(TMultiLineEdit& edit, PtString& notes, TTransferDirection direction);
 
 // Controls of every input dialog besides those of its parts.
 constexpr int kIdApplyButton = 40;

@@ -528,11 +528,7 @@ FTrafficNotesDialog::FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* 
 
 int FTrafficNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
     if (choice_) {
-        if (direction == tdSetData)
-            notes_.SetText(choice_->notes_.str());
-        else if (notes_.IsModified())
-            choice_->notes_ = notes_.GetText();
-        notes_.ClearModify();
+        TransferNotes(notes_, choice_->notes_, direction);
     }
     return FTrafficTabDialog::TransferObject(buffer, direction);
 }
