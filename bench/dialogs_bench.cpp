@@ -1,7 +1,9 @@
 // Benchmarks of the spreadsheet dialog over 5,000 stored points: every row
 // filled through QueryRows, and paging from the first row to the last with
 // the sheet holding only a window of rows; the receivers' adjustment lists
-// set from a plan-view selection.
+// set from a plan-view selection; and the terrain line input dialog on a run
+// whose terrain line has 5,000 points: opening it, Ctrl+End to the last point,
+// and Apply of one edited row.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,12 +11,18 @@
 #include <QTableView>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "dialogs/elevdlg.h"
 #include "dialogs/recvrdlg.h"
+#include "dialogs/rodwydlg.h"
 #include "dialogs/sprddlg.h"
 #include "examples/samplerun.h"
 #include "nobject/fobject.h"
+#include "nobject/trafic.h"
+#include "platform/core/messagebox.h"
 #include "scratchrun.h"
+#include "studyrun.h"
 #include "scrnenty/planenty.h"
 
 namespace vek {
@@ -208,6 +216,195 @@ void BM_AdjustmentsOf500ReceiversFrom200Segments(benchmark::State& state) {
 BENCHMARK(BM_AdjustmentsOf500ReceiversFrom200Segments)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The study written into a new run under the temporary directory and opened as a document.
+void OpenStudy(OpenedStudyRun& run, const char* name, const SampleStudy& study) {
+    App();
+    const std::string path = PrepareBenchDirectory(name);
+    if (WriteStudyRun(path, study)) run.Open(path);
+}
+
+// Answers Yes to every question, so Copy All goes ahead.
+class YesBoxes : public MessageBoxHandler {
+public:
+    int Show(TWindow*, const std::string&, const std::string&, unsigned) override { return IDYES; }
+};
+
+// A run whose only terrain line has 5,000 points.
+OpenedStudyRun& Terrain() {
+    static OpenedStudyRun run;
+    static bool made = false;
+    if (made) return run;
+    made = true;
+    SampleStudy study;
+    SampleOutline line;
+    line.type = kTypeElevationLine;
+    line.name = "Long";
+    for (int i = 0; i < 5000; ++i)
+        line.points.push_back({static_cast<float32>(10 * i), static_cast<float32>(i % 7),
+                               static_cast<float32>(i % 13)});
+    study.outlines.push_back(line);
+    SetMessageBoxHandler(std::make_unique<HeadlessMessageBoxHandler>());
+    OpenStudy(run, "vek_dialogs_bench", study);
+    return run;
+}
+
+// A run whose only roadway has 1,000 points, each segment with nine vehicle flows (the five
+// standard types and the four user-defined ones).
+OpenedStudyRun& LongRoadway() {
+    static OpenedStudyRun run;
+    static bool made = false;
+    if (made) return run;
+    made = true;
+    SampleStudy study;
+    for (int16 type = 5; type <= 8; ++type) study.userVehicles.push_back({type, 0, 30, 40, 50});
+    SampleRoadway road;
+    road.name = "Long";
+    road.userVolumes = {10, 20, 30, 40};
+    for (int i = 0; i < 1000; ++i)
+        road.points.push_back({static_cast<float32>(100 * i), static_cast<float32>(i % 11), 0});
+    study.roadways.push_back(road);
+    OpenStudy(run, "vek_dialogs_bench_roadway", study);
+    return run;
+}
+
+QTableView* MainView(FSpreadDialog& d) {
+    const auto views = d.GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+    return views.size() == 2 ? views[1] : nullptr;
+}
+
+// The dialog created and shown with its first rows painted; answers its sheet's cell view.
+QTableView* ShowDialog(FSpreadDialog& dialog) {
+    dialog.Create();
+    dialog.Show(SW_SHOW);
+    QApplication::processEvents();
+    return MainView(dialog);
+}
+
+// The dialog made on the run, set up (name list, the line's rows) and shown with its first
+// rows painted.
+void BM_OpenTerrainLineDialog5000(benchmark::State& state) {
+    OpenedStudyRun& run = Terrain();
+    if (!run.doc) return state.SkipWithError("cannot make the run");
+    long rows = 0;
+    for (auto _ : state) {
+        FElevationLineDialog dialog(*run.doc);
+        ShowDialog(dialog);
+        rows = dialog.GetLine() ? dialog.GetLine()->points_.GetNum() : 0;
+        benchmark::DoNotOptimize(rows);
+    }
+    if (rows != 5000) state.SkipWithError("the line has not 5000 points");
+    state.counters["points"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_OpenTerrainLineDialog5000)->Unit(benchmark::kMillisecond);
+
+// Ctrl+End from the first row: the sheet shows the line's last point.
+void BM_CtrlEndToTheLastPoint(benchmark::State& state) {
+    OpenedStudyRun& run = Terrain();
+    if (!run.doc) return state.SkipWithError("cannot make the run");
+    FElevationLineDialog dialog(*run.doc);
+    QTableView* view = ShowDialog(dialog);
+    if (!view) return state.SkipWithError("no sheet");
+    TVbxSpreadSheet& sheet = dialog.GetSpreadSheet();
+    bool last = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QApplication::sendEvent(view, &home);
+        sheet.FetchVisibleRows();
+        state.ResumeTiming();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(view, &end);
+        sheet.FetchVisibleRows();
+        view->viewport()->repaint();
+        last = last && view->currentIndex().row() == 4999;
+    }
+    if (!last) state.SkipWithError("the last row was not reached");
+    state.counters["held_rows"] = sheet.GetPropInt(kSsHeldRows);
+}
+BENCHMARK(BM_CtrlEndToTheLastPoint)->Unit(benchmark::kMillisecond);
+
+// One cell of one row typed and Apply: the dialog's transaction begun, that row's point
+// stored, committed.
+void BM_ApplyOneEditedRow(benchmark::State& state) {
+    OpenedStudyRun& run = Terrain();
+    if (!run.doc) return state.SkipWithError("cannot make the run");
+    FElevationLineDialog dialog(*run.doc);
+    QTableView* view = ShowDialog(dialog);
+    if (!view) return state.SkipWithError("no sheet");
+    int value = 0;
+    bool applied = true;
+    for (auto _ : state) {
+        view->model()->setData(view->model()->index(2, 3), QString::number(++value % 50),
+                               Qt::EditRole);
+        applied = applied && dialog.IsModified() && dialog.VnCommit(false) && !dialog.IsModified();
+    }
+    if (!applied) state.SkipWithError("an edit was not applied");
+}
+BENCHMARK(BM_ApplyOneEditedRow)->Unit(benchmark::kMillisecond);
+
+// The roadway dialog on the 1,000-point roadway, shown.
+struct RoadwayDialogOnLongRoadway {
+    std::unique_ptr<FRoadwayDialog> dialog;
+    explicit RoadwayDialogOnLongRoadway(OpenedStudyRun& run) {
+        SetMessageBoxHandler(std::make_unique<YesBoxes>());
+        dialog = std::make_unique<FRoadwayDialog>(*run.doc);
+        ShowDialog(*dialog);
+    }
+};
+
+// From the General tab to the Traffic tab: the traffic sheet laid over the points sheet and
+// filled with the first segment's nine flows.
+void BM_RoadwayTrafficTabChange(benchmark::State& state) {
+    OpenedStudyRun& run = LongRoadway();
+    if (!run.doc) return state.SkipWithError("cannot make the run");
+    RoadwayDialogOnLongRoadway d(run);
+    bool shown = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.dialog->SelectTab(0, false);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        d.dialog->SelectTab(1, false);
+        QApplication::processEvents();
+        shown = shown && d.dialog->GetTrafficPage() != nullptr;
+    }
+    if (!shown) state.SkipWithError("no traffic page");
+    state.counters["points"] = static_cast<double>(d.dialog->GetRoadway()->points_.GetNum());
+}
+BENCHMARK(BM_RoadwayTrafficTabChange)->Unit(benchmark::kMillisecond);
+
+// Copy All on the Traffic tab: the first segment's nine flows copied into a private traffic
+// choice of each of the other 998 segments.
+void BM_CopyAllTrafficTo1000Points(benchmark::State& state) {
+    OpenedStudyRun& run = LongRoadway();
+    if (!run.doc) return state.SkipWithError("cannot make the run");
+    RoadwayDialogOnLongRoadway d(run);
+    d.dialog->SelectTab(1, false);
+    QApplication::processEvents();
+    FRoadwayTrafficChildTabDialog* page = d.dialog->GetTrafficPage();
+    if (!page) return state.SkipWithError("no traffic page");
+    for (auto _ : state) {
+        page->CmCopyTraffic();
+        QApplication::processEvents();
+    }
+    // Every segment but the first now holds a private copy.
+    FRoadway* roadway = d.dialog->GetRoadway();
+    long copies = 0;
+    for (long i = 0; i < roadway->points_.GetNum(); ++i) {
+        FRoadPoint* p = nullptr;
+        FTrafficChoice* t = nullptr;
+        if (roadway->points_.Get(p, i, PtSTART) != PtOK) continue;
+        if (p->traffic_.Get(t) == PtOK) {
+            copies += t->segmentOwned_ == 1 && t->flows_.GetNum() == 9;
+            t->Release();
+        }
+        p->Release();
+    }
+    if (copies < roadway->points_.GetNum() - 2) state.SkipWithError("the flows were not copied");
+    state.counters["copies"] = static_cast<double>(copies);
+}
+BENCHMARK(BM_CopyAllTrafficTo1000Points)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vek

@@ -12,15 +12,10 @@
 #include "examples/samplerun.h"
 #include "platform/db/ptstatus.h"
 #include "scrnenty/fkxdata.h"
+#include "studyrun.h"
 
 namespace vek {
 namespace {
-
-class BenchView : public TView {
-public:
-    explicit BenchView(FZORDocument& doc) : TView(doc) {}
-    const char* GetViewName() override { return "Plan View"; }
-};
 
 SampleStudy LargeStudy() {
     SampleStudy study;
@@ -37,56 +32,22 @@ SampleStudy LargeStudy() {
 }
 
 void BM_BuildAllOfALargeRun(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "vek_scrnenty_bench";
-    fs::remove_all(root);
-    fs::create_directories(root / "windows");
-    std::ofstream(root / "windows" / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n";
-    ::setenv("VEK_WINDOWS_DIR", (root / "windows").c_str(), 1);
-    const std::string path = (root / "run").string();
-    {
-        PtBase db;
-        PtDictionary* dictionary = nullptr;
-        PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
-        db.Connect();
-        if (db.Create(dictionary, path, 1, ProgramClassList()) != PtOK ||
-            db.Open(path, 2, dictionary, ProgramClassList()) != PtOK) {
-            state.SkipWithError("cannot make the run");
-            return;
-        }
-        db.BeginTransaction();
-        const int16 st = BuildSampleRun(&db, LargeStudy());
-        db.CommitTransaction();
-        db.Close();
-        PtBase::ReleaseDictionary(dictionary);
-        if (st != PtOK) {
-            state.SkipWithError("cannot store the study");
-            return;
-        }
+    const std::string path = PrepareBenchDirectory("vek_scrnenty_bench");
+    if (!WriteStudyRun(path, LargeStudy())) return state.SkipWithError("cannot make the run");
+    OpenedStudyRun run;
+    if (!run.Open(path)) return state.SkipWithError("cannot open the run");
+    size_t entities = 0;
+    for (auto _ : state) {
+        FKXData data(run.doc, nullptr);
+        data.DefineLayers();
+        FKXPoint min, max;
+        data.BuildAll(min, max);
+        entities = data.Entities().size();
+        benchmark::DoNotOptimize(max);
     }
-    {
-        FPoetDocManager manager(ProgramClassList());
-        manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>(
-            "Plan View", "", "", "", 0));
-        auto* doc = dynamic_cast<FZORDocument*>(
-            manager.CreateDoc(manager.Templates().front().get(), path.c_str(), nullptr, 0));
-        if (!doc) {
-            state.SkipWithError("cannot open the run");
-            return;
-        }
-        size_t entities = 0;
-        for (auto _ : state) {
-            FKXData data(doc, nullptr);
-            data.DefineLayers();
-            FKXPoint min, max;
-            data.BuildAll(min, max);
-            entities = data.Entities().size();
-            benchmark::DoNotOptimize(max);
-        }
-        state.counters["entities"] = static_cast<double>(entities);
-        manager.CloseDoc(doc);
-    }
-    fs::remove_all(root);
+    state.counters["entities"] = static_cast<double>(entities);
+    run.manager->CloseDoc(run.doc);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 BENCHMARK(BM_BuildAllOfALargeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -21,6 +21,7 @@
 #include "scrnenty/fkxdata.h"
 #include "views/fkxcdwin.h"
 #include "views/planview.h"
+#include "studyrun.h"
 
 namespace vek {
 namespace {
@@ -28,11 +29,6 @@ namespace {
 constexpr int kSide = 317;  // 317 x 317 receivers: just over 100,000
 constexpr int kWidth = 1000, kHeight = 800;
 
-class BenchView : public TView {
-public:
-    explicit BenchView(FZORDocument& doc) : TView(doc) {}
-    const char* GetViewName() override { return "Plan View"; }
-};
 
 // The large run, its drawing data and a window of 1000 x 800 showing it, made once.
 struct Scene {
@@ -56,46 +52,19 @@ SampleStudy ReceiverGrid() {
     return study;
 }
 
-// The study written as a run at the path.
-bool WriteRun(const std::string& path, const SampleStudy& study) {
-    PtBase db;
-    PtDictionary* dictionary = nullptr;
-    PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
-    db.Connect();
-    if (db.Create(dictionary, path, 1, ProgramClassList()) != PtOK ||
-        db.Open(path, 2, dictionary, ProgramClassList()) != PtOK)
-        return false;
-    db.BeginTransaction();
-    const int16 st = BuildSampleRun(&db, study);
-    db.CommitTransaction();
-    db.Close();
-    PtBase::ReleaseDictionary(dictionary);
-    return st == PtOK;
-}
-
 Scene& TheScene() {
     static Scene scene;
     static bool made = false;
     if (made) return scene;
     made = true;
-    namespace fs = std::filesystem;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "views_bench";
     static char* argv[] = {name, nullptr};
     scene.app = std::make_unique<QApplication>(argc, argv);
-    const fs::path root = fs::temp_directory_path() / "vek_views_bench";
-    fs::remove_all(root);
-    fs::create_directories(root / "windows");
-    std::ofstream(root / "windows" / "vek.ini") << "[VEK]\nMasterDictionary=VEKDICT\n";
-    ::setenv("VEK_WINDOWS_DIR", (root / "windows").c_str(), 1);
-    const std::string path = (root / "run").string();
-    if (!WriteRun(path, ReceiverGrid())) return scene;
-    scene.manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-    scene.manager->AddTemplate(
-        std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>("Plan View", "", "", "", 0));
-    scene.doc = dynamic_cast<FZORDocument*>(scene.manager->CreateDoc(
-        scene.manager->Templates().front().get(), path.c_str(), nullptr, 0));
+    const std::string path = PrepareBenchDirectory("vek_views_bench");
+    if (!WriteStudyRun(path, ReceiverGrid())) return scene;
+    scene.doc = OpenStudyDocument(scene.manager, path);
     if (!scene.doc) return scene;
     scene.window = std::make_unique<FKXCADWindow>(nullptr, 0, 0, 1, 50);
     scene.data = std::make_unique<FKXData>(scene.doc, nullptr, scene.window.get());
@@ -206,14 +175,10 @@ EntryScene& TheEntryScene() {
     wall.points = {{500, 1500, 0}, {1500, 1500, 0}, {2500, 1500, 0}};
     wall.heightFeet = 12;
     study.barriers.push_back(wall);
-    if (!WriteRun(path, study)) return scene;
+    if (!WriteStudyRun(path, study)) return scene;
     LoadApplicationResources();
     InstallKXDrawingData();
-    scene.manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-    scene.manager->AddTemplate(
-        std::make_unique<TDocViewTemplate<FZORDocument, BenchView>>("Plan View", "", "", "", 0));
-    scene.doc = dynamic_cast<FZORDocument*>(scene.manager->CreateDoc(
-        scene.manager->Templates().front().get(), path.c_str(), nullptr, 0));
+    scene.doc = OpenStudyDocument(scene.manager, path);
     if (!scene.doc) return scene;
     scene.view = std::make_unique<FPlanView>(*scene.doc);
     if (!scene.view->Create()) return scene;
