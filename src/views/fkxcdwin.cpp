@@ -641,6 +641,12 @@ void FKXCADWindow::TurnView(double angle) {
                       viewport_->centre.x, viewport_->centre.y, viewport_->target.z,
                       viewport_->lens, viewport_);
     // The turn keeps the magnification and position the window had.
+    ResetViewportKeepingZoom();
+    Invalidate();
+}
+
+void FKXCADWindow::ResetViewportKeepingZoom() {
+    if (!screen_ || !viewport_) return;
     KX_VIEW_PARAMS saved;
     SaveViewportParams(&saved, viewport_);
     gdi::TDC* dc = GetClientDC();
@@ -650,7 +656,6 @@ void FKXCADWindow::TurnView(double angle) {
     screen_->dc = nullptr;
     ReleaseClientDC(dc);
     NoteMappingChange();
-    Invalidate();
 }
 
 void FKXCADWindow::ArmZoomWindow() {

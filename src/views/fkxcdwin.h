@@ -140,6 +140,9 @@ protected:
     // The band's outline, inverted: drawn twice it is gone.
     void DrawBand();
     void EndMouse();
+    // The viewport's projection made again from its view (direction, target, twist), its zoom
+    // (scale and offsets) kept.
+    void ResetViewportKeepingZoom();
     // The corners checked for the minimum size ("Zoom Error") and viewed without retarget.
     void ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper);
 

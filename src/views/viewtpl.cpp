@@ -6,6 +6,7 @@
 #include "platform/core/uiservices.h"
 #include "resources/ids.h"
 #include "views/listview.h"
+#include "views/persview.h"
 #include "views/planview.h"
 #include "views/viewnames.h"
 
@@ -28,6 +29,8 @@ TDocTemplate* FindTemplate(TDocManager* manager, const char* description) {
 void RegisterViewTemplates(TDocManager& manager) {
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPlanView>>(
         kPlanViewName, "", "", "", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPerspectiveView>>(
+        kPerspectiveViewName, "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
         kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
 }
@@ -58,6 +61,11 @@ bool OpenPlanView(TDocument& document) {
     return tpl && ShowOrCreateView(document, *tpl, nullptr) != nullptr;
 }
 
+bool OpenPerspectiveView(TDocument& document) {
+    TDocTemplate* tpl = FindTemplate(ManagerOf(document), kPerspectiveViewName);
+    return tpl && ShowOrCreateView(document, *tpl, nullptr) != nullptr;
+}
+
 FListView* NewListView(FZORDocument& document) {
     auto* view = new FListView(document);
     TDocManager* manager = ManagerOf(document);
@@ -67,6 +75,9 @@ FListView* NewListView(FZORDocument& document) {
 void RegisterViewCommands(FCommandRegistry& registry) {
     registry.Register(kCmNewPlanView, [](TWindow*, FRun& run) {
         if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenPlanView(*document);
+    });
+    registry.Register(kCmNewPerspectiveView, [](TWindow*, FRun& run) {
+        if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenPerspectiveView(*document);
     });
 }
 

@@ -20,10 +20,12 @@ void RegisterViewTemplates(TDocManager& manager);
 TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* viewName);
 // New View > Plan: a further plan view of the run.
 bool OpenPlanView(TDocument& document);
+// New View > Perspective: a new perspective view of the run.
+bool OpenPerspectiveView(TDocument& document);
 // A new list view of the run, shown in the frame; null when refused.
 FListView* NewListView(FZORDocument& document);
 
-// The views' commands on a run: New View > Plan.
+// The views' commands on a run: New View > Plan and New View > Perspective.
 void RegisterViewCommands(FCommandRegistry& registry);
 
 // Whether the path names a run: its directory, or the objects.dat in it. The
