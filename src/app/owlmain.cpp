@@ -11,6 +11,7 @@
 #include "calcsnd/interfac.h"
 #include "contour/contlvl.h"
 #include "dialogs/dlgtpl.h"
+#include "dialogs/plandlgs.h"
 #include "document/poetdoc.h"
 #include "document/printscale.h"
 #include "document/programclasses.h"
@@ -43,6 +44,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterViewTemplates(*manager);
         RegisterDialogTemplates(*manager);
         InstallInputDialogs();
+        InstallPlanViewDialogs();
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();

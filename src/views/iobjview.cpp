@@ -127,6 +127,11 @@ void FInputObjectView::InvertLine(const TPoint& from, const TPoint& to) {
     ReleaseClientDC(dc);
 }
 
+void FInputObjectView::ErasePuckBand() {
+    if (!m_bPuckBandStale) InvertLine(m_ptPuckLast, m_ptPuckCurrent);
+    m_bPuckBandStale = 1;
+}
+
 void FInputObjectView::EraseBand() {
     if (m_bMouseInput)
         InvertLine(m_ptLast, m_ptBandEnd);

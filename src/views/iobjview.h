@@ -102,6 +102,8 @@ protected:
     void MovePointerTo(int32 x, int32 y);
     // A line in the inverting mode: drawn twice it is gone.
     void InvertLine(const TPoint& from, const TPoint& to);
+    // Takes the puck's band off the screen; the next puck move draws it anew.
+    void ErasePuckBand();
 
 private:
     // Starts entry of a new object of the tool's type code, or ends it for the same tool.

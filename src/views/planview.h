@@ -1,11 +1,74 @@
 // planview.h — the plan view of a run: the run's objects seen from above,
 // drawn through a parasite of the run's drawing data with layers of its own.
+// It is the hub of the run's graphic commands: registration of plan sheets and
+// DXF backgrounds, barrier designs from the selection, roadway profiles, the
+// shielding and adjustment lists, reversal, default objects, a point's z by
+// puck, and the answers to the input dialogs that ask for its selection.
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "nobject/converter.h"
+#include "nobject/fpoint.h"
 #include "views/iobjview.h"
 
 namespace vek {
+
+class FBarrierDesign;
+class FPlanView;
+class FRoadway;
+class TLDesign;
+
+// What the plan view hands on to the views and dialogs built elsewhere. Each stays empty, and
+// the commands that need it disabled, until the part that builds it installs it at start-up.
+struct FPlanViewTargets {
+    // Shows the design (attached, not stored) in a new barrier elevation view, which owns it
+    // from then on; false when no view resulted.
+    std::function<bool(FZORDocument& run, FBarrierDesign* design)> showBarrierDesign;
+    // Shows the roadway in a new roadway profile view.
+    std::function<bool(FZORDocument& run, FRoadway* roadway)> showRoadwayProfile;
+    // Shows the design in a new parallel-barrier view.
+    std::function<bool(FZORDocument& run, TLDesign* design)> showParallelDesign;
+    // The adjustment-factor question of command 300: 1 with the factor (dB), else 2.
+    std::function<int(TWindow* parent, double& factor)> askAdjustmentFactor;
+    // The contour calculation of kind 0 (sound level), 1 (noise reduction) or 2 (level
+    // difference) with the plan view as its view.
+    std::function<void(FPlanView& view, int16 kind)> calculateContour;
+    // The z entry of the puck's A key: 1 with the value (feet) in the holder.
+    std::function<int(TWindow* parent, Float32Converter& value, FZORDocument& run)> runZPuckDialog;
+    // Makes a barrier point's shielding list the selected roadway segments (old entries
+    // deleted); false when nothing was done.
+    std::function<bool(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
+                       const FScreenEntityList& selection, FZORDocument& run)>
+        shieldSegments;
+    // Makes a receiver's adjustment list exactly the selected roadway segments, new entries
+    // with the factor (dB); false when nothing was done.
+    std::function<bool(TWindow* window, PtOnDemandLSet<FRoadAdjustment>& list, double factor,
+                       const FScreenEntityList& selection, FZORDocument& run)>
+        adjustSegments;
+};
+// Installs the targets and answers those they replace.
+FPlanViewTargets SetPlanViewTargets(FPlanViewTargets targets);
+const FPlanViewTargets& PlanViewTargets();
+
+// A part of the program that adds to every plan view (its own commands, its own state, mouse
+// input of its own modes) without the plan view knowing it. Made for each new plan view by
+// the installers, it lives as long as the view and goes before the view's drawing data.
+class FPlanViewExtension {
+public:
+    virtual ~FPlanViewExtension() = default;
+    // Mouse input, offered to the extensions first; true when the extension took it.
+    virtual bool MouseMove(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
+    virtual bool LButtonDown(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
+    virtual bool LButtonUp(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
+};
+// Called in every plan view's constructor; it may set the view's command handlers and
+// enablers and answers the extension (null: none).
+using FPlanViewInstaller = std::function<std::unique_ptr<FPlanViewExtension>(FPlanView& view)>;
+void AddPlanViewInstaller(FPlanViewInstaller installer);
+// Takes every installer away again (tests).
+void ClearPlanViewInstallers();
 
 class FPlanView : public FInputObjectView {
 public:
@@ -18,20 +81,86 @@ public:
 
     bool VnRevert(bool clear) override;
     bool VnCheckObject() override;
+    // A parallel-barrier design's entities leave here; other kinds as in every object view.
+    bool VnObjectDeleted(const ViewNotificationStruct& payload) override;
 
     // The run's plan registration goes to the digitizer.
     void LoadRegistration() override;
-    // The plan's registration dialog; none yet, so nothing is stored.
+    // The registration dialog of the pick mode on the three picked points: existing input
+    // (2), or the DXF drawing's typed coordinates (3), whose OK moves the DXF data.
     int RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) override;
 
     FKXDataParasite* GetDrawingData() const { return drawingData_.get(); }
 
-    // Code 45: a copy of this view's selection goes to the other views under the request's
-    // reply code (41, 42 or 43; any other code is not answered), also when it is empty, with
-    // the requester echoed and this view's activation order.
+    // Code 40: selects the entities of the listed objects and points.
+    bool VnSelectInPlan(const SelectionNotification& payload);
+    // Code 45: this view's selection goes to the other views under the request's reply code
+    // (41, 42 or 43; any other code is not answered), also when it is empty, with the
+    // requester echoed and this view's activation order. The entities are shared, for the
+    // length of the broadcast.
     bool VnQueryPlanSelection(const PlanSelectionQueryStruct& query);
     // When this view was last active among the plan views (higher: later).
     uint32 GetActiveOrder() const { return activeOrder_; }
+
+    // ---- commands ----
+    void CmRegisterPlanTyped();
+    void CmRegisterPlanExisting();
+    void CmRegisterPlanMatch();
+    void CmRegisterDXFTyped();
+    // 226: a new design of the selected receivers, barriers, building rows and roadways.
+    void CreateBarrierDesign();
+    void CmOpenBarrierDesign();
+    void CmDeleteBarrierDesign();
+    void CmOpenParallelDesign();
+    void CmDeleteParallelDesign();
+    void CmNewRoadwayProfile();
+    void CmShieldedRoadways();
+    void CmAdjustmentFactors();
+    // The body of 300 once the factor is known: the selected receivers get exactly the
+    // selected roadway segments, new ones with the factor. False when it stopped early.
+    bool SetAdjustmentsFromSelection(double factor);
+    void CmReverseDirection();
+    void CmSetDefaultObject();
+    // Asks whether the object becomes the default of its kind (replacing the current one);
+    // on Yes the slot refers to it. The prompts are string numbers with "%s" for the names.
+    bool AskSetDefault(FObject* object, FObject* current, const std::function<void()>& setSlot,
+                       uint32 replacePrompt, uint32 makePrompt);
+    // Puck key A: the z of the last point of the object under entry.
+    void PuckButton10(int32 x, int32 y) override;
+
+    void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    void EvMouseMove(uint32 keys, const TPoint& point) override;
+    void EvLButtonDown(uint32 keys, const TPoint& point) override;
+    void EvLButtonUp(uint32 keys, const TPoint& point) override;
+
+    // The extension of that type made for this view, or null.
+    template <class T>
+    T* GetExtension() const {
+        for (const auto& e : extensions_)
+            if (auto* t = dynamic_cast<T*>(e.get())) return t;
+        return nullptr;
+    }
+
+    // ---- the design builder, without a window ----
+    // Fills the design from the selection, in selection order: receivers, barriers (one
+    // wrapper per barrier, walls and berms ordered by [Diagnostics] bermOrder of vek.ini, read
+    // now), building rows and roadways (each once), and the run's line-of-sight subsource
+    // height. 0, or the status of a failed database call (shown; the filling stopped there).
+    static int16 FillDesignFromSelection(FBarrierDesign& design, const FScreenEntityList& selection,
+                                         FZORDocument& run, TWindow* owner);
+    static int16 AddSelectedReceivers(FBarrierDesign& design, const FScreenEntityList& selection);
+    static int16 AddSelectedBarriers(FBarrierDesign& design, const FScreenEntityList& selection,
+                                     FZORDocument& run, TWindow* owner);
+    static int16 AddSelectedBuildingRows(FBarrierDesign& design,
+                                         const FScreenEntityList& selection);
+    static int16 AddSelectedRoadways(FBarrierDesign& design, const FScreenEntityList& selection);
+    // Reverses the roadway's point order inside an undoable edit owned by the view and stores
+    // it; false (nothing changed) when the edit was refused or a database call failed.
+    static bool ReverseRoadway(FZORDocument& run, TView* owner, FRoadway& roadway,
+                               TWindow* boxOwner);
+    // Reverses a point list in place: the last point is taken and appended, then the one before
+    // it, and so on. 0 or the failed status.
+    static int16 ReversePointList(FPointOnDemandLSet& points);
 
 protected:
     void EvSetFocus() override;
@@ -39,7 +168,13 @@ protected:
 private:
     // A parasite of the run's drawing data as it is now (none without one).
     void AttachDrawingData();
+    void RegisterCommands();
+    // The 25619 question of the input dialogs: false when a dialog answered.
+    bool NoDialogKeepsChanges();
+    // Empties the selection and its marks.
+    void DropSelection();
     std::unique_ptr<FKXDataParasite> drawingData_;
+    std::vector<std::unique_ptr<FPlanViewExtension>> extensions_;
     uint32 activeOrder_ = 0;
 };
 
