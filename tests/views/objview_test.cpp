@@ -116,12 +116,13 @@ TEST_F(ObjectViews, ZoomKeysPanAndTurn) {
     EXPECT_NEAR(view->GetLowerCorner().x, lower.x, 0.01);
     EXPECT_NEAR(view->GetUpperCorner().y, upper.y, 0.01);
 
-    // Pan Left: one fifth of the width towards smaller x; with Control only a beep.
+    // Pan Left: one fifth of the width towards smaller x; an arrow with Control only beeps
+    // (but left and right turn the plan view).
     view->EvKeyDown(VK_LEFT, 1, 0);
     EXPECT_NEAR(view->GetLowerCorner().x, lower.x - width / 5, 0.01);
     EXPECT_NEAR(view->GetLowerCorner().y, lower.y, 0.01);
     const float32 panned = view->GetLowerCorner().x;
-    view->EvKeyDown(VK_LEFT, 1, MK_CONTROL);
+    view->EvKeyDown(VK_UP, 1, MK_CONTROL);
     EXPECT_EQ(view->GetLowerCorner().x, panned);
     EXPECT_EQ(ui_->beeps, 1);
     EXPECT_TRUE(view->EvCommand(kCmPanRight));
