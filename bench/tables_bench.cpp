@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/core/messagebox.h"
@@ -41,80 +42,90 @@ public:
     void SetRedraw(bool) override {}
 };
 
-test::FDesignRun& Run() {
+// The run is made once for all benchmarks and stays inside its standing transaction, as the
+// program keeps an open run.
+test::FDesignRun& DesignRun() {
     static ScratchDatabase scratch("vek-tables-bench-" + std::to_string(::getpid()));
     static test::FDesignRun run(scratch.ok() ? scratch.base() : nullptr, kReceivers,
                                 kResultsPerReceiver);
+    static const bool standing = run.ok() && scratch.db().BeginTransaction() == PtOK;
+    (void)standing;
     return run;
 }
 
+// The sound levels table of the design, set up on a grid that keeps nothing.
+class SoundLevels : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State& state) override {
+        boxes_ = std::make_unique<ScopedScriptedMessageBoxes>();
+        if (!DesignRun().ok()) {
+            state.SkipWithError("no run");
+            return;
+        }
+        table_ =
+            std::make_unique<FSoundResultsByReceiverTable>(DesignRun().run(), DesignRun().design());
+        table_->SetUp(grid_);
+    }
+    void TearDown(benchmark::State& state) override {
+        if (boxes_ && !(*boxes_)->Boxes().empty())
+            state.SkipWithError((*boxes_)->Boxes().front().text.c_str());
+        table_.reset();
+        boxes_.reset();
+    }
+
+protected:
+    std::unique_ptr<ScopedScriptedMessageBoxes> boxes_;
+    NullGrid grid_;
+    std::unique_ptr<FSoundResultsByReceiverTable> table_;
+};
+
 // The table made and set up: every receiver's row with its design energy, the summary and the
 // header block.
-void BM_SoundLevelsSetUp(benchmark::State& state) {
-    ScopedScriptedMessageBoxes boxes;
-    test::FDesignRun& run = Run();
-    if (!run.ok()) {
-        state.SkipWithError("no run");
-        return;
-    }
-    NullGrid grid;
+BENCHMARK_DEFINE_F(SoundLevels, SetUpTable)(benchmark::State& state) {
+    if (!table_) return;
     for (auto _ : state) {
-        FSoundResultsByReceiverTable table(run.run(), run.design());
-        table.SetUp(grid);
+        FSoundResultsByReceiverTable table(DesignRun().run(), DesignRun().design());
+        table.SetUp(grid_);
         benchmark::DoNotOptimize(table.Rows().Count());
     }
     state.counters["receivers"] = kReceivers;
 }
-BENCHMARK(BM_SoundLevelsSetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(SoundLevels, SetUpTable)->Unit(benchmark::kMillisecond);
 
 // The comma-separated export of the 2,000 receiver rows.
-void BM_SoundLevelsExport(benchmark::State& state) {
-    ScopedScriptedMessageBoxes boxes;
-    test::FDesignRun& run = Run();
-    if (!run.ok()) {
-        state.SkipWithError("no run");
-        return;
-    }
-    NullGrid grid;
-    FSoundResultsByReceiverTable table(run.run(), run.design());
-    table.SetUp(grid);
-    for (auto _ : state) benchmark::DoNotOptimize(table.ExportText().size());
+BENCHMARK_DEFINE_F(SoundLevels, Export)(benchmark::State& state) {
+    if (!table_) return;
+    for (auto _ : state) benchmark::DoNotOptimize(table_->ExportText().size());
 }
-BENCHMARK(BM_SoundLevelsExport)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(SoundLevels, Export)->Unit(benchmark::kMillisecond);
 
 // One barrier segment raised by a step in the design: every receiver row's energy, levels and
 // noise reduction and the three summary lines follow.
-void BM_SoundLevelsPerturbChanged(benchmark::State& state) {
-    ScopedScriptedMessageBoxes boxes;
-    test::FDesignRun& run = Run();
-    if (!run.ok()) {
-        state.SkipWithError("no run");
-        return;
-    }
-    NullGrid grid;
-    FSoundResultsByReceiverTable table(run.run(), run.design());
-    table.SetUp(grid);
+BENCHMARK_DEFINE_F(SoundLevels, PerturbChanged)(benchmark::State& state) {
+    if (!table_) return;
     // The perturbation of the wall's tenth segment.
+    FBarrierDesign* design = DesignRun().design();
     FBarrierWrapper* wrapper = nullptr;
-    run.design()->wrappers_.Get(wrapper, 0, PtSTART);
+    design->wrappers_.Get(wrapper, 0, PtSTART);
+    PtHolder<FBarrierWrapper> heldWrapper(wrapper);
     FPerturb* perturb = nullptr;
     wrapper->perturbs_.Get(perturb, 9, PtSTART);
+    PtHolder<FPerturb> heldPerturb(perturb);
     PerturbNotificationStruct change;
-    change.design.SetReference(run.design());
+    change.design.SetReference(design);
     change.wrapper.SetReference(wrapper);
     change.perturb.SetReference(perturb);
-    int16 step = perturb->step_;
+    const int16 input = perturb->step_;
+    int16 step = input;
     for (auto _ : state) {
         change.previousStep = step;
         step = step == 3 ? 4 : 3;
         perturb->step_ = step;
-        table.PerturbChanged(change);
+        table_->PerturbChanged(change);
     }
-    perturb->Release();
-    wrapper->Release();
-    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+    perturb->step_ = input;
 }
-BENCHMARK(BM_SoundLevelsPerturbChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(SoundLevels, PerturbChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek

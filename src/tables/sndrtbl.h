@@ -7,24 +7,23 @@
 
 #include "calcsnd/results.h"
 #include "nobject/barrdesn.h"
-#include "tables/runtable.h"
+#include "tables/dsgntbl.h"
+#include "tables/pertcache.h"
 #include "tables/sndrrows.h"
 
 namespace vek {
 
-class FSoundResultsByReceiverTable : public FRunTableCore {
+class FSoundResultsByReceiverTable : public FDesignTableCore {
 public:
     // design: the design shown (held by the table while it shows it), or null for the run.
-    FSoundResultsByReceiverTable(FRun& run, FBarrierDesign* design);
-    ~FSoundResultsByReceiverTable() override;
+    FSoundResultsByReceiverTable(FRun& run, FBarrierDesign* design)
+        : FDesignTableCore(run, design) {}
 
     static const char* StaticName() { return "Sound Levels"; }
     std::string GetViewName() const override { return StaticName(); }
     int32 BlankRows() const override { return 3; }
     std::string GetSectionLabel() const override { return "RESULTS:"; }
     std::string GetTableHeading() const override { return "SOUND LEVELS"; }
-    std::string GetDesignName() const override;
-    bool ShowsPerturbedHeights() const override { return design_ != nullptr; }
     bool IsTableObject(int16 kind) const override { return kind == 0; }
     const char* GetModuleName() const override { return "SNDRTBL"; }
 
@@ -35,27 +34,22 @@ public:
     void ObjectDeleted(PtObjectId receiver) override;
 
     FAfter PerturbChanged(const PerturbNotificationStruct& change) override;
-    FAfter DesignDeleted(const BarrierDesignNotificationStruct& s) override;
-    FAfter DesignReplaced(const BarrierDesignReplacedStruct& s) override;
-    FAfter LevelsCalculated() override;
-
-    FBarrierDesign* GetDesign() const { return design_; }
-    int32 GetDataEnd() const { return dataEnd_; }
 
 private:
-    void HoldDesign(FBarrierDesign* design);
-    std::vector<PtObjectId> ReceiverIds();
     // Loads the receiver (held in object) and, when asked and it has them, its results; errors
     // go to the error box. Null when it is no receiver or cannot be loaded.
     FReceiver* LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
                             PtHolder<FReceiverResults>* results);
-    // The energy with barriers of the design's choices (false: invalid or unreadable).
-    bool DesignEnergy(FReceiverResults& results, double& energy);
-    // The step the design has chosen for the segment that starts at the point.
-    int16 ChosenStep(const PtRefBase& point, int16& step);
+    // The energy with barriers of the design's choices (false: invalid).
+    bool DesignEnergy(const FReceiverEnergies& results, double& energy) const;
+    // The design's chosen steps read again (errors reported).
+    void ReadChosenSteps();
 
-    FBarrierDesign* design_ = nullptr;
-    int32 dataEnd_ = 0;
+    // The design's steps and each shown receiver's results, read once per fill: a step change
+    // walks these instead of the database.
+    FChosenSteps steps_;
+    FPointStepRanges ranges_;
+    std::unordered_map<PtObjectId, FReceiverEnergies> energies_;
 };
 
 // The receiver's values as its row shows them.

@@ -31,6 +31,8 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
       grid_(sheet_),
       table_(std::move(table)),
       viewName_(table_->GetViewName()) {
+    // The window lies inside its frame, which the user sizes; Enter and Escape close nothing.
+    SetChildStyle(true);
     shrinkToView_ = 1;
     iconId_ = kTableIcon;
     sheet_.OnQueryRows([this](TSpreadQueryRows& q) {
@@ -88,6 +90,13 @@ void FTableView::SetupWindow() {
     sheet_.SetProp(kSsBufferSetting2, int32(0));
     sheet_.SetProp(kSsOnDemandRows, table_->Rows().Count());
     sheet_.SetProp(int16(103), int32(1));
+    // The grid keeps the size its template gives it; the window fits round it, with room for
+    // the frame's edge.
+    if (QWidget* grid = sheet_.GetHandle()) {
+        const QSize size = grid->size();
+        grid->move(0, 0);
+        if (QWidget* window = GetHandle()) window->resize(size.width() + 6, size.height());
+    }
     SetDocTitle(GetDocument().GetTitle().c_str(), titleIndex_);
 }
 

@@ -60,6 +60,9 @@ protected:
         QApplication::processEvents();
         FTableView* table = FindView<FTableView>();
         if (table) {
+            // The window fits round the grid of the template (560 by 220 dialog units).
+            EXPECT_EQ(table->GetHandle()->width(), table->Units().X(560) + 6);
+            EXPECT_EQ(table->GetHandle()->height(), table->Units().Y(220));
             table->GetHandle()->resize(1100, 560);
             for (int i = 0; i < 5; ++i) QApplication::processEvents();
             table->GetSpreadSheet().FetchVisibleRows();
@@ -102,6 +105,15 @@ TEST_F(SoundLevelsInProgram, OpensFromTheMenuWithTheRunsReceiversAndSummary) {
     EXPECT_NE(Cell(table, 5, first), "") << "the level without barriers is shown";
     EXPECT_EQ(Cell(table, 1, first + 8), " All Selected");
     EXPECT_EQ(Cell(table, 3, first + 8), "3 ") << "one dwelling unit per receiver";
+    // The separators below the report header and the units are thin on screen.
+    QTableView* grid = nullptr;
+    for (QTableView* v : table->GetHandle()->findChildren<QTableView*>())
+        if (v->isVisible() && (!grid || v->model()->rowCount() > grid->model()->rowCount()))
+            grid = v;
+    ASSERT_NE(grid, nullptr);
+    for (int32 separator : {11, 19})
+        EXPECT_LT(grid->rowHeight(separator - 1), grid->rowHeight(separator - 2) / 2)
+            << "row " << separator;
     Save(table->GetHandle()->grab().toImage(), "soundlevels-program.png");
 }
 

@@ -462,8 +462,11 @@ QWidget* TMDIChild::CreateHandle(QWidget*) {
     if (iconId_) sub->setWindowIcon(BitmapIcon(iconId_));
     if (shrinkToClient_ && sub->widget()) {
         // The frame fits round the view's window as it is.
+        // The frame's edges and title bar are the sub-window's contents margins; its size
+        // hint holds no more than a minimum width when the view has no layout of its own.
         QWidget* w = sub->widget();
-        const QSize margins = sub->sizeHint() - w->sizeHint();
+        const QMargins m = sub->contentsMargins();
+        const QSize margins(m.left() + m.right(), m.top() + m.bottom());
         sub->resize(w->size().expandedTo(w->minimumSizeHint()) + margins);
     } else {
         const QSize room = area->viewport()->size();

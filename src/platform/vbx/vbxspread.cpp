@@ -206,6 +206,9 @@ public:
     QWidget* MakeWidget(QWidget* parent, const SpreadSheetResource* res);
     void ApplyColumnWidth(int32 col);
     void ApplyRowHeight(int32 row);
+    // Every row height set so far, on the rows the model has now: a height set before its row
+    // came into the model, or on a row the model moved, reaches the view.
+    void ApplyRowHeights();
     void ApplyFrozen();
     void Relayout();
     int CharWidth() const;
@@ -797,6 +800,7 @@ void TVbxSpreadSheet::Impl::SetRowCount(int32 count) {
         beginInsertRows({}, modelRows_, count - 1);
         modelRows_ = count;
         endInsertRows();
+        ApplyRowHeights();
     }
     ApplyFrozen();
     ScheduleFetch();
@@ -961,6 +965,7 @@ void TVbxSpreadSheet::Impl::InsertRowAt(int32 row) {
         ++modelRows_;
         endInsertRows();
     }
+    ApplyRowHeights();
     AllChanged();
     ApplyFrozen();
     ScheduleFetch();
@@ -998,6 +1003,7 @@ void TVbxSpreadSheet::Impl::DeleteRowAt(int32 row) {
             }
         }
     }
+    ApplyRowHeights();
     AllChanged();
     ApplyFrozen();
     ScheduleFetch();
@@ -1135,6 +1141,13 @@ void TVbxSpreadSheet::Impl::ApplyRowHeight(int32 row) {
         if (frozenView_ && row <= frozen_) frozenView_->setRowHeight(row - 1, px);
     }
     Relayout();
+}
+
+void TVbxSpreadSheet::Impl::ApplyRowHeights() {
+    for (const auto& [r, h] : rowHeights_) {
+        if (r > modelRows_) break;
+        ApplyRowHeight(r);
+    }
 }
 
 void TVbxSpreadSheet::Impl::ApplyHidden(int32 row) {

@@ -1,0 +1,101 @@
+// dsgntbl.cpp — the design tables' shared part.
+#include "tables/dsgntbl.h"
+
+#include "nobject/prefer.h"
+#include "platform/db/dberror.h"
+
+namespace vek {
+
+FDesignTableCore::FDesignTableCore(FRun& run, FBarrierDesign* design) : FRunTableCore(run) {
+    HoldDesign(design);
+}
+
+FDesignTableCore::~FDesignTableCore() { HoldDesign(nullptr); }
+
+void FDesignTableCore::HoldDesign(FBarrierDesign* design) {
+    if (design) design->Hold();
+    if (design_) design_->Release();
+    design_ = design;
+}
+
+std::string FDesignTableCore::GetDesignName() const {
+    return design_ ? design_->name_.str() : std::string();
+}
+
+FRunTableCore::FAfter FDesignTableCore::DesignDeleted(const BarrierDesignNotificationStruct& s) {
+    if (!design_ || !s.design || s.design->GetId() != design_->GetId()) return FAfter::kNothing;
+    HoldDesign(nullptr);
+    return FAfter::kClose;
+}
+
+FRunTableCore::FAfter FDesignTableCore::DesignReplaced(const BarrierDesignReplacedStruct& s) {
+    if (!design_ || !s.oldDesign || s.oldDesign->GetId() != design_->GetId() || !s.newDesign)
+        return FAfter::kNothing;
+    HoldDesign(s.newDesign);
+    Revert();
+    return FAfter::kNothing;
+}
+
+FRunTableCore::FAfter FDesignTableCore::LevelsCalculated() {
+    Revert();
+    return FAfter::kNothing;
+}
+
+std::vector<PtObjectId> FDesignTableCore::ReceiverIds() {
+    std::vector<PtObjectId> ids;
+    if (design_) {
+        for (long i = 0; i < design_->receivers_.GetNum(); ++i)
+            if (const PtRefBase* ref = design_->receivers_.At(i)) ids.push_back(ref->GetId());
+        return ids;
+    }
+    return RunIds(FReceiver::StaticClassInfo());
+}
+
+std::vector<PtObjectId> FDesignTableCore::BarrierIds() {
+    return RunIds(FBarrier::StaticClassInfo());
+}
+
+std::vector<PtObjectId> FDesignTableCore::RunIds(const PtClassInfo& cls) {
+    std::vector<PtObjectId> ids;
+    PtBase* db = GetDatabase();
+    if (!db) return ids;
+    if (const int16 st = db->ListIds(cls, ids); st != PtOK) {
+        ReportError(st, __LINE__);
+        ids.clear();
+    }
+    return ids;
+}
+
+bool FDesignTableCore::RunHasResultsToShow() {
+    PtHolder<FPreferences> preferences(GetRun().GetPreferences());
+    return preferences && (preferences->resultsValid_ == 1 || preferences->resultsValid_ == 2);
+}
+
+bool LoadObjectLabel(PtBase* db, PtObjectId id, const char* module, std::string& name,
+                     long& number) {
+    name.clear();
+    number = 0;
+    if (!db || id == kNoObject) return false;
+    PtObject* loaded = nullptr;
+    if (const int16 st = db->Load(id, loaded); st != PtOK) {
+        ReportDBError(nullptr, st, module, __LINE__);
+        return false;
+    }
+    PtHolder<PtObject> hold(loaded);
+    if (const auto* receiver = dynamic_cast<const FReceiver*>(loaded)) {
+        name = receiver->name_.str();
+        number = receiver->sequenceNumber_;
+    } else if (const auto* point = dynamic_cast<const FPoint*>(loaded)) {
+        PtString text;
+        point->GetName(text);
+        name = text.str();
+        number = point->number_;
+    } else {
+        PtString text;
+        loaded->GetDisplayName(text);
+        name = text.str();
+    }
+    return true;
+}
+
+}  // namespace vek
