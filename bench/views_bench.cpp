@@ -1,7 +1,8 @@
 // The plan drawing window over a run of 100,000 receivers (one screen entity each): a paint of
 // the whole drawing, a paint zoomed to a tenth of the extents, a band moved over the drawing,
 // and the nearest entity to a click; in a plan view of such a run, a point entered with the
-// mouse and a Ctrl-drag of a wall dropped.
+// mouse and a Ctrl-drag of a wall dropped; in a profile view of a 30,000-point roadway, profile
+// point input switched on and off.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,16 +20,16 @@
 #include "platform/gdi/qtdc.h"
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
+#include "studyrun.h"
+#include "views/arcview.h"
 #include "views/fkxcdwin.h"
 #include "views/planview.h"
-#include "studyrun.h"
 
 namespace vek {
 namespace {
 
 constexpr int kSide = 317;  // 317 x 317 receivers: just over 100,000
 constexpr int kWidth = 1000, kHeight = 800;
-
 
 // The large run, its drawing data and a window of 1000 x 800 showing it, made once.
 struct Scene {
@@ -239,6 +240,88 @@ void BM_DropDrag(benchmark::State& state) {
     state.counters["selected"] = static_cast<double>(view.GetSelection().size());
 }
 BENCHMARK(BM_DropDrag)->Unit(benchmark::kMillisecond);
+
+// ---- profile point input on a long roadway --------------------------------------------------
+
+constexpr int kProfilePoints = 30000;
+constexpr int kFixedPoints = 100;  // points set in the last input, spread along the roadway
+
+// A profile view of its own over one roadway of 30,000 points, drawn once.
+struct ProfileScene {
+    std::unique_ptr<QApplication> app;  // when no other scene made one
+    std::unique_ptr<FPoetDocManager> manager;
+    FZORDocument* doc = nullptr;
+    std::unique_ptr<FArcView> view;
+    QImage picture{kWidth, kHeight, QImage::Format_RGB32};
+    bool ok = false;
+};
+
+ProfileScene& TheProfileScene() {
+    static ProfileScene scene;
+    static bool made = false;
+    if (made) return scene;
+    made = true;
+    if (!QApplication::instance()) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "views_bench";
+        static char* argv[] = {name, nullptr};
+        scene.app = std::make_unique<QApplication>(argc, argv);
+    }
+    const std::string path = PrepareBenchDirectory("vek_views_profile_bench");
+    SampleStudy study;
+    SampleRoadway road;
+    road.name = "Long";
+    for (int i = 0; i < kProfilePoints; ++i)
+        road.points.push_back({static_cast<float32>(10 * i), static_cast<float32>(i % 7),
+                               static_cast<float32>(i % 13)});
+    study.roadways.push_back(road);
+    if (!WriteStudyRun(path, study)) return scene;
+    LoadApplicationResources();
+    InstallKXDrawingData();
+    scene.doc = OpenStudyDocument(scene.manager, path);
+    if (!scene.doc) return scene;
+    FRoadway* roadway = scene.doc->GetFirstMember(scene.doc->roadwaySet.get());
+    if (!roadway) return scene;
+    scene.view = std::make_unique<FArcView>(*scene.doc);
+    scene.view->SetRoadway(roadway);
+    roadway->Release();
+    if (!scene.view->Create()) return scene;
+    scene.view->GetHandle()->resize(kWidth, kHeight);
+    gdi::TQtImageDC dc(scene.picture);
+    scene.view->Paint(dc, true, {0, 0, kWidth, kHeight});
+    FKXData* data = scene.view->GetDrawingData();
+    scene.ok = scene.view->IsViewportReady() && data &&
+               data->Entities().size() == static_cast<std::size_t>(kProfilePoints - 1);
+    return scene;
+}
+
+// Tool 181 pressed in the profile view, switching profile point input on and off; each switch
+// clears the fixed-elevation flags of the roadway's points, of which a hundred are set before
+// each switch on.
+void BM_ToggleProfileInput(benchmark::State& state) {
+    ProfileScene& s = TheProfileScene();
+    if (!s.ok) return state.SkipWithError("cannot make the scene");
+    FArcView& view = *s.view;
+    FRoadPointOnDemandLSet* points = view.GetRoadway()->GetPoints();
+    for (auto _ : state) {
+        if (view.GetInputMode() == -1) {
+            state.PauseTiming();
+            for (int i = 0; i < kFixedPoints; ++i) {
+                FRoadPoint* p = nullptr;
+                if (points->Get(p, i * (kProfilePoints / kFixedPoints), PtSTART) != PtOK) continue;
+                p->reserved_ = 1;
+                p->Store(PtDEEP);
+                p->Release();
+            }
+            state.ResumeTiming();
+        }
+        view.CmNewRoadway();
+    }
+    if (view.GetInputMode() != -1) view.CmNewRoadway();
+    state.counters["points"] = static_cast<double>(points->GetNum());
+}
+BENCHMARK(BM_ToggleProfileInput)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek

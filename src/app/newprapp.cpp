@@ -105,6 +105,10 @@ public:
     void ReleaseCreateButtons() override {
         if (toolBar_) toolBar_->ReleaseCreateButtons();
     }
+    bool IsInterpolateZOn() const override { return toolBar_ && toolBar_->IsInterpolateZOn(); }
+    void ReleaseInterpolateZButton() override {
+        if (toolBar_) toolBar_->ReleaseInterpolateZButton();
+    }
     void SetToolBar(FZORControlBar* toolBar) { toolBar_ = toolBar; }
     int16 BarriersShown() const override { return state_.BarriersShown(); }
     int16 RoadwaysShown() const override { return state_.RoadwaysShown(); }

@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "tables/tbltpl.h"
+#include "views/arcview.h"
 #include "views/listview.h"
 #include "views/viewtpl.h"
 
@@ -45,6 +46,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterDialogTemplates(*manager);
         InstallInputDialogs();
         InstallPlanViewDialogs();
+        InstallArcViews();
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();

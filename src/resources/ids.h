@@ -100,6 +100,8 @@ constexpr uint32 kCmRegisterPlanExisting = 144;
 constexpr uint32 kCmRegisterPlanMatchLine = 143;
 constexpr uint32 kCmRegisterDxfTyped = 142;
 constexpr uint32 kCmRegisterProfileExisting = 138;
+constexpr uint32 kCmRegisterProfileTyped = 139;  // no menu item
+constexpr uint32 kCmRegisterProfileMatch = 182;  // no menu item
 
 // Input.
 constexpr uint32 kCmUserVehicles = 77;

@@ -270,6 +270,14 @@ const StringEntry kStrings[] = {
     {25032, "Input Data Has Changed.  Do You Wish To Save It?"},
     {25033, "Cant Allocate CAD Memory for this Window."},
     {25667, "You have chosen a zoom area which is too small."},
+    // The roadway profile view.
+    {25063, "Unable to find Location to Insert new Point."},
+    {25064, "Error Interpolating Arc View Point from existing data."},
+    {25602,
+     "You must first register the Roadway Profile View before creating objects with the "
+     "digitizer."},
+    {139, "Register Profile with Typed Coordinates"},
+    {182, "Register Profile using Match Line"},
     // Printing of the graphic views.
     {25637,
      "The paper size you have chosen for your printer is not supported by VEK.  Scaling "

@@ -169,17 +169,18 @@ FSkewSelectObject* FReceiverScreenEntity::IntersectLine(FEntityView*, KX_LINE_2D
 
 // ---- arrowheads ----------------------------------------------------------------------------
 
-double FDirectedScreenEntity::Direction() const { return Bearing(corner1_, corner2_); }
+double FDirectedScreenEntity::Direction() const { return Bearing(Corner1(), Corner2()); }
 
 void FDirectedScreenEntity::AddArrowhead(KX_DATA_AREA* area, int16 colour, const char* layer) {
-    const double a = Bearing(corner2_, corner1_);
-    const double d = std::hypot(corner2_.x - corner1_.x, corner2_.y - corner1_.y);
-    const double zb =
-        d >= kBarbLength ? corner2_.z - (corner2_.z - corner1_.z) * kBarbLength / d : corner1_.z;
-    barb1_ = MakeLineEntity(Polar(corner2_, a - kBarbAngle, kBarbLength, zb), corner2_, colour,
-                            layer, "BYLAYER");
-    barb2_ = MakeLineEntity(Polar(corner2_, a + kBarbAngle, kBarbLength, zb), corner2_, colour,
-                            layer, "BYLAYER");
+    // The corners the entity is drawn at: a profile draws its marks in the profile plane.
+    const KX_PNT_3D c1 = Corner1(), c2 = Corner2();
+    const double a = Bearing(c2, c1);
+    const double d = std::hypot(c2.x - c1.x, c2.y - c1.y);
+    const double zb = d >= kBarbLength ? c2.z - (c2.z - c1.z) * kBarbLength / d : c1.z;
+    barb1_ =
+        MakeLineEntity(Polar(c2, a - kBarbAngle, kBarbLength, zb), c2, colour, layer, "BYLAYER");
+    barb2_ =
+        MakeLineEntity(Polar(c2, a + kBarbAngle, kBarbLength, zb), c2, colour, layer, "BYLAYER");
     barb1Pos_ = Append(area, barb1_);
     if (!barb1Pos_) barb1_ = nullptr;
     barb2Pos_ = Append(area, barb2_);
@@ -202,18 +203,7 @@ void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 u
     if (uflag == KX_DELETE) {
         UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_DELETE, draw,
                               kScrnenty);
-        if (draw && view) {
-            if (gdi::TDC* dc = view->GetClientDC()) {
-                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-                SetKXDeviceContext(area, dc);
-                for (KX_ENTITY* e : {barb1_, barb2_, mark_}) Redraw7(area, e);
-                SetKXDeviceContext(area, previous);
-                view->ReleaseClientDC(dc);
-            }
-        }
-        Erase(area, barb1_, barb1Pos_);
-        Erase(area, barb2_, barb2Pos_);
-        Erase(area, mark_, markPos_);
+        EraseDirectionMarks(view, area, draw);
         return;
     }
     if (uflag != KX_ADD) return;
@@ -221,6 +211,21 @@ void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 u
                           kScrnenty);
     if (!main_ && !numberLabel_) return;  // the points could not be loaded
     UpdateDirectionMarks(view, area, draw);
+}
+
+void FRoadwayScreenEntity::EraseDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
+    if (draw && view) {
+        if (gdi::TDC* dc = view->GetClientDC()) {
+            gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+            SetKXDeviceContext(area, dc);
+            for (KX_ENTITY* e : {barb1_, barb2_, mark_}) Redraw7(area, e);
+            SetKXDeviceContext(area, previous);
+            view->ReleaseClientDC(dc);
+        }
+    }
+    Erase(area, barb1_, barb1Pos_);
+    Erase(area, barb2_, barb2Pos_);
+    Erase(area, mark_, markPos_);
 }
 
 void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
@@ -231,19 +236,19 @@ void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
     roadway->Release();
     if (firstSegment_ && device != kControlNone && device != -1) {
         const double b = Direction();
+        const KX_PNT_3D c1 = Corner1();
         switch (device) {
             case kControlStop:
             case kControlSignal:
             case kControlOnramp: {
                 const int16 colour = device == kControlStop ? 1 : device == kControlSignal ? 3 : 0;
-                mark_ = MakeLineEntity(Polar(corner1_, b - 90, 5.0, corner1_.z),
-                                       Polar(corner1_, b + 90, 5.0, corner1_.z), colour, "Road",
-                                       "BYLAYER");
+                mark_ = MakeLineEntity(Polar(c1, b - 90, 5.0, c1.z), Polar(c1, b + 90, 5.0, c1.z),
+                                       colour, "Road", "BYLAYER");
                 break;
             }
             case kControlToll:
-                mark_ = MakeTextEntity({corner1_.x - 5.0, corner1_.y - 5.0, corner1_.z}, "$", 0,
-                                       "Road", "BYLAYER", 10.0, 0, 0);
+                mark_ = MakeTextEntity({c1.x - 5.0, c1.y - 5.0, c1.z}, "$", 0, "Road", "BYLAYER",
+                                       10.0, 0, 0);
                 break;
             default:
                 break;

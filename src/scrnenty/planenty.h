@@ -45,8 +45,13 @@ public:
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
     KX_ENTITY* GetControlMark() const { return mark_; }
 
-private:
+protected:
+    // The arrowhead at the second corner and, on the first segment, the control-device mark.
     void UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
+    // Erases the arrowhead and the mark (over-drawn in colour 7 first with draw).
+    void EraseDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
+
+private:
     int32 markPos_ = 0;
     int16 firstSegment_ = 0;
     KX_ENTITY* mark_ = nullptr;

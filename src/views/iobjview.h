@@ -98,6 +98,9 @@ protected:
     void FollowDrag(uint32 keys, const TPoint& point);
     void DropDrag(const TPoint& anchor, const TPoint& release);
 
+    // Which device entered the first point since input started (the other is locked out).
+    void SetMouseInput(int16 on) { m_bMouseInput = on; }
+    void SetPuckInput(int16 on) { m_bPuckInput = on; }
     // Moves the mouse pointer to a device position of the window.
     void MovePointerTo(int32 x, int32 y);
     // A line in the inverting mode: drawn twice it is gone.

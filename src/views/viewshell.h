@@ -23,6 +23,9 @@ public:
     virtual void ReleaseSnapButton() {}
     // The creation tools' buttons all up: the entry of a new object has ended.
     virtual void ReleaseCreateButtons() {}
+    // The tool bar's interpolate-Z button (269) of the roadway profile.
+    virtual bool IsInterpolateZOn() const { return false; }
+    virtual void ReleaseInterpolateZButton() {}
 };
 
 // Installs the shell's implementation (not owned; null: none) and answers the previous one.

@@ -5,6 +5,7 @@
 #include "nobject/commands.h"
 #include "platform/core/uiservices.h"
 #include "resources/ids.h"
+#include "views/arcview.h"
 #include "views/listview.h"
 #include "views/persview.h"
 #include "views/planview.h"
@@ -31,6 +32,8 @@ void RegisterViewTemplates(TDocManager& manager) {
         kPlanViewName, "", "", "", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPerspectiveView>>(
         kPerspectiveViewName, "*", "", "RUN", kTemplateFlags));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FArcView>>(
+        kRoadwayProfileViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
         kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
 }

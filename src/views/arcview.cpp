@@ -1,0 +1,607 @@
+#include "views/arcview.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "nobject/fobject.h"
+#include "nobject/fpoint.h"
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptstatus.h"
+#include "resources/ids.h"
+#include "scrnenty/fkxdata.h"
+#include "views/planview.h"
+#include "views/viewnames.h"
+#include "views/viewshell.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "ARCVIEW";
+// Profiles look straight at the plane of station and elevation from very far away.
+constexpr double kProfileLens = 1000000.0;
+constexpr uint32 kApplyBeforeEditing = 25617;
+constexpr uint32 kApplyBeforeRegistering = 25619;
+constexpr uint32 kNoInsertLocation = 25063;
+constexpr uint32 kProfileNotRegistered = 25602;
+constexpr uint32 kRegisterProfileHelp = 184;
+constexpr float32 kSnapTolerance = 20.0f;
+
+double Tolerance(double v) { return std::fabs(v) * 1e-7 + 1e-7; }
+
+double PlanDistance(const FGradePoint& a, const FGradePoint& b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The unfixed points strictly between a and b (a < b) on the straight grade between them.
+void GradeBetween(std::vector<FGradePoint>& points, std::size_t a, std::size_t b,
+                  std::vector<std::size_t>& changed) {
+    double length = 0;
+    for (std::size_t i = a; i < b; ++i) length += PlanDistance(points[i], points[i + 1]);
+    const double za = points[a].z, zb = points[b].z;
+    double s = 0;
+    for (std::size_t i = a + 1; i < b; ++i) {
+        s += PlanDistance(points[i - 1], points[i]);
+        if (points[i].fixed) continue;
+        // Points that all share one plan position have no grade: they take the first end's.
+        points[i].z = length > 1e-7 ? za + (zb - za) * s / length : za;
+        changed.push_back(i);
+    }
+}
+
+bool IsFixed(const FRoadPoint* p) { return p && p->reserved_ == 1; }
+}  // namespace
+
+std::vector<std::size_t> RegradeAround(std::vector<FGradePoint>& points, std::size_t index) {
+    std::vector<std::size_t> changed;
+    if (index >= points.size()) return changed;
+    for (std::size_t i = index; i-- > 0;)
+        if (points[i].fixed) {
+            GradeBetween(points, i, index, changed);
+            break;
+        }
+    for (std::size_t i = index + 1; i < points.size(); ++i)
+        if (points[i].fixed) {
+            GradeBetween(points, index, i, changed);
+            break;
+        }
+    return changed;
+}
+
+// ---- construction --------------------------------------------------------------------------
+
+FArcView::FArcView(FZORDocument& document, TWindow* parent)
+    : FInputObjectView(document, parent, 0, 0, 1, kProfileLens) {
+    coordinateStyle_ = 0;  // "H" and "Z"
+    displayState_.SetRoadwaysShown(1);
+    displayState_.SetDXFObjectsShown(1);
+    displayState_.SetDXFBackgroundShown(1);
+    availability_ = displayState_;
+    const auto never = [](TCommandEnabler& ce) { ce.Enable(false); };
+    for (const uint32 id :
+         {kCmAddPointInSegment, kCmSubdivideSegment, kCmDivideObject, kCmCombineObjects,
+          kCmEditDelete, kCmDeleteStartPoint, kCmDeleteEndPoint}) {
+        SetCommandHandler(id, [] {});
+        SetCommandEnabler(id, never);
+    }
+    // The button's own state is what the regrading reads.
+    SetCommandHandler(kCmInterpolateZ, [] {});
+    SetCommandEnabler(kCmInterpolateZ, [this](TCommandEnabler& ce) {
+        ce.Enable(GetInputMode() == kModeProfileInput);
+    });
+    // Registration with existing input waits for its dialog: until then nothing can be
+    // registered, and the command stays greyed.
+    SetCommandHandler(kCmRegisterProfileExisting, [this] { CmRegisterProfileExisting(); });
+    SetCommandEnabler(kCmRegisterProfileExisting, never);
+    SetCommandHandler(kCmRegisterProfileTyped, [this] { CmRegisterProfileTyped(); });
+    SetCommandEnabler(kCmRegisterProfileTyped, [](TCommandEnabler& ce) { ce.Enable(true); });
+    SetCommandHandler(kCmRegisterProfileMatch, [this] { CmRegisterProfileMatch(); });
+    SetCommandEnabler(kCmRegisterProfileMatch, [](TCommandEnabler& ce) { ce.Enable(true); });
+}
+
+FArcView::~FArcView() {
+    if (FViewShell* shell = GetViewShell()) shell->ReleaseInterpolateZButton();
+    theZORKXData = nullptr;
+    ResetViewport();
+    ForgetRoadway();
+    drawingData_.reset();
+}
+
+const char* FArcView::StaticName() { return kRoadwayProfileViewName; }
+const char* FArcView::GetViewName() { return kRoadwayProfileViewName; }
+
+void FArcView::ForgetRoadway() {
+    if (roadway_) roadway_->Release();
+    roadway_ = nullptr;
+}
+
+void FArcView::SetRoadway(FRoadway* roadway) {
+    if (roadway != roadway_ && roadway_) ForgetRoadway();
+    theZORKXData = nullptr;
+    ResetViewport();
+    drawingData_.reset();
+    if (roadway != roadway_) {
+        if (roadway) roadway->Hold();
+        roadway_ = roadway;
+    }
+    drawingData_ = std::make_unique<FKXDataArcView>(&GetZORDocument(), this, roadway_, this);
+    theZORKXData = drawingData_.get();
+    selection_.clear();
+    Invalidate();
+}
+
+// ---- re-checks and notifications -----------------------------------------------------------
+
+bool FArcView::CheckRoadway() {
+    if (!roadway_) return true;
+    if (!roadway_->GetBase() || roadway_->GetId() == kNoObject) {
+        ForgetRoadway();
+        return true;
+    }
+    const int16 st = roadway_->GetBase()->Reread(roadway_);
+    if (st == PtOK) return true;
+    if (st == PtErrNotFound) {
+        ForgetRoadway();
+        return true;
+    }
+    ReportDBError(this, st, kModule, __LINE__);
+    return false;
+}
+
+bool FArcView::VnCheckObject() {
+    CheckRoadway();
+    return true;
+}
+
+bool FArcView::VnRevert(bool) {
+    selection_.clear();
+    theZORKXData = nullptr;
+    ResetViewport();
+    drawingData_.reset();
+    if (!CheckRoadway()) return true;
+    SetRoadway(roadway_);
+    KeepView();
+    Invalidate();
+    return true;
+}
+
+bool FArcView::VnObjectCreated(const ViewNotificationStruct&) { return true; }
+
+bool FArcView::VnObjectDeleted(const ViewNotificationStruct& payload) {
+    if (!IsKindShown(payload.kind) || payload.kind != kEntityRoadway || payload.object.IsEmpty() ||
+        !roadway_ || payload.object.GetId() != roadway_->GetId() || !drawingData_)
+        return true;
+    selection_.clear();
+    drawingData_->UpdateObject(roadway_, KX_DELETE, 1, 0);
+    if (payload.redraw) {
+        crossHairGone_ = true;
+        Invalidate();
+    }
+    return true;
+}
+
+bool FArcView::VnObjectChanged(const ViewNotificationStruct& payload) {
+    if (!IsKindShown(payload.kind) || payload.kind != kEntityRoadway || payload.object.IsEmpty() ||
+        !roadway_ || payload.object.GetId() != roadway_->GetId() || !drawingData_)
+        return true;
+    selection_.clear();
+    drawingData_->UpdateObject(roadway_, KX_MODIFY, 1, 0);
+    if (payload.redraw) {
+        crossHairGone_ = true;
+        Invalidate();
+    }
+    return true;
+}
+
+// ---- profile point input -------------------------------------------------------------------
+
+void FArcView::CmNewRoadway() {
+    if (!roadway_) return;
+    if (GetInputMode() == kModeProfileInput) {
+        DrawCrossHair({0, 0});
+        StartObjectInput(nullptr, -1);
+        ClearFixedElevations();
+        return;
+    }
+    ClearFixedElevations();
+    StartObjectInput(nullptr, kModeProfileInput);
+    puckLast_ = {-1, -1};
+    selection_.clear();
+    if (drawingData_)
+        drawingData_->FindEntitiesOfObject(selection_, FPolylineObjectOnDemand(roadway_));
+    crossHair_ = {0, 0};
+    crossHairGone_ = true;
+    Invalidate();
+}
+
+std::vector<FRoadPoint*> FArcView::LoadPoints() {
+    std::vector<FRoadPoint*> points;
+    FRoadPointOnDemandLSet* list = roadway_ ? roadway_->GetPoints() : nullptr;
+    if (!list) return points;
+    const long n = list->GetNum();
+    points.reserve(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        FRoadPoint* p = nullptr;
+        if (const int16 st = list->Get(p, i, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            p = nullptr;
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+void FArcView::ReleasePoints(std::vector<FRoadPoint*>& points) {
+    for (FRoadPoint* p : points)
+        if (p) p->Release();
+    points.clear();
+}
+
+void FArcView::ClearFixedElevations() {
+    if (FViewShell* shell = GetViewShell()) shell->ReleaseInterpolateZButton();
+    FRoadPointOnDemandLSet* list = roadway_ ? roadway_->GetPoints() : nullptr;
+    if (!list) return;
+    const long n = list->GetNum();
+    for (long i = 0; i < n; ++i) {
+        FRoadPoint* p = nullptr;
+        if (const int16 st = list->Get(p, i, PtSTART); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            continue;
+        }
+        // Only the points set in the last input are written again.
+        if (p->reserved_ != 0) {
+            p->reserved_ = 0;
+            if (const int16 st = p->Store(PtDEEP); st != PtOK) {
+                ReportDBError(this, st, kModule, __LINE__);
+                p->Release();
+                return;
+            }
+        }
+        p->Release();
+    }
+}
+
+void FArcView::InterpolateElevations(const FRoadPoint* point) {
+    const FViewShell* shell = GetViewShell();
+    if (!shell || !shell->IsInterpolateZOn() || !roadway_ || !point) return;
+    std::vector<FRoadPoint*> points = LoadPoints();
+    // The points that could be read (each one that could not was reported), in list order.
+    std::vector<FRoadPoint*> readable;
+    std::vector<FGradePoint> grade;
+    std::size_t index = points.size();
+    for (FRoadPoint* p : points) {
+        if (!p) continue;
+        if (p == point) index = readable.size();
+        readable.push_back(p);
+        grade.push_back(
+            {p->x_.Value(), p->y_.Value(), p->z_.Value(), IsFixed(p) ? int16{1} : int16{0}});
+    }
+    if (index < readable.size()) {
+        for (const std::size_t i : RegradeAround(grade, index)) {
+            FRoadPoint* p = readable[i];
+            p->z_.SetValue(static_cast<float32>(grade[i].z));
+            if (const int16 st = p->Store(PtDEEP); st != PtOK) {
+                ReportDBError(this, st, kModule, __LINE__);
+                break;
+            }
+        }
+    }
+    ReleasePoints(points);
+}
+
+void FArcView::ApplyProfilePoint(const FKXPoint& world) {
+    DrawCrossHair({0, 0});
+    FZORDocument& run = GetZORDocument();
+    if (TView* dialog = run.QueryUnappliedChanges(true, kApplyBeforeEditing, this)) {
+        StartObjectInput(nullptr, -1);
+        Invalidate();
+        Ui().BringToTop(dialog->GetWindow());
+        return;
+    }
+    if (!roadway_ || !drawingData_) return;
+    int32 dx = 0, dy = 0;
+    if (!WorldToDevice({world.x, world.y, 0}, dx, dy)) return;
+    FArcViewRoadwayScreenEntity* segment = nullptr;
+    const FPointOnDemand* existing = nullptr;
+    for (FScreenEntity* e : drawingData_->Entities()) {
+        auto* profile = dynamic_cast<FArcViewRoadwayScreenEntity*>(e);
+        if (!profile) continue;
+        existing = profile->PointAtScreenX(this, dx, dy);
+        if (existing || profile->ContainsScreenX(this, dx, dy)) {
+            segment = profile;
+            break;
+        }
+    }
+    if (!segment) {
+        MessageBox(this, ApplicationText(kNoInsertLocation), "Point Input Error",
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!run.BeginUndoableEdit(this)) return;
+    if (existing) {
+        FPoint* loaded = nullptr;
+        if (const int16 st = existing->Get(loaded); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            return;
+        }
+        auto* point = dynamic_cast<FRoadPoint*>(loaded);
+        if (!point) {
+            loaded->Release();
+            ReportDBError(this, PtErrWrongClass, kModule, __LINE__);
+            return;
+        }
+        point->z_.SetValue(world.y);
+        point->reserved_ = 1;
+        if (const int16 st = point->Store(PtDEEP); st != PtOK) {
+            ReportDBError(this, st, kModule, __LINE__);
+            point->Release();
+            return;
+        }
+        InterpolateElevations(point);
+        point->Release();
+    } else {
+        FPreferences* preferences = run.GetPreferences();
+        FPoint* made = roadway_->NewPoint(preferences, nullptr);
+        if (preferences) preferences->Release();
+        auto* point = dynamic_cast<FRoadPoint*>(made);
+        if (!point) {
+            if (made) made->Release();
+            run.AbortUndoableEdit(this);
+            return;
+        }
+        // A station just past the segment's end (device and world differ a little there)
+        // has no plan position: the insertion is abandoned and nothing is stored.
+        if (!segment->InterpolatePointAtX(this, world.x, *point)) {
+            point->Release();
+            run.AbortUndoableEdit(this);
+            Invalidate();
+            return;
+        }
+        point->z_.SetValue(world.y);
+        point->reserved_ = 1;
+        const auto fail = [&](int16 st, int line) {
+            ReportDBError(this, st, kModule, line);
+            point->Release();
+        };
+        if (const int16 st = point->Assign(run.GetDatabase()); st != PtOK)
+            return fail(st, __LINE__);
+        if (const int16 st = point->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
+        FRoadPointOnDemandLSet* list = roadway_->GetPoints();
+        const PtObjectId before = segment->SecondPointRef().GetId();
+        long at = list->GetNum();
+        for (long i = 0; i < list->GetNum(); ++i)
+            if (const PtRefBase* ref = list->At(i); ref && ref->GetId() == before) {
+                at = i;
+                break;
+            }
+        if (const int16 st = list->Insert(point, at); st != PtOK) return fail(st, __LINE__);
+        if (const int16 st = roadway_->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
+        InterpolateElevations(point);
+        point->Release();
+    }
+    selection_.clear();
+    drawingData_->UpdateObject(roadway_, KX_MODIFY, 1, 0);
+    if (auto* runData = dynamic_cast<FKXData*>(run.GetDrawingData()))
+        runData->UpdateObject(roadway_, KX_MODIFY, 1, 0);
+    NotifyObject(roadway_, nullptr, vnObjectChanged, 1, 0);
+    drawingData_->FindEntitiesOfObject(selection_, FPolylineObjectOnDemand(roadway_));
+    crossHairGone_ = true;
+    Invalidate();
+    SetDirty(1, 1);
+}
+
+// ---- cross hair ----------------------------------------------------------------------------
+
+void FArcView::DrawCrossHair(const TPoint& point) {
+    QWidget* w = GetHandle();
+    gdi::TDC* dc = w ? GetClientDC() : nullptr;
+    if (dc) {
+        const int width = w->width(), height = w->height();
+        const int oldRop = dc->SetROP2(gdi::R2_NOT);
+        const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+        const auto cross = [&](const TPoint& p) {
+            dc->MoveTo(0, p.y);
+            dc->LineTo(width, p.y);
+            dc->MoveTo(p.x, 0);
+            dc->LineTo(p.x, height);
+        };
+        if (crossHair_.x != 0 && crossHair_.y != 0 && !crossHairGone_) cross(crossHair_);
+        if (point.x != 0 && point.y != 0) cross(point);
+        dc->SelectObject(pen);
+        dc->SetROP2(oldRop);
+        ReleaseClientDC(dc);
+    }
+    crossHair_ = point;
+}
+
+void FArcView::Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) {
+    FInputObjectView::Paint(dc, erase, rect);
+    // The picture drawn afresh holds no cross hair.
+    crossHairGone_ = true;
+}
+
+bool FArcView::SnapStation(TPoint& at, FKXPoint& world) {
+    const FViewShell* shell = GetViewShell();
+    if (!shell || !shell->IsSnapOn() || !drawingData_) return false;
+    const FKXPoint device{0, static_cast<float32>(at.x), static_cast<float32>(at.y), 0};
+    FScreenEntity* e =
+        drawingData_->FindNearestEntity(this, device, displayState_, kSnapTolerance, 1, -1);
+    auto* profile = dynamic_cast<FArcViewRoadwayScreenEntity*>(e);
+    if (!profile) return false;
+    const bool second =
+        profile->DistanceToCorner2(this, at.x, at.y) < profile->DistanceToCorner1(this, at.x, at.y);
+    const KX_PNT_3D corner = second ? profile->Corner2() : profile->Corner1();
+    world.x = static_cast<float32>(corner.x);
+    int32 x = 0, y = 0;
+    if (!WorldToDevice({world.x, world.y, 0}, x, y)) return false;
+    at = {x, y};
+    return true;
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+void FArcView::EvMouseMove(uint32 keys, const TPoint& point) {
+    if (GetInputMode() != kModeProfileInput) {
+        FInputObjectView::EvMouseMove(keys, point);
+        return;
+    }
+    if (IsPuckInput()) return;
+    FKXPoint world;
+    if (FViewShell* shell = GetViewShell(); shell && DeviceToWorld(point.x, point.y, world))
+        shell->ShowCursorPosition(world.x, world.y, false, GetUnitSystem());
+    DrawCrossHair(point);
+    crossHairGone_ = false;
+}
+
+void FArcView::EvLButtonDown(uint32 keys, const TPoint& point) {
+    if (GetInputMode() == -1 && GetPickMode() == -1) FKXCADWindow::EvLButtonDown(keys, point);
+}
+
+void FArcView::EvLButtonUp(uint32 keys, const TPoint& point) {
+    if (GetInputMode() != kModeProfileInput) {
+        FInputObjectView::EvLButtonUp(keys, point);
+        return;
+    }
+    if (IsPuckInput()) return;
+    SetMouseInput(1);
+    FKXPoint world;
+    if (!DeviceToWorld(point.x, point.y, world)) return;
+    TPoint at = point;
+    if (SnapStation(at, world)) {
+        DrawCrossHair(at);
+        crossHairGone_ = false;
+        MovePointerTo(at.x, at.y);
+    }
+    ApplyProfilePoint(world);
+}
+
+void FArcView::EvRButtonDown(uint32 keys, const TPoint& point) {
+    if (GetInputMode() != kModeProfileInput) {
+        FInputObjectView::EvRButtonDown(keys, point);
+        return;
+    }
+    if (IsPuckInput()) return;
+    DrawCrossHair({0, 0});
+    EndObjectInput(1);
+}
+
+// ---- puck ----------------------------------------------------------------------------------
+
+void FArcView::PuckAddPoint(int32 x, int32 y) {
+    if (GetInputMode() != kModeProfileInput) {
+        FInputObjectView::PuckAddPoint(x, y);
+        return;
+    }
+    if (IsMouseInput()) return;
+    if (FPreferences* preferences = GetZORDocument().GetPreferences()) {
+        const int16 registered = preferences->profileRegistered_;
+        preferences->Release();
+        if (!registered) {
+            DrawCrossHair({0, 0});
+            EndObjectInput(1);
+            MessageBox(this, ApplicationText(kProfileNotRegistered), "Object Input Error",
+                       MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    SetPuckInput(1);
+    FPoint tablet, world;
+    tablet.x_.SetValue(static_cast<float32>(x));
+    tablet.y_.SetValue(static_cast<float32>(y));
+    TabletToWorld(tablet, world);
+    TPoint at;
+    if (!ProjectPoint(world, at.x, at.y)) return;
+    FKXPoint w{0, world.x_.Value(), world.y_.Value(), 0};
+    if (SnapStation(at, w)) {
+        FPoint snapped, back;
+        snapped.x_.SetValue(w.x);
+        snapped.y_.SetValue(w.y);
+        WorldToTablet(snapped, back);
+        PuckMove(static_cast<int32>(back.x_.Value()), static_cast<int32>(back.y_.Value()));
+    }
+    if (at == puckLast_) {
+        DrawCrossHair({0, 0});
+        EndObjectInput(1);
+    } else {
+        ApplyProfilePoint(w);
+        puckLast_ = at;
+    }
+    Ui().Beep();
+}
+
+void FArcView::PuckFinishObject() {
+    if (GetInputMode() == -1 || !IsPuckInput()) return;
+    DrawCrossHair({0, 0});
+    EndObjectInput(1);
+}
+
+void FArcView::PuckMove(int32 x, int32 y) {
+    FPoint tablet, world;
+    tablet.x_.SetValue(static_cast<float32>(x));
+    tablet.y_.SetValue(static_cast<float32>(y));
+    TabletToWorld(tablet, world);
+    const double wx = world.x_.Value(), wy = world.y_.Value();
+    const bool inside =
+        wx >= lower_.x - Tolerance(lower_.x) && wx <= upper_.x + Tolerance(upper_.x) &&
+        wy >= lower_.y - Tolerance(lower_.y) && wy <= upper_.y + Tolerance(upper_.y);
+    if (!inside) {
+        // The view follows the puck: its position comes to the centre.
+        const FKXPoint centre{0, (lower_.x + upper_.x) / 2.0f, (lower_.y + upper_.y) / 2.0f, 0};
+        PanBy({0, static_cast<float32>(wx), static_cast<float32>(wy), 0}, centre);
+        Invalidate();
+        crossHairGone_ = true;
+        return;
+    }
+    if (FViewShell* shell = GetViewShell())
+        shell->ShowCursorPosition(static_cast<float32>(wx), static_cast<float32>(wy), false,
+                                  GetUnitSystem());
+    TPoint at;
+    if (!ProjectPoint(world, at.x, at.y)) return;
+    DrawCrossHair(at);
+    crossHairGone_ = false;
+    MovePointerTo(at.x, at.y);
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+void FArcView::CmRegisterProfileExisting() {
+    if (GetZORDocument().QueryUnappliedChanges(true, kApplyBeforeRegistering, this)) return;
+    StartPick(2, kRegisterProfileHelp);
+}
+
+int FArcView::RunRegistrationDialog(const FPoint&, const FPoint&, const FPoint&) {
+    // No registration dialog yet: nothing is stored.
+    return IDCANCEL;
+}
+
+void FArcView::LoadRegistration() {
+    FPreferences* preferences = GetZORDocument().GetPreferences();
+    if (!preferences) return;
+    SetRegistration(preferences->profileRegistration_.m);
+    preferences->Release();
+}
+
+// ---- creation ------------------------------------------------------------------------------
+
+FArcView* NewArcView(FZORDocument& document) {
+    auto* view = new FArcView(document);
+    TDocManager* manager = document.GetDocManager();
+    return static_cast<FArcView*>(manager ? manager->InitView(view) : view);
+}
+
+void InstallArcViews() {
+    FPlanViewTargets targets = PlanViewTargets();
+    targets.showRoadwayProfile = [](FZORDocument& run, FRoadway* roadway) {
+        FArcView* view = NewArcView(run);
+        if (!view) return false;
+        view->SetRoadway(roadway);
+        return true;
+    };
+    SetPlanViewTargets(std::move(targets));
+}
+
+}  // namespace vek
