@@ -31,8 +31,6 @@ constexpr uint32 kProfileNotRegistered = 25602;
 constexpr uint32 kRegisterProfileHelp = 184;
 constexpr float32 kSnapTolerance = 20.0f;
 
-double Tolerance(double v) { return std::fabs(v) * 1e-7 + 1e-7; }
-
 double PlanDistance(const FGradePoint& a, const FGradePoint& b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -540,14 +538,9 @@ void FArcView::PuckFinishObject() {
 }
 
 void FArcView::PuckMove(int32 x, int32 y) {
-    FPoint tablet, world;
-    tablet.x_.SetValue(static_cast<float32>(x));
-    tablet.y_.SetValue(static_cast<float32>(y));
-    TabletToWorld(tablet, world);
+    FPoint world;
+    const bool inside = PuckToWorld(x, y, world);
     const double wx = world.x_.Value(), wy = world.y_.Value();
-    const bool inside =
-        wx >= lower_.x - Tolerance(lower_.x) && wx <= upper_.x + Tolerance(upper_.x) &&
-        wy >= lower_.y - Tolerance(lower_.y) && wy <= upper_.y + Tolerance(upper_.y);
     if (!inside) {
         // The view follows the puck: its position comes to the centre.
         const FKXPoint centre{0, (lower_.x + upper_.x) / 2.0f, (lower_.y + upper_.y) / 2.0f, 0};

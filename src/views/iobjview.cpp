@@ -543,16 +543,21 @@ void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
     m_ptPuckLast = m_ptPuckCurrent = at;
 }
 
-void FInputObjectView::PuckMove(int32 x, int32 y) {
-    if (m_bMouseInput) return;
-    FPoint tablet, world;
+bool FInputObjectView::PuckToWorld(int32 x, int32 y, FPoint& world) const {
+    FPoint tablet;
     tablet.x_.SetValue(static_cast<float32>(x));
     tablet.y_.SetValue(static_cast<float32>(y));
     TabletToWorld(tablet, world);
     const double wx = world.x_.Value(), wy = world.y_.Value();
-    const bool inside =
-        wx >= lower_.x - Tolerance(lower_.x) && wx <= upper_.x + Tolerance(upper_.x) &&
-        wy >= lower_.y - Tolerance(lower_.y) && wy <= upper_.y + Tolerance(upper_.y);
+    return wx >= lower_.x - Tolerance(lower_.x) && wx <= upper_.x + Tolerance(upper_.x) &&
+           wy >= lower_.y - Tolerance(lower_.y) && wy <= upper_.y + Tolerance(upper_.y);
+}
+
+void FInputObjectView::PuckMove(int32 x, int32 y) {
+    if (m_bMouseInput) return;
+    FPoint world;
+    const bool inside = PuckToWorld(x, y, world);
+    const double wx = world.x_.Value(), wy = world.y_.Value();
     if (inside) {
         if (FViewShell* shell = GetViewShell())
             shell->ShowCursorPosition(static_cast<float32>(wx), static_cast<float32>(wy),

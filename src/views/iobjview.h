@@ -101,6 +101,8 @@ protected:
     // Which device entered the first point since input started (the other is locked out).
     void SetMouseInput(int16 on) { m_bMouseInput = on; }
     void SetPuckInput(int16 on) { m_bPuckInput = on; }
+    // The world point of a tablet position; false when it lies outside the visible rectangle.
+    bool PuckToWorld(int32 x, int32 y, FPoint& world) const;
     // Moves the mouse pointer to a device position of the window.
     void MovePointerTo(int32 x, int32 y);
     // A line in the inverting mode: drawn twice it is gone.

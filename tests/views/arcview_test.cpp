@@ -251,6 +251,32 @@ TEST_F(ProfileView, PuckOnAnUnregisteredProfileEndsInput) {
     EXPECT_EQ(Points(view)[1].z, 10);
 }
 
+// Registered (tablet units are station and elevation feet), the puck sets points; the mouse
+// is locked out meanwhile, and a second press at the same place ends input.
+TEST_F(ProfileView, PuckSetsPointsOnARegisteredProfile) {
+    FArcView* view = Open();
+    ASSERT_NE(view, nullptr);
+    FPreferences* preferences = Doc()->GetPreferences();
+    preferences->profileRegistered_ = 1;
+    KX_GETIDMATRIX3D(&preferences->profileRegistration_);
+    EXPECT_EQ(preferences->Store(), PtOK);
+    preferences->Release();
+    view->LoadRegistration();
+    Tool(kCmNewRoadway);
+    Grab(view);
+    view->PuckButton(0, 200, 35);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_TRUE(view->IsPuckInput());
+    EXPECT_NEAR(Points(view)[2].z, 35, 0.5);
+    EXPECT_EQ(ui_->beeps, 1);
+    // The mouse does nothing now.
+    ClickAt(view, At(view, 100, 28));
+    EXPECT_EQ(Points(view)[1].z, 10);
+    view->PuckButton(0, 200, 35);
+    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(Points(view).size(), 4u);
+}
+
 // The plan's New View > Roadway Profile opens a profile of the selected roadway.
 TEST_F(ProfileView, PlanOpensTheProfileOfItsSelectedRoadway) {
     OpenRun(WriteRun("plan", StandardSampleRun()));
