@@ -198,7 +198,8 @@ bool FArcView::VnObjectChanged(const ViewNotificationStruct& payload) {
 // ---- profile point input -------------------------------------------------------------------
 
 void FArcView::CmNewRoadway() {
-    if (!roadway_) return;
+    // A roadway deleted elsewhere shows nothing any more, until the next re-check drops it.
+    if (!roadway_ || roadway_->IsDeleted()) return;
     if (GetInputMode() == kModeProfileInput) {
         DrawCrossHair({0, 0});
         StartObjectInput(nullptr, -1);
@@ -247,8 +248,9 @@ void FArcView::ClearFixedElevations() {
     for (long i = 0; i < n; ++i) {
         FRoadPoint* p = nullptr;
         if (const int16 st = list->Get(p, i, PtSTART); st != PtOK) {
+            // One box, not one per point of a long roadway.
             ReportDBError(this, st, kModule, __LINE__);
-            continue;
+            return;
         }
         // Only the points set in the last input are written again.
         if (p->reserved_ != 0) {
