@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
@@ -52,7 +53,16 @@ void GradeBetween(std::vector<FGradePoint>& points, std::size_t a, std::size_t b
 }
 
 bool IsFixed(const FRoadPoint* p) { return p && p->reserved_ == 1; }
+
+FProfileRegistrationRunner& RegistrationSlot() {
+    static FProfileRegistrationRunner runner;
+    return runner;
+}
 }  // namespace
+
+FProfileRegistrationRunner SetProfileRegistrationRunner(FProfileRegistrationRunner runner) {
+    return std::exchange(RegistrationSlot(), std::move(runner));
+}
 
 std::vector<std::size_t> RegradeAround(std::vector<FGradePoint>& points, std::size_t index) {
     std::vector<std::size_t> changed;
@@ -91,10 +101,11 @@ FArcView::FArcView(FZORDocument& document, TWindow* parent)
     SetCommandEnabler(kCmInterpolateZ, [this](TCommandEnabler& ce) {
         ce.Enable(GetInputMode() == kModeProfileInput);
     });
-    // Registration with existing input waits for its dialog: until then nothing can be
-    // registered, and the command stays greyed.
+    // Registration with existing input needs its dialog: without one nothing could be stored.
     SetCommandHandler(kCmRegisterProfileExisting, [this] { CmRegisterProfileExisting(); });
-    SetCommandEnabler(kCmRegisterProfileExisting, never);
+    SetCommandEnabler(kCmRegisterProfileExisting, [](TCommandEnabler& ce) {
+        ce.Enable(static_cast<bool>(RegistrationSlot()));
+    });
     SetCommandHandler(kCmRegisterProfileTyped, [this] { CmRegisterProfileTyped(); });
     SetCommandEnabler(kCmRegisterProfileTyped, [](TCommandEnabler& ce) { ce.Enable(true); });
     SetCommandHandler(kCmRegisterProfileMatch, [this] { CmRegisterProfileMatch(); });
@@ -568,9 +579,9 @@ void FArcView::CmRegisterProfileExisting() {
     StartPick(2, kRegisterProfileHelp);
 }
 
-int FArcView::RunRegistrationDialog(const FPoint&, const FPoint&, const FPoint&) {
-    // No registration dialog yet: nothing is stored.
-    return IDCANCEL;
+int FArcView::RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) {
+    const FProfileRegistrationRunner& runner = RegistrationSlot();
+    return runner ? runner(*this, GetZORDocument(), p1, p2, p3) : IDCANCEL;
 }
 
 void FArcView::LoadRegistration() {

@@ -6,6 +6,7 @@
 // grade between them. The plan view opens it on its selected roadway.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,13 @@ private:
     bool crossHairGone_ = true;
     TPoint puckLast_{-1, -1};
 };
+
+// The profile's registration dialog on the three points picked in the view: 1 (OK) stored,
+// 2 cancelled, 4 pick again. The registration dialogs install it (null: none); until then
+// Register Profile > Data Already Entered stays greyed.
+using FProfileRegistrationRunner = std::function<int(
+    FArcView& view, FZORDocument& run, const FPoint& p1, const FPoint& p2, const FPoint& p3)>;
+FProfileRegistrationRunner SetProfileRegistrationRunner(FProfileRegistrationRunner runner);
 
 // A new profile view of the run (never one brought forward), shown in the frame; null when
 // refused.

@@ -277,6 +277,46 @@ TEST_F(ProfileView, PuckSetsPointsOnARegisteredProfile) {
     EXPECT_EQ(Points(view).size(), 4u);
 }
 
+// Data Already Entered: three points picked in the profile go to the registration dialog, and
+// what it stores reaches the digitizer.
+TEST_F(ProfileView, RegistrationWithExistingInputPicksThreePoints) {
+    FArcView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmRegisterProfileExisting));
+    std::vector<FPoint> picked;
+    FProfileRegistrationRunner previous = SetProfileRegistrationRunner(
+        [&](FArcView&, FZORDocument& run, const FPoint& a, const FPoint& b, const FPoint& c) {
+            picked = {a, b, c};
+            FPreferences* p = run.GetPreferences();
+            p->profileRegistered_ = 1;
+            KX_GETIDMATRIX3D(&p->profileRegistration_);
+            p->profileRegistration_.m[0][0] = p->profileRegistration_.m[1][1] = 2;
+            EXPECT_EQ(p->Store(), PtOK);
+            p->Release();
+            return IDOK;
+        });
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmRegisterProfileExisting));
+    EXPECT_TRUE(app_->RouteCommand(kCmRegisterProfileExisting));
+    EXPECT_EQ(view->GetPickMode(), 2);
+    for (const double station : {0.0, 100.0, 300.0}) {
+        const QPoint at = At(view, station, 10);
+        Mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+    SetProfileRegistrationRunner(previous);
+    ASSERT_EQ(picked.size(), 3u);
+    EXPECT_NEAR(picked[1].x_.Value(), 100, 1);
+    EXPECT_NEAR(picked[1].y_.Value(), 10, 1);
+    EXPECT_NEAR(picked[2].x_.Value(), 300, 1);
+    EXPECT_EQ(view->GetPickMode(), -1);
+    FPoint tablet, world;
+    tablet.x_.SetValue(50);
+    tablet.y_.SetValue(10);
+    view->TabletToWorld(tablet, world);
+    EXPECT_EQ(world.x_.Value(), 100);
+    EXPECT_EQ(world.y_.Value(), 20);
+}
+
 // The plan's New View > Roadway Profile opens a profile of the selected roadway.
 TEST_F(ProfileView, PlanOpensTheProfileOfItsSelectedRoadway) {
     OpenRun(WriteRun("plan", StandardSampleRun()));
