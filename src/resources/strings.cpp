@@ -81,7 +81,7 @@ const StringEntry kStrings[] = {
     // View.
     {60, "Show the Plan View for the Current View"},
     {59, "Show the profile of the selected roadway"},
-    {62, "Show a skew section through the selected line"},
+    {62, "Show the Skew Section for the Current View"},
     {58, "Show the Current View by Perspective"},
     {119, "Choose which kinds of objects the view shows"},
     {54, "Zoom in on the current view"},
@@ -504,6 +504,14 @@ const StringEntry kStrings[] = {
     {28626, " Dwelling Units\t\t # DUs\t Noise Reduction\t\t\t\t\t\t\t\t\t\r\n"},
     {28627, "\t\t\t Min\t Avg\t Max\t\t\t\t\t\t\t\r\n"},
     {28628, "\t\t\t dB\t dB\t dB\t\t\t\t\t\t\t\r\n"},
+    // Skew sections and parallel-barrier cross sections from a cut line in the plan.
+    {25002, "There are no VEK Objects in the Current View."},
+    {25004, "There are no VEK Objects in the Current View which are in the desired Cross Section."},
+    {25037, "Taking Start Segment Z Coordinate as Y Coordinate in Skew."},
+    {25620, "You must First Apply Changes in Input Dialog \"%s\" before Creating a Skew View."},
+    {25662,
+     "You must First Apply Changes in Input Dialog \"%s\" before Creating a Parallel Barrier "
+     "Design."},
     // The parallel-barrier calculation.
     {26113, "Current data is valid.\nDiscard and recalculate?"},
     {26114, "Process completed successfully"},

@@ -83,6 +83,10 @@ public:
                                 const FPolylineObjectOnDemand& object);
     static void FlushList(FScreenEntityList& list) { list.clear(); }
     bool AddEntityToList(FScreenEntityList& list, FScreenEntity* entity, int16 onlyIfAbsent);
+    // The entity joins the drawing data's own list (the host's, for a parasite).
+    bool AddEntity(FScreenEntity* entity, int16 onlyIfAbsent) {
+        return AddEntityToList(*entities_, entity, onlyIfAbsent);
+    }
     void EraseEntities(FScreenEntityList& list, int16 draw);
     // Does nothing: a view calls it when its printing ends.
     void EndPrinting() {}

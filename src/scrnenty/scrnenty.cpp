@@ -374,6 +374,18 @@ void FZORObjectScreenEntity::DrawNow(FEntityView* view, KX_DATA_AREA* area,
     view->ReleaseClientDC(dc);
 }
 
+void FZORObjectScreenEntity::OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
+                                         std::initializer_list<KX_ENTITY*> entities) {
+    if (!view || !area) return;
+    gdi::TDC* dc = view->GetClientDC();
+    if (!dc) return;
+    gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
+    SetKXDeviceContext(area, dc);
+    for (KX_ENTITY* e : entities) Redraw7(area, e);
+    SetKXDeviceContext(area, previous);
+    view->ReleaseClientDC(dc);
+}
+
 void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area,
                                                    int16 colour, const char* lineLayer,
                                                    const char* nameLayer, const char* numberLayer,
@@ -385,18 +397,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     }
     if (!area) return;
     if (uflag == KX_DELETE) {
-        if (draw && view) {
-            gdi::TDC* dc = view->GetClientDC();
-            if (dc) {
-                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-                SetKXDeviceContext(area, dc);
-                Redraw7(area, main_);
-                Redraw7(area, nameLabel_);
-                Redraw7(area, numberLabel_);
-                SetKXDeviceContext(area, previous);
-                view->ReleaseClientDC(dc);
-            }
-        }
+        if (draw) OverdrawNow(view, area, {main_, nameLabel_, numberLabel_});
         Erase(area, main_, mainPos_);
         Erase(area, nameLabel_, namePos_);
         Erase(area, numberLabel_, numberPos_);

@@ -8,6 +8,7 @@
 // Device positions come from the drawing window through FEntityView, which the
 // window implements and tests fake.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "kxcad/kxentity.h"
@@ -182,6 +183,9 @@ protected:
     // Draws the entities into a client context of the view.
     static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
                         int count);
+    // Over-draws the entities in colour 7 through a client context of the view.
+    static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
+                            std::initializer_list<KX_ENTITY*> entities);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
     // The device positions of the two corners, kept while the view's mapping stamp stays;
     // false (all 0) while the view has no viewport.

@@ -13,6 +13,7 @@
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
 #include "views/filterdlg.h"
+#include "views/skewview.h"
 #include "views/viewnames.h"
 #include "views/viewshell.h"
 
@@ -147,6 +148,11 @@ void FObjectView::BuildDescription(FObject* object, FPoint* point, std::string& 
     if (!object) return;
     PtString name;
     object->GetDisplayName(name);
+    // A skew section's cut line is known by its name alone.
+    if (dynamic_cast<FSkewViewLine*>(object)) {
+        text = std::string(name);
+        return;
+    }
     text = std::string(GetTypeName(object->GetTypeCode())) + " : " + std::string(name) + "::";
     if (point) text += std::to_string(point->number_);
 }

@@ -74,6 +74,14 @@ public:
     FPolylineObject* GetInputObject() const { return m_pInputObject; }
     const TPoint& GetLastPoint() const { return m_ptLast; }
     const TPoint& GetBandEnd() const { return m_ptBandEnd; }
+    // The line input that extends a view (the plan's cut lines) keeps its modes and band here.
+    void SetInputMode(int16 mode) { m_nInputMode = mode; }
+    void SetLastPoint(const TPoint& point) { m_ptLast = point; }
+    void SetBandEnd(const TPoint& point) { m_ptBandEnd = point; }
+    // Moves the mouse pointer to a device position of the window.
+    void MovePointerTo(int32 x, int32 y);
+    // A line in the inverting mode: drawn twice it is gone.
+    void InvertLine(const TPoint& from, const TPoint& to);
     const TPoint& GetPuckLast() const { return m_ptPuckLast; }
     const TPoint& GetPuckCurrent() const { return m_ptPuckCurrent; }
     FDragList* GetDragList() const { return m_pDragList.get(); }
@@ -103,10 +111,6 @@ protected:
     void SetPuckInput(int16 on) { m_bPuckInput = on; }
     // The world point of a tablet position; false when it lies outside the visible rectangle.
     bool PuckToWorld(int32 x, int32 y, FPoint& world) const;
-    // Moves the mouse pointer to a device position of the window.
-    void MovePointerTo(int32 x, int32 y);
-    // A line in the inverting mode: drawn twice it is gone.
-    void InvertLine(const TPoint& from, const TPoint& to);
     // Takes the puck's band off the screen; the next puck move draws it anew.
     void ErasePuckBand();
 

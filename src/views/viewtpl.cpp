@@ -8,7 +8,9 @@
 #include "views/arcview.h"
 #include "views/listview.h"
 #include "views/persview.h"
+#include "views/plansect.h"
 #include "views/planview.h"
+#include "views/skewview.h"
 #include "views/viewnames.h"
 
 namespace vek {
@@ -34,6 +36,8 @@ void RegisterViewTemplates(TDocManager& manager) {
         kPerspectiveViewName, "*", "", "RUN", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FArcView>>(
         kRoadwayProfileViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FSkewView>>(
+        kSkewSectionName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
         kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
 }
@@ -82,6 +86,8 @@ void RegisterViewCommands(FCommandRegistry& registry) {
     registry.Register(kCmNewPerspectiveView, [](TWindow*, FRun& run) {
         if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenPerspectiveView(*document);
     });
+    // The plan views' own: their cut lines for skew sections and parallel-barrier designs.
+    InstallPlanSectionInput();
 }
 
 bool IsRunPath(const std::string& path, std::string& runDirectory) {

@@ -25,7 +25,8 @@ bool OpenPerspectiveView(TDocument& document);
 // A new list view of the run, shown in the frame; null when refused.
 FListView* NewListView(FZORDocument& document);
 
-// The views' commands on a run: New View > Plan and New View > Perspective.
+// The views' commands on a run: New View > Plan and New View > Perspective; and the cut
+// lines of every plan view.
 void RegisterViewCommands(FCommandRegistry& registry);
 
 // Whether the path names a run: its directory, or the objects.dat in it. The

@@ -134,6 +134,14 @@ QCursor ProgramCursor(TCursorId id) {
                 p.drawLine(16, 4, 16, 28);
                 p.drawLine(4, 16, 28, 16);
                 break;
+            case TCursorId::Section:
+                // A small cross in the corner of the tip (0, 0), a slanting pencil below it.
+                p.drawLine(0, 3, 6, 3);
+                p.drawLine(3, 0, 3, 6);
+                p.drawPolygon(QPolygon({{8, 12}, {24, 28}, {28, 24}, {12, 8}}));
+                p.drawLine(8, 12, 5, 5);
+                p.drawLine(5, 5, 12, 8);
+                break;
             case TCursorId::Digitizing:
                 // The puck: a body with rows of keys under a lens with a cross hair.
                 p.setBrush(pass == 0 ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
@@ -154,7 +162,8 @@ QCursor ProgramCursor(TCursorId id) {
         }
     }
     p.end();
-    if (id == TCursorId::Input || id == TCursorId::Digitizing) return QCursor(image, 0, 0);
+    if (id == TCursorId::Input || id == TCursorId::Digitizing || id == TCursorId::Section)
+        return QCursor(image, 0, 0);
     return id == TCursorId::Zoom ? QCursor(image, 12, 12) : QCursor(image, 16, 16);
 }
 

@@ -99,8 +99,21 @@ struct TDropInfo {
 };
 
 // Pan, Zoom and Band are the program's cursors 24003, 24004 and 24005.
-// Digitizing (24001): the puck; Input (24002): an arrow with a circled cross hair.
-enum class TCursorId { Arrow, Wait, Cross, SizeAll, Hand, Pan, Zoom, Band, Digitizing, Input };
+// Digitizing (24001): the puck; Input (24002): an arrow with a circled cross hair;
+// Section (24006): the cut lines' small cross and pencil.
+enum class TCursorId {
+    Arrow,
+    Wait,
+    Cross,
+    SizeAll,
+    Hand,
+    Pan,
+    Zoom,
+    Band,
+    Digitizing,
+    Input,
+    Section
+};
 
 // Virtual keys of key messages.
 enum : uint32 {

@@ -1,0 +1,203 @@
+// The plan view's cut lines: two clicks draw a straight line across the plan,
+// which opens a skew section of what it crosses or becomes the cross section of
+// a new parallel-barrier design.
+#include "views/plansect.h"
+
+#include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
+#include "platform/owl/help.h"
+#include "resources/ids.h"
+#include "scrnenty/skewsect.h"
+#include "views/planview.h"
+#include "views/skewview.h"
+#include "views/viewshell.h"
+
+namespace vek {
+
+namespace {
+constexpr uint32 kHelpContextPopup = 8;
+constexpr uint32 kSkewHelpContext = 263;
+constexpr uint32 kParallelHelpContext = 304;
+constexpr uint32 kNoObjectsInView = 25002;
+constexpr uint32 kNoObjectsInSection = 25004;
+constexpr uint32 kApplyBeforeSkew = 25620;
+constexpr uint32 kApplyBeforeParallel = 25662;
+constexpr const char* kSkewCaption = "Skew Error";
+constexpr const char* kParallelCaption = "Parallel Barrier Error";
+
+bool IsLineMode(int16 mode) {
+    return mode >= FPlanSectionInput::kSkewArmed && mode <= FPlanSectionInput::kParallelFirstPoint;
+}
+
+void SectionError(TWindow* owner, uint32 id, const char* caption) {
+    MessageBox(owner, ApplicationText(id), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CanShowParallelDesign() { return static_cast<bool>(PlanViewTargets().showParallelDesign); }
+}  // namespace
+
+FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
+    view.SetCommandHandler(kCmNewSkewView, [this] { CmNewSkewSection(); });
+    view.SetCommandEnabler(kCmNewSkewView, [](TCommandEnabler& ce) { ce.Enable(true); });
+    // The design goes to the parallel-barrier view: without one the command waits for it.
+    view.SetCommandHandler(kCmParallelNew, [this] { CmNewParallelDesign(); });
+    view.SetCommandEnabler(kCmParallelNew,
+                           [](TCommandEnabler& ce) { ce.Enable(CanShowParallelDesign()); });
+}
+
+void InstallPlanSectionInput() {
+    static const bool installed = [] {
+        AddPlanViewInstaller([](FPlanView& view) -> std::unique_ptr<FPlanViewExtension> {
+            // A test may install the installers again: one line input per view all the same.
+            if (view.GetExtension<FPlanSectionInput>()) return nullptr;
+            return std::make_unique<FPlanSectionInput>(view);
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+void FPlanSectionInput::SetSectionCursor() { view_.SetCursor(TCursorId::Section); }
+
+void FPlanSectionInput::Arm(int16 mode, uint32 helpContext) {
+    if (FPreferences* preferences = view_.GetZORDocument().GetPreferences()) {
+        if (preferences->popupHelp_) WinHelp(&view_, "vek.hlp", kHelpContextPopup, helpContext);
+        preferences->Release();
+    }
+    view_.SetInputMode(mode);
+    SetSectionCursor();
+}
+
+void FPlanSectionInput::CmNewSkewSection() { Arm(kSkewArmed, kSkewHelpContext); }
+void FPlanSectionInput::CmNewParallelDesign() { Arm(kParallelArmed, kParallelHelpContext); }
+
+// ---- the two clicks ------------------------------------------------------------------------
+
+bool FPlanSectionInput::LButtonDown(uint32, const TPoint&) {
+    // The points come with the releases.
+    return IsLineMode(view_.GetInputMode());
+}
+
+bool FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
+    const int16 mode = view_.GetInputMode();
+    if (!IsLineMode(mode)) return false;
+    view_.FObjectView::EvMouseMove(keys, point);
+    if (mode == kSkewFirstPoint || mode == kParallelFirstPoint) {
+        view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
+        view_.InvertLine(view_.GetLastPoint(), point);
+        view_.SetBandEnd(point);
+    }
+    return true;
+}
+
+bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
+    const int16 mode = view_.GetInputMode();
+    if (!IsLineMode(mode)) return false;
+    TPoint at = point;
+    FPoint snappedTo;
+    if (view_.SnapToObject(at.x, at.y, snappedTo)) {
+        MouseMove(0, at);
+        view_.MovePointerTo(at.x, at.y);
+    }
+    if (mode == kSkewArmed || mode == kParallelArmed) {
+        view_.SetLastPoint(at);
+        view_.SetBandEnd(at);
+        view_.SetInputMode(mode == kSkewArmed ? kSkewFirstPoint : kParallelFirstPoint);
+        return true;
+    }
+    // The band goes (after the snap moved it): the line is complete.
+    view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
+    view_.SetBandEnd(at);
+    view_.SetInputMode(-1);
+    if (FViewShell* shell = GetViewShell()) shell->ReleaseSnapButton();
+    FKXPoint a, b;
+    if (!view_.DeviceToWorld(view_.GetLastPoint().x, view_.GetLastPoint().y, a) ||
+        !view_.DeviceToWorld(view_.GetBandEnd().x, view_.GetBandEnd().y, b)) {
+        view_.SetCursor(TCursorId::Arrow);
+        return true;
+    }
+    auto* start = new FPoint;
+    auto* end = new FPoint;
+    start->x_.SetValue(a.x);
+    start->y_.SetValue(a.y);
+    end->x_.SetValue(b.x);
+    end->y_.SetValue(b.y);
+    {
+        TWaitCursor wait;
+        if (mode == kSkewFirstPoint) {
+            CreateSkewSection(*start, *end);
+            start->Release();
+            end->Release();
+        } else {
+            CreateParallelDesign(start, end);
+        }
+    }
+    view_.SetCursor(TCursorId::Arrow);
+    return true;
+}
+
+// ---- the builders --------------------------------------------------------------------------
+
+void FPlanSectionInput::CreateSkewSection(const FPoint& start, const FPoint& end) {
+    FScreenEntityList inView;
+    view_.EraseSelection();
+    view_.ReplaceSelection({});
+    if (!view_.ConfirmNoPendingEdits(kApplyBeforeSkew)) {
+        view_.SetCursor(TCursorId::Arrow);
+        return;
+    }
+    // Only what lies wholly inside the window takes part.
+    view_.SelectAllInView(inView, 0, -1);
+    if (inView.empty()) {
+        SectionError(&view_, kNoObjectsInView, kSkewCaption);
+        view_.SetCursor(TCursorId::Arrow);
+        return;
+    }
+    auto crossings =
+        std::make_unique<FSkewCrossingList>(IntersectEntities(&view_, inView, start, end));
+    if (crossings->empty()) {
+        SectionError(&view_, kNoObjectsInSection, kSkewCaption);
+    } else if (FSkewView* section = NewSkewView(view_.GetZORDocument())) {
+        section->SetSkewSection(std::move(crossings), start, end, 1);
+    }
+    view_.SetCursor(TCursorId::Arrow);
+}
+
+void FPlanSectionInput::CreateParallelDesign(FPoint* start, FPoint* end) {
+    const auto giveUp = [&](uint32 message) {
+        if (message) SectionError(&view_, message, kParallelCaption);
+        start->Release();
+        end->Release();
+        view_.SetCursor(TCursorId::Arrow);
+        view_.Invalidate();
+    };
+    FScreenEntityList inView;
+    view_.EraseSelection();
+    view_.ReplaceSelection({});
+    if (!view_.ConfirmNoPendingEdits(kApplyBeforeParallel)) {
+        start->Release();
+        end->Release();
+        view_.SetCursor(TCursorId::Arrow);
+        return;
+    }
+    view_.SelectAllInView(inView, 0, -1);
+    if (inView.empty()) return giveUp(kNoObjectsInView);
+    const FSkewCrossingList crossings = IntersectEntities(&view_, inView, *start, *end);
+    if (crossings.empty()) return giveUp(kNoObjectsInSection);
+    FZORDocument& run = view_.GetZORDocument();
+    TLDesign* design = BuildParallelCrossSection(run, &view_, crossings, start, end);
+    if (!design) {
+        view_.SetCursor(TCursorId::Arrow);
+        view_.Invalidate();
+        return;
+    }
+    if (CanShowParallelDesign()) PlanViewTargets().showParallelDesign(run, design);
+    if (view_.theZORKXData) view_.theZORKXData->UpdateObject(design, KX_ADD, 1, 1);
+    view_.NotifyObject(design, nullptr, vnObjectCreated, 1, 0);
+    design->Release();
+    view_.SetCursor(TCursorId::Arrow);
+}
+
+}  // namespace vek

@@ -1,0 +1,44 @@
+// plansect.h — the plan view's cut lines: two clicks draw a straight line
+// across the plan, which opens a skew section of what it crosses (View, New
+// View, Skew Section) or becomes the cross section of a new parallel-barrier
+// design (Parallel Barriers, New). The line input extends every plan view; the
+// design goes to the parallel-barrier view through the plan view's targets,
+// and the command stays disabled until that view is there.
+#pragma once
+#include "views/planview.h"
+
+namespace vek {
+
+class FPlanSectionInput : public FPlanViewExtension {
+public:
+    // Input modes of the line: armed, then holding its first point.
+    enum : int16 {
+        kSkewArmed = 3,
+        kSkewFirstPoint = 4,
+        kParallelArmed = 5,
+        kParallelFirstPoint = 6
+    };
+
+    explicit FPlanSectionInput(FPlanView& view);
+
+    void CmNewSkewSection();
+    void CmNewParallelDesign();
+    void SetSectionCursor();
+    // The builders, from the line's two world points. The parallel design takes both points,
+    // which become its line.
+    void CreateSkewSection(const FPoint& start, const FPoint& end);
+    void CreateParallelDesign(FPoint* start, FPoint* end);
+
+    bool MouseMove(uint32 keys, const TPoint& point) override;
+    bool LButtonDown(uint32 keys, const TPoint& point) override;
+    bool LButtonUp(uint32 keys, const TPoint& point) override;
+
+private:
+    void Arm(int16 mode, uint32 helpContext);
+    FPlanView& view_;
+};
+
+// Gives every plan view made from now on its cut lines (once, however often it is called).
+void InstallPlanSectionInput();
+
+}  // namespace vek
