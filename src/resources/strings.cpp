@@ -319,6 +319,17 @@ const StringEntry kStrings[] = {
     {25046, "First Select Segment(s) to Add."},
     {25047, "First Select Segment(s) to Remove."},
     {25619, "You have un-Applied changes in Input Dialog \"%s\".  Apply These Changes?"},
+    // The barrier design view and its drawing.
+    {25034,
+     "You will not be able to see Subsource Height Lines because the Subsource Height "
+     "Preference is Zero."},
+    {25615, "One or more objects in this Barrier Design have been deleted."},
+    {25671,
+     "Barriers in this Barrier Design have been modified.  This Barrier Design has been updated "
+     "and all Perturbations have been set to baseline."},
+    {25012, "You must select a single Barrier Segment."},
+    {25614, "You must select at least one Barrier Segment."},
+    {25675, "Barrier Design Has Changed.  Do You Wish To Remember It?"},
     // The traffic dialog.
     {25048, "Data Has Changed in Input Dialog \"%s\".  Do You Wish To Apply It?"},
     {25076,

@@ -102,11 +102,12 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
         return;
     }
     corner1_ = corner2_ = ToKX(*point);
+    corner1_.z = corner2_.z = corner1_.z * zScale_;
     ForgetDeviceCorners();
     point->Release();
     FReceiver* receiver = LoadObject<FReceiver>(object_, kRecventy, __LINE__);
     if (!receiver) return;
-    const double top = corner1_.z + receiver->height_.Value();
+    const double top = corner1_.z + receiver->height_.Value() * zScale_;
     square1_ = {corner1_.x - 2, corner1_.y - 2, top};
     square2_ = {corner1_.x + 2, corner1_.y + 2, top};
     main_ = MakeSolidEntity(square1_, square2_, 0, "Recv", "BYLAYER");
@@ -398,6 +399,7 @@ void FAverageHeightScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, i
     if (auto* row = dynamic_cast<FBuilding*>(object)) height = row->averageHeight_.Value();
     if (auto* zone = dynamic_cast<FTreeZone*>(object)) height = zone->averageHeight_.Value();
     object->Release();
+    height = static_cast<float32>(height * zScale_);
     if (building)
         BuildRaised(view, area, 1, "Bldng", "Bldng T", "Bldng N", "VEKDASH", height, height, draw,
                     module);

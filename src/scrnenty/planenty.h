@@ -81,7 +81,8 @@ public:
                          FPolylineObject* barrier);
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 
-private:
+protected:
+    // The arrowhead and the start tick on the corners.
     void UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
     int32 tickPos_ = 0;
     KX_ENTITY* tick_ = nullptr;

@@ -409,6 +409,8 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     if (!LoadPoints(first, second, module, __LINE__)) return;
     corner1_ = ToKX(*first);
     corner2_ = ToKX(*second);
+    corner1_.z *= zScale_;
+    corner2_.z *= zScale_;
     ForgetDeviceCorners();
     main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
     mainPos_ = Append(area, main_);

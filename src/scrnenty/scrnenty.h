@@ -198,6 +198,8 @@ protected:
     KX_ENTITY* numberLabel_ = nullptr;
     KX_ENTITY* main_ = nullptr;
     KX_PNT_3D corner1_, corner2_;
+    // What every elevation is multiplied by: a design's elevation view exaggerates them.
+    double zScale_ = 1.0;
 
 private:
     mutable const FEntityView* cachedView_ = nullptr;
