@@ -368,6 +368,35 @@ const StringEntry kStrings[] = {
     {25601, "You must first register the Plan View before creating objects with the digitizer."},
     {25603, "You are already creating an object using the mouse."},
     {25604, "You are already creating an object using the digitizer."},
+    // The graphic edit commands.
+    {25007, "You must first select some objects."},
+    {25626, "You must first select one segment."},
+    {25627,
+     "You must First Apply Changes in Input Dialog \"%s\" before Deleting a Point or Object(s)."},
+    {25628, "Delete the Point: %s::%s ?"},
+    {25629, "You can not add a point to the Selected Object."},
+    {25630,
+     "Receivers, Ground Zones, Tree Zones, Contour Zones, Parallel Receivers and Parallel "
+     "Sources may not be combined."},
+    {25631, "Objects which are going to be combined must be of the same type."},
+    {25632, "You must first select an end segment of 2 objects of the same type."},
+    {25633,
+     "When combining two Roadways or two Barriers, the connection must occur from the end of "
+     "one to the start of the other."},
+    {25634,
+     "Receivers, Ground Zones, Tree Zones, Contour Zones, Parallel Receivers and Parallel "
+     "Sources may not be divided into two objects."},
+    {25635, "You can not divide an object into two objects at its first segment."},
+    {25636, "An object must have more than 1 segment before it can be divided."},
+    {25664,
+     "You can not delete a Parallel Barrier Design Graphically.  Use the \"Delete...\" option "
+     "in the Parallel Barrier Menu."},
+    {25668,
+     "The connection points for these 2 objects have identical X and Y coordiantes, but the Z "
+     "coordinates are different.  Do you wish to continue?"},
+    {25669,
+     "You can not delete a Skew View Graphically.  The Skew View Line will be deleted "
+     "automatically when its Skew View is closed."},
     {25617,
      "You must First Apply Changes in Input Dialog \"%s\" before graphically modifying an "
      "object.  Apply These Changes?"},
