@@ -9,6 +9,7 @@
 
 #include "platform/core/messagebox.h"
 #include "scratchrun.h"
+#include "tables/sndbybar.h"
 #include "tables/sndrtbl.h"
 #include "tests/support/designrun.h"
 
@@ -103,29 +104,80 @@ BENCHMARK_REGISTER_F(SoundLevels, Export)->Unit(benchmark::kMillisecond);
 // noise reduction and the three summary lines follow.
 BENCHMARK_DEFINE_F(SoundLevels, PerturbChanged)(benchmark::State& state) {
     if (!table_) return;
-    // The perturbation of the wall's tenth segment.
+    // The wall's tenth segment, kept in memory while it moves between steps 3 and 4.
     FBarrierDesign* design = DesignRun().design();
-    FBarrierWrapper* wrapper = nullptr;
-    design->wrappers_.Get(wrapper, 0, PtSTART);
-    PtHolder<FBarrierWrapper> heldWrapper(wrapper);
-    FPerturb* perturb = nullptr;
-    wrapper->perturbs_.Get(perturb, 9, PtSTART);
-    PtHolder<FPerturb> heldPerturb(perturb);
-    PerturbNotificationStruct change;
-    change.design.SetReference(design);
-    change.wrapper.SetReference(wrapper);
-    change.perturb.SetReference(perturb);
+    PtHolder<FBarrierWrapper> wrapper;
+    design->wrappers_.Get(wrapper.out(), 0, PtSTART);
+    PtHolder<FPerturb> perturb;
+    wrapper->perturbs_.Get(perturb.out(), 9, PtSTART);
     const int16 input = perturb->step_;
     int16 step = input;
     for (auto _ : state) {
-        change.previousStep = step;
         step = step == 3 ? 4 : 3;
-        perturb->step_ = step;
-        table_->PerturbChanged(change);
+        table_->PerturbChanged(test::StepDesignSegment(*design, 9, step));
     }
-    perturb->step_ = input;
+    test::StepDesignSegment(*design, 9, input);
 }
 BENCHMARK_REGISTER_F(SoundLevels, PerturbChanged)->Unit(benchmark::kMillisecond);
+
+// The diagnosis by barrier segment of a design over 2,000 receivers with 200 perturbation
+// results each, segment k of receiver r carrying an energy that varies with both, so that every
+// receiver's segments sort differently.
+constexpr int kDiagnosisResults = 200;
+
+test::FDesignRun& DiagnosisRun() {
+    static ScratchDatabase scratch("vek-tables-bench-diag-" + std::to_string(::getpid()));
+    static test::FDesignRun run(scratch.ok() ? scratch.base() : nullptr, kReceivers,
+                                kDiagnosisResults,
+                                [](int r, int k) { return float(1 + (r * 7 + k * 13) % 97); });
+    static const bool standing = run.ok() && scratch.db().BeginTransaction() == PtOK;
+    (void)standing;
+    return run;
+}
+
+// The table made and set up: every receiver's results read, summed per segment and sorted.
+void BM_DiagnosisBySegmentSetUp(benchmark::State& state) {
+    ScopedScriptedMessageBoxes boxes;
+    if (!DiagnosisRun().ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    NullGrid grid;
+    for (auto _ : state) {
+        FSoundResultsByBarrierTable table(DiagnosisRun().run(), DiagnosisRun().design());
+        table.SetUp(grid);
+        benchmark::DoNotOptimize(table.Rows().Count());
+    }
+}
+BENCHMARK(BM_DiagnosisBySegmentSetUp)->Unit(benchmark::kMillisecond);
+
+// One segment's step changed (28) and the stale rows repainted (29).
+void BM_DiagnosisBySegmentStep(benchmark::State& state) {
+    ScopedScriptedMessageBoxes boxes;
+    if (!DiagnosisRun().ok()) {
+        state.SkipWithError("no run");
+        return;
+    }
+    NullGrid grid;
+    FBarrierDesign* design = DiagnosisRun().design();
+    FSoundResultsByBarrierTable table(DiagnosisRun().run(), design);
+    table.SetUp(grid);
+    table.QueryRows(1, table.Rows().Count());
+    PtHolder<FBarrierWrapper> wrapper;
+    design->wrappers_.Get(wrapper.out(), 0, PtSTART);
+    PtHolder<FPerturb> perturb;
+    wrapper->perturbs_.Get(perturb.out(), 99, PtSTART);
+    const int16 input = perturb->step_;
+    int16 step = input;
+    for (auto _ : state) {
+        step = step == 3 ? 0 : 3;
+        table.PerturbChanged(test::StepDesignSegment(*design, 99, step));
+        table.RefreshStaleRows();
+    }
+    test::StepDesignSegment(*design, 99, input);
+    if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+BENCHMARK(BM_DiagnosisBySegmentStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek

@@ -10,6 +10,8 @@ namespace vek {
 void AddTrafficDialogs(std::vector<DialogResource>& dialogs);
 // barrdlgs.cpp: the barrier and receiver dialogs (the shared frame is in inputdlgs.h).
 void AddBarrierAndReceiverDialogs(std::vector<DialogResource>& dialogs);
+// designtbls.cpp: the tables of a barrier design.
+void AddDesignTableDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {
 
@@ -266,6 +268,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     dialogs.push_back(MakeSoundLevelsDialog());
     AddTrafficDialogs(dialogs);
     AddBarrierAndReceiverDialogs(dialogs);
+    AddDesignTableDialogs(dialogs);
     AddOutlineAndSettingsDialogs(dialogs);
     dialogs.push_back(MakeContourLevelsDialog());
     return dialogs;

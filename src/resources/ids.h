@@ -328,6 +328,9 @@ constexpr uint32 kStrRenumberDone = 25095;
 // The tables' dialogs and their grid.
 constexpr uint32 kSoundLevelsDialog = 12600;
 constexpr int kIdTableGrid = 102;
+// The tables of a barrier design.
+constexpr uint32 kDiagnosisByBarrierDialog = 12800;
+constexpr uint32 kBarrierDetailsDialog = 12900;
 
 // String-table texts of the tables.
 constexpr uint32 kTableNoOrganization = 28600;

@@ -66,9 +66,63 @@ std::vector<PtObjectId> FDesignTableCore::RunIds(const PtClassInfo& cls) {
     return ids;
 }
 
+bool FDesignTableCore::BeginResultsFill() {
+    dataEnd_ = Rows().Count();
+    energies_.clear();
+    ranges_.SetDatabase(GetDatabase());
+    if (!RunHasResultsToShow()) return false;
+    ReadChosenSteps();
+    return true;
+}
+
+bool FDesignTableCore::ChangedSegment(const PerturbNotificationStruct& change, PtObjectId& point,
+                                      int16& step) const {
+    point = kNoObject;
+    step = 0;
+    if (!design_ || change.design.GetId() != design_->GetId() || change.perturb.IsEmpty())
+        return false;
+    FPerturb* perturb = nullptr;
+    if (const int16 st = change.perturb.Get(perturb); st != PtOK) {
+        ReportError(st, __LINE__);
+        return false;
+    }
+    point = perturb->first_.GetId();
+    step = perturb->step_;
+    perturb->Release();
+    return point != kNoObject;
+}
+
+void FDesignTableCore::ReadChosenSteps() {
+    if (!design_) return;
+    if (const int16 st = steps_.Read(*design_); st != PtOK) ReportError(st, __LINE__);
+}
+
 bool FDesignTableCore::RunHasResultsToShow() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());
     return preferences && (preferences->resultsValid_ == 1 || preferences->resultsValid_ == 2);
+}
+
+FReceiver* FDesignTableCore::LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
+                                          PtHolder<FReceiverResults>* results) {
+    PtBase* db = GetDatabase();
+    if (!db || id == kNoObject) return nullptr;
+    if (const int16 st = db->Load(id, object.out()); st != PtOK) {
+        ReportError(st, __LINE__);
+        return nullptr;
+    }
+    auto* receiver = dynamic_cast<FReceiver*>(object.get());
+    if (!receiver || !results || receiver->results_.IsEmpty()) return receiver;
+    if (const int16 st = receiver->results_.Get(results->out()); st != PtOK)
+        ReportError(st, __LINE__);
+    return receiver;
+}
+
+int32 FDesignTableCore::DeleteObjectRows(PtObjectId object) {
+    const int32 before = Rows().Count();
+    FRunTableCore::ObjectDeleted(object);
+    const int32 removed = before - Rows().Count();
+    dataEnd_ -= removed;
+    return removed;
 }
 
 bool LoadObjectLabel(PtBase* db, PtObjectId id, const char* module, std::string& name,

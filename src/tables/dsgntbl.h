@@ -4,9 +4,12 @@
 // the levels are calculated again.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "calcsnd/results.h"
 #include "nobject/barrdesn.h"
+#include "tables/pertcache.h"
 #include "tables/runtable.h"
 
 namespace vek {
@@ -40,9 +43,30 @@ protected:
     // Whether the run holds results to show (a complete or a cancelled calculation's).
     bool RunHasResultsToShow();
     void HoldDesign(FBarrierDesign* design);
+    // The object's rows removed (24); the data end moves up with them. Answers how many went.
+    int32 DeleteObjectRows(PtObjectId object);
+    // Loads the receiver (held in object) and, when asked and it has them, its results; errors
+    // go to the error box. Null when it is no receiver or cannot be loaded.
+    FReceiver* LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
+                            PtHolder<FReceiverResults>* results);
+
+    // The start of a fill of a results table: the data end, the kept results dropped, the
+    // design's steps read again; false when the run has no results to show.
+    bool BeginResultsFill();
+    // The point that starts the segment a notification 28 changed, and its new step; false
+    // when the notification is not about this table's design or names no segment.
+    bool ChangedSegment(const PerturbNotificationStruct& change, PtObjectId& point,
+                        int16& step) const;
+    // The design's chosen steps read again (errors reported).
+    void ReadChosenSteps();
 
     FBarrierDesign* design_ = nullptr;
     int32 dataEnd_ = 0;
+    // For the results tables: the design's steps and each shown receiver's results, read once
+    // per fill, so that a step change walks these instead of the database.
+    FChosenSteps steps_;
+    FPointStepRanges ranges_;
+    std::unordered_map<PtObjectId, FReceiverEnergies> energies_;
 };
 
 // The object's name and number as a table row shows them (a barrier: its name; a point: its

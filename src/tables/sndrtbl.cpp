@@ -16,19 +16,10 @@ FReceiverRowInputs ReceiverRowInputs(const FReceiver& receiver) {
 }
 
 void FSoundResultsByReceiverTable::FillRows() {
-    dataEnd_ = Rows().Count();
-    energies_.clear();
-    ranges_.SetDatabase(GetDatabase());
-    if (!RunHasResultsToShow()) return;
-    ReadChosenSteps();
+    if (!BeginResultsFill()) return;
     const int32 start = dataEnd_;
     for (PtObjectId id : ReceiverIds()) AddObjectRows(id, false);
     if (dataEnd_ > start) AppendDwellingSummary(Rows(), ColumnCount());
-}
-
-void FSoundResultsByReceiverTable::ReadChosenSteps() {
-    if (!design_) return;
-    if (const int16 st = steps_.Read(*design_); st != PtOK) ReportError(st, __LINE__);
 }
 
 bool FSoundResultsByReceiverTable::DesignEnergy(const FReceiverEnergies& results,
@@ -41,21 +32,6 @@ bool FSoundResultsByReceiverTable::DesignEnergy(const FReceiverEnergies& results
         energy += level;
     }
     return true;
-}
-
-FReceiver* FSoundResultsByReceiverTable::LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
-                                                      PtHolder<FReceiverResults>* results) {
-    PtBase* db = GetDatabase();
-    if (!db || id == kNoObject) return nullptr;
-    if (const int16 st = db->Load(id, object.out()); st != PtOK) {
-        ReportError(st, __LINE__);
-        return nullptr;
-    }
-    auto* receiver = dynamic_cast<FReceiver*>(object.get());
-    if (!receiver || !results || receiver->results_.IsEmpty()) return receiver;
-    if (const int16 st = receiver->results_.Get(results->out()); st != PtOK)
-        ReportError(st, __LINE__);
-    return receiver;
 }
 
 void FSoundResultsByReceiverTable::AddObjectRows(PtObjectId id, bool) {
@@ -97,11 +73,7 @@ void FSoundResultsByReceiverTable::ObjectChanged(PtObjectId id) {
 }
 
 void FSoundResultsByReceiverTable::ObjectDeleted(PtObjectId id) {
-    const int32 before = Rows().Count();
-    FRunTableCore::ObjectDeleted(id);
-    const int32 removed = before - Rows().Count();
-    if (removed <= 0) return;
-    dataEnd_ -= removed;
+    if (DeleteObjectRows(id) <= 0) return;
     energies_.erase(id);
     RecomputeSummaryLines(Rows());
     RefreshStaleRows();
@@ -109,18 +81,10 @@ void FSoundResultsByReceiverTable::ObjectDeleted(PtObjectId id) {
 
 FRunTableCore::FAfter FSoundResultsByReceiverTable::PerturbChanged(
     const PerturbNotificationStruct& change) {
-    if (!design_ || change.design.GetId() != design_->GetId() || change.perturb.IsEmpty())
-        return FAfter::kNothing;
-    FPerturb* perturb = nullptr;
-    if (const int16 st = change.perturb.Get(perturb); st != PtOK) {
-        ReportError(st, __LINE__);
-        return FAfter::kNothing;
-    }
-    const PtObjectId changedPoint = perturb->first_.GetId();
-    const int16 newStep = perturb->step_;
-    perturb->Release();
+    PtObjectId changedPoint = kNoObject;
+    int16 newStep = 0;
+    if (!ChangedSegment(change, changedPoint, newStep)) return FAfter::kNothing;
     const int16 previousStep = change.previousStep;
-    if (changedPoint == kNoObject) return FAfter::kNothing;
 
     // The other segments keep the steps read now; the changed one is asked for at both steps.
     ReadChosenSteps();

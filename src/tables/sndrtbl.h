@@ -36,20 +36,8 @@ public:
     FAfter PerturbChanged(const PerturbNotificationStruct& change) override;
 
 private:
-    // Loads the receiver (held in object) and, when asked and it has them, its results; errors
-    // go to the error box. Null when it is no receiver or cannot be loaded.
-    FReceiver* LoadReceiver(PtObjectId id, PtHolder<PtObject>& object,
-                            PtHolder<FReceiverResults>* results);
     // The energy with barriers of the design's choices (false: invalid).
     bool DesignEnergy(const FReceiverEnergies& results, double& energy) const;
-    // The design's chosen steps read again (errors reported).
-    void ReadChosenSteps();
-
-    // The design's steps and each shown receiver's results, read once per fill: a step change
-    // walks these instead of the database.
-    FChosenSteps steps_;
-    FPointStepRanges ranges_;
-    std::unordered_map<PtObjectId, FReceiverEnergies> energies_;
 };
 
 // The receiver's values as its row shows them.

@@ -3,6 +3,8 @@
 
 #include "nobject/commands.h"
 #include "resources/ids.h"
+#include "tables/bardtbl.h"
+#include "tables/sndbybar.h"
 #include "tables/sndrtbl.h"
 #include "tables/tblview.h"
 
@@ -13,14 +15,34 @@ FTableView* ShowSoundLevelsTable(FZORDocument& document, FBarrierDesign* design)
                          std::make_unique<FSoundResultsByReceiverTable>(document, design));
 }
 
-void RegisterTableCommands(FCommandRegistry& registry) {
+FTableView* ShowDiagnosisByBarrierTable(FZORDocument& document, FBarrierDesign* design) {
+    return OpenTableView(document, kDiagnosisByBarrierDialog,
+                         std::make_unique<FSoundResultsByBarrierTable>(document, design));
+}
+
+FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* design) {
+    return OpenTableView(document, kBarrierDetailsDialog,
+                         std::make_unique<FBarrierDetailsTable>(document, design));
+}
+
+namespace {
+// A menu command that opens the table for the run, without a design.
+template <FTableView* (*Open)(FZORDocument&, FBarrierDesign*)>
+void RegisterRunTable(FCommandRegistry& registry, uint32 id, FCommandRegistry::Enabler enabler) {
     registry.Register(
-        kCmTableSoundLevels,
+        id,
         [](TWindow*, FRun& run) {
-            if (auto* document = dynamic_cast<FZORDocument*>(&run))
-                ShowSoundLevelsTable(*document, nullptr);
+            if (auto* document = dynamic_cast<FZORDocument*>(&run)) Open(*document, nullptr);
         },
-        RunHasResults);
+        std::move(enabler));
+}
+}  // namespace
+
+void RegisterTableCommands(FCommandRegistry& registry) {
+    RegisterRunTable<ShowSoundLevelsTable>(registry, kCmTableSoundLevels, RunHasResults);
+    RegisterRunTable<ShowDiagnosisByBarrierTable>(registry, kCmTableDiagnosisByBarrier,
+                                                  RunHasResults);
+    RegisterRunTable<ShowBarrierDetailsTable>(registry, kCmTableBarrierDetails, {});
 }
 
 }  // namespace vek

@@ -12,7 +12,13 @@ class FZORDocument;
 // A new sound levels table of the run, or of the design when one is given (the table holds it).
 FTableView* ShowSoundLevelsTable(FZORDocument& document, FBarrierDesign* design);
 
-// The Tables menu: Sound Levels while the run has results.
+// The tables of a barrier design, or of the whole run at input heights without one; each call
+// opens another window (a barrier design's view passes its design).
+FTableView* ShowDiagnosisByBarrierTable(FZORDocument& document, FBarrierDesign* design);
+FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* design);
+
+// The Tables menu: Sound Levels and Diagnosis by Barrier Segment while the run has results,
+// Barrier Descriptions while a run is open; each without a design.
 void RegisterTableCommands(FCommandRegistry& registry);
 
 }  // namespace vek

@@ -1,6 +1,7 @@
 // tblview.cpp — the table window.
 #include "tables/tblview.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -119,6 +120,12 @@ void FTableView::After(FRunTableCore::FAfter after) {
             table_->RefreshStaleRows();
             break;
         case FRunTableCore::FAfter::kClose:
+            // The frame closes, and the view goes with it; a window without one just closes.
+            if (QWidget* w = GetHandle())
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+                    frame->close();
+                    break;
+                }
             CloseWindow(IDCANCEL);
             break;
         case FRunTableCore::FAfter::kNothing:

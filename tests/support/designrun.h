@@ -1,12 +1,14 @@
 // designrun.h — a run database with calculated results and a barrier design over them, made
 // directly (no calculation), for the tests and benchmarks of the result tables.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "calcsnd/results.h"
 #include "nobject/barrdesn.h"
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
+#include "nobject/vncodes.h"
 #include "tests/support/databaserun.h"
 
 namespace vek::test {
@@ -17,8 +19,11 @@ namespace vek::test {
 // segment at its input height, step 3) and all receivers.
 class FDesignRun {
 public:
-    // db: an open run database of the program's classes, the caller's.
-    FDesignRun(PtBase* db, int receivers, int resultsPerReceiver) : run_(db) {
+    // db: an open run database of the program's classes, the caller's. scale, when given,
+    // multiplies the energies of receiver r's result for the wall's point k.
+    FDesignRun(PtBase* db, int receivers, int resultsPerReceiver,
+               const std::function<float(int r, int k)>& scale = nullptr)
+        : run_(db) {
         if (!db) return;
         db->BeginTransaction();
         PtHolder<FPreferences> preferences(run_.GetPreferences());
@@ -66,7 +71,8 @@ public:
                 db->Load(points_[size_t(k)], loaded);
                 auto* result = new FPerturbVectorResult(wall, dynamic_cast<FBarrierPoint*>(loaded));
                 loaded->Release();
-                for (int s = 0; s < 6; ++s) result->levels.Append(1e5f / float(s + 1));
+                const float factor = scale ? scale(r, k) : 1.0f;
+                for (int s = 0; s < 6; ++s) result->levels.Append(factor * 1e5f / float(s + 1));
                 result->Assign(db);
                 result->Store();
                 results->perturbResults.Append(result);
@@ -99,5 +105,25 @@ private:
     std::vector<PtObjectId> points_;
     bool ok_ = false;
 };
+
+// The design's choice for segment k of its first wrapper moved to the step and stored, as the
+// design's view keeps it, and the notification 28 that tells it (empty when there is no such
+// segment).
+inline PerturbNotificationStruct StepDesignSegment(FBarrierDesign& design, long k, int16 step) {
+    PerturbNotificationStruct change;
+    FBarrierWrapper* wrapper = nullptr;
+    if (design.wrappers_.Get(wrapper, 0, PtSTART) != PtOK) return change;
+    PtHolder<FBarrierWrapper> heldWrapper(wrapper);
+    FPerturb* perturb = nullptr;
+    if (wrapper->perturbs_.Get(perturb, k, PtSTART) != PtOK) return change;
+    PtHolder<FPerturb> held(perturb);
+    change.design.SetReference(&design);
+    change.wrapper.SetReference(wrapper);
+    change.perturb.SetReference(perturb);
+    change.previousStep = perturb->step_;
+    perturb->step_ = step;
+    perturb->Store();
+    return change;
+}
 
 }  // namespace vek::test

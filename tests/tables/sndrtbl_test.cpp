@@ -32,20 +32,9 @@ protected:
     }
     // Moves the design's perturbation of the wall's segment k to the step and tells the table.
     void Step(FDesignRun& run, FSoundResultsByReceiverTable& table, long k, int16 step) {
-        FBarrierWrapper* wrapper = nullptr;
-        ASSERT_EQ(run.design()->wrappers_.Get(wrapper, 0, PtSTART), PtOK);
-        FPerturb* perturb = nullptr;
-        ASSERT_EQ(wrapper->perturbs_.Get(perturb, k, PtSTART), PtOK);
-        PerturbNotificationStruct change;
-        change.design.SetReference(run.design());
-        change.wrapper.SetReference(wrapper);
-        change.perturb.SetReference(perturb);
-        change.previousStep = perturb->step_;
-        perturb->step_ = step;
-        ASSERT_EQ(perturb->Store(), PtOK);  // as the design view keeps the choice
+        const PerturbNotificationStruct change = StepDesignSegment(*run.design(), k, step);
+        ASSERT_FALSE(change.perturb.IsEmpty());
         table.PerturbChanged(change);
-        perturb->Release();
-        wrapper->Release();
     }
 
     FRecordingGrid grid{13};

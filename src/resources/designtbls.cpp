@@ -1,0 +1,149 @@
+// designtbls.cpp — the templates of the barrier design's tables: their report header rows with
+// the placeholders the header block replaces, the column titles and the units rows.
+#include "resources/ids.h"
+#include "resources/resource.h"
+
+namespace vek {
+
+namespace {
+
+using K = ControlKind;
+
+// A table's dialog: one grid filling it, of these column widths (average characters).
+struct TableLayout {
+    uint32 id;
+    const char* caption;
+    int cx, cy;
+    std::vector<float> widths;
+    int32 rows;  // the header rows of the template
+};
+
+struct Cell {
+    int32 row, column;
+    const char* text;
+};
+
+DialogResource MakeTable(const TableLayout& layout, const std::vector<Cell>& cells,
+                         int32 firstTitleRow, int32 unitsRow) {
+    DialogResource d{layout.id, layout.caption,
+                     true,      layout.cx,
+                     layout.cy, "Arial",
+                     8,         {{kIdTableGrid, K::SpreadSheet, "", 0, 0, layout.cx, layout.cy}}};
+    SpreadSheetResource sheet{kIdTableGrid};
+    for (float w : layout.widths) sheet.columns.push_back({"", w, kCellText});
+    sheet.rows = layout.rows;
+    sheet.frozenRows = layout.rows;
+    const auto columns = static_cast<int32>(layout.widths.size());
+    // The title and units rows carry the columns' edges; the first title row its top too.
+    for (int32 r = firstTitleRow; r <= unitsRow; ++r)
+        for (int32 c = 1; c <= columns; ++c) {
+            const char* text = "";
+            for (const Cell& cell : cells)
+                if (cell.row == r && cell.column == c) text = cell.text;
+            sheet.cells.push_back({r, c, text, int16(r == firstTitleRow ? 6 : 2)});
+        }
+    for (const Cell& cell : cells)
+        if (cell.row < firstTitleRow || cell.row > unitsRow)
+            sheet.cells.push_back({cell.row, cell.column, cell.text, 0});
+    d.spreadSheets.push_back(sheet);
+    return d;
+}
+
+DialogResource MakeDiagnosisByBarrierDialog() {
+    return MakeTable({kDiagnosisByBarrierDialog,
+                      "Diagnosis by Barrier Segment",
+                      460,
+                      220,
+                      {16, 5, 9, 20, 20, 5, 9},
+                      16},
+                     {{2, 1, " %O"},
+                      {2, 4, "%x"},
+                      {2, 5, " %D"},
+                      {3, 1, " %A"},
+                      {3, 4, "%x"},
+                      {3, 5, " %V"},
+                      {4, 1, " %T"},
+                      {4, 5, "%x"},
+                      {5, 1, " %P"},
+                      {5, 2, " %p"},
+                      {5, 7, "%x"},
+                      {6, 1, " %R"},
+                      {6, 2, " %r"},
+                      {6, 7, "%x"},
+                      {7, 1, " %B"},
+                      {7, 2, " %b"},
+                      {7, 5, "%x"},
+                      {8, 1, " %M"},
+                      {8, 2, " %m"},
+                      {8, 5, "%x"},
+                      {11, 1, " Selected Receivers"},
+                      {12, 1, " Name"},
+                      {12, 2, " No."},
+                      {12, 3, " Total"},
+                      {12, 4, " Important Barriers"},
+                      {12, 5, " Important Segments"},
+                      {13, 3, " %c"},
+                      {13, 4, " Name"},
+                      {13, 5, " Name"},
+                      {13, 6, " No."},
+                      {13, 7, " Partial"},
+                      {14, 7, " %c"},
+                      {15, 3, " dBA"},
+                      {15, 7, " dBA"}},
+                     11, 15);
+}
+
+DialogResource MakeBarrierDetailsDialog() {
+    return MakeTable({kBarrierDetailsDialog,
+                      "Barrier Detail",
+                      540,
+                      220,
+                      {16, 6, 8, 8, 8, 8, 9, 9, 7, 11, 9},
+                      14},
+                     {{2, 1, " %O"},
+                      {2, 9, " %D"},
+                      {3, 1, " %A"},
+                      {3, 9, " %V"},
+                      {4, 1, " %T"},
+                      {5, 1, " %P"},
+                      {5, 2, " %p"},
+                      {6, 1, " %R"},
+                      {6, 2, " %r"},
+                      {7, 1, " %B"},
+                      {7, 2, " %b"},
+                      {9, 1, " Barriers"},
+                      {9, 3, " Heights along Barrier"},
+                      {10, 1, " Name"},
+                      {10, 2, " Type"},
+                      {10, 3, " Min"},
+                      {10, 4, " Avg"},
+                      {10, 5, " Max"},
+                      {10, 6, " Length"},
+                      {10, 7, " If Wall"},
+                      {10, 8, " If Berm"},
+                      {10, 9, " Top"},
+                      {10, 10, " Run:Rise"},
+                      {10, 11, " Cost"},
+                      {11, 7, " Area"},
+                      {11, 8, " Volume"},
+                      {11, 9, " Width"},
+                      {13, 3, " %uL"},
+                      {13, 4, " %uL"},
+                      {13, 5, " %uL"},
+                      {13, 6, " %uL"},
+                      {13, 7, " %uA"},
+                      {13, 8, " %uV"},
+                      {13, 9, " %uL"},
+                      {13, 10, " %uL:%uL"},
+                      {13, 11, " $"}},
+                     9, 13);
+}
+
+}  // namespace
+
+void AddDesignTableDialogs(std::vector<DialogResource>& dialogs) {
+    dialogs.push_back(MakeDiagnosisByBarrierDialog());
+    dialogs.push_back(MakeBarrierDetailsDialog());
+}
+
+}  // namespace vek

@@ -1,0 +1,234 @@
+// bardtbl.cpp — the barrier descriptions table.
+#include "tables/bardtbl.h"
+
+#include <algorithm>
+
+#include "nobject/barrdesn.h"
+#include "nobject/converter.h"
+#include "nobject/setiter.h"
+#include "platform/db/dberror.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "BARDTBL";
+
+template <class T>
+bool LoadAs(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, T*& out) {
+    out = nullptr;
+    if (!db || id == kNoObject) return false;
+    if (const int16 st = db->Load(id, held.out()); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, __LINE__);
+        return false;
+    }
+    out = dynamic_cast<T*>(held.get());
+    return out != nullptr;
+}
+
+template <class Converter>
+double InUnits(double english, int16 units) {
+    return Converter(static_cast<float32>(english)).Get(units);
+}
+}  // namespace
+
+void FBarrierDetailsRow::Add(const FSegmentMeasure& m, bool& first) {
+    if (!m.Counts()) return;
+    if (first) {
+        min_ = max_ = m.h1;
+        first = false;
+    }
+    min_ = std::min({min_, m.h1, m.h2});
+    max_ = std::max({max_, m.h1, m.h2});
+    length_ += m.length;
+    area_ += m.area;
+    volume_ += m.volume;
+}
+
+void FBarrierDetailsRow::Recompute() {
+    length_ = min_ = average_ = max_ = area_ = volume_ = cost_ = 0;
+    PtHolder<PtObject> heldBarrier;
+    FBarrier* barrier = nullptr;
+    if (!LoadAs(db_, barrier_, heldBarrier, barrier)) return;
+    bool first = true;
+    if (wrapper_ == kNoObject) {
+        SingleSetSegIter<FBarrier, FBarrierPoint> segments(barrier);
+        int16 st = segments.First();
+        for (; st == PtOK; st = segments.Next())
+            if (FBarrierPoint* a = segments.GetFirstPoint())
+                if (FBarrierPoint* b = segments.GetSecondPoint())
+                    Add(MeasureSegment(*barrier, *a, *b, nullptr), first);
+        if (st != kEndOfSet) ReportDBError(nullptr, st, kModule, __LINE__);
+    } else {
+        PtHolder<PtObject> heldWrapper;
+        FBarrierWrapper* wrapper = nullptr;
+        if (!LoadAs(db_, wrapper_, heldWrapper, wrapper)) return;
+        FPerturb* p = nullptr;
+        int16 st = wrapper->perturbs_.Get(p, 0, PtSTART);
+        for (; st == PtOK; st = wrapper->perturbs_.Get(p, 1, PtCURRENT)) {
+            PtHolder<FPerturb> hold(p);
+            FBarrierPoint* a = nullptr;
+            FBarrierPoint* b = nullptr;
+            if ((st = p->first_.Get(a)) != PtOK) break;
+            PtHolder<FBarrierPoint> holdA(a);
+            if ((st = p->second_.Get(b)) != PtOK) break;
+            PtHolder<FBarrierPoint> holdB(b);
+            const int16 step = p->step_;
+            Add(MeasureSegment(*barrier, *a, *b, &step), first);
+        }
+        if (st != kEndOfSet) ReportDBError(nullptr, st, kModule, __LINE__);
+    }
+    if (length_ != 0) average_ = area_ / length_;
+    cost_ = RoundToHundreds(BarrierCost(*barrier, area_, volume_, length_));
+}
+
+void FBarrierDetailsRow::WriteCells(tablestream& out) {
+    PtHolder<PtObject> held;
+    FBarrier* barrier = nullptr;
+    if (!LoadAs(db_, barrier_, held, barrier)) return;
+    const int16 units = out.GetUnits();
+    const bool wall = barrier->barrierType_ == kBarrierWall;
+    auto number = [&](double value, int decimals) {
+        out.SetPrecision(decimals);
+        out.Float(value).PadCell().EndCell();
+    };
+    out.PadCell().PutName(barrier->name_.str());
+    out.EndCell();
+    out.PutChar(wall ? 'W' : 'B');
+    out.EndCell();
+    number(InUnits<Float32MetersFeet>(min_, units), 2);
+    number(InUnits<Float32MetersFeet>(average_, units), 2);
+    number(InUnits<Float32MetersFeet>(max_, units), 2);
+    number(InUnits<Float32MetersFeet>(length_, units), 0);
+    if (wall) {
+        number(InUnits<Float32SquareMetersFeet>(area_, units), 0);
+        out.EndCell().EndCell().EndCell();
+    } else {
+        out.EndCell();
+        number(InUnits<Float32CuMeterYard>(volume_, units), 0);
+        number(barrier->bermTopWidth_.Get(units), 0);
+        exportstream slope(units);  // the two numbers joined, as one cell
+        slope.SetPrecision(1);
+        slope.Float(barrier->bermRun_);
+        std::string text = slope.Str() + ":";
+        slope.Rewind();
+        slope.Float(barrier->bermRise_);
+        text += slope.Str();
+        out.PutText(text);
+        out.PadCell().EndCell();
+    }
+    out.SetPrecision(0);
+    out.Float(cost_).PadCell().EndRow();
+    out.SetPrecision(1);
+}
+
+void FBarrierDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+    for (int32 c = 3; c <= 11; ++c) grid.SetCellNumeric(c, row, true);
+}
+
+void FTotalCostRow::Recompute() {
+    total_ = 0;
+    for (int32 i = 0; i < rows_.Count(); ++i) total_ += rows_.At(i)->GetTotalValue();
+}
+
+void FTotalCostRow::WriteCells(tablestream& out) {
+    for (int c = 1; c <= 9; ++c) out.EndCell();
+    out.PadCell().PutText("Total Cost");
+    out.EndCell();
+    out.SetPrecision(0);
+    out.Float(total_).PadCell().EndRow();
+    out.SetPrecision(1);
+}
+
+void FTotalCostRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+    grid.SetCellNumeric(10, row, true);
+    grid.SetCellNumeric(11, row, true);
+    grid.SetCellBold(10, row, true);
+}
+
+// --- the table ---------------------------------------------------------------------
+
+void FBarrierDetailsTable::FillRows() {
+    dataEnd_ = Rows().Count();
+    if (design_) {
+        for (long i = 0; i < design_->wrappers_.GetNum(); ++i)
+            if (const PtRefBase* ref = design_->wrappers_.At(i)) AddObjectRows(ref->GetId(), false);
+    } else {
+        for (PtObjectId id : BarrierIds()) AddObjectRows(id, false);
+    }
+    auto total = std::make_unique<FTotalCostRow>(Rows());
+    total->Recompute();
+    InsertRow(dataEnd_++, std::move(total));
+}
+
+void FBarrierDetailsTable::AddObjectRows(PtObjectId id, bool) {
+    PtBase* db = GetDatabase();
+    if (!db || id == kNoObject) return;
+    PtHolder<PtObject> object;
+    if (const int16 st = db->Load(id, object.out()); st != PtOK) {
+        ReportError(st, __LINE__);
+        return;
+    }
+    std::unique_ptr<FBarrierDetailsRow> row;
+    if (auto* wrapper = dynamic_cast<FBarrierWrapper*>(object.get()))
+        row = std::make_unique<FBarrierDetailsRow>(db, id, wrapper->barrier_.GetId());
+    else if (dynamic_cast<FBarrier*>(object.get()))
+        row = std::make_unique<FBarrierDetailsRow>(db, kNoObject, id);
+    if (!row) return;
+    row->Recompute();
+    InsertRow(dataEnd_++, std::move(row));
+}
+
+FTotalCostRow* FBarrierDetailsTable::GetTotalRow() const {
+    for (int32 i = Rows().Count() - 1; i >= 0; --i)
+        if (auto* total = dynamic_cast<FTotalCostRow*>(Rows().At(i))) return total;
+    return nullptr;
+}
+
+void FBarrierDetailsTable::RefreshTotal() {
+    FTotalCostRow* total = GetTotalRow();
+    if (!total) return;
+    total->Recompute();
+    total->Mark(kRowStale, true);
+    RefreshStaleRows();
+}
+
+void FBarrierDetailsTable::ObjectCreated(PtObjectId id) {
+    if (design_ || id == kNoObject) return;
+    dataEnd_ = std::max(HeaderRows(), Rows().Count() - 1);
+    FRunTableCore::ObjectCreated(id);
+    RefreshTotal();
+}
+
+void FBarrierDetailsTable::ObjectChanged(PtObjectId id) {
+    for (int32 i = 0; i < Rows().Count(); ++i) {
+        auto* row = dynamic_cast<FBarrierDetailsRow*>(Rows().At(i));
+        if (!row || row->GetObjectRef() != id) continue;
+        row->Recompute();
+        row->Mark(kRowStale, row->Is(kRowResident));
+        break;
+    }
+    RefreshTotal();
+}
+
+void FBarrierDetailsTable::ObjectDeleted(PtObjectId id) {
+    if (DeleteObjectRows(id) > 0) RefreshTotal();
+}
+
+FRunTableCore::FAfter FBarrierDetailsTable::PerturbChanged(const PerturbNotificationStruct& s) {
+    if (!design_ || s.design.GetId() != design_->GetId()) return FAfter::kNothing;
+    bool marked = false;
+    for (int32 i = 0; i < Rows().Count(); ++i) {
+        auto* row = dynamic_cast<FBarrierDetailsRow*>(Rows().At(i));
+        if (!row || row->GetWrapperRef() != s.wrapper.GetId()) continue;
+        row->Recompute();
+        if (row->Is(kRowResident)) marked = true, row->Mark(kRowStale, true);
+        break;
+    }
+    if (FTotalCostRow* total = GetTotalRow()) {
+        total->Recompute();
+        if (total->Is(kRowResident)) marked = true, total->Mark(kRowStale, true);
+    }
+    return s.spare != 0 && marked ? FAfter::kRefreshStale : FAfter::kNothing;
+}
+
+}  // namespace vek
