@@ -162,7 +162,7 @@ void BM_DiagnosisBySegmentStep(benchmark::State& state) {
     FBarrierDesign* design = DiagnosisRun().design();
     FSoundResultsByBarrierTable table(DiagnosisRun().run(), design);
     table.SetUp(grid);
-    table.QueryRows(1, table.Rows().Count());
+    table.QueryRows(1, 60);  // the rows in view and around them, as the grid holds them
     PtHolder<FBarrierWrapper> wrapper;
     design->wrappers_.Get(wrapper.out(), 0, PtSTART);
     PtHolder<FPerturb> perturb;

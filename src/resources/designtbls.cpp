@@ -139,11 +139,106 @@ DialogResource MakeBarrierDetailsDialog() {
                      9, 13);
 }
 
+DialogResource MakeDiagnosisByVehicleDialog() {
+    return MakeTable(
+        {kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220, {16, 5, 9, 14, 9}, 16},
+        {{2, 1, " %O"},
+         {2, 4, " %D"},
+         {3, 1, " %A"},
+         {3, 4, " %V"},
+         {4, 1, " %T"},
+         {4, 5, "%x"},
+         {5, 1, " %P"},
+         {5, 2, " %p"},
+         {6, 1, " %R"},
+         {6, 2, " %r"},
+         {7, 1, " %B"},
+         {7, 2, " %b"},
+         {8, 1, " %M"},
+         {8, 2, " %m"},
+         {11, 1, " Receivers"},
+         {12, 1, " Name"},
+         {12, 2, " No."},
+         {12, 3, " Total"},
+         {12, 4, " Vehicle Type"},
+         {13, 3, " %c"},
+         {13, 4, " Name"},
+         {13, 5, " Partial"},
+         {14, 5, " %c"},
+         {15, 3, " dBA"},
+         {15, 5, " dBA"}},
+        11, 15);
+}
+
+DialogResource MakeBarrierSegmentsDialog() {
+    return MakeTable({kBarrierSegmentsDialog,
+                      "Barrier Detail",
+                      620,
+                      220,
+                      {16, 5, 2, 10, 5, 8, 8, 8, 8, 9, 7, 11, 9, 9},
+                      14},
+                     {{2, 1, " %O"},
+                      {2, 6, "%x"},
+                      {2, 12, " %D"},
+                      {2, 14, "%x"},
+                      {3, 1, " %A"},
+                      {3, 6, "%x"},
+                      {3, 12, " %V"},
+                      {3, 14, "%x"},
+                      {4, 1, " %T"},
+                      {4, 5, "%x"},
+                      {5, 1, " %P"},
+                      {5, 2, " %p"},
+                      {5, 10, "%x"},
+                      {6, 1, " %R"},
+                      {6, 2, " %r"},
+                      {6, 10, "%x"},
+                      {7, 1, " %B"},
+                      {7, 2, " %b"},
+                      {7, 8, "%x"},
+                      {9, 1, " Barriers"},
+                      {9, 4, " Segments          "},
+                      {10, 1, " Name"},
+                      {10, 2, " Type"},
+                      {10, 4, " Name"},
+                      {10, 5, " No."},
+                      {10, 6, " Heights"},
+                      {10, 9, " Length"},
+                      {10, 10, " If Wall"},
+                      {10, 13, " If Berm"},
+                      {10, 14, " Cost"},
+                      {11, 4, " "},
+                      {11, 6, " First"},
+                      {11, 7, " Average"},
+                      {11, 8, " Second"},
+                      {11, 10, " Area"},
+                      {11, 11, " On"},
+                      {11, 12, " Important"},
+                      {11, 13, " Volume"},
+                      {12, 4, " "},
+                      {12, 6, " Point"},
+                      {12, 8, " Point"},
+                      {12, 11, " Struc?"},
+                      {12, 12, " Reflections?"},
+                      {12, 13, " "},
+                      {13, 4, " "},
+                      {13, 6, " %uL"},
+                      {13, 7, " %uL"},
+                      {13, 8, " %uL"},
+                      {13, 9, " %uL"},
+                      {13, 10, " %uA"},
+                      {13, 13, " %uV"},
+                      {13, 14, " $"}},
+                     9, 13);
+}
+
 }  // namespace
 
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(MakeDiagnosisByBarrierDialog());
     dialogs.push_back(MakeBarrierDetailsDialog());
+    dialogs.push_back(MakeDiagnosisByVehicleDialog());
+    dialogs.push_back(MakeBarrierSegmentsDialog());
 }
 
 }  // namespace vek

@@ -331,6 +331,8 @@ constexpr int kIdTableGrid = 102;
 // The tables of a barrier design.
 constexpr uint32 kDiagnosisByBarrierDialog = 12800;
 constexpr uint32 kBarrierDetailsDialog = 12900;
+constexpr uint32 kDiagnosisByVehicleDialog = 12700;
+constexpr uint32 kBarrierSegmentsDialog = 13000;
 
 // String-table texts of the tables.
 constexpr uint32 kTableNoOrganization = 28600;

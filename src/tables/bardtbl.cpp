@@ -12,23 +12,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "BARDTBL";
-
-template <class T>
-bool LoadAs(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, T*& out) {
-    out = nullptr;
-    if (!db || id == kNoObject) return false;
-    if (const int16 st = db->Load(id, held.out()); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, __LINE__);
-        return false;
-    }
-    out = dynamic_cast<T*>(held.get());
-    return out != nullptr;
-}
-
-template <class Converter>
-double InUnits(double english, int16 units) {
-    return Converter(static_cast<float32>(english)).Get(units);
-}
 }  // namespace
 
 void FBarrierDetailsRow::Add(const FSegmentMeasure& m, bool& first) {
@@ -48,7 +31,7 @@ void FBarrierDetailsRow::Recompute() {
     length_ = min_ = average_ = max_ = area_ = volume_ = cost_ = 0;
     PtHolder<PtObject> heldBarrier;
     FBarrier* barrier = nullptr;
-    if (!LoadAs(db_, barrier_, heldBarrier, barrier)) return;
+    if (!LoadObjectAs(db_, barrier_, kModule, heldBarrier, barrier)) return;
     bool first = true;
     if (wrapper_ == kNoObject) {
         SingleSetSegIter<FBarrier, FBarrierPoint> segments(barrier);
@@ -61,7 +44,7 @@ void FBarrierDetailsRow::Recompute() {
     } else {
         PtHolder<PtObject> heldWrapper;
         FBarrierWrapper* wrapper = nullptr;
-        if (!LoadAs(db_, wrapper_, heldWrapper, wrapper)) return;
+        if (!LoadObjectAs(db_, wrapper_, kModule, heldWrapper, wrapper)) return;
         FPerturb* p = nullptr;
         int16 st = wrapper->perturbs_.Get(p, 0, PtSTART);
         for (; st == PtOK; st = wrapper->perturbs_.Get(p, 1, PtCURRENT)) {
@@ -84,7 +67,7 @@ void FBarrierDetailsRow::Recompute() {
 void FBarrierDetailsRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> held;
     FBarrier* barrier = nullptr;
-    if (!LoadAs(db_, barrier_, held, barrier)) return;
+    if (!LoadObjectAs(db_, barrier_, kModule, held, barrier)) return;
     const int16 units = out.GetUnits();
     const bool wall = barrier->barrierType_ == kBarrierWall;
     auto number = [&](double value, int decimals) {
@@ -148,13 +131,7 @@ void FTotalCostRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 // --- the table ---------------------------------------------------------------------
 
 void FBarrierDetailsTable::FillRows() {
-    dataEnd_ = Rows().Count();
-    if (design_) {
-        for (long i = 0; i < design_->wrappers_.GetNum(); ++i)
-            if (const PtRefBase* ref = design_->wrappers_.At(i)) AddObjectRows(ref->GetId(), false);
-    } else {
-        for (PtObjectId id : BarrierIds()) AddObjectRows(id, false);
-    }
+    AddBarrierRows();
     auto total = std::make_unique<FTotalCostRow>(Rows());
     total->Recompute();
     InsertRow(dataEnd_++, std::move(total));

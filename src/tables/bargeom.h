@@ -3,6 +3,7 @@
 // cost rounded to hundreds of dollars. Everything in the stored English units (feet, square
 // feet, cubic yards, dollars).
 #pragma once
+#include "nobject/converter.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 
@@ -32,5 +33,11 @@ double BarrierCost(const FBarrier& barrier, double area, double volume, double l
 // Rounded to hundreds of dollars: 50 added, truncated toward zero, the remainder of 100 taken
 // off (149.99 gives 100, 150 gives 200).
 double RoundToHundreds(double cost);
+
+// A stored English quantity in the run's units, through its converter.
+template <class Converter>
+double InUnits(double english, int16 units) {
+    return Converter(static_cast<float32>(english)).Get(units);
+}
 
 }  // namespace vek

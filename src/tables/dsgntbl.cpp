@@ -51,6 +51,16 @@ std::vector<PtObjectId> FDesignTableCore::ReceiverIds() {
     return RunIds(FReceiver::StaticClassInfo());
 }
 
+void FDesignTableCore::AddBarrierRows() {
+    dataEnd_ = Rows().Count();
+    if (!design_) {
+        for (PtObjectId id : BarrierIds()) AddObjectRows(id, false);
+        return;
+    }
+    for (long i = 0; i < design_->wrappers_.GetNum(); ++i)
+        if (const PtRefBase* ref = design_->wrappers_.At(i)) AddObjectRows(ref->GetId(), false);
+}
+
 std::vector<PtObjectId> FDesignTableCore::BarrierIds() {
     return RunIds(FBarrier::StaticClassInfo());
 }

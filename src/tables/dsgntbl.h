@@ -9,6 +9,7 @@
 
 #include "calcsnd/results.h"
 #include "nobject/barrdesn.h"
+#include "platform/db/dberror.h"
 #include "tables/pertcache.h"
 #include "tables/runtable.h"
 
@@ -36,6 +37,9 @@ public:
 protected:
     // The design's receivers, or every receiver of the run (errors reported).
     std::vector<PtObjectId> ReceiverIds();
+    // From the current row count on: the rows of the design's wrappers, or of every barrier of
+    // the run without a design.
+    void AddBarrierRows();
     // Every barrier of the run (errors reported).
     std::vector<PtObjectId> BarrierIds();
     // Every object of the class in the run's database (errors reported).
@@ -74,5 +78,20 @@ protected:
 // the error goes to the box under the module's name.
 bool LoadObjectLabel(PtBase* db, PtObjectId id, const char* module, std::string& name,
                      long& number);
+
+// Loads the object as a T (held in held); false when it is none or cannot be loaded, the
+// database's error going to the box under the module's name.
+template <class T>
+bool LoadObjectAs(PtBase* db, PtObjectId id, const char* module, PtHolder<PtObject>& held,
+                  T*& out) {
+    out = nullptr;
+    if (!db || id == kNoObject) return false;
+    if (const int16 st = db->Load(id, held.out()); st != PtOK) {
+        ReportDBError(nullptr, st, module, __LINE__);
+        return false;
+    }
+    out = dynamic_cast<T*>(held.get());
+    return out != nullptr;
+}
 
 }  // namespace vek

@@ -4,7 +4,9 @@
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "tables/bardtbl.h"
+#include "tables/barsegd.h"
 #include "tables/sndbybar.h"
+#include "tables/sndbyveh.h"
 #include "tables/sndrtbl.h"
 #include "tables/tblview.h"
 
@@ -25,6 +27,16 @@ FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* desi
                          std::make_unique<FBarrierDetailsTable>(document, design));
 }
 
+FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design) {
+    return OpenTableView(document, kDiagnosisByVehicleDialog,
+                         std::make_unique<FSoundResultsByVehicleTable>(document, design));
+}
+
+FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design) {
+    return OpenTableView(document, kBarrierSegmentsDialog,
+                         std::make_unique<FBarrierSegmentDetailsTable>(document, design));
+}
+
 namespace {
 // A menu command that opens the table for the run, without a design.
 template <FTableView* (*Open)(FZORDocument&, FBarrierDesign*)>
@@ -42,7 +54,10 @@ void RegisterTableCommands(FCommandRegistry& registry) {
     RegisterRunTable<ShowSoundLevelsTable>(registry, kCmTableSoundLevels, RunHasResults);
     RegisterRunTable<ShowDiagnosisByBarrierTable>(registry, kCmTableDiagnosisByBarrier,
                                                   RunHasResults);
+    RegisterRunTable<ShowDiagnosisByVehicleTable>(registry, kCmTableDiagnosisByVehicle,
+                                                  RunHasResults);
     RegisterRunTable<ShowBarrierDetailsTable>(registry, kCmTableBarrierDetails, {});
+    RegisterRunTable<ShowBarrierSegmentDetailsTable>(registry, kCmTableBarrierSegments, {});
 }
 
 }  // namespace vek

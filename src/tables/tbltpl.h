@@ -16,9 +16,11 @@ FTableView* ShowSoundLevelsTable(FZORDocument& document, FBarrierDesign* design)
 // opens another window (a barrier design's view passes its design).
 FTableView* ShowDiagnosisByBarrierTable(FZORDocument& document, FBarrierDesign* design);
 FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* design);
+FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design);
+FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design);
 
-// The Tables menu: Sound Levels and Diagnosis by Barrier Segment while the run has results,
-// Barrier Descriptions while a run is open; each without a design.
+// The Tables menu: Sound Levels and the two diagnosis tables while the run has results, the
+// barrier and barrier-segment descriptions while a run is open; each without a design.
 void RegisterTableCommands(FCommandRegistry& registry);
 
 }  // namespace vek

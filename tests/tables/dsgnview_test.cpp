@@ -10,6 +10,7 @@
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "tables/bardtbl.h"
+#include "tables/barsegd.h"
 #include "tables/sndbybar.h"
 #include "tables/tbltpl.h"
 #include "tables/tblview.h"
@@ -142,6 +143,33 @@ TEST_F(DesignTablesInProgram, DescriptionsForADesignAndFromTheMenu) {
     Doc()->Notify<vnBarrierDesignDeleted>(BarrierDesignNotificationStruct{design_});
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(Tables().size(), 2u);
+}
+
+// The segment descriptions follow the step of their segment; the diagnosis by vehicle type shows
+// the design's receivers, five rows each; both also open from the menu without a design.
+TEST_F(DesignTablesInProgram, SegmentDescriptionsAndDiagnosisByVehicle) {
+    FTableView* segments = ShowBarrierSegmentDetailsTable(*Doc(), design_);
+    ASSERT_NE(segments, nullptr);
+    Show(segments);
+    const int32 first = segments->GetTable().HeaderRows() + 1;
+    EXPECT_EQ(Cell(segments, 1, 5).substr(0, 38), " RESULTS: BARRIER-SEGMENT DESCRIPTIONS");
+    EXPECT_EQ(Cell(segments, 2, first), "W");
+    const std::string height = Cell(segments, 6, first);
+    Save(segments->GetHandle()->grab().toImage(), "barrier-segments.png");
+    Step(0);
+    EXPECT_EQ(Cell(segments, 6, first), "0.00 ") << "was " << height;
+
+    FTableView* vehicles = ShowDiagnosisByVehicleTable(*Doc(), design_);
+    ASSERT_NE(vehicles, nullptr);
+    Show(vehicles);
+    const int32 row = vehicles->GetTable().HeaderRows() + 1;
+    EXPECT_EQ(Cell(vehicles, 4, row), " Autos");
+    EXPECT_EQ(Cell(vehicles, 4, row + 4), " Motorcycles");
+    Save(vehicles->GetHandle()->grab().toImage(), "diagnosis-by-vehicle.png");
+
+    EXPECT_TRUE(app_->RouteCommand(kCmTableBarrierSegments));
+    EXPECT_TRUE(app_->RouteCommand(kCmTableDiagnosisByVehicle));
+    EXPECT_EQ(Tables().size(), 4u);
 }
 
 }  // namespace

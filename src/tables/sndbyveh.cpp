@@ -1,0 +1,76 @@
+// sndbyveh.cpp — the diagnosis by vehicle type.
+#include "tables/sndbyveh.h"
+
+#include <cmath>
+
+#include "calcsnd/speedtrk.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "SNDBYVEH";
+double LevelOf(double energy) { return energy > 0 ? 10.0 * std::log10(energy) : 0.0; }
+}  // namespace
+
+void FResultsByVehicleRow::WriteCells(tablestream& out) {
+    std::string name, pointName;
+    long number = 0, pointNumber = 0;
+    if (!LoadObjectLabel(db_, receiver_, kModule, name, number) ||
+        !LoadObjectLabel(db_, point_, kModule, pointName, pointNumber))
+        return;
+    out.SetPrecision(1);
+    if (continuation_) {
+        out.EndCell().EndCell().EndCell();
+    } else {
+        out.PadCell().PutName(name);
+        out.EndCell();
+        out.Int(number).PadCell().EndCell();
+        if (valid_)
+            out.Float(total_);
+        else
+            out.PutText(TableText(kTableInvalid));
+        out.PadCell().EndCell();
+    }
+    out.PadCell().PutVehicleType(vehicleType_);
+    out.EndCell();
+    if (valid_ && partial_ != 0) out.Float(partial_).PadCell();
+    out.EndCell();
+    out.EndRow();
+}
+
+void FResultsByVehicleRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+    for (int32 c = 2; c <= 5; ++c) grid.SetCellNumeric(c, row, c != 4);
+}
+
+void FSoundResultsByVehicleTable::FillRows() {
+    dataEnd_ = Rows().Count();
+    if (!RunHasResultsToShow()) return;
+    mask_ = 0;
+    GetVehicleTypeMask(mask_, &GetRun());
+    for (PtObjectId id : ReceiverIds()) AddObjectRows(id, false);
+}
+
+void FSoundResultsByVehicleTable::AddObjectRows(PtObjectId id, bool) {
+    PtHolder<PtObject> object;
+    PtHolder<FReceiverResults> results;
+    FReceiver* receiver = LoadReceiver(id, object, &results);
+    if (!receiver || !results) return;
+    const bool valid = results->problem_ == 0;
+    double sum = 0;
+    for (float32 e : results->vehicleEnergy_) sum += e;
+    for (long p = 0; p < receiver->points_.GetNum(); ++p) {
+        const PtRefBase* point = receiver->points_.At(p);
+        bool first = true;
+        for (int16 t = 0; t < kVehicleTypeCount; ++t) {
+            if (!(mask_ & (1 << t))) continue;
+            const double partial = valid ? LevelOf(results->vehicleEnergy_[t]) : 0.0;
+            InsertRow(dataEnd_++, std::make_unique<FResultsByVehicleRow>(
+                                      GetDatabase(), id, point ? point->GetId() : kNoObject, t,
+                                      !first, valid, partial, valid ? LevelOf(sum) : 0.0));
+            first = false;
+        }
+    }
+}
+
+}  // namespace vek

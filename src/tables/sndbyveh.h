@@ -1,0 +1,70 @@
+// sndbyveh.h — the diagnosis by vehicle type: for each receiver with results its total level
+// and the partial level of each vehicle type the run lists. A design only chooses the
+// receivers; the levels are always those at the barriers' input heights.
+#pragma once
+#include "tables/dsgntbl.h"
+
+namespace vek {
+
+class FResultsByVehicleRow : public FSpreadRow {
+public:
+    // valid false: the receiver's results cannot be shown. total: only on the receiver's first
+    // row (continuation false).
+    FResultsByVehicleRow(PtBase* db, PtObjectId receiver, PtObjectId point, int16 vehicleType,
+                         bool continuation, bool valid, double partialLevel, double totalLevel)
+        : db_(db),
+          receiver_(receiver),
+          point_(point),
+          vehicleType_(vehicleType),
+          continuation_(continuation),
+          valid_(valid),
+          partial_(partialLevel),
+          total_(totalLevel) {}
+
+    PtObjectId GetObjectRef() const override { return receiver_; }
+    PtObjectId GetPointRef() const override { return point_; }
+    int16 GetRowKind() const override { return kRowData; }
+    void WriteCells(tablestream& out) override;
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+
+    int16 VehicleType() const { return vehicleType_; }
+    double PartialLevel() const { return partial_; }
+    double TotalLevel() const { return total_; }
+
+private:
+    PtBase* db_;
+    PtObjectId receiver_, point_;
+    int16 vehicleType_;
+    bool continuation_;
+    bool valid_;
+    double partial_, total_;
+};
+
+class FSoundResultsByVehicleTable : public FDesignTableCore {
+public:
+    using FDesignTableCore::FDesignTableCore;
+
+    static const char* StaticName() { return "Diagnosis by Vehicle Type"; }
+    std::string GetViewName() const override { return StaticName(); }
+    int32 BlankRows() const override { return 3; }
+    std::string GetSectionLabel() const override { return "RESULTS:"; }
+    std::string GetTableHeading() const override { return "SOUND-LEVEL DIAGNOSIS BY VEHICLE TYPE"; }
+    // The levels are those at input heights, with a design or without.
+    bool ShowsPerturbedHeights() const override { return false; }
+    bool IsTableObject(int16 kind) const override { return kind == 0; }
+    const char* GetModuleName() const override { return "SNDBYVEH"; }
+
+    void FillRows() override;
+    void AddObjectRows(PtObjectId receiver, bool created) override;
+    // A new or changed receiver shows after the next calculation.
+    void ObjectCreated(PtObjectId) override {}
+    void ObjectChanged(PtObjectId) override {}
+    void ObjectDeleted(PtObjectId receiver) override { DeleteObjectRows(receiver); }
+
+    int16 GetVehicleMask() const { return mask_; }
+
+private:
+    int16 mask_ = 0x1f;
+};
+
+}  // namespace vek
