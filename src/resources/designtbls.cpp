@@ -232,9 +232,74 @@ DialogResource MakeBarrierSegmentsDialog() {
                      9, 13);
 }
 
+DialogResource MakeReflectorBarrierDialog() {
+    return MakeTable({kReflectorBarrierDialog,
+                      "Reflecting barriers",
+                      380,
+                      200,
+                      {16, 12, 5, 7, 7, 2, 16, 12, 5},
+                      12},
+                     {{2, 1, " %O"},
+                      {2, 7, " %D"},
+                      {2, 8, "%x"},
+                      {3, 1, " %A"},
+                      {3, 7, " %V"},
+                      {3, 8, "%x"},
+                      {4, 1, " %T"},
+                      {4, 4, "%x"},
+                      {5, 1, " %P"},
+                      {5, 2, " %p"},
+                      {5, 8, "%x"},
+                      {6, 1, " %R"},
+                      {6, 2, " %r"},
+                      {6, 8, "%x"},
+                      {8, 1, " Barrier"},
+                      {8, 2, " Segments"},
+                      {8, 7, " Reflected Roadways"},
+                      {8, 8, " Segments"},
+                      {9, 1, " Name"},
+                      {9, 2, " Name"},
+                      {9, 3, " No."},
+                      {9, 4, " NRC"},
+                      {9, 7, " Name"},
+                      {9, 8, " Name"},
+                      {9, 9, " No."},
+                      {10, 4, " LSide"},
+                      {10, 5, " RSide"}},
+                     8, 11);
+}
+
+DialogResource MakeStructureBarrierDialog() {
+    return MakeTable(
+        {kStructureBarrierDialog, "Structure Barriers", 320, 200, {16, 12, 5, 2, 18, 12, 5}, 11},
+        {{2, 1, " %O"},
+         {2, 5, " %D"},
+         {3, 1, " %A"},
+         {3, 5, " %V"},
+         {4, 1, " %T"},
+         {4, 3, "%x"},
+         {5, 1, " %P"},
+         {5, 2, " %p"},
+         {6, 1, " %R"},
+         {6, 2, " %r"},
+         {8, 1, " Barrier"},
+         {8, 2, " Segments"},
+         {8, 5, " Shielded Roadways"},
+         {8, 6, " Segments"},
+         {9, 1, " Name"},
+         {9, 2, " Name"},
+         {9, 3, " No."},
+         {9, 5, " Name"},
+         {9, 6, " Name"},
+         {9, 7, " No."}},
+        8, 10);
+}
+
 }  // namespace
 
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs) {
+    dialogs.push_back(MakeReflectorBarrierDialog());
+    dialogs.push_back(MakeStructureBarrierDialog());
     dialogs.push_back(MakeDiagnosisByBarrierDialog());
     dialogs.push_back(MakeBarrierDetailsDialog());
     dialogs.push_back(MakeDiagnosisByVehicleDialog());

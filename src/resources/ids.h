@@ -333,6 +333,9 @@ constexpr uint32 kDiagnosisByBarrierDialog = 12800;
 constexpr uint32 kBarrierDetailsDialog = 12900;
 constexpr uint32 kDiagnosisByVehicleDialog = 12700;
 constexpr uint32 kBarrierSegmentsDialog = 13000;
+// The input tables over the barriers' segments.
+constexpr uint32 kStructureBarrierDialog = 11500;
+constexpr uint32 kReflectorBarrierDialog = 11600;
 
 // String-table texts of the tables.
 constexpr uint32 kTableNoOrganization = 28600;

@@ -4,6 +4,7 @@
 #include "nobject/commands.h"
 #include "resources/ids.h"
 #include "tables/bardtbl.h"
+#include "tables/barreflc.h"
 #include "tables/barsegd.h"
 #include "tables/sndbybar.h"
 #include "tables/sndbyveh.h"
@@ -37,6 +38,16 @@ FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesig
                          std::make_unique<FBarrierSegmentDetailsTable>(document, design));
 }
 
+FTableView* ShowReflectorBarrierTable(FZORDocument& document) {
+    return OpenTableView(document, kReflectorBarrierDialog,
+                         std::make_unique<FReflectorBarrierTable>(document));
+}
+
+FTableView* ShowStructureBarrierTable(FZORDocument& document) {
+    return OpenTableView(document, kStructureBarrierDialog,
+                         std::make_unique<FStructureBarrierTable>(document));
+}
+
 namespace {
 // A menu command that opens the table for the run, without a design.
 template <FTableView* (*Open)(FZORDocument&, FBarrierDesign*)>
@@ -51,6 +62,12 @@ void RegisterRunTable(FCommandRegistry& registry, uint32 id, FCommandRegistry::E
 }  // namespace
 
 void RegisterTableCommands(FCommandRegistry& registry) {
+    for (const auto& [id, open] :
+         {std::pair{kCmTableReflectorBarriers, &ShowReflectorBarrierTable},
+          std::pair{kCmTableStructureBarriers, &ShowStructureBarrierTable}})
+        registry.Register(id, [open](TWindow*, FRun& run) {
+            if (auto* document = dynamic_cast<FZORDocument*>(&run)) open(*document);
+        });
     RegisterRunTable<ShowSoundLevelsTable>(registry, kCmTableSoundLevels, RunHasResults);
     RegisterRunTable<ShowDiagnosisByBarrierTable>(registry, kCmTableDiagnosisByBarrier,
                                                   RunHasResults);

@@ -19,7 +19,13 @@ FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* desi
 FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design);
 FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design);
 
-// The Tables menu: Sound Levels and the two diagnosis tables while the run has results, the
+// The input tables of the barriers' segments: their noise reduction coefficients and the
+// roadway segments they shield.
+FTableView* ShowReflectorBarrierTable(FZORDocument& document);
+FTableView* ShowStructureBarrierTable(FZORDocument& document);
+
+// The Tables menu: Structure Barriers and Barrier Noise Reduction Coefficients while a run is
+// open; Sound Levels and the two diagnosis tables while the run has results, the
 // barrier and barrier-segment descriptions while a run is open; each without a design.
 void RegisterTableCommands(FCommandRegistry& registry);
 

@@ -170,6 +170,22 @@ TEST_F(DesignTablesInProgram, SegmentDescriptionsAndDiagnosisByVehicle) {
     EXPECT_TRUE(app_->RouteCommand(kCmTableBarrierSegments));
     EXPECT_TRUE(app_->RouteCommand(kCmTableDiagnosisByVehicle));
     EXPECT_EQ(Tables().size(), 4u);
+
+    // The input tables of the barriers' segments, from the menu.
+    for (uint32 id : {kCmTableReflectorBarriers, kCmTableStructureBarriers}) {
+        EXPECT_TRUE(app_->IsCommandEnabled(id));
+        EXPECT_TRUE(app_->RouteCommand(id));
+    }
+    ASSERT_EQ(Tables().size(), 6u);
+    FTableView* coefficients = nullptr;
+    for (FTableView* t : Tables())
+        if (std::string(t->GetViewName()) == "Barrier Noise Reduction Coefficients")
+            coefficients = t;
+    ASSERT_NE(coefficients, nullptr);
+    Show(coefficients);
+    const int32 wallRow = coefficients->GetTable().HeaderRows() + 1;
+    EXPECT_EQ(Cell(coefficients, 7, wallRow), " ---");
+    Save(coefficients->GetHandle()->grab().toImage(), "barrier-coefficients.png");
 }
 
 }  // namespace
