@@ -11,6 +11,7 @@
 #include "calcsnd/interfac.h"
 #include "contour/contlvl.h"
 #include "dialogs/dlgtpl.h"
+#include "dialogs/editdlgs.h"
 #include "dialogs/plandlgs.h"
 #include "document/poetdoc.h"
 #include "document/printscale.h"
@@ -46,6 +47,7 @@ int OwlMain(int argc, char* argv[]) {
         RegisterDialogTemplates(*manager);
         InstallInputDialogs();
         InstallPlanViewDialogs();
+        InstallEditCommandDialogs();
         InstallArcViews();
         InstallKXDrawingData();
         InstallListViews();

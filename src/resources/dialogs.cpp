@@ -12,6 +12,8 @@ void AddTrafficDialogs(std::vector<DialogResource>& dialogs);
 void AddBarrierAndReceiverDialogs(std::vector<DialogResource>& dialogs);
 // designtbls.cpp: the tables of a barrier design.
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs);
+// editdlgs.cpp: the small dialogs of the graphic edit commands.
+void AddEditCommandDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {
 
@@ -269,6 +271,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     AddTrafficDialogs(dialogs);
     AddBarrierAndReceiverDialogs(dialogs);
     AddDesignTableDialogs(dialogs);
+    AddEditCommandDialogs(dialogs);
     AddOutlineAndSettingsDialogs(dialogs);
     dialogs.push_back(MakeContourLevelsDialog());
     return dialogs;

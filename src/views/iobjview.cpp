@@ -78,6 +78,7 @@ FInputObjectView::FInputObjectView(FZORDocument& document, TWindow* parent, doub
     // No zooming or panning while an object is entered: the band hangs on device positions.
     for (const uint32 id : {kCmZoomIn, kCmZoomOut, kCmPanDown, kCmPanRight, kCmPanUp, kCmPanLeft})
         SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == -1); });
+    RegisterEditCommands();
 }
 
 FInputObjectView::~FInputObjectView() {

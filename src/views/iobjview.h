@@ -6,13 +6,37 @@
 // the Ctrl-drag of selected points. The first device that enters a point of an
 // object locks the other out until the entry ends.
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "scrnenty/dragpt.h"
 #include "views/digitwin.h"
 #include "views/fobjview.h"
 
 namespace vek {
+
+// What the edit commands take from the input dialogs (installed at the program's start):
+// the Subdivide and Combine dialogs (IDOK with their answers), and what deleting a roadway
+// must also do beyond the views, taking its segments out of the receivers' and barriers'
+// lists that name them. A command whose dialog is missing stays disabled.
+struct FEditDialogs {
+    std::function<int(TWindow* parent, FZORDocument& run, FPolylineObject* object, FPoint* first,
+                      float32 length, int16& count, float32& segmentLength)>
+        subdivide;
+    std::function<int(TWindow* parent, FPolylineObject* a, FPolylineObject* b,
+                      FPolylineObject*& chosen, std::string& name)>
+        combine;
+    std::function<int16(FZORDocument& run, PtObjectId roadway)> removeRoadway;
+};
+void SetEditDialogs(FEditDialogs dialogs);
+const FEditDialogs& EditDialogs();
+
+// Moves every point of first (direction 1 forward, -1 backward) and then of second into the
+// target's list; when second's first point taken lies within 0.5 of the last point of first,
+// that last point is deleted so that the shared vertex stays once. 0 or a database status.
+int16 MovePoints(FPolylineObject* target, FPolylineObject* first, int firstDirection,
+                 FPolylineObject* second, int secondDirection);
 
 class FInputObjectView : public FObjectView, public FDigitizerWindow {
 public:
@@ -44,6 +68,22 @@ public:
     virtual void CmNewRoadway();
     virtual void CmNewContourZone();
     virtual void PuckButton13Pressed();
+
+    // The graphic edit commands on the selected segments, each one undoable edit.
+    virtual void CmAddPoint();
+    virtual void CmSubdivideSegment();
+    virtual void CmDivideObject();
+    virtual void CmCombineObjects();
+    virtual void CmDeleteObjects();
+    virtual void CmDeleteStartPoint();
+    virtual void CmDeleteEndPoint();
+    // Takes back the run's open edit when this view owns it (the view may be gone after).
+    virtual void CmUndo();
+    // The small dialogs of Subdivide and Combine: IDOK with the answers.
+    virtual int RunSubdivideDialog(FPolylineObject* object, FPoint* first, float32 length,
+                                   int16& count, float32& segmentLength);
+    virtual int RunCombineDialog(FPolylineObject* a, FPolylineObject* b, FPolylineObject*& chosen,
+                                 std::string& name);
     virtual void ToggleSnap();
 
     void PuckButton0(int32 x, int32 y) override { PuckAddPoint(x, y); }
@@ -121,6 +161,14 @@ private:
     void DrawDrag(const TPoint& current);
     // The object's entities rebuilt and announced to the other views (25, with the point).
     void Announce(FPolylineObject* object, FPoint* point, int16 draw);
+    void RegisterEditCommands();
+    void EditError(uint32 id, const char* caption);
+    // Stores the changed object and shows the change in every view.
+    void FinishObjectChange(FPolylineObject* object);
+    void DeleteSegmentPoint(bool second);
+    // The one selected segment of add point and subdivide, loaded; false (told) when refused.
+    bool LoadSelectedSegment(const char* caption, PtHolder<FPolylineObject>& object,
+                             PtHolder<FPoint>& p1, PtHolder<FPoint>& p2);
 
     int16 m_nInputMode = -1;
     int16 m_bMouseInput = 0;

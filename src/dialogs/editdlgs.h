@@ -1,0 +1,106 @@
+// editdlgs.h — the small dialogs of the graphic edit commands: how a segment is subdivided
+// (by a number of segments or by their length), which of two combined objects gives its
+// values and the new name, and the receivers' adjustment factor for selected roadway segments.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "dialogs/validtrs.h"
+#include "platform/owl/dialog.h"
+#include "platform/owl/edit.h"
+#include "resources/ids.h"
+
+namespace vek {
+
+class FPoint;
+class FPolylineObject;
+class FZORDocument;
+
+class FSubDivideSegmentDialog : public TDialog {
+public:
+    // length: the segment's length in feet. count and segmentLength are set to -1; after IDOK
+    // one of them holds the answer (the length in feet).
+    FSubDivideSegmentDialog(TWindow* parent, FZORDocument& document, FPolylineObject* object,
+                            FPoint* first, float32 length, int16* count, float32* segmentLength,
+                            uint32 resId = kSubDivideSegmentDialog, TModule* module = nullptr);
+
+    void CmOk() override;
+    void CmCancel() override;
+    void CmHelp();
+    void CmByCount();
+    void CmByLength();
+    bool CanClose() override;
+
+protected:
+    void SetupWindow() override;
+
+private:
+    int16 Units() const;
+
+    FZORDocument& document_;
+    FPolylineObject* object_;
+    FPoint* first_;
+    float32 length_;
+    int16* count_;
+    float32* segmentLength_;
+    TButton ok_, cancel_;
+    TRadioButton byCount_, byLength_;
+    TEdit countEdit_;
+    FFloat32EditConverter lengthEdit_;
+    TStatic nameText_, lengthText_, lengthLabel_;
+    int16 m_bHelpOpened = 0;
+};
+
+class FCombineObjectsDialog : public TDialog {
+public:
+    // After IDOK chosen is a or b and name the new object's name.
+    FCombineObjectsDialog(TWindow* parent, FPolylineObject* a, FPolylineObject* b,
+                          FPolylineObject** chosen, std::string* name,
+                          uint32 resId = kCombineObjectsDialog, TModule* module = nullptr);
+
+    void CmOk() override;
+    void CmCancel() override;
+    void CmHelp();
+    bool CanClose() override;
+
+protected:
+    void SetupWindow() override;
+
+private:
+    FPolylineObject* a_;
+    FPolylineObject* b_;
+    FPolylineObject** chosen_;
+    std::string* name_;
+    TButton ok_, cancel_;
+    TRadioButton first_, second_;
+    TEdit nameEdit_;
+    int16 m_bHelpOpened = 0;
+};
+
+class FSetAdjustmentFactorDialog : public TDialog {
+public:
+    explicit FSetAdjustmentFactorDialog(TWindow* parent, uint32 resId = kSetAdjustmentFactorDialog,
+                                        TModule* module = nullptr);
+
+    void CmYes();
+    void CmNo();
+    void CmCancel() override { CmNo(); }
+    void CmHelp();
+    bool CanClose() override;
+    float32 GetFactor() const { return m_fFactor; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    TButton yes_, no_, cancel_;
+    TEdit factorEdit_;
+    int16 m_bHelpOpened = 0;
+    float32 m_fFactor = 0.0f;
+};
+
+// Gives the edit commands their dialogs and the roadway clean-up of a delete, and the plan
+// view its adjustment-factor question (the program's start does this once).
+void InstallEditCommandDialogs();
+
+}  // namespace vek
