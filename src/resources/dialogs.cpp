@@ -14,6 +14,8 @@ void AddBarrierAndReceiverDialogs(std::vector<DialogResource>& dialogs);
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs);
 // editdlgs.cpp: the small dialogs of the graphic edit commands.
 void AddEditCommandDialogs(std::vector<DialogResource>& dialogs);
+// tabledlgs.cpp: the templates of the input and traffic tables.
+void AddTableDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {
 
@@ -273,6 +275,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     AddDesignTableDialogs(dialogs);
     AddEditCommandDialogs(dialogs);
     AddOutlineAndSettingsDialogs(dialogs);
+    AddTableDialogs(dialogs);
     dialogs.push_back(MakeContourLevelsDialog());
     return dialogs;
 }

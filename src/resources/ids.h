@@ -340,6 +340,21 @@ constexpr uint32 kBarrierSegmentsDialog = 13000;
 constexpr uint32 kStructureBarrierDialog = 11500;
 constexpr uint32 kReflectorBarrierDialog = 11600;
 
+// The input and traffic tables' dialogs (the grid 102 holds the table's template).
+constexpr uint32 kReceiverTableDialog = 11100;
+constexpr uint32 kAdjustmentTableDialog = 11200;
+constexpr uint32 kRoadwayTableDialog = 11300;
+constexpr uint32 kBarrierTableDialog = 11400;
+constexpr uint32 kTerrainLineTableDialog = 11700;
+constexpr uint32 kBuildingTableDialog = 11800;
+constexpr uint32 kGroundZoneTableDialog = 11900;
+constexpr uint32 kTreeZoneTableDialog = 12000;
+constexpr uint32 kContourZoneTableDialog = 12100;
+constexpr uint32 kTrafficLeqTableDialog = 12200;
+constexpr uint32 kTrafficLdnTableDialog = 12300;
+constexpr uint32 kTrafficLdenTableDialog = 12400;
+constexpr uint32 kTrafficLeqPercentTableDialog = 12500;
+
 // String-table texts of the tables.
 constexpr uint32 kTableNoOrganization = 28600;
 constexpr uint32 kTableNoAnalyst = 28601;

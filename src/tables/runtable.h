@@ -32,6 +32,13 @@ public:
     }
     virtual FAfter DesignReplaced(const BarrierDesignReplacedStruct&) { return FAfter::kNothing; }
     virtual FAfter LevelsCalculated() { return FAfter::kNothing; }
+    // 50: the run's settings changed. Unless the table closes, the header is composed again
+    // after the answer.
+    virtual FAfter PreferencesChanged() { return FAfter::kNothing; }
+    // 47: the traffic of the roadway segment that starts at the point changed.
+    virtual FAfter TrafficChanged(PtObjectId /*roadway*/, PtObjectId /*point*/) {
+        return FAfter::kNothing;
+    }
 
     // A database error in the database error box under the table's module name.
     void ReportError(int16 status, int line) const;

@@ -1,6 +1,7 @@
 // tbltpl.h — opening the tables: one opener per table that exists, and the Tables menu commands
 // that call them. A table whose window is not built has no command and stays disabled.
 #pragma once
+#include "platform/core/types.h"
 
 namespace vek {
 
@@ -24,9 +25,24 @@ FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesig
 FTableView* ShowReflectorBarrierTable(FZORDocument& document);
 FTableView* ShowStructureBarrierTable(FZORDocument& document);
 
-// The Tables menu: Structure Barriers and Barrier Noise Reduction Coefficients while a run is
-// open; Sound Levels and the two diagnosis tables while the run has results, the
-// barrier and barrier-segment descriptions while a run is open; each without a design.
+// A new input table of the run, one window more each time.
+FTableView* ShowRoadwayInputTable(FZORDocument& document);
+FTableView* ShowReceiverInputTable(FZORDocument& document);
+FTableView* ShowReceiverAdjustmentTable(FZORDocument& document);
+FTableView* ShowBarrierInputTable(FZORDocument& document);
+FTableView* ShowBuildingRowInputTable(FZORDocument& document);
+FTableView* ShowTerrainLineInputTable(FZORDocument& document);
+FTableView* ShowGroundZoneInputTable(FZORDocument& document);
+FTableView* ShowTreeZoneInputTable(FZORDocument& document);
+FTableView* ShowContourZoneInputTable(FZORDocument& document);
+// A new traffic table of that entry type (0 to 3) for the standard or the user-defined
+// vehicles; null for another type.
+FTableView* ShowTrafficTable(FZORDocument& document, int16 trafficType, bool userDefined);
+
+// The Tables menu: Sound Levels and the two diagnosis tables while the run has results; Structure
+// Barriers, Barrier Noise Reduction Coefficients, the barrier and barrier-segment descriptions
+// (each without a design), the input tables and the traffic tables (of the run's traffic entry
+// type) while a run is open.
 void RegisterTableCommands(FCommandRegistry& registry);
 
 }  // namespace vek

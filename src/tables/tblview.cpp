@@ -70,6 +70,11 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
         After(table_->DesignReplaced(s));
         return true;
     });
+    r.On<vnTrafficChanged>([this](const TrafficChoiceNotificationStruct& s) {
+        if (!s.choice.IsEmpty() && s.roadway && s.point)
+            After(table_->TrafficChanged(s.roadway->GetId(), s.point->GetId()));
+        return true;
+    });
     r.On<vnLevelsCalculated>([this] {
         After(table_->LevelsCalculated());
         return true;
@@ -80,6 +85,12 @@ FTableView::~FTableView() = default;
 
 void FTableView::SetupWindow() {
     TDialog::SetupWindow();
+    // The template gives the first size; the user may make a table's window as large as the
+    // rows need (a dialog's window is otherwise fixed).
+    if (QWidget* w = GetHandle()) {
+        w->setMinimumSize(120, 80);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     for (const auto& [prop, value] : kSsSetupProps) sheet_.SetProp(prop, int32(value));
     sheet_.SetProp(kSsColWidth, 2.5f, 0);
     TWaitCursor wait;
@@ -190,7 +201,9 @@ bool FTableView::VnPerturbChanged(const PerturbNotificationStruct& s) {
 
 bool FTableView::VnPreferencesChanged() {
     TWaitCursor wait;
-    table_->RefreshHeader();
+    const FRunTableCore::FAfter after = table_->PreferencesChanged();
+    After(after);
+    if (after != FRunTableCore::FAfter::kClose) table_->RefreshHeader();
     return true;
 }
 

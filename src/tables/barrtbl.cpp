@@ -1,0 +1,79 @@
+// barrtbl.cpp — the barrier input table.
+#include "tables/barrtbl.h"
+
+#include <cstdio>
+
+namespace vek {
+
+void FBarrierInputRow::WriteCells(tablestream& out) {
+    PtHolder<PtObject> held, heldPoint;
+    FBarrier* barrier = nullptr;
+    FBarrierPoint* point = nullptr;
+    if (!LoadAs(held, heldPoint, barrier, point)) return;
+    const int16 units = out.GetUnits();
+    const bool first = GetPosition() == kFirstPoint;
+    const bool wall = first && barrier->barrierType_ == kBarrierWall;
+    const bool berm = first && barrier->barrierType_ == kBarrierBerm;
+    if (first) out.PadCell().PutName(barrier->name_.str());
+    out.EndCell();
+    if (wall || berm) out.PutChar(wall ? 'W' : 'B');
+    out.EndCell();
+    out.SetPrecision(2);
+    if (first) out.Float(barrier->minimumHeight_.Get(units)).PadCell();
+    out.EndCell();
+    if (first) out.Float(barrier->maximumHeight_.Get(units)).PadCell();
+    out.EndCell();
+    if (wall) out.Float(barrier->wallCost_.Get(units)).PadCell();
+    out.EndCell();
+    if (berm) out.Float(barrier->bermCost_.Get(units)).PadCell();
+    out.EndCell();
+    out.SetPrecision(1);
+    if (berm) out.Float(barrier->bermTopWidth_.Get(units)).PadCell();
+    out.EndCell();
+    if (berm) {
+        char runRise[96];
+        std::snprintf(runRise, sizeof runRise, "%.1f:%.1f", double(barrier->bermRun_),
+                      double(barrier->bermRise_));
+        out.PadCell().PutText(runRise);
+    }
+    out.EndCell();
+    out.SetPrecision(2);
+    if (first) out.Float(barrier->additionalCost_.Get(units)).PadCell();
+    out.EndCell();
+    out.EndCell();
+    out.PadCell().PutName(point->name_.str());
+    out.EndCell();
+    out.Int(point->number_).PadCell().EndCell();
+    out.SetPrecision(1);
+    out.Float(point->x_.Get(units)).PadCell().EndCell();
+    out.Float(point->y_.Get(units)).PadCell().EndCell();
+    out.SetPrecision(2);
+    out.Float(point->z_.Get(units)).PadCell().EndCell();
+    out.Float(point->height_.Get(units)).PadCell();
+    // The last point starts no segment: its row ends with its height.
+    if (GetPosition() != kLastPoint) {
+        out.EndCell();
+        out.Float(point->increment_.Get(units)).PadCell().EndCell();
+        out.Int(point->stepsUp_).PadCell().EndCell();
+        out.Int(point->stepsDown_).PadCell().EndCell();
+        out.PutChar(tablestream::YesMark(point->onStructure_ != 0));
+        out.EndCell();
+        out.PutChar(tablestream::YesMark(point->importantReflections_ != 0));
+    }
+    out.EndRow();
+}
+
+void FBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+    for (int32 c = 3; c <= 19; ++c) grid.SetCellNumeric(c, row, c != 11);
+}
+
+std::string FBarrierSegmentNoteRow::SegmentNotes(const PtObject& point) const {
+    const auto* p = dynamic_cast<const FBarrierPoint*>(&point);
+    return p ? p->notes_.str() : std::string();
+}
+
+void FBarrierInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
+    AddPointRows<FBarrierInputRow, FBarrierPoint, FBarrierSegmentNoteRow>(id, object);
+}
+
+}  // namespace vek

@@ -1,0 +1,173 @@
+// inputtbl.h — what the input tables share: the rows of an object and one of its points, which
+// keep only database ids and load the objects whenever they write, and the table that keeps its
+// rows in sections (data rows, the objects' note rows, the segments' note rows), each section in
+// the order of the run's set of that kind, with the counters that say where the next row of each
+// section goes.
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "nobject/fobject.h"
+#include "tables/runtable.h"
+
+namespace vek {
+
+// Where a point stands in its object's point list; a one-point object has only a first point.
+enum FRowPosition : int16 { kFirstPoint = 0, kInnerPoint = 1, kLastPoint = 2 };
+FRowPosition PositionOfPoint(long index, long count);
+
+// Loads the object of that id and answers it as a T (held in `held`), or null. An object that is
+// gone (deleted while the row was waiting to be written) is no error: the row simply writes
+// nothing. Any other failure is shown in the database error box under the module's name and
+// sets `failed`.
+PtObject* LoadRowObject(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, const char* module,
+                        int line, bool& failed);
+template <class T>
+T* LoadRowObjectAs(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, const char* module,
+                   int line, bool& failed) {
+    return dynamic_cast<T*>(LoadRowObject(db, id, held, module, line, failed));
+}
+
+// A row of one object and one of its points (either may be absent), with the point's position.
+class FObjectPointRow : public FSpreadRow {
+public:
+    FObjectPointRow(PtBase* db, const char* module, PtObjectId object, PtObjectId point,
+                    int16 position)
+        : db_(db), module_(module), object_(object), point_(point), position_(position) {}
+
+    PtObjectId GetObjectRef() const override { return object_; }
+    PtObjectId GetPointRef() const override { return point_; }
+    int16 GetRowKind() const override { return kRowData; }
+    int16 GetPosition() const { return position_; }
+    PtBase* GetDatabase() const { return db_; }
+    const char* GetModuleName() const { return module_; }
+    // The point's number, x and y (1 decimal) and, when asked, z (2 decimals), in the stream's
+    // units, then the end of the row.
+    static void WritePointCells(tablestream& out, const FPoint& point, bool withZ);
+    // A database error in the error box under the row's module name.
+    void ReportError(int16 status, int line) const;
+
+    // The object (on the first point, or always when asked) and the point, each when its id is
+    // set. False when a load failed; a missing object or point leaves its pointer null.
+    bool LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObject>& point,
+                        bool objectOnEveryPosition = false) const;
+    // The same as their classes; false when the row has nothing to write (a failed load, no
+    // point, or no object on the first point).
+    template <class O, class P>
+    bool LoadAs(PtHolder<PtObject>& object, PtHolder<PtObject>& point, O*& o, P*& p) const {
+        if (!LoadReferences(object, point)) return false;
+        o = dynamic_cast<O*>(object.get());
+        p = dynamic_cast<P*>(point.get());
+        return p && (position_ != kFirstPoint || o);
+    }
+
+private:
+    PtBase* db_;
+    const char* module_;
+    PtObjectId object_;
+    PtObjectId point_;
+    int16 position_;
+};
+
+// An object's note row: its name, two blanks and its notes, read whenever it is written.
+class FObjectNoteRow : public FSpreadRow {
+public:
+    FObjectNoteRow(PtBase* db, const char* module, PtObjectId object)
+        : db_(db), module_(module), object_(object) {}
+    PtObjectId GetObjectRef() const override { return object_; }
+    int16 GetRowKind() const override { return kRowNote; }
+    void WriteCells(tablestream& out) override;
+
+private:
+    PtBase* db_;
+    const char* module_;
+    PtObjectId object_;
+};
+
+// A segment's note row: the object's name, "::", the point's name, two blanks and the point's
+// segment notes. Kind 3.
+class FSegmentNoteRow : public FObjectPointRow {
+public:
+    FSegmentNoteRow(PtBase* db, const char* module, PtObjectId object, PtObjectId point)
+        : FObjectPointRow(db, module, object, point, kFirstPoint) {}
+    int16 GetRowKind() const override { return kRowSegmentNote; }
+    void WriteCells(tablestream& out) override;
+    // The point's segment notes.
+    virtual std::string SegmentNotes(const PtObject& point) const = 0;
+};
+
+// An input table over the run's objects of one kind: data rows first, then the objects' note
+// rows, then (for roadways and barriers) the segments' note rows.
+class FInputTable : public FRunTableCore {
+public:
+    FInputTable(FRun& run, const PtClassInfo& objects, int16 kindIndex, const char* module)
+        : FRunTableCore(run), objects_(objects), kindIndex_(kindIndex), module_(module) {}
+
+    std::string GetSectionLabel() const override { return "INPUT:"; }
+    bool IsTableObject(int16 kind) const override { return kind == kindIndex_; }
+    const char* GetModuleName() const override { return module_; }
+
+    // Every object of the set, in set order.
+    void FillRows() override;
+    // One object's rows; a created one's go to the end of each section (the counters are taken
+    // from the rows first).
+    void AddObjectRows(PtObjectId object, bool created) override;
+    // After a changed object's rows were removed: the counters are set where the set's order puts
+    // its rows, between the rows of the objects before and after it in every section.
+    void UpdateObjectRows(PtObjectId object) override;
+
+    int32 GetDataEnd() const { return dataEnd_ + noteCount_ + segmentNoteCount_; }
+    int32 DataEnd() const { return dataEnd_; }
+    int32 NoteCount() const { return noteCount_; }
+    int32 SegmentNoteCount() const { return segmentNoteCount_; }
+
+protected:
+    // The rows of one loaded object, put in through the three Insert operations below.
+    virtual void AddRows(PtObjectId id, FPolylineObject& object) = 0;
+    // Rows that stand before every object's data rows (the ground zone table's default row).
+    virtual void AddLeadingRows() {}
+
+    void InsertData(std::unique_ptr<FSpreadRow> row);
+    void InsertNote(std::unique_ptr<FSpreadRow> row);
+    void InsertSegmentNote(std::unique_ptr<FSpreadRow> row);
+    // The object's note row, when its notes are not empty.
+    void AddNoteRow(PtObjectId id, FPolylineObject& object);
+    // One row of that class per point of the object, after its note row; with a segment note
+    // row class, the points are loaded and every point with segment notes adds such a row.
+    template <class Row, class Point = void, class NoteRow = void>
+    void AddPointRows(PtObjectId id, FPolylineObject& object) {
+        AddNoteRow(id, object);
+        const std::vector<PtObjectId> points = PointIds(object);
+        const long n = static_cast<long>(points.size());
+        for (long i = 0; i < n; ++i) {
+            const PtObjectId pointId = points[size_t(i)];
+            InsertData(std::make_unique<Row>(GetDatabase(), id, pointId, PositionOfPoint(i, n)));
+            if constexpr (!std::is_void_v<NoteRow>) {
+                PtHolder<PtObject> held;
+                bool failed = false;
+                auto* point = LoadRowObjectAs<Point>(GetDatabase(), pointId, held, GetModuleName(),
+                                                     __LINE__, failed);
+                if (failed) return;
+                if (point && !point->notes_.IsEmpty())
+                    InsertSegmentNote(std::make_unique<NoteRow>(GetDatabase(), id, pointId));
+            }
+        }
+    }
+    // The ids of the object's points, in point order (none when it has no point list).
+    static std::vector<PtObjectId> PointIds(FPolylineObject& object);
+    // The ids of the run's objects of the table's kind, in set order; errors in the box.
+    std::vector<PtObjectId> ObjectIds() const;
+
+private:
+    void Recount();
+
+    const PtClassInfo& objects_;
+    int16 kindIndex_;
+    const char* module_;
+    int32 dataEnd_ = 0;
+    int32 noteCount_ = 0;
+    int32 segmentNoteCount_ = 0;
+};
+
+}  // namespace vek
