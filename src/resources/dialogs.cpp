@@ -16,6 +16,8 @@ void AddDesignTableDialogs(std::vector<DialogResource>& dialogs);
 void AddEditCommandDialogs(std::vector<DialogResource>& dialogs);
 // tabledlgs.cpp: the templates of the input and traffic tables.
 void AddTableDialogs(std::vector<DialogResource>& dialogs);
+// viewdlgs.cpp: the design-name, contour-launch and registration dialogs.
+void AddViewCommandDialogs(std::vector<DialogResource>& dialogs);
 
 namespace {
 
@@ -277,6 +279,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     AddOutlineAndSettingsDialogs(dialogs);
     AddTableDialogs(dialogs);
     dialogs.push_back(MakeContourLevelsDialog());
+    AddViewCommandDialogs(dialogs);
     return dialogs;
 }
 

@@ -379,4 +379,19 @@ constexpr uint32 kTableDwellingTitle1 = 28626;
 constexpr uint32 kTableDwellingTitle2 = 28627;
 constexpr uint32 kTableDwellingTitle3 = 28628;
 
+// The design-name, contour-launch and registration dialogs of the graphic views, and their texts.
+constexpr uint32 kDesignNameDialog = 26900;
+constexpr uint32 kContourLaunchDialog = 26910;
+constexpr uint32 kMultiContourLaunchDialog = 26911;
+constexpr uint32 kRegisterTypedDialog = 30500;
+constexpr uint32 kRegisterExistingDialog = 30700;
+constexpr uint32 kRegisterMatchDialog = 30800;
+constexpr uint32 kBarrierDesignNotFound = 25013;
+constexpr uint32 kBarrierDesignNameTaken = 25014;
+constexpr uint32 kParallelDesignNotFound = 25660;
+constexpr uint32 kParallelDesignNameTaken = 25661;
+constexpr uint32 kRegistrationChanged = 25044;
+constexpr uint32 kRegistrationMisfit = 30590;
+constexpr uint32 kRegistrationCoincident = 30591;
+
 }  // namespace vek

@@ -552,6 +552,16 @@ const StringEntry kStrings[] = {
     {25662,
      "You must First Apply Changes in Input Dialog \"%s\" before Creating a Parallel Barrier "
      "Design."},
+    // The design-name, contour-launch and registration dialogs.
+    {25013, "Barrier Design not Found."},
+    {25014, "A different Barrier Design with that Name already exists."},
+    {25660, "Parallel Barrier Design not Found."},
+    {25661, "A different Parallel Barrier Design with that Name already exists."},
+    {25044, "The Coordinate Registration for this view has changed.  Do You Wish To Save?"},
+    {30590, "Third registration point is off by %.2f%%"},
+    {30591,
+     "The first and second registration points lie on top of each other. Choose two points "
+     "apart from each other in both columns."},
     // The parallel-barrier calculation.
     {26113, "Current data is valid.\nDiscard and recalculate?"},
     {26114, "Process completed successfully"},

@@ -422,4 +422,14 @@ void TListBox::OnSelChange(std::function<void()> handler) {
     });
 }
 
+void TListBox::OnDblClk(std::function<void()> handler) {
+    onDblClk_ = std::move(handler);
+    QListWidget* list = List(GetHandle());
+    if (!list || dblClkConnected_) return;
+    dblClkConnected_ = true;
+    QObject::connect(list, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+        if (!filling_ && onDblClk_) onDblClk_();
+    });
+}
+
 }  // namespace vek

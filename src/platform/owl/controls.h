@@ -144,12 +144,16 @@ public:
     void SetTransferData(TListBoxData* data) { transfer_ = data; }
     bool TransferBound(TTransferDirection direction) override;
 
+    // The user chose another item / double-clicked an item (its selection change comes first).
     void OnSelChange(std::function<void()> handler);
+    void OnDblClk(std::function<void()> handler);
 
 private:
     TListBoxData* transfer_ = nullptr;
     std::function<void()> onSelChange_;
+    std::function<void()> onDblClk_;
     bool connected_ = false;
+    bool dblClkConnected_ = false;
     bool filling_ = false;
 };
 
