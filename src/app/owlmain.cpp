@@ -25,6 +25,7 @@
 #include "tables/tbltpl.h"
 #include "views/arcview.h"
 #include "views/listview.h"
+#include "views/rgstrdlg.h"
 #include "views/viewtpl.h"
 
 namespace vek {
@@ -49,6 +50,7 @@ int OwlMain(int argc, char* argv[]) {
         InstallPlanViewDialogs();
         InstallEditCommandDialogs();
         InstallArcViews();
+        InstallRegistrationDialogs();
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();

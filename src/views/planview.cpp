@@ -13,6 +13,8 @@
 #include "platform/core/uiservices.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
+#include "views/dxfpath.h"
+#include "views/rgstrdlg.h"
 #include "views/viewnames.h"
 
 namespace vek {
@@ -299,8 +301,21 @@ void FPlanView::LoadRegistration() {
     preferences->Release();
 }
 
-int FPlanView::RunRegistrationDialog(const FPoint&, const FPoint&, const FPoint&) {
-    return IDCANCEL;
+int FPlanView::RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) {
+    FZORDocument& run = GetZORDocument();
+    if (GetPickMode() == 2) {
+        FRegisterPlanExistingDialog dialog(this, &run, p1, p2, p3);
+        return dialog.Execute();
+    }
+    if (GetPickMode() != 3) return IDCANCEL;
+    FRegisterDXFTypedDialog dialog(this, &run, p1, p2, p3);
+    const int result = dialog.Execute();
+    if (result == IDOK) {
+        if (WereDXFObjectsImported()) TransformDXFObjects(this, run);
+        if (WasDXFImported())
+            TransformDXFBackground(this, run, dynamic_cast<FKXData*>(run.GetDrawingData()));
+    }
+    return result;
 }
 
 void FPlanView::CmRegisterPlanTyped() {}

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "app/zorbars.h"
@@ -568,6 +569,17 @@ TEST_F(ObjectEntry, ACtrlPressInTheMiddleMovesEverySelectedPointAndCtrlUpCancels
     EXPECT_NEAR(SelectedPoints(view)[0].x_.Value(), 500 + (b.x - a.x), 0.01);
 }
 
+// Presses a button of the next modal dialog as soon as it runs, and keeps its caption.
+void AnswerModalDialog(int buttonId, std::string* caption) {
+    QTimer::singleShot(0, [buttonId, caption] {
+        auto* dialog =
+            dynamic_cast<TDialog*>(TWindow::FromHandle(QApplication::activeModalWidget()));
+        if (!dialog) return;
+        *caption = dialog->GetCaption();
+        dialog->EvCommand(static_cast<uint32>(buttonId));
+    });
+}
+
 TEST_F(ObjectEntry, ThreePicksGoToTheRegistration) {
     FPlanView* view = Open(SampleRunOfEveryKind());
     ASSERT_NE(view, nullptr);
@@ -581,10 +593,22 @@ TEST_F(ObjectEntry, ThreePicksGoToTheRegistration) {
     EXPECT_EQ(view->GetPickCount(), 2);
     EXPECT_FLOAT_EQ(view->GetPickPoint(0).z_.Value(), 12);
     EXPECT_NEAR(view->GetPickPoint(1).x_.Value(), 400, 5);
+    // The existing-input dialog opens on the three points; its Retry (4) starts picking again.
+    std::string caption;
+    AnswerModalDialog(IDRETRY, &caption);
     Click(view, At(view, 1400, 400));
-    // No registration dialog stores anything yet: picking ends.
+    EXPECT_EQ(caption, "Register Plan using Existing Input");
+    EXPECT_EQ(view->GetPickMode(), 2);
+    EXPECT_EQ(view->GetPickCount(), 0);
+    // Cancel ends picking without storing anything.
+    for (int i = 0; i < 2; ++i) Click(view, At(view, 400 + 500 * i, 400));
+    AnswerModalDialog(IDCANCEL, &caption);
+    Click(view, At(view, 1400, 900));
     EXPECT_EQ(view->GetPickMode(), -1);
     EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::ArrowCursor);
+    FPreferences* preferences = Doc()->GetPreferences();
+    EXPECT_EQ(preferences->planRegistered_, 0);
+    preferences->Release();
 }
 
 }  // namespace
