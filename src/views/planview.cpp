@@ -13,6 +13,7 @@
 #include "platform/core/uiservices.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
+#include "views/bdopndlg.h"
 #include "views/dxfpath.h"
 #include "views/rgstrdlg.h"
 #include "views/viewnames.h"
@@ -39,6 +40,7 @@ constexpr uint32 kSelectOneObject = 25643;
 constexpr uint32 kApplyBeforeDefault = 25644;
 constexpr uint32 kSelectRoadAndReceivers = 25645;
 constexpr uint32 kApplyBeforeLists = 25659;
+constexpr uint32 kLinkCountNotZero = 25622;
 
 constexpr const char* kShieldCaption = "Specify Shielded Roadways";
 constexpr const char* kAdjustCaption = "Specify Adjustments";
@@ -170,6 +172,20 @@ void FPlanView::RegisterCommands() {
     command(
         kCmNewProfileView, [this] { CmNewRoadwayProfile(); },
         [targets] { return static_cast<bool>(targets()->showRoadwayProfile); });
+    command(
+        kCmDesignOpen, [this] { CmOpenBarrierDesign(); },
+        [targets] { return static_cast<bool>(targets()->showBarrierDesign); });
+    command(kCmDesignDelete, [this] { CmDeleteBarrierDesign(); }, {});
+    command(kCmRegisterPlanTyped, [this] { CmRegisterPlanTyped(); }, {});
+    command(kCmRegisterPlanExisting, [this] { CmRegisterPlanExisting(); }, {});
+    command(kCmRegisterPlanMatchLine, [this] { CmRegisterPlanMatch(); }, {});
+    command(
+        kCmRegisterDxfTyped, [this] { CmRegisterDXFTyped(); },
+        [this] { return WasDXFImported() || WereDXFObjectsImported(); });
+    command(
+        kCmParallelOpen, [this] { CmOpenParallelDesign(); },
+        [targets] { return static_cast<bool>(targets()->showParallelDesign); });
+    command(kCmParallelDelete, [this] { CmDeleteParallelDesign(); }, {});
     command(kCmStructureBarriers, [this] { CmShieldedRoadways(); }, {});
     command(
         kCmAdjustmentFactors, [this] { CmAdjustmentFactors(); },
@@ -318,10 +334,25 @@ int FPlanView::RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const F
     return result;
 }
 
-void FPlanView::CmRegisterPlanTyped() {}
-void FPlanView::CmRegisterPlanExisting() {}
-void FPlanView::CmRegisterPlanMatch() {}
-void FPlanView::CmRegisterDXFTyped() {}
+void FPlanView::CmRegisterPlanTyped() {
+    if (!NoDialogKeepsChanges()) return;
+    FRegisterPlanTypedDialog dialog(this, &GetZORDocument());
+    if (dialog.Execute() == IDOK) LoadRegistration();
+}
+
+void FPlanView::CmRegisterPlanMatch() {
+    if (!NoDialogKeepsChanges()) return;
+    FRegisterPlanMatchDialog dialog(this, &GetZORDocument());
+    if (dialog.Execute() == IDOK) LoadRegistration();
+}
+
+void FPlanView::CmRegisterPlanExisting() {
+    if (NoDialogKeepsChanges()) StartPick(2, 184);
+}
+
+void FPlanView::CmRegisterDXFTyped() {
+    if (NoDialogKeepsChanges()) StartPick(3, 183);
+}
 
 // ---- barrier designs -----------------------------------------------------------------------
 
@@ -441,10 +472,79 @@ void FPlanView::CreateBarrierDesign() {
     SetCursor(TCursorId::Arrow);
 }
 
-void FPlanView::CmOpenBarrierDesign() {}
-void FPlanView::CmDeleteBarrierDesign() {}
-void FPlanView::CmOpenParallelDesign() {}
-void FPlanView::CmDeleteParallelDesign() {}
+void FPlanView::CmOpenBarrierDesign() {
+    FZORDocument& run = GetZORDocument();
+    FBarrierDesignOnDemand chosen;
+    FBarrierDesignDialog dialog(this, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
+    FBarrierDesign* design = nullptr;
+    if (const int16 st = chosen.Get(design); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    if (Targets().showBarrierDesign) Targets().showBarrierDesign(run, design);
+    design->Release();
+}
+
+void FPlanView::CmOpenParallelDesign() {
+    FZORDocument& run = GetZORDocument();
+    TLDesignOnDemand chosen;
+    FParallelDesignDialog dialog(this, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
+    TLDesign* design = nullptr;
+    if (const int16 st = chosen.Get(design); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    if (Targets().showParallelDesign) Targets().showParallelDesign(run, design);
+    design->Release();
+}
+
+namespace {
+// Deletes a design the views were told of; a hold left by another owner is reported.
+void DeleteDesign(PtObject* design, TWindow* owner, FZORDocument& run) {
+    if (const int16 st = design->Delete(PtFLAT); st != PtOK)
+        ReportDBError(owner, st, kModule, __LINE__);
+    if (design->HoldCount() != 1)
+        ReportDBWarning(owner, kLinkCountNotZero, static_cast<int16>(design->HoldCount() - 1),
+                        kModule, __LINE__);
+    design->Release();
+    run.MarkChanged(false, true);
+}
+}  // namespace
+
+void FPlanView::CmDeleteBarrierDesign() {
+    FZORDocument& run = GetZORDocument();
+    FBarrierDesignOnDemand chosen;
+    FBarrierDesignDeleteDialog dialog(this, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
+    if (!NoDialogKeepsChanges()) return;
+    FBarrierDesign* design = nullptr;
+    if (const int16 st = chosen.Get(design); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    run.Notify<vnBarrierDesignDeleted>(BarrierDesignNotificationStruct{design}, this);
+    DeleteDesign(design, this, run);
+}
+
+void FPlanView::CmDeleteParallelDesign() {
+    FZORDocument& run = GetZORDocument();
+    TLDesignOnDemand chosen;
+    FParallelDesignDeleteDialog dialog(this, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
+    if (!NoDialogKeepsChanges()) return;
+    TLDesign* design = nullptr;
+    if (const int16 st = chosen.Get(design); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    DropSelection();
+    if (theZORKXData) theZORKXData->UpdateObject(design, kRemove, 1, 1);
+    NotifyObject(design, nullptr, vnObjectDeleted, 1, 0);
+    run.Notify<vnParallelDesignDeleted>(ParallelDesignNotificationStruct{design}, this);
+    DeleteDesign(design, this, run);
+}
 
 // ---- roadway profile -----------------------------------------------------------------------
 

@@ -4,6 +4,10 @@
 // A key, the turning keys and a revert.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <cmath>
 #include <map>
@@ -515,6 +519,105 @@ TEST_F(PlanCommands, ARevertKeepsThePlaceWithNewDrawingData) {
     EXPECT_EQ(view->GetDrawingData()->GetHost(), Doc()->GetDrawingData());
     EXPECT_FLOAT_EQ(view->GetLowerCorner().x, lower.x);
     EXPECT_FLOAT_EQ(view->GetUpperCorner().y, upper.y);
+}
+
+// A view that hears of deleted designs.
+class DesignListener : public TView {
+public:
+    explicit DesignListener(FZORDocument& doc) : TView(doc) {
+        Responses().On<vnBarrierDesignDeleted>([this](const BarrierDesignNotificationStruct& p) {
+            barrierDeleted.push_back(p.design ? p.design->name_.str() : "");
+            return true;
+        });
+        Responses().On<vnParallelDesignDeleted>([this](const ParallelDesignNotificationStruct& p) {
+            parallelDeleted.push_back(p.design ? p.design->name_.str() : "");
+            return true;
+        });
+    }
+    const char* GetViewName() override { return "Barrier View"; }
+    std::vector<std::string> barrierDeleted, parallelDeleted;
+};
+
+// Barrier Analysis | Delete and Parallel Barriers | Delete: the design named in the dialog is
+// announced to the other views, then deleted; the run is changed but its results stay valid.
+TEST_F(PlanCommands, DeleteDesignsNamedInTheDialog) {
+    FPlanView* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"Keep", "Gone"}) {
+        auto* design = new FBarrierDesign;
+        ASSERT_EQ(design->Assign(Doc()->GetDatabase()), PtOK);
+        design->name_ = name;
+        ASSERT_EQ(design->Store(), PtOK);
+        design->Release();
+    }
+    auto* parallel = new TLDesign;
+    ASSERT_EQ(parallel->Assign(Doc()->GetDatabase()), PtOK);
+    parallel->name_ = "Pair";
+    ASSERT_EQ(parallel->Store(), PtOK);
+    parallel->Release();
+    FPreferences* p = Doc()->GetPreferences();
+    p->resultsValid_ = 1;
+    ASSERT_EQ(p->Store(), PtOK);
+    p->Release();
+    DesignListener listener(*Doc());
+
+    // The user types the name into the dialog the command opens and presses OK.
+    const auto command = [&](uint32 id, const char* name, const char* screenshot) {
+        QTimer typer;
+        bool done = false;
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible() || done) continue;
+                done = true;
+                for (auto* edit : dialog->findChildren<QLineEdit*>()) QTest::keyClicks(edit, name);
+                if (screenshot) Save(dialog->grab().toImage(), screenshot);
+                for (auto* button : dialog->findChildren<QAbstractButton*>())
+                    if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        typer.start(0);
+        EXPECT_TRUE(app_->RouteCommand(id));
+        EXPECT_TRUE(done) << id;
+    };
+    command(kCmDesignDelete, "Gone", "design-delete.png");
+    EXPECT_EQ(listener.barrierDeleted, std::vector<std::string>{"Gone"});
+    std::vector<std::string> left;
+    PtAllSet<FBarrierDesign> designs(Doc()->GetDatabase());
+    for (long i = 0; i < designs.GetNum(); ++i) {
+        FBarrierDesign* d = nullptr;
+        ASSERT_EQ(designs.Get(d, i, PtSTART), PtOK);
+        left.push_back(d->name_.str());
+        d->Release();
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"Keep"});
+
+    command(kCmParallelDelete, "Pair", nullptr);
+    EXPECT_EQ(listener.parallelDeleted, std::vector<std::string>{"Pair"});
+    EXPECT_EQ(PtAllSet<TLDesign>(Doc()->GetDatabase()).GetNum(), 0);
+    p = Doc()->GetPreferences();
+    EXPECT_EQ(p->resultsValid_, 1);
+    p->Release();
+    EXPECT_TRUE(Doc()->IsDirty());
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    // Opening needs the views the designs open in.
+    if (!PlanViewTargets().showBarrierDesign) EXPECT_FALSE(app_->IsCommandEnabled(kCmDesignOpen));
+}
+
+// Register Plan > Data Already Entered picks three points first; the DXF registration waits for
+// a DXF drawing imported through the view.
+TEST_F(PlanCommands, RegistrationPicksAndTheDXFRegistrationNeedsADrawing) {
+    FPlanView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmRegisterDxfTyped));
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmRegisterPlanTyped));
+    EXPECT_TRUE(app_->RouteCommand(kCmRegisterPlanExisting));
+    EXPECT_EQ(view->GetPickMode(), 2);
+    view->EndPick();
+    view->ShowImportedDXF(true);
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmRegisterDxfTyped));
+    EXPECT_TRUE(app_->RouteCommand(kCmRegisterDxfTyped));
+    EXPECT_EQ(view->GetPickMode(), 3);
 }
 
 }  // namespace
