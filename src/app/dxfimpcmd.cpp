@@ -102,18 +102,6 @@ FObjectView* ImportView(TWindow* parent, FZORDocument& document) {
 
 }  // namespace
 
-std::string FindDXFMessageFile() {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    auto readable = [&error](const fs::path& path) {
-        return fs::is_regular_file(path, error) && std::ifstream(path).good();
-    };
-    if (readable(kDXFMessageFile)) return kDXFMessageFile;
-    const fs::path beside = fs::path(ProgramDirectory()) / kDXFMessageFile;
-    if (readable(beside)) return beside.string();
-    return {};
-}
-
 int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background) {
     TWindow* owner = view ? static_cast<TWindow*>(view) : nullptr;
     auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData());

@@ -19,10 +19,6 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
 // The command on the run: the guard's questions, the import, and the view's display after it.
 void CmImportDXF(TWindow* parent, FZORDocument& document);
 
-// Where the drawing library's message file is: the current directory, else the program's;
-// empty when neither has it.
-std::string FindDXFMessageFile();
-
 // Command 51, enabled while no long operation runs; Input | Find DXF Path (218) and the
 // conversions of DXF segments (219 to 225), enabled while the run holds DXF polylines.
 void RegisterDXFImportCommand(FCommandRegistry& registry);

@@ -24,6 +24,7 @@
 #include "scrnenty/fkxdata.h"
 #include "tables/tbltpl.h"
 #include "views/arcview.h"
+#include "views/contcmd.h"
 #include "views/listview.h"
 #include "views/rgstrdlg.h"
 #include "views/viewtpl.h"
@@ -51,6 +52,7 @@ int OwlMain(int argc, char* argv[]) {
         InstallEditCommandDialogs();
         InstallArcViews();
         InstallRegistrationDialogs();
+        InstallContourCommands();
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();

@@ -29,7 +29,7 @@ FLongRun::FLongRun(TWindow* window, FRun* run, FLongRunSteps steps)
     : window_(window), run_(run), steps_(std::move(steps)) {}
 
 FLongRun::~FLongRun() {
-    progress_.reset();
+    CloseProgress();
     if (!started_) return;  // refused or declined: nothing to put right
     if (steps_.deleteRunTimeObjects) DeleteRunTimeObjects(run_->GetDatabase());
     if (flagHeld_ && !finished_) StoreResultsFlag(run_, flagAtStart_);
@@ -70,8 +70,15 @@ bool FLongRun::Start() {
     }
     wait_.emplace();
     if (!steps_.progressCaption.empty()) {
-        progress_ = CreateProgressDialog(window_, steps_.progressMinimum, steps_.progressMaximum,
-                                         steps_.progressCaption);
+        if (steps_.timedProgress) {
+            auto timed = CreateTimerProgressDialog(window_, steps_.progressMinimum,
+                                                   steps_.progressMaximum, steps_.progressCaption);
+            timerProgress_ = timed.get();
+            progress_ = std::move(timed);
+        } else {
+            progress_ = CreateProgressDialog(window_, steps_.progressMinimum,
+                                             steps_.progressMaximum, steps_.progressCaption);
+        }
         progress_->Show();
         progress_->EnableOk(false);
         progress_->EnableCancel(false);

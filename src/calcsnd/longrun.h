@@ -47,6 +47,8 @@ struct FLongRunSteps {
     // The progress dialog's caption; empty: no dialog. OK and Cancel start disabled.
     std::string progressCaption;
     int16 progressMinimum = 0, progressMaximum = 100;
+    // The dialog waits for an outside event on its timer (TimerProgress).
+    bool timedProgress = false;
     // Hold the run's results-valid flag at -1 while the operation runs.
     bool holdResultsFlag = false;
     // Delete the run's run-time objects when the operation ends.
@@ -75,7 +77,12 @@ public:
     FCalcContext& Context() { return context_; }
     // The dialog, after Start with a caption; CloseProgress before a last message.
     FProgressDialog& Progress() { return *progress_; }
-    void CloseProgress() { progress_.reset(); }
+    void CloseProgress() {
+        timerProgress_ = nullptr;
+        progress_.reset();
+    }
+    // The same dialog as a timed wait, after Start with timedProgress; null otherwise.
+    FTimerProgressDialog* TimerProgress() const { return timerProgress_; }
     // The results-valid flag as Start found it.
     int16 FlagAtStart() const { return flagAtStart_; }
 
@@ -106,6 +113,7 @@ private:
     std::vector<std::unique_ptr<std::ofstream>> files_;
     std::optional<TWaitCursor> wait_;
     std::unique_ptr<FProgressDialog> progress_;
+    FTimerProgressDialog* timerProgress_ = nullptr;
     int16 flagAtStart_ = 0;
     bool started_ = false;
     bool flagHeld_ = false;

@@ -5,6 +5,8 @@
 #include "document/zordoc.h"
 #include "nobject/commands.h"
 #include "nobject/prefer.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 
 namespace vek {
 
@@ -13,6 +15,7 @@ namespace {
 constexpr int kFirstEdit = 101;
 // Editing stops at 200 characters, as in the other settings dialogs.
 constexpr unsigned kTextLength = 200;
+constexpr uint32 kStepNotPositive = 26161;
 
 std::unique_ptr<TValidator> LevelValidator(float32 minimum) {
     auto validator = std::make_unique<FFloat32RangeValidator>(minimum, 999.0f, int16{6});
@@ -39,6 +42,20 @@ void FContourLevelsDialog::SetupWindow() {
     if (!p) return;
     if (!p->ContourLevelsValid()) p->ResetContourLevels();
     TransferPreferences(tdSetData);
+}
+
+void FContourLevelsDialog::CmOk() {
+    for (int edit : {2, 5}) {
+        float32 step = 0;
+        if (!edits_[edit]->IsValid(false)) break;  // the base dialog tells about that field
+        edits_[edit]->Transfer(&step, tdGetData);
+        if (step > 0) continue;
+        MessageBox(this, ApplicationText(kStepNotPositive), "Define Contour Levels",
+                   MB_OK | MB_ICONEXCLAMATION);
+        edits_[edit]->SetFocus();
+        return;
+    }
+    FPreferencesBaseDialog::CmOk();
 }
 
 void FContourLevelsDialog::TransferPreferences(TTransferDirection direction) {

@@ -14,6 +14,8 @@ public:
                          uint32 resId = kContourLevelsDialog, TModule* module = nullptr);
     // Reading from the dialog puts a minimum above its maximum in order, in the fields too.
     void TransferPreferences(TTransferDirection direction) override;
+    // A step of 0 would give the plotter no levels to draw: refused, the dialog stays open.
+    void CmOk() override;
 
 protected:
     // Stored levels out of range are replaced by the defaults before they are shown.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "calcsnd/calcdebg.h"
@@ -18,11 +20,24 @@
 #include "nobject/storegroup.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/core/process.h"
 #include "platform/core/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptbase.h"
 
 namespace vek {
+
+std::string FindDXFMessageFile() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    auto readable = [&error](const fs::path& path) {
+        return fs::is_regular_file(path, error) && std::ifstream(path).good();
+    };
+    if (readable(kDXFMessageFile)) return kDXFMessageFile;
+    const fs::path beside = fs::path(ProgramDirectory()) / kDXFMessageFile;
+    if (readable(beside)) return beside.string();
+    return {};
+}
 
 namespace {
 

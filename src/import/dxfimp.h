@@ -31,6 +31,9 @@ constexpr const char* kDXFBackgroundLayer = "DXF W";
 constexpr const char* kDXFContourLayer = "Contr DXF";
 // The drawing library's message file; the DXF import needs it to be there.
 constexpr const char* kDXFMessageFile = "DXFMSG.DAT";
+// Where the drawing library's message file is: the current directory, else the program's;
+// empty when neither has it.
+std::string FindDXFMessageFile();
 
 class FDXFInput {
 public:

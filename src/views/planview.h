@@ -101,6 +101,9 @@ public:
     bool VnQueryPlanSelection(const PlanSelectionQueryStruct& query);
     // When this view was last active among the plan views (higher: later).
     uint32 GetActiveOrder() const { return activeOrder_; }
+    // Contours on, receivers with their names and numbers off, the layers set up again and
+    // every view of the run repainted (contcmd.cpp).
+    void ShowContours();
 
     // ---- commands ----
     void CmRegisterPlanTyped();

@@ -71,6 +71,23 @@ TEST_F(ContourLevels, LevelsOutOfRangeOpenAsTheDefaultsAndANegativeAbsoluteLevel
     EXPECT_EQ(Edit(*dialog, 101)->text().toStdString().find('-'), std::string::npos);
 }
 
+TEST_F(ContourLevels, AStepOfZeroIsRefusedOnOk) {
+    for (int step : {103, 106}) {
+        auto dialog = std::make_unique<FContourLevelsDialog>(nullptr, Doc());
+        ASSERT_TRUE(dialog->Create());
+        Type(*dialog, step, "0");
+        boxes_->Clear();
+        dialog->CmOk();
+        ASSERT_EQ(boxes_->Boxes().size(), 1u) << step;
+        EXPECT_EQ(boxes_->Boxes()[0].text, "The step inside a range must be greater than 0.");
+        EXPECT_TRUE(dialog->IsWindow()) << step;  // still open on its values
+        EXPECT_FALSE(Doc()->IsDirty());
+        PtHolder<FPreferences> p = Preferences();
+        EXPECT_EQ(p->soundLevelContours_.step, 5);
+        EXPECT_EQ(p->levelDifferenceContours_.step, 1);
+    }
+}
+
 TEST_F(ContourLevels, CommandOpensTheDialogOnTheRun) {
     bool seen = false;
     QTimer::singleShot(0, [&] {

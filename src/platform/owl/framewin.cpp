@@ -133,6 +133,7 @@ void TFrameWindow::SetupMenuEnabling(QMenu* menu) {
             TCommandEnabler ce(id);
             app->RouteCommandEnable(ce);
             action->setEnabled(ce.GetEnabled());
+            if (!ce.GetText().empty()) action->setText(QString::fromStdString(ce.GetText()));
             if (ce.GetCheck() != TCommandEnabler::kNoCheck) {
                 action->setCheckable(true);
                 action->setChecked(ce.GetCheck() == TCommandEnabler::kChecked);

@@ -58,6 +58,9 @@ public:
         handled_ = true;
     }
     void SetCheck(int state) { check_ = state; }
+    // A menu item whose text follows the state (the tool bar ignores it).
+    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& GetText() const { return text_; }
     bool GetHandled() const { return handled_; }
     bool GetEnabled() const { return enabled_; }
     int GetCheck() const { return check_; }
@@ -67,6 +70,7 @@ private:
     bool enabled_ = false;
     bool handled_ = false;
     int check_ = kNoCheck;
+    std::string text_;
 };
 
 // Commands and their enablers by command number.

@@ -1,0 +1,510 @@
+// The contour commands of the plan view in the program offscreen: the refusals before anything
+// is computed, a calculation over the selected zone with a fake plotter that hands over a
+// prepared drawing (cut to the zone, shown, receivers hidden), Cancel during the grid and
+// during the plotter run, the contour-file manager's sets and grids, and the whole command on
+// the sample run with our own plotter.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "calcsnd/zonepoly.h"
+#include "contour/contdxf.h"
+#include "import/dxfimp.h"
+#include "nobject/barrdesn.h"
+#include "nobject/prefer.h"
+#include "platform/core/profile.h"
+#include "platform/core/vekini.h"
+#include "platform/owl/filedlg.h"
+#include "viewfixture.h"
+#include "views/contcmd.h"
+#include "views/contfile.h"
+
+namespace vek::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A drawing as the plotter writes it: one line at 60 that leaves the zone across its top
+// (y 500) with a last segment wholly outside, one line wholly outside, and a label inside.
+std::string PlotterDrawing() {
+    std::string d;
+    auto g = [&d](const char* code, const std::string& value) {
+        d += std::string(code) + "\r\n" + value + "\r\n";
+    };
+    g("  0", "SECTION");
+    g("  2", "ENTITIES");
+    auto line = [&](std::initializer_list<std::pair<int, int>> points) {
+        g("  0", "POLYLINE");
+        g("  8", "Contour_60");
+        g(" 66", "1");
+        for (auto [x, y] : points) {
+            g("  0", "VERTEX");
+            g("  8", "Contour_60");
+            g(" 10", std::to_string(x));
+            g(" 20", std::to_string(y));
+            g(" 30", "60");
+        }
+        g("  0", "SEQEND");
+    };
+    line({{1000, 100}, {1000, 300}, {1000, 800}, {1000, 900}});
+    line({{3000, 0}, {3000, 100}});
+    g("  0", "TEXT");
+    g("  8", "Contour_60");
+    g(" 10", "1000");
+    g(" 20", "200");
+    g(" 40", "10");
+    g("  1", "60");
+    g(" 72", "0");
+    g(" 11", "1000");
+    g(" 21", "200");
+    g("  0", "ENDSEC");
+    g("  0", "EOF");
+    return d;
+}
+
+// Entities on the contour layer by type.
+struct LayerCount {
+    int polylines = 0, vertices = 0, texts = 0, points = 0;
+};
+
+class ContourCommands : public TimedViews {
+protected:
+    void SetUp() override {
+        TimedViews::SetUp();
+        previousLaunch_ = SetContourLaunch(
+            [this](TWindow*, int16 kind, FContourZone& zone, FZORDocument& document,
+                   PtHolder<FBarrierDesign>& first, PtHolder<FBarrierDesign>& second) {
+                ++launches_;
+                launchedKind_ = kind;
+                launchedZone_ = zone.name_.c_str();
+                if (onLaunch_) onLaunch_();
+                if (!launchOk_) return false;
+                auto load = [&](PtHolder<FBarrierDesign>& into) {
+                    PtObject* o = nullptr;
+                    ASSERT_EQ(document.GetDatabase()->Load(designId_, o), PtOK);
+                    into.reset(static_cast<FBarrierDesign*>(o));
+                };
+                load(first);
+                if (kind == 2) load(second);
+                return true;
+            });
+        InstallContourCommands();  // as the program's start does
+        previousChooser_ = FContourFileManager::SetFileChooser(
+            [this](TWindow*, TOpenSaveData& data, const char* title, bool save) {
+                titles_.push_back(title);
+                filters_.push_back(data.Filter);
+                directories_.push_back(data.InitialDir);
+                (void)save;
+                if (files_.empty()) return false;
+                data.FileName = files_.front();
+                files_.erase(files_.begin());
+                return !data.FileName.empty();
+            });
+    }
+    void TearDown() override {
+        FContourFileManager::SetFileChooser(std::move(previousChooser_));
+        SetContourLaunch(std::move(previousLaunch_));
+        TimedViews::TearDown();
+        ClearPlanViewInstallers();
+        FPlanViewTargets targets = PlanViewTargets();
+        targets.calculateContour = {};
+        SetPlanViewTargets(std::move(targets));
+    }
+
+    // The study with a barrier design "Design A", opened in a plan view.
+    void OpenStudy(const SampleStudy& study, int16 tolerance = 1) {
+        runDir_ = WriteRun("contours", study);
+        {
+            PtBase db;
+            PtDictionary* dictionary = nullptr;
+            PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+            db.Connect();
+            ASSERT_EQ(db.Open(runDir_.c_str(), 2, dictionary, ProgramClassList()), PtOK);
+            db.BeginTransaction();
+            PtHolder<FBarrierDesign> design(new FBarrierDesign);
+            design->name_ = "Design A";
+            ASSERT_EQ(design->Assign(&db), PtOK);
+            ASSERT_EQ(design->Store(), PtOK);
+            designId_ = design->GetId();
+            std::vector<PtObjectId> zones;
+            ASSERT_EQ(db.ListIds(FContourZone::StaticClassInfo(), zones), PtOK);
+            for (PtObjectId id : zones) {
+                PtObject* o = nullptr;
+                ASSERT_EQ(db.Load(id, o), PtOK);
+                static_cast<FContourZone*>(o)->tolerance_ = tolerance;
+                ASSERT_EQ(o->Store(), PtOK);
+                o->Release();
+            }
+            design.reset();
+            ASSERT_EQ(db.CommitTransaction(), PtOK);
+            db.Close();
+            PtBase::ReleaseDictionary(dictionary);
+        }
+        OpenRun(runDir_);
+        view_ = FindView<FPlanView>();
+        ASSERT_NE(view_, nullptr);
+        Picture(view_);
+        manager_ = ContourFileManagerOf(*view_);
+        ASSERT_NE(manager_, nullptr);
+        boxes_->Clear();
+    }
+    // A zone over the standard study's receivers and nothing to hear: every point is quick.
+    static SampleStudy QuietStudy() {
+        SampleStudy study;
+        SampleReceiver r;
+        r.name = "R1";
+        r.point = {1000, 200, 0};
+        study.receivers.push_back(r);
+        study.outlines.push_back(
+            {kTypeContourZone,
+             "Study Area",
+             {{-100, -250, 0}, {2100, -250, 0}, {2100, 500, 0}, {-100, 500, 0}},
+             0});
+        return study;
+    }
+    void SelectZone() { view_->CmSelectKind(kEntityContourZone); }
+
+    // A shell script as the plotter: it keeps its configuration, its grid and its pid, then
+    // runs body.
+    void UseFakePlotter(const std::string& body) {
+        fs::create_directories(bin_.path());
+        const fs::path script = bin_.path() / "nmplot";
+        const std::string pid = (bin_.path() / "pid").string();
+        const std::string seen = (bin_.path() / "seen.cfg").string();
+        std::ofstream(script) << "#!/bin/sh\necho $$ > \"" << pid << ".part\"\nmv \"" << pid
+                              << ".part\" \"" << pid << "\"\ncp \"$4\" \"" << seen
+                              << ".part\"\nmv \"" << seen << ".part\" \"" << seen << "\"\n"
+                              << body << "\n";
+        ::chmod(script.c_str(), 0755);
+        WritePrivateProfileString("NMPLOT", "NMPlotExecutable", script.string(), kVekIniFile);
+    }
+    // The fake plotter that hands over the prepared drawing.
+    void UsePreparedDrawing() {
+        const fs::path prepared = bin_.path() / "prepared.dxf";
+        fs::create_directories(bin_.path());
+        std::ofstream(prepared, std::ios::binary) << PlotterDrawing();
+        UseFakePlotter("cp \"" + prepared.string() + "\" \"" + runDir_ + "/nmplot.dxf\"");
+    }
+
+    KX_DATA_AREA* Area() { return dynamic_cast<FKXData*>(Doc()->GetDrawingData())->GetDataArea(); }
+    LayerCount CountLayer() {
+        LayerCount c;
+        for (const LL_LIST_ITEM* i = Area()->entities->head; i; i = i->next) {
+            const auto* e = static_cast<const KX_ENTITY*>(i->data);
+            if (std::string(e->layer) != kContourLayer) continue;
+            if (e->type == KX_POLYLINE) {
+                ++c.polylines;
+                const auto* p = static_cast<const KX_POLYLINE_ENT*>(e->data);
+                c.vertices += p->vertices->count;
+            }
+            if (e->type == KX_TEXT) ++c.texts;
+            if (e->type == KX_POINT) ++c.points;
+        }
+        return c;
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> out;
+        for (const auto& b : boxes_->Boxes()) out.push_back(b.text);
+        return out;
+    }
+    // Presses Cancel of the contour progress dialog once its first line reads the text.
+    void CancelWhenLineReads(uint32 textId, std::function<bool()> ready = {}) {
+        auto* timer = new QTimer(QApplication::instance());
+        const std::string text = ApplicationText(textId);
+        QObject::connect(timer, &QTimer::timeout, [timer, text, ready] {
+            if (ready && !ready()) return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* gauge = dynamic_cast<FTimerGaugeDialog*>(TWindow::FromHandle(w));
+                if (!gauge || gauge->GetLine1() != text) continue;
+                gauge->CmCancel();
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+        });
+        timer->start(5);
+    }
+
+    TempDir bin_;
+    std::string runDir_;
+    PtObjectId designId_ = 0;
+    FPlanView* view_ = nullptr;
+    FContourFileManager* manager_ = nullptr;
+    int launches_ = 0;
+    int16 launchedKind_ = -1;
+    std::string launchedZone_;
+    bool launchOk_ = true;
+    std::function<void()> onLaunch_;
+    std::vector<std::string> files_, titles_, filters_, directories_;
+    FContourLaunch previousLaunch_;
+    FContourFileManager::FileChooser previousChooser_;
+};
+
+TEST_F(ContourCommands, RefusalsComeBeforeAnythingIsComputed) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    // Nothing selected.
+    CalculateContours(view_, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Please select a contour zone"});
+    EXPECT_EQ(launches_, 0);
+
+    // A second calculation started while the first one waits in its dialog does nothing.
+    SelectZone();
+    boxes_->Clear();
+    launchOk_ = false;
+    onLaunch_ = [this] { CalculateContours(view_, 1); };
+    CalculateContours(view_, 0);
+    EXPECT_EQ(launches_, 1);
+    EXPECT_EQ(launchedZone_, "Study Area");
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    onLaunch_ = {};
+
+    // No plotter named: told once the designs are chosen, before any grid or purge.
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", "", kVekIniFile);
+    launchOk_ = true;
+    CalculateContours(view_, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to locate NMPLOT entry in vek.ini."});
+    EXPECT_FALSE(fs::exists(runDir_ + "/temp.grd"));
+    EXPECT_TRUE(manager_->IsGridPathEmpty());
+    EXPECT_EQ(CountLayer().points, 0);
+}
+
+TEST_F(ContourCommands, ZeroToleranceIsRefusedBeforeTheDialog) {
+    OpenStudy(QuietStudy(), 0);
+    UsePreparedDrawing();
+    SelectZone();
+    CalculateContours(view_, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Precision must be greater than 0"});
+    EXPECT_EQ(launches_, 0);
+}
+
+TEST_F(ContourCommands, CalculationDrawsThePlottersLinesCutToTheZone) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    view_->GetDisplayState().SetReceiversShown(1);
+    CalculateContours(view_, 0);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+    EXPECT_EQ(launchedKind_, 0);
+    const LayerCount c = CountLayer();
+    EXPECT_EQ(c.polylines, 1);  // the line outside the zone went
+    EXPECT_EQ(c.vertices, 3);   // and so did the other's last segment
+    EXPECT_EQ(c.texts, 1);
+    EXPECT_GT(c.points, 0);  // the grid's values
+    EXPECT_TRUE(manager_->IsGridUnsaved());
+    EXPECT_EQ(manager_->GetGridPath(), runDir_ + "/temp.grd");
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+    EXPECT_EQ(manager_->GetKind(), 0);
+    EXPECT_EQ(view_->GetDisplayState().ContoursShown(), 1);
+    EXPECT_EQ(view_->GetDisplayState().ReceiversShown(), 0);
+    EXPECT_EQ(view_->GetDisplayState().ReceiverTextShown(), 0);
+    // The absolute levels went to the plotter: 0 to 150 by 5.
+    const std::string cfg = Read(bin_.path() / "seen.cfg");
+    EXPECT_NE(cfg.find(" 1.500000e+02\n"), std::string::npos);
+    EXPECT_EQ(cfg.find(" -3.000000e+01\n"), std::string::npos);
+    EXPECT_FALSE(IsLongOperationRunning());
+
+    // The recalculation's menu text names the grid.
+    TCommandEnabler ce(kCmRecalcContours);
+    ASSERT_TRUE(view_->EvCommandEnable(ce));
+    EXPECT_TRUE(ce.GetEnabled());
+    EXPECT_EQ(ce.GetText(), "Recalculate Contours from temp.grd...");
+
+    // A second calculation asks about the unsaved grid and set; No keeps both.
+    boxes_->QueueAnswer(IDNO);
+    CalculateContours(view_, 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "This will overwrite the unsaved grid file. Continue?");
+    EXPECT_TRUE(manager_->IsGridUnsaved());
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+}
+
+TEST_F(ContourCommands, CancelDuringTheGridLeavesNoGrid) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    CancelWhenLineReads(26062);
+    CalculateContours(view_, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Could not generate contour data"});
+    EXPECT_TRUE(manager_->IsGridPathEmpty());
+    EXPECT_FALSE(manager_->IsContourSetUnsaved());
+    EXPECT_EQ(CountLayer().points, 0);
+    EXPECT_FALSE(fs::exists(bin_.path() / "pid"));  // the plotter never started
+}
+
+TEST_F(ContourCommands, CancelWhileThePlotterRunsEndsItAndKeepsTheGrid) {
+    OpenStudy(QuietStudy());
+    UseFakePlotter("exec sleep 30");
+    SelectZone();
+    // Once the plotter has kept its pid and configuration.
+    CancelWhenLineReads(25073, [this] { return fs::exists(bin_.path() / "seen.cfg"); });
+    const auto start = std::chrono::steady_clock::now();
+    CalculateContours(view_, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_TRUE(manager_->IsGridUnsaved());
+    EXPECT_FALSE(manager_->IsContourSetUnsaved());
+    EXPECT_EQ(CountLayer().polylines, 0);
+    const int pid = std::stoi(Read(bin_.path() / "pid"));
+    EXPECT_NE(::kill(pid, 0), 0);  // ended and reaped
+    // Level differences take the relative levels, -30 to 30.
+    EXPECT_NE(Read(bin_.path() / "seen.cfg").find(" -3.000000e+01\n"), std::string::npos);
+}
+
+TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    // Nothing calculated yet.
+    manager_->SaveContourSet();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No contour to save"});
+    SelectZone();
+    CalculateContours(view_, 0);
+    const LayerCount drawn = CountLayer();
+    boxes_->Clear();
+
+    // A sound-level set under ".nrc" is refused and the dialog comes back.
+    const std::string set = runDir_ + "/first.slc";
+    files_ = {runDir_ + "/first.nrc", set};
+    manager_->SaveContourSet();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Cannot change extension"});
+    ASSERT_EQ(titles_.size(), 2u);
+    EXPECT_EQ(titles_[0], "Save Contour Set");
+    EXPECT_EQ(filters_[0], "Sound Level (*.slc)|*.slc|");
+    EXPECT_EQ(directories_[0], runDir_);
+    EXPECT_TRUE(fs::exists(set));
+    EXPECT_FALSE(manager_->IsContourSetUnsaved());
+
+    // Loaded back: the same entities; kind and zone stay.
+    const FZonePolygon* zone = manager_->GetZonePolygon();
+    PurgeEntitiesOnLayer(Area(), kContourLayer);
+    files_ = {set};
+    titles_.clear();
+    filters_.clear();
+    manager_->LoadContourSet();
+    EXPECT_EQ(titles_, std::vector<std::string>{"Load Contour"});
+    EXPECT_NE(filters_[0].find("Noise Reduction (*.nrc)|*.nrc|"), std::string::npos);
+    const LayerCount loaded = CountLayer();
+    EXPECT_EQ(loaded.polylines, drawn.polylines);
+    EXPECT_EQ(loaded.texts, drawn.texts);
+    EXPECT_EQ(loaded.points, drawn.points);
+    EXPECT_EQ(manager_->GetKind(), 0);
+    EXPECT_EQ(manager_->GetZonePolygon(), zone);
+
+    // A set that cannot be written is told and stays unsaved.
+    manager_->SetContourSet(1);
+    boxes_->Clear();
+    files_ = {runDir_ + "/no such directory/set.nrc"};
+    manager_->SaveContourSet();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("could not be written"), std::string::npos);
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+
+    // Deleting a set that is not there is told.
+    boxes_->Clear();
+    files_ = {runDir_ + "/gone.slc"};
+    manager_->DeleteContourSet();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("Could not delete the file"), std::string::npos);
+}
+
+TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    CalculateContours(view_, 2);
+    ASSERT_TRUE(manager_->IsGridUnsaved());
+    files_ = {runDir_ + "/diff.txt", runDir_ + "/diff.grd"};
+    manager_->SaveGridFile();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Cannot change extension"});
+    EXPECT_TRUE(fs::exists(runDir_ + "/diff.grd"));
+    EXPECT_FALSE(fs::exists(runDir_ + "/temp.grd"));
+    EXPECT_FALSE(manager_->IsGridUnsaved());
+    EXPECT_EQ(manager_->GetGridName(), "diff.grd");
+
+    // Attached afresh to another view's state: the level-difference kind comes from the file,
+    // so a recalculation writes the relative levels.
+    manager_->ResetGrid();
+    manager_->SetContourSet(0);
+    manager_->ClearContourSetUnsaved();
+    manager_->ClearZonePolygon();
+    files_ = {runDir_ + "/diff.grd"};
+    manager_->AttachGrid();
+    EXPECT_EQ(manager_->GetKind(), 2);
+    EXPECT_FALSE(manager_->IsGridUnsaved());
+    ASSERT_NE(manager_->GetZonePolygon(), nullptr);
+    EXPECT_EQ(manager_->GetZonePolygon()->GetCount(), 4);
+    boxes_->Clear();
+    fs::remove(bin_.path() / "seen.cfg");
+    RecalculateContours(view_);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_NE(Read(bin_.path() / "seen.cfg").find(" -3.000000e+01\n"), std::string::npos);
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+    EXPECT_EQ(manager_->GetKind(), 2);
+    EXPECT_EQ(CountLayer().polylines, 1);
+
+    // Deleting the attached grid detaches it; a second delete of it is told.
+    files_ = {runDir_ + "/diff.grd"};
+    manager_->DeleteGridFile();
+    EXPECT_FALSE(fs::exists(runDir_ + "/diff.grd"));
+    EXPECT_TRUE(manager_->IsGridPathEmpty());
+    files_ = {runDir_ + "/diff.grd"};
+    manager_->DeleteGridFile();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("Could not delete the file"), std::string::npos);
+    boxes_->Clear();
+    RecalculateContours(view_);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No grid file attached"});
+    TCommandEnabler ce(kCmRecalcContours);
+    ASSERT_TRUE(view_->EvCommandEnable(ce));
+    EXPECT_FALSE(ce.GetEnabled());
+    EXPECT_EQ(ce.GetText(), "Recalculate Contours...");
+}
+
+// The whole command in the program: the zone picked with the mouse, 234 from the menu, our
+// plotter on the sample run, the clock moved on through the polls.
+TEST_F(ContourCommands, SampleRunWithOurPlotter) {
+    OpenStudy(SampleRunOfEveryKind());
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
+    {
+        PtHolder<FPreferences> p(Doc()->GetPreferences());
+        p->soundLevelContours_ = {50, 80, 5};
+        ASSERT_EQ(p->Store(), PtOK);
+    }
+    view_->GetDisplayState().SetContourZonesShown(1);
+    // The zone's lower edge, away from every other object.
+    Click(view_, At(view_, 1800, -250));
+    ASSERT_FALSE(view_->GetSelection().empty());
+    ASSERT_EQ(view_->GetSelection().back()->GetEntityType(), kEntityContourZone);
+
+    auto* ticks = new QTimer(QApplication::instance());
+    QObject::connect(ticks, &QTimer::timeout, [this] { clock_->Advance(2000); });
+    ticks->start(20);
+    EXPECT_TRUE(app_->RouteCommand(kCmSoundLevelContour));
+    ticks->stop();
+    delete ticks;
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+    const LayerCount c = CountLayer();
+    EXPECT_GT(c.polylines, 0);
+    EXPECT_EQ(view_->GetDisplayState().ContoursShown(), 1);
+    EXPECT_EQ(view_->GetDisplayState().ReceiversShown(), 0);
+    Save(Picture(view_), "plan-view-contours.png");
+}
+
+}  // namespace
+}  // namespace vek::test
