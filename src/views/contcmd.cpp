@@ -18,6 +18,7 @@
 #include "platform/db/dberror.h"
 #include "resources/ids.h"
 #include "scrnenty/fkxdata.h"
+#include "views/bdopndlg.h"
 #include "views/contfile.h"
 #include "views/planview.h"
 
@@ -29,8 +30,34 @@ constexpr const char* kModule = "CONTOUR";
 constexpr const char* kContourError = "Contour Error";
 constexpr const char* kProgressCaption = "Contour Calculation";
 
+// The launch dialogs: the design (for a level difference the two designs) chosen by name and
+// loaded into the holders.
+bool AskForContourDesigns(TWindow* parent, int16 kind, FContourZone& zone, FZORDocument& document,
+                          PtHolder<FBarrierDesign>& first, PtHolder<FBarrierDesign>& second) {
+    FBarrierDesignOnDemand primary, other;
+    if (kind == 2) {
+        FMultiContourLaunchDialog dialog(parent, kind, &zone, primary, other, &document);
+        if (dialog.Execute() != IDOK || primary.IsEmpty() || other.IsEmpty()) return false;
+    } else {
+        FContourLaunchDialog dialog(parent, kind, &zone, primary, &document);
+        if (dialog.Execute() != IDOK || primary.IsEmpty()) return false;
+    }
+    if (const int16 st = primary.Get(first.out()); st != PtOK) {
+        ReportDBError(parent, st, kModule, __LINE__);
+        return false;
+    }
+    if (kind == 2) {
+        if (const int16 st = other.Get(second.out()); st != PtOK) {
+            ReportDBError(parent, st, kModule, __LINE__);
+            first.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
 FContourLaunch& LaunchSlot() {
-    static FContourLaunch launch;
+    static FContourLaunch launch = AskForContourDesigns;
     return launch;
 }
 
@@ -139,6 +166,7 @@ FTimerProgressDialog* StartContourRun(FLongRun& op) {
 }  // namespace
 
 FContourLaunch SetContourLaunch(FContourLaunch launch) {
+    if (!launch) launch = AskForContourDesigns;
     return std::exchange(LaunchSlot(), std::move(launch));
 }
 
