@@ -24,6 +24,8 @@
 #include "scrnenty/fkxdata.h"
 #include "tables/tbltpl.h"
 #include "views/arcview.h"
+#include "views/barrview.h"
+#include "views/bdopndlg.h"
 #include "views/contcmd.h"
 #include "views/listview.h"
 #include "views/rgstrdlg.h"
@@ -53,6 +55,42 @@ int OwlMain(int argc, char* argv[]) {
         InstallArcViews();
         InstallRegistrationDialogs();
         InstallContourCommands();
+        InstallBarrierViews();
+        {
+            // The design's tables, and its names asked in the design-name dialogs.
+            FBarrierViewServices services = BarrierViewServices();
+            services.soundLevels = [](FZORDocument& run, FBarrierDesign* design) {
+                return ShowSoundLevelsTable(run, design) != nullptr;
+            };
+            services.diagnosisByBarrier = [](FZORDocument& run, FBarrierDesign* design) {
+                return ShowDiagnosisByBarrierTable(run, design) != nullptr;
+            };
+            services.diagnosisByVehicle = [](FZORDocument& run, FBarrierDesign* design) {
+                return ShowDiagnosisByVehicleTable(run, design) != nullptr;
+            };
+            services.barrierDetails = [](FZORDocument& run, FBarrierDesign* design) {
+                return ShowBarrierDetailsTable(run, design) != nullptr;
+            };
+            services.barrierSegmentDetails = [](FZORDocument& run, FBarrierDesign* design) {
+                return ShowBarrierSegmentDetailsTable(run, design) != nullptr;
+            };
+            services.askDesignName = [](TWindow* parent, FZORDocument& run,
+                                        FBarrierDesign* design, std::string& name) {
+                FBarrierDesignOnDemand open(design);
+                FBarrierDesignSaveAsDialog dialog(parent, open, &run);
+                if (dialog.Execute() != IDOK || dialog.accepted != 1) return false;
+                name = dialog.name;
+                return true;
+            };
+            services.chooseDesign = [](TWindow* parent, FZORDocument& run) -> FBarrierDesign* {
+                FBarrierDesignOnDemand chosen;
+                FBarrierDesignDialog dialog(parent, chosen, &run);
+                if (dialog.Execute() != IDOK || chosen.IsEmpty()) return nullptr;
+                FBarrierDesign* design = nullptr;
+                return chosen.Get(design) == PtOK ? design : nullptr;
+            };
+            SetBarrierViewServices(std::move(services));
+        }
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();

@@ -6,6 +6,7 @@
 #include "platform/core/uiservices.h"
 #include "resources/ids.h"
 #include "views/arcview.h"
+#include "views/barrview.h"
 #include "views/listview.h"
 #include "views/persview.h"
 #include "views/plansect.h"
@@ -38,6 +39,8 @@ void RegisterViewTemplates(TDocManager& manager) {
         kRoadwayProfileViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FSkewView>>(
         kSkewSectionName, "*", "", "RUN", kTemplateFlags | dtHidden));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBarrierElevationView>>(
+        kBarrierViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
         kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
 }

@@ -1,0 +1,275 @@
+// The barrier elevation view, offscreen: a design opened through the plan's hook, its
+// segments stepped through and perturbed with Shift and the arrows (limits, clamping, the
+// beep, the boxes), a design never remembered leaving nothing in the run, Remember As on an
+// unnamed and on a named design, and the line of sight run and marked.
+#include "views/barrview.h"
+
+#include <QtTest/QTest>
+
+#include "nobject/barrdesn.h"
+#include "scrnenty/bdenty.h"
+#include "viewfixture.h"
+
+namespace vek::test {
+namespace {
+
+class BarrierViewTest : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        InstallBarrierViews();
+    }
+    void TearDown() override {
+        SetBarrierViewServices({});
+        ProgramViews::TearDown();
+    }
+    // A run of a three-point wall (10 ft, 2 up, 1 down) between a roadway and two receivers,
+    // and a new design of all of it shown in a barrier view, as the plan's New makes it.
+    FBarrierElevationView* Open() {
+        SampleStudy study;
+        SampleBarrier wall;
+        wall.name = "W";
+        wall.points = {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}};
+        wall.heightFeet = 10;
+        wall.stepsUp = 2;
+        wall.stepsDown = 1;
+        wall.incrementFeet = 2;
+        study.barriers.push_back(wall);
+        study.receivers.push_back({"R1", {50, 60, 0}, 5});
+        study.receivers.push_back({"R2", {150, 60, 0}, 5});
+        SampleRoadway road;
+        road.name = "Road";
+        road.points = {{-50, -60, 0}, {250, -60, 0}};
+        study.roadways.push_back(road);
+        OpenRun(WriteRun("design", study));
+        PtBase* db = Doc()->GetDatabase();
+        auto* design = new FBarrierDesign;
+        design->subsourceHeight_ = 8;
+        FBarrier* barrier = Doc()->GetFirstMember(Doc()->barrierSet.get());
+        auto* wrapper = new FBarrierWrapper(barrier);
+        wrapper->Assign(db);
+        EXPECT_EQ(wrapper->Store(), PtOK);
+        wrapperId_ = wrapper->GetId();
+        design->wrappers_.Append(wrapper);
+        wrapper->Release();
+        barrier->Release();
+        for (long i = 0; i < Doc()->receiverSet->GetNum(); ++i) {
+            PtObject* r = nullptr;
+            Doc()->receiverSet->GetMember(r, i, PtSTART);
+            design->receivers_.Append(dynamic_cast<FReceiver*>(r));
+            r->Release();
+        }
+        design->Assign(db);
+        design->name_ = "unsaved";
+        EXPECT_TRUE(PlanViewTargets().showBarrierDesign(*Doc(), design));
+        design->Release();
+        auto* view = FindView<FBarrierElevationView>();
+        EXPECT_NE(view, nullptr);
+        if (!view) return nullptr;
+        view->GetHandle()->resize(800, 500);
+        view->GetHandle()->setFocus();
+        Grab(view);
+        boxes_->Clear();
+        return view;
+    }
+    static QImage Grab(FBarrierElevationView* view) {
+        QApplication::processEvents();
+        return view->GetHandle()->grab().toImage();
+    }
+    static void Key(FBarrierElevationView* view, Qt::Key key) {
+        QTest::keyClick(view->GetHandle(), key, Qt::ShiftModifier);
+    }
+    std::vector<FBDBarrierScreenEntity*> Walls(FBarrierElevationView* view) {
+        std::vector<FBDBarrierScreenEntity*> out;
+        for (FScreenEntity* e : view->GetDesignData()->Entities())
+            if (auto* w = dynamic_cast<FBDBarrierScreenEntity*>(e)) out.push_back(w);
+        return out;
+    }
+    void Select(FBarrierElevationView* view, std::vector<int> segments) {
+        FScreenEntityList list;
+        for (int s : segments) list.push_back(Walls(view).at(size_t(s)));
+        view->ReplaceSelection(list);
+    }
+    int16 Step(FBarrierElevationView* view, int segment) {
+        FPerturb* p = nullptr;
+        EXPECT_EQ(Walls(view).at(size_t(segment))->PerturbRef().Get(p), PtOK);
+        const int16 step = p->step_;
+        p->Release();
+        return step;
+    }
+    void SetStep(FBarrierElevationView* view, int segment, int16 step) {
+        FPerturb* p = nullptr;
+        ASSERT_EQ(Walls(view).at(size_t(segment))->PerturbRef().Get(p), PtOK);
+        p->step_ = step;
+        p->Store();
+        p->Release();
+    }
+    std::string LastBox() { return boxes_->Boxes().empty() ? "" : boxes_->Boxes().back().text; }
+
+    PtObjectId wrapperId_ = kNoObject;
+};
+
+TEST_F(BarrierViewTest, ShiftArrowsPerturbWithinTheStepsAndBeepAtTheEnds) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->GetViewName(), "Barrier View-unsaved");
+    ASSERT_EQ(Walls(view).size(), 2u);
+    Select(view, {0});
+    ASSERT_EQ(Step(view, 0), 2);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 3);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 4);
+    EXPECT_EQ(ui_->beeps, 0);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 4);
+    EXPECT_EQ(ui_->beeps, 1);
+    EXPECT_TRUE(view->VnIsDirty());
+    for (int i = 0; i < 4; ++i) Key(view, Qt::Key_Down);
+    EXPECT_EQ(Step(view, 0), 0);
+    EXPECT_EQ(ui_->beeps, 1);
+    Key(view, Qt::Key_Down);
+    EXPECT_EQ(ui_->beeps, 2);
+    // Stored steps outside the range are brought into it.
+    SetStep(view, 0, 7);
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 4);
+    SetStep(view, 0, -1);
+    Key(view, Qt::Key_Down);
+    EXPECT_EQ(Step(view, 0), 0);
+    // Two selected, one at its top: the other goes up, no beep.
+    SetStep(view, 0, 4);
+    Select(view, {0, 1});
+    const int beeps = ui_->beeps;
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 4);
+    EXPECT_EQ(Step(view, 1), 3);
+    EXPECT_EQ(ui_->beeps, beeps);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << LastBox();
+    // The wall's height text follows the step.
+    const auto* text = static_cast<const KX_TEXT_ENT*>(Walls(view)[1]->GetHeightText()->data);
+    EXPECT_STREQ(text->text, "12.00");
+}
+
+TEST_F(BarrierViewTest, SegmentCommandsNeedTheirSelection) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // Nothing selected, or only a receiver and a roadway: 25614.
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(LastBox(), "You must select at least one Barrier Segment.");
+    FScreenEntityList others;
+    for (FScreenEntity* e : view->GetDesignData()->Entities())
+        if (e->GetEntityType() == kEntityReceiver || e->GetEntityType() == kEntityRoadway)
+            others.push_back(e);
+    ASSERT_FALSE(others.empty());
+    view->ReplaceSelection(others);
+    boxes_->Clear();
+    view->Perturb(false);
+    EXPECT_EQ(LastBox(), "You must select at least one Barrier Segment.");
+    // Next with two selected: 25012.
+    Select(view, {0, 1});
+    boxes_->Clear();
+    Key(view, Qt::Key_Right);
+    EXPECT_EQ(LastBox(), "You must select a single Barrier Segment.");
+    // Right from the first segment selects the second; Right again and Left from the first do
+    // nothing.
+    Select(view, {0});
+    boxes_->Clear();
+    Key(view, Qt::Key_Right);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetSelection()[0], Walls(view)[1]);
+    Key(view, Qt::Key_Right);
+    EXPECT_EQ(view->GetSelection()[0], Walls(view)[1]);
+    Key(view, Qt::Key_Left);
+    EXPECT_EQ(view->GetSelection()[0], Walls(view)[0]);
+    Key(view, Qt::Key_Left);
+    EXPECT_EQ(view->GetSelection()[0], Walls(view)[0]);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << LastBox();
+}
+
+TEST_F(BarrierViewTest, ADesignNeverRememberedLeavesNothingInTheRun) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    PtObject* loaded = nullptr;
+    ASSERT_EQ(Doc()->GetDatabase()->Load(wrapperId_, loaded), PtOK);
+    loaded->Release();
+    // A step changed, then No to remembering it as the view closes.
+    Select(view, {0});
+    Key(view, Qt::Key_Up);
+    ASSERT_TRUE(view->VnIsDirty());
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDNO);
+    view->GetParent()->GetHandle()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Barrier Design Has Changed.  Do You Wish To Remember It?");
+    EXPECT_EQ(FindView<FBarrierElevationView>(), nullptr);
+    EXPECT_EQ(Doc()->GetDatabase()->Load(wrapperId_, loaded), PtErrNotFound);
+}
+
+TEST_F(BarrierViewTest, RememberAsRenamesAnUnnamedDesignAndCopiesANamedOne) {
+    std::string answer = "First";
+    FBarrierViewServices services;
+    services.askDesignName = [&answer](TWindow*, FZORDocument&, FBarrierDesign*,
+                                       std::string& name) {
+        name = answer;
+        return true;
+    };
+    SetBarrierViewServices(services);
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    FBarrierDesign* first = view->GetDesign();
+    view->CmRememberAs();
+    EXPECT_EQ(view->GetDesign(), first);
+    EXPECT_EQ(first->name_.str(), "First");
+    EXPECT_TRUE(first->IsStored());
+    EXPECT_FALSE(view->VnIsDirty());
+    first->Hold();
+    answer = "Second";
+    view->CmRememberAs();
+    FBarrierDesign* second = view->GetDesign();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->name_.str(), "Second");
+    EXPECT_STREQ(view->GetViewName(), "Barrier View-Second");
+    // The copy has steps of its own: perturbing it leaves the remembered design's alone.
+    Grab(view);
+    Select(view, {0});
+    Key(view, Qt::Key_Up);
+    EXPECT_EQ(Step(view, 0), 3);
+    FBarrierWrapper* wrapper = nullptr;
+    ASSERT_EQ(first->wrappers_.Get(wrapper, 0, PtSTART), PtOK);
+    FPerturb* perturb = nullptr;
+    ASSERT_EQ(wrapper->perturbs_.Get(perturb, 0, PtSTART), PtOK);
+    EXPECT_EQ(perturb->step_, 2);
+    perturb->Release();
+    wrapper->Release();
+    first->Release();
+}
+
+TEST_F(BarrierViewTest, LineOfSightMarksTheWallsCrossings) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->CmLineOfSight();
+    int marks = 0;
+    for (FScreenEntity* e : view->GetDesignData()->Entities())
+        marks += e->GetEntityType() == kEntityLineOfSight;
+    EXPECT_GT(marks, 0);
+    EXPECT_TRUE(view->VnIsDirty());
+    EXPECT_GT(view->GetDesign()->roadways_.GetNum(), 0);
+    // Lowering both segments to no wall turns the marks red.
+    Select(view, {0, 1});
+    for (int i = 0; i < 3; ++i) Key(view, Qt::Key_Down);
+    Select(view, {0});
+    Key(view, Qt::Key_Up);
+    Key(view, Qt::Key_Up);
+    Key(view, Qt::Key_Up);
+    const QImage picture = Grab(view);
+    Save(picture, "barrier_view.png");
+    int coloured = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) coloured += IsRed(picture.pixel(x, y));
+    EXPECT_GT(coloured, 50);
+}
+
+}  // namespace
+}  // namespace vek::test
