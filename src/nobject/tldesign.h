@@ -21,6 +21,10 @@ using TLDesignOnDemand = PtOnDemand<TLDesign>;
 // The result of a parallel receiver that has none.
 constexpr float32 kNoParallelResult = 3.37e38f;
 
+// Heights of a roadway's three sub-sources above its point (ft): the tyres and
+// pavement, the engines, the stacks of heavy trucks.
+inline constexpr double kTLSubsourceHeights[3] = {0.0, 5.0, 12.0};
+
 // Calculation states of a design.
 constexpr int16 kTLNotCalculated = 0;
 constexpr int16 kTLResultsValid = 1;

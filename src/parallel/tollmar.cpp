@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* kModule = "TOLLMAR";
 
-// Heights of the three sub-sources of a roadway above its point.
-constexpr double kUpperHeight = 5.0;
-constexpr double kStackHeight = 12.0;
-
 // How often the progress dialog lets messages through while rays are traced.
 constexpr int16 kPollEvery = 500;
 
@@ -172,12 +168,11 @@ int16 Tollmar::ConvertRoadways(TLDesign* design, double& baseSum, int& roadways)
             return s;  // shown by the emission
         const double x = walk.GetPoint()->x_.Value();
         const double y = walk.GetPoint()->y_.Value();
-        const double heights[3] = {0.0, kUpperHeight, kStackHeight};
         for (int i = 0; i < 3; ++i) {
             soustruct s;
             s.number = ++subsourceCount_;
             s.x = x;
-            s.z = y + heights[i];
+            s.z = y + kTLSubsourceHeights[i];
             s.level50 = levels[i];
             subsources_.push_back(s);
         }

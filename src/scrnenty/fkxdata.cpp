@@ -14,6 +14,8 @@
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
+#include "nobject/tldesign.h"
+#include "scrnenty/pbarenty.h"
 #include "scrnenty/planenty.h"
 
 namespace vek {
@@ -176,8 +178,11 @@ FScreenEntity* FKXData::NewEntity(FPolylineObject* object, const FPointOnDemand&
             return new FContourZoneScreenEntity(previous, current, object);
         case kTypeDXFPolyline:
             return new FDXFScreenEntity(previous, current, object);
+        case kTypeTLDesign:
+            // Its cross-section line; the members draw in the design's own views.
+            return new FPBDesignScreenEntity(previous, current, static_cast<TLDesign*>(object));
         default:
-            return nullptr;  // parallel-barrier designs draw in their own views
+            return nullptr;
     }
 }
 
