@@ -17,6 +17,7 @@
 #include "document/printscale.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
+#include "parallel/pbarview.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "platform/tablet/qttablet.h"
@@ -28,6 +29,7 @@
 #include "views/bdopndlg.h"
 #include "views/contcmd.h"
 #include "views/listview.h"
+#include "views/pbaropen.h"
 #include "views/rgstrdlg.h"
 #include "views/viewtpl.h"
 
@@ -94,6 +96,7 @@ int OwlMain(int argc, char* argv[]) {
         InstallKXDrawingData();
         InstallListViews();
         InstallPrintScaleDialog();
+        InstallParallelBarrierViews();
         newproApp app(std::move(manager));
         // A puck is heard once the application exists; without one nothing opens.
         InstallQtTablet();
@@ -111,6 +114,7 @@ int OwlMain(int argc, char* argv[]) {
         result = app.Run();
     }
     SetPrintScaleDialogRunner({});
+    SetParallelBarrierViewMaker({});
     SetListViewMaker({});
     SetDrawingDataMaker({});
     SetProgressDialogFactory({});

@@ -590,6 +590,7 @@ const StringEntry kStrings[] = {
     {26113, "Current data is valid.\nDiscard and recalculate?"},
     {26114, "Process completed successfully"},
     {26115, "Process Aborted"},
+    {26130, "Current data has not been remembered.\nPlease 'Remember' the data first"},
     // A point or object number at the 16-bit limit.
     {26101,
      "The numbering of new points of this kind has reached its limit of 32767. Renumber them to "

@@ -293,11 +293,14 @@ bool FKXCADWindow::DeviceToWorld(int32 x, int32 y, FKXPoint& world) {
 
 void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
     // White, whatever the library's background index says.
-    const gdi::HGDIOBJ brush = dc.SelectObject(gdi::GetStockObject(gdi::WHITE_BRUSH));
-    const gdi::HGDIOBJ pen = dc.SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
-    dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
-    dc.SelectObject(brush);
-    dc.SelectObject(pen);
+    const auto whiten = [&dc, &rect] {
+        const gdi::HGDIOBJ brush = dc.SelectObject(gdi::GetStockObject(gdi::WHITE_BRUSH));
+        const gdi::HGDIOBJ pen = dc.SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
+        dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+        dc.SelectObject(brush);
+        dc.SelectObject(pen);
+    };
+    whiten();
     if (!viewportReady_ && theZORKXData) {
         SetupViewport();
         if (!viewportReady_) return;
@@ -316,6 +319,8 @@ void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
         }
         keepView_ = 0;
         ZoomToBox(lower, upper);
+        // Setting the viewport up cleared it in the library's background colour.
+        whiten();
     }
     KX_DATA_AREA* area = GetDrawingArea();
     if (!viewportReady_ || !area || !area->entities || !area->screen) return;
