@@ -18,6 +18,7 @@
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "parallel/pbarview.h"
+#include "parallel/precvdlg.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "platform/tablet/qttablet.h"
@@ -51,6 +52,7 @@ int OwlMain(int argc, char* argv[]) {
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         RegisterViewTemplates(*manager);
         RegisterDialogTemplates(*manager);
+        RegisterParallelDialogTemplates(*manager);
         InstallInputDialogs();
         InstallPlanViewDialogs();
         InstallEditCommandDialogs();

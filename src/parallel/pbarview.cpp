@@ -3,12 +3,14 @@
 #include "nobject/prefer.h"
 #include "nobject/tldesign.h"
 #include "parallel/pbarcalc.h"
+#include "parallel/precvdlg.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
 #include "resources/ids.h"
 #include "scrnenty/pbarenty.h"
+#include "tables/paratpl.h"
 #include "views/pbaropen.h"
 #include "views/viewnames.h"
 
@@ -50,6 +52,26 @@ FParallelBarrierView::FParallelBarrierView(FZORDocument& document, TWindow* pare
     SetCommandEnabler(kCmParallelCalculate, [this](TCommandEnabler& ce) {
         ce.Enable(design_ && design_->receivers_.GetNum() > 0 && design_->sources_.GetNum() > 0);
     });
+    // The design's tables and the analysis-location dialog, bound to the design.
+    const auto hasDesign = [this](TCommandEnabler& ce) { ce.Enable(design_ != nullptr); };
+    using Opener = FTableView* (*)(FZORDocument&, TLDesign*);
+    const struct {
+        uint32 id;
+        Opener open;
+    } tables[] = {
+        {kCmTableParallelLocations, &ShowParallelLocationTable},
+        {kCmTableParallelCrossSection, &ShowParallelCrossTable},
+        {kCmTableParallelVekRoadways, &ShowPredefinedParallelRoadwayTable},
+        {kCmTableParallelUserRoadways, &ShowUserDefinedParallelRoadwayTable},
+    };
+    for (const auto& t : tables) {
+        SetCommandHandler(t.id, [this, open = t.open] {
+            if (design_) open(GetZORDocument(), design_);
+        });
+        SetCommandEnabler(t.id, hasDesign);
+    }
+    SetCommandHandler(kCmParallelLocations, [this] { CmLocationsDialog(); });
+    SetCommandEnabler(kCmParallelLocations, hasDesign);
     // New members need a design to belong to.
     const struct {
         uint32 id;
@@ -241,6 +263,20 @@ void FParallelBarrierView::CmCalculate() {
     };
     if (CalculateParallelDesign(this, &GetZORDocument(), design_, hooks) != kParallelNotCalculated)
         SetDirty(1, 0);
+}
+
+void FParallelBarrierView::CmLocationsDialog() {
+    if (!design_) return;
+    FParallelReceiverDialog* dialog = ShowParallelReceiverDialog(GetZORDocument(), design_);
+    if (!dialog) return;
+    // The location selected here is the one the dialog shows.
+    for (FScreenEntity* entity : GetSelection()) {
+        if (entity->GetEntityType() != kEntityTLReceiver) continue;
+        FObjectRef ref;
+        static_cast<PtRefBase&>(ref) = entity->ObjectRef();
+        dialog->SelectObject(&ref, false);
+        break;
+    }
 }
 
 void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {

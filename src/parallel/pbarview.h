@@ -43,6 +43,8 @@ public:
 
     void CmRemember();
     void CmCalculate();
+    // The analysis-location dialog bound to the design, showing the location selected here.
+    void CmLocationsDialog();
     void CmNewSourceByMouse();
     void CmNewSurfaceByMouse();
     void CmNewReceiverByMouse();

@@ -280,6 +280,7 @@ std::vector<DialogResource> MakeShellDialogs() {
     AddTableDialogs(dialogs);
     dialogs.push_back(MakeContourLevelsDialog());
     AddViewCommandDialogs(dialogs);
+    AddParallelDialogs(dialogs);
     return dialogs;
 }
 

@@ -330,6 +330,13 @@ constexpr uint32 kStrRenumberDone = 25095;
 
 // The tables' dialogs and their grid.
 constexpr uint32 kSoundLevelsDialog = 12600;
+constexpr uint32 kParallelRoadwayTableDialog = 13100;
+constexpr uint32 kParallelCrossTableDialog = 13200;
+constexpr uint32 kParallelLocationTableDialog = 13300;
+// The analysis-location dialog of a parallel-barrier design and its pages.
+constexpr uint32 kParallelReceiverDialog = 23452;
+constexpr uint32 kParallelReceiverGeneralDialog = 23453;
+constexpr uint32 kParallelReceiverNotesDialog = 23454;
 constexpr int kIdTableGrid = 102;
 // The tables of a barrier design.
 constexpr uint32 kDiagnosisByBarrierDialog = 12800;

@@ -27,5 +27,7 @@ DialogResource MakeNotesPage(uint32 id, int nameId, int notesId);
 // The templates of the building row, tree, ground and contour zone dialogs and of the
 // settings dialogs.
 void AddOutlineAndSettingsDialogs(std::vector<DialogResource>& dialogs);
+// The parallel-barrier tables and the analysis-location dialog (paradlgs.cpp).
+void AddParallelDialogs(std::vector<DialogResource>& dialogs);
 
 }  // namespace vek

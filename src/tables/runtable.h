@@ -39,6 +39,20 @@ public:
     virtual FAfter TrafficChanged(PtObjectId /*roadway*/, PtObjectId /*point*/) {
         return FAfter::kNothing;
     }
+    // The parallel-barrier designs' notifications: 66 deleted, 67 calculated, 68 replaced by
+    // a copy, 48 a roadway's traffic applied.
+    virtual FAfter ParallelDesignDeleted(const ParallelDesignNotificationStruct&) {
+        return FAfter::kNothing;
+    }
+    virtual FAfter ParallelDesignCalculated(const ParallelDesignNotificationStruct&) {
+        return FAfter::kNothing;
+    }
+    virtual FAfter ParallelDesignReplaced(const ParallelDesignReplacedStruct&) {
+        return FAfter::kNothing;
+    }
+    virtual FAfter ParallelTrafficChanged(const ParallelTrafficChoiceNotificationStruct&) {
+        return FAfter::kNothing;
+    }
 
     // A database error in the database error box under the table's module name.
     void ReportError(int16 status, int line) const;

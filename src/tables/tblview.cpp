@@ -79,6 +79,22 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
         After(table_->LevelsCalculated());
         return true;
     });
+    r.On<vnParallelDesignDeleted>([this](const ParallelDesignNotificationStruct& s) {
+        After(table_->ParallelDesignDeleted(s));
+        return true;
+    });
+    r.On<vnParallelDesignCalculated>([this](const ParallelDesignNotificationStruct& s) {
+        After(table_->ParallelDesignCalculated(s));
+        return true;
+    });
+    r.On<vnParallelDesignReplaced>([this](const ParallelDesignReplacedStruct& s) {
+        After(table_->ParallelDesignReplaced(s));
+        return true;
+    });
+    r.On<vnParallelTrafficChanged>([this](const ParallelTrafficChoiceNotificationStruct& s) {
+        After(table_->ParallelTrafficChanged(s));
+        return true;
+    });
 }
 
 FTableView::~FTableView() = default;

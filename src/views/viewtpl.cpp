@@ -22,13 +22,14 @@ constexpr long kTemplateFlags = dtAutoDelete;
 
 TDocManager* ManagerOf(TDocument& document) { return document.GetDocManager(); }
 
-TDocTemplate* FindTemplate(TDocManager* manager, const char* description) {
+}  // namespace
+
+TDocTemplate* FindViewTemplate(TDocManager* manager, const char* description) {
     if (!manager) return nullptr;
     for (const auto& tpl : manager->Templates())
         if (tpl->GetDescription() == description) return tpl.get();
     return nullptr;
 }
-}  // namespace
 
 void RegisterViewTemplates(TDocManager& manager) {
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPlanView>>(
@@ -67,12 +68,12 @@ TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* view
 }
 
 bool OpenPlanView(TDocument& document) {
-    TDocTemplate* tpl = FindTemplate(ManagerOf(document), kPlanViewName);
+    TDocTemplate* tpl = FindViewTemplate(ManagerOf(document), kPlanViewName);
     return tpl && ShowOrCreateView(document, *tpl, nullptr) != nullptr;
 }
 
 bool OpenPerspectiveView(TDocument& document) {
-    TDocTemplate* tpl = FindTemplate(ManagerOf(document), kPerspectiveViewName);
+    TDocTemplate* tpl = FindViewTemplate(ManagerOf(document), kPerspectiveViewName);
     return tpl && ShowOrCreateView(document, *tpl, nullptr) != nullptr;
 }
 

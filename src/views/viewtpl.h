@@ -14,6 +14,9 @@ class FListView;
 // Registers the templates of the views that exist, in their order.
 void RegisterViewTemplates(TDocManager& manager);
 
+// The manager's template of that description, or null.
+TDocTemplate* FindViewTemplate(TDocManager* manager, const char* description);
+
 // The view named so when the run has one (brought to the front), else a new
 // view of the template; null when the document is not the template's kind or
 // the view could not be made.

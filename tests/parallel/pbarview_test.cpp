@@ -7,8 +7,11 @@
 
 #include "calcsnd/checkfixture.h"
 #include "nobject/prefer.h"
+#include "parallel/precvdlg.h"
 #include "scrnenty/pbarenty.h"
 #include "scrnenty/pbarfixture.h"
+#include "tables/paraloc.h"
+#include "tables/tblview.h"
 #include "views/pbaropen.h"
 #include "views/viewfixture.h"
 
@@ -20,6 +23,7 @@ protected:
     void SetUp() override {
         TimedViews::SetUp();
         InstallParallelBarrierViews();
+        RegisterParallelDialogTemplates(*app_->GetDocManager());
     }
     void TearDown() override {
         if (design_) design_->Release();
@@ -30,6 +34,8 @@ protected:
     FParallelBarrierView* Open(const PBDesignSpec& spec) {
         OpenRun(WriteRun("parallel", SampleStudy{}));
         design_ = MakePBDesign(Doc()->GetDatabase(), spec);
+        // As after any edit: the run has unsaved changes, which a calculation's check saves.
+        Doc()->MarkChanged(false, true);
         auto* view = dynamic_cast<FParallelBarrierView*>(ShowParallelBarrierView(*Doc(), design_));
         EXPECT_NE(view, nullptr);
         if (view) Shot(view);
@@ -206,6 +212,71 @@ TEST_F(ParallelView, LetsGoOfADeletedDesign) {
     EXPECT_EQ(view->GetDesign(), nullptr);
     EXPECT_STREQ(view->GetViewName(), "Parallel Barrier View");
     EXPECT_FALSE(app_->IsCommandEnabled(kCmNewParallelLocation));
+}
+
+// The location table of the design after a calculation, and the location dialog bound to it.
+TEST_F(ParallelView, LocationTableAndDialogOfTheDesign) {
+    FParallelBarrierView* view = Open({.surface = PBTrench(),
+                                       .roadways = {{40, 0}, {60, 0}},
+                                       .locations = {{-50, 5}, {150, 5}, {200, 20}}});
+    ASSERT_NE(view, nullptr);
+    for (long i = 0; i < 2; ++i) {
+        TLSource* roadway = nullptr;
+        ASSERT_EQ(design_->sources_.Get(roadway, i, PtSTART), PtOK);
+        GivePBTraffic(Doc()->GetDatabase(), roadway, {{0, 1000, 60}, {2, 50, 60}});
+        roadway->Release();
+    }
+    CheckWindows windows;
+    ASSERT_TRUE(app_->RouteCommand(kCmParallelCalculate));
+    ASSERT_EQ(design_->calculationStatus_, kTLResultsValid)
+        << (boxes_->Boxes().empty() ? "" : boxes_->Boxes().front().text);
+    boxes_->Clear();
+
+    for (uint32 id :
+         {kCmTableParallelLocations, kCmTableParallelCrossSection, kCmTableParallelVekRoadways,
+          kCmTableParallelUserRoadways, kCmParallelLocations})
+        EXPECT_TRUE(app_->IsCommandEnabled(id)) << id;
+    ASSERT_TRUE(app_->RouteCommand(kCmTableParallelLocations));
+    auto* table = FindView<FTableView>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->GetViewName(), "Parallel Analysis Location Table");
+    auto& core = dynamic_cast<FParallelLocationTable&>(table->GetTable());
+    EXPECT_EQ(core.GetDesign(), design_);
+    // Every location shows its computed increase.
+    int shown = 0;
+    for (int32 i = core.HeaderRows(); i < core.Rows().Count(); ++i) {
+        spreadstream out(0);
+        core.Rows().At(i)->WriteCells(out);
+        if (out.Str().find("--- ") == std::string::npos) ++shown;
+    }
+    EXPECT_EQ(shown, 3);
+    table->GetHandle()->resize(700, 360);
+    QApplication::processEvents();
+    Save(table->GetHandle()->grab().toImage(), "parallel_location_table.png");
+
+    // The table is the active window now: the view is given the command itself.
+    ASSERT_TRUE(view->EvCommand(kCmParallelLocations));
+    auto* dialog = FindView<FParallelReceiverDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->GetViewName(), "Parallel Analysis Location Input-D1");
+    ASSERT_NE(dialog->GetLocation(), nullptr);
+    EXPECT_EQ(dialog->GetLocation()->name_.str(), "R1");
+    dialog->GetHandle()->resize(900, 180);
+    QApplication::processEvents();
+    Save(dialog->GetHandle()->grab().toImage(), "parallel_location_dialog.png");
+    // New makes a location of this design, listed in it once applied.
+    dialog->CmNew();
+    ASSERT_NE(dialog->GetLocation(), nullptr);
+    EXPECT_EQ(dialog->GetLocation()->design_.GetId(), design_->GetId());
+    dialog->SetDirty(true, false);
+    dialog->CmApply();
+    EXPECT_EQ(design_->receivers_.GetNum(), 4);
+    // The same design's dialog comes back rather than a second one.
+    ASSERT_TRUE(view->EvCommand(kCmParallelLocations));
+    int dialogs = 0;
+    for (TView* v : Doc()->Views())
+        if (dynamic_cast<FParallelReceiverDialog*>(v)) ++dialogs;
+    EXPECT_EQ(dialogs, 1);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "nobject/tldesign.h"
+#include "nobject/trafic.h"
 #include "platform/db/ptbase.h"
 
 namespace vek::test {
@@ -95,6 +97,27 @@ inline TLDesign* MakePBDesign(PtBase* db, const PBDesignSpec& spec) {
         r->Release();
     }
     return StoredMember(design);
+}
+
+// A stored traffic choice with the flows (type, hourly volume, speed in mph) for the roadway,
+// which is stored with it.
+inline void GivePBTraffic(PtBase* db, TLSource* roadway,
+                          const std::vector<std::tuple<int16, int32, float>>& flows) {
+    auto* traffic = new FTrafficChoice();
+    ASSERT_EQ(traffic->Assign(db), PtOK);
+    for (const auto& [type, volume, speed] : flows) {
+        auto* flow = new FVehicleFlowStruct(type);
+        flow->hourlyVolume_ = volume;
+        flow->hourlySpeed_.SetValue(speed);
+        ASSERT_EQ(flow->Assign(db), PtOK);
+        ASSERT_EQ(flow->Store(), PtOK);
+        ASSERT_EQ(traffic->flows_.Append(flow), PtOK);
+        flow->Release();
+    }
+    ASSERT_EQ(traffic->Store(), PtOK);
+    roadway->traffic_ = traffic;
+    ASSERT_EQ(roadway->Store(), PtOK);
+    traffic->Release();
 }
 
 // Two walls 10 ft high and 100 ft apart over flat ground, the ground absorptive.

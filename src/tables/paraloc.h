@@ -1,0 +1,93 @@
+// paraloc.h — the tables of one parallel-barrier design, and the first of
+// them, the analysis locations with their positions in the cross section and
+// the increase that the calculation found for each. A design's table keeps its
+// data rows, then its note rows, in the order of the design's list; it closes
+// when its design is deleted and follows a design replaced by its copy.
+#pragma once
+#include <string>
+
+#include "nobject/tldesign.h"
+#include "tables/runtable.h"
+
+namespace vek {
+
+class FParallelDesignTable : public FRunTableCore {
+public:
+    // Holds the design (none: an empty table) while it shows it.
+    FParallelDesignTable(FRun& run, TLDesign* design);
+    ~FParallelDesignTable() override;
+
+    std::string GetSectionLabel() const override { return "PARALLEL BARRIER:"; }
+    std::string GetDesignName() const override;
+    int32 BlankRows() const override { return 1; }
+    bool IsTableObject(int16 kind) const override { return kind == MemberKind(); }
+
+    void FillRows() override;
+    void AddObjectRows(PtObjectId member, bool created) override;
+    void UpdateObjectRows(PtObjectId member) override;
+
+    FAfter ParallelDesignDeleted(const ParallelDesignNotificationStruct& s) override;
+    FAfter ParallelDesignReplaced(const ParallelDesignReplacedStruct& s) override;
+
+    TLDesign* GetDesign() const { return design_; }
+    // Where the next data row goes, and the rows of each later section.
+    int32 GetDataEnd() const { return dataMark_ + noteOffset_ + segmentNoteOffset_; }
+
+protected:
+    // The kind index of the members listed (10, 11 or 12) and their list in the design.
+    virtual int16 MemberKind() const = 0;
+    virtual PtListBase& MemberList() const = 0;
+    // The member's data rows (and segment-note rows) at the marks; the member is loaded.
+    virtual void AddMemberRows(FPolylineObject& member) = 0;
+    // The section a row of that kind belongs to: 0 data, 1 notes, 2 segment notes, else -1.
+    static int Section(int16 kind);
+    // The member of the design with that id, loaded and held; null (reported when it
+    // failed) when it cannot be had or is no member of the design.
+    FPolylineObject* LoadMember(PtObjectId id);
+    void HoldDesign(TLDesign* design);
+
+    TLDesign* design_ = nullptr;
+    int32 dataMark_ = 0;
+    int32 noteOffset_ = 0;
+    int32 segmentNoteOffset_ = 0;
+
+private:
+    // The marks placed from the rows: past the header block and each section.
+    void Recount();
+};
+
+// An analysis location's row: its name, where it is and its computed increase while the
+// design's results are valid.
+class FParallelReceiverRow : public FSpreadRow {
+public:
+    FParallelReceiverRow(PtBase* db, PtObjectId location, PtObjectId point, TLDesign* design);
+    ~FParallelReceiverRow() override;
+    PtObjectId GetObjectRef() const override { return location_; }
+    PtObjectId GetPointRef() const override { return point_; }
+    void WriteCells(tablestream& out) override;
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+    int16 GetRowKind() const override { return kRowData; }
+
+private:
+    PtBase* db_;
+    PtObjectId location_, point_;
+    TLDesign* design_;  // held
+};
+
+class FParallelLocationTable : public FParallelDesignTable {
+public:
+    FParallelLocationTable(FRun& run, TLDesign* design) : FParallelDesignTable(run, design) {}
+    static const char* StaticName() { return "Parallel Analysis Location Table"; }
+    std::string GetViewName() const override { return StaticName(); }
+    std::string GetTableHeading() const override { return "ANALYSIS LOCATIONS"; }
+    const char* GetModuleName() const override { return "PARALOC"; }
+    // The calculation of the design stored new increases, or left them invalid.
+    FAfter ParallelDesignCalculated(const ParallelDesignNotificationStruct& s) override;
+
+protected:
+    int16 MemberKind() const override { return 10; }
+    PtListBase& MemberList() const override { return design_->receivers_; }
+    void AddMemberRows(FPolylineObject& member) override;
+};
+
+}  // namespace vek

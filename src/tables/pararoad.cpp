@@ -1,0 +1,106 @@
+// pararoad.cpp — the roadway tables of a parallel-barrier design.
+#include "tables/pararoad.h"
+
+#include "nobject/trafic.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptbase.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "PARAROAD";
+
+// The traffic of one vehicle column.
+struct LEQVehicleInfo {
+    bool filled = false;
+    int32 volume = 0;
+    Float32KilometersMilesPerHour speed;
+};
+}  // namespace
+
+void FParallelRoadwayRow::WriteCells(tablestream& out) {
+    if (!db_) return;
+    PtHolder<PtObject> roadway, point;
+    if (db_->Load(roadway_, roadway.out()) != PtOK || db_->Load(point_, point.out()) != PtOK)
+        return;
+    auto* w = dynamic_cast<TLSource*>(roadway.get());
+    auto* p = dynamic_cast<FPoint*>(point.get());
+    if (!w || !p) return;
+    // The first flow of each shown type, its hourly group whatever the run's entry type.
+    LEQVehicleInfo info[5];
+    if (!w->traffic_.IsEmpty()) {
+        FTrafficChoice* traffic = nullptr;
+        if (const int16 st = w->traffic_.Get(traffic); st != PtOK) {
+            ReportDBError(nullptr, st, kModule, __LINE__);
+        } else {
+            PtHolder<FTrafficChoice> held(traffic);
+            int filled = 0;
+            for (long i = 0; i < traffic->flows_.GetNum() && filled < 5; ++i) {
+                FVehicleFlowStruct* flow = nullptr;
+                if (const int16 st = traffic->flows_.Get(flow, i, PtSTART); st != PtOK) {
+                    ReportDBError(nullptr, st, kModule, __LINE__);
+                    return;
+                }
+                const int column = VehicleColumn(flow->vehicleType_);
+                if (column >= 0 && column < 5 && !info[column].filled) {
+                    info[column] = {true, flow->hourlyVolume_, flow->hourlySpeed_};
+                    ++filled;
+                }
+                flow->Release();
+            }
+        }
+    }
+    const int16 units = out.GetUnits();
+    out.PadCell().PutName(w->name_.str());
+    out.EndCell();
+    out.Int(w->sequenceNumber_).PadCell().EndCell();
+    out.PadCell().PutPavementType(w->pavementType_);
+    out.EndCell();
+    out.SetPrecision(1);
+    out.Float(p->x_.Get(units)).PadCell().EndCell();
+    out.SetPrecision(2);
+    out.Float(p->y_.Get(units)).PadCell().EndCell();
+    out.SetPrecision(0);
+    for (const LEQVehicleInfo& v : info) {
+        if (v.filled) {
+            out.Int(v.volume).PadCell().EndCell();
+            out.Float(v.speed.Get(units)).PadCell().EndCell();
+        } else {
+            out.EndCell();
+            out.EndCell();
+        }
+    }
+    out.SetPrecision(1);
+    out.EndRow();
+}
+
+void FParallelRoadwayRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+    grid.SetCellNumeric(2, row, true);
+    for (int32 c = 4; c <= 15; ++c) grid.SetCellNumeric(c, row, true);
+}
+
+void FParallelRoadwayInputTable::AddMemberRows(FPolylineObject& member) {
+    FPointOnDemandLSet* points = member.GetPoints();
+    if (!points) return;
+    for (long i = 0; i < points->GetNum(); ++i)
+        if (const PtRefBase* point = points->At(i))
+            if (auto row = CreateRoadwayRow(member.GetId(), point->GetId()))
+                InsertRow(dataMark_++, std::move(row));
+}
+
+FRunTableCore::FAfter FParallelRoadwayInputTable::ParallelTrafficChanged(
+    const ParallelTrafficChoiceNotificationStruct& s) {
+    if (!design_ || !s.design || s.design->GetId() != design_->GetId() || !s.source ||
+        s.source->traffic_.IsEmpty())
+        return FAfter::kNothing;
+    for (int32 i = 0; i < Rows().Count(); ++i) {
+        FSpreadRow* row = Rows().At(i);
+        if (row->GetObjectRef() != s.source->GetId()) continue;
+        if (!row->Is(kRowResident)) return FAfter::kNothing;
+        row->Mark(kRowStale, true);
+        return FAfter::kRefreshStale;
+    }
+    return FAfter::kNothing;
+}
+
+}  // namespace vek

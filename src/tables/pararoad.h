@@ -1,0 +1,88 @@
+// pararoad.h — the roadway tables of a parallel-barrier design: each roadway
+// with its position, pavement and hourly traffic (volume and speed) in five
+// vehicle columns, for the program's vehicles or for the user-defined ones.
+#pragma once
+#include "tables/paraloc.h"
+
+namespace vek {
+
+class FParallelRoadwayRow : public FSpreadRow {
+public:
+    FParallelRoadwayRow(PtBase* db, PtObjectId roadway, PtObjectId point)
+        : db_(db), roadway_(roadway), point_(point) {}
+    PtObjectId GetObjectRef() const override { return roadway_; }
+    PtObjectId GetPointRef() const override { return point_; }
+    void WriteCells(tablestream& out) override;
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+    int16 GetRowKind() const override { return kRowData; }
+    // The vehicle column 0 to 4 that shows the type, or -1.
+    virtual int VehicleColumn(int16 type) const = 0;
+
+private:
+    PtBase* db_;
+    PtObjectId roadway_, point_;
+};
+
+class FPredefinedParallelRoadwayRow : public FParallelRoadwayRow {
+public:
+    using FParallelRoadwayRow::FParallelRoadwayRow;
+    int VehicleColumn(int16 type) const override { return type >= 0 && type <= 4 ? type : -1; }
+};
+
+class FUserDefinedParallelRoadwayRow : public FParallelRoadwayRow {
+public:
+    using FParallelRoadwayRow::FParallelRoadwayRow;
+    int VehicleColumn(int16 type) const override { return type >= 5 && type <= 8 ? type - 5 : -1; }
+};
+
+class FParallelRoadwayInputTable : public FParallelDesignTable {
+public:
+    FParallelRoadwayInputTable(FRun& run, TLDesign* design) : FParallelDesignTable(run, design) {}
+    std::string GetTableHeading() const override { return "ROADWAYS"; }
+    const char* GetModuleName() const override { return "PARAROAD"; }
+    // The traffic of one roadway was applied: its row, while the grid holds it, is refilled.
+    FAfter ParallelTrafficChanged(const ParallelTrafficChoiceNotificationStruct& s) override;
+
+protected:
+    int16 MemberKind() const override { return 11; }
+    PtListBase& MemberList() const override { return design_->sources_; }
+    void AddMemberRows(FPolylineObject& member) override;
+    virtual std::unique_ptr<FParallelRoadwayRow> CreateRoadwayRow(PtObjectId roadway,
+                                                                  PtObjectId point) = 0;
+};
+
+class FPredefinedParallelRoadwayTable : public FParallelRoadwayInputTable {
+public:
+    using FParallelRoadwayInputTable::FParallelRoadwayInputTable;
+    static const char* StaticName() { return "Parallel Roadway Input Table, VEK Vehicles"; }
+    std::string GetViewName() const override { return StaticName(); }
+    int16 GetHeaderValue(char digit) const override {
+        return digit >= '1' && digit <= '5' ? static_cast<int16>(digit - '1') : int16{9};
+    }
+
+protected:
+    std::unique_ptr<FParallelRoadwayRow> CreateRoadwayRow(PtObjectId roadway,
+                                                          PtObjectId point) override {
+        return std::make_unique<FPredefinedParallelRoadwayRow>(GetDatabase(), roadway, point);
+    }
+};
+
+class FUserDefinedParallelRoadwayTable : public FParallelRoadwayInputTable {
+public:
+    using FParallelRoadwayInputTable::FParallelRoadwayInputTable;
+    static const char* StaticName() {
+        return "Parallel Roadway Input Table, User-defined Vehicles";
+    }
+    std::string GetViewName() const override { return StaticName(); }
+    int16 GetHeaderValue(char digit) const override {
+        return digit >= '1' && digit <= '4' ? static_cast<int16>(digit - '1' + 5) : int16{9};
+    }
+
+protected:
+    std::unique_ptr<FParallelRoadwayRow> CreateRoadwayRow(PtObjectId roadway,
+                                                          PtObjectId point) override {
+        return std::make_unique<FUserDefinedParallelRoadwayRow>(GetDatabase(), roadway, point);
+    }
+};
+
+}  // namespace vek
