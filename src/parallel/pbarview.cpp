@@ -12,6 +12,7 @@
 #include "scrnenty/pbarenty.h"
 #include "tables/paratpl.h"
 #include "views/pbaropen.h"
+#include "views/planview.h"
 #include "views/viewnames.h"
 
 namespace vek {
@@ -372,6 +373,12 @@ void InstallParallelBarrierViews() {
     SetParallelBarrierViewMaker([](FZORDocument& document, TLDesign* design) -> FZORView* {
         return NewViewOn(document, design);
     });
+    // The plan's Open Parallel Barrier Design and its new design from a cut line open here.
+    FPlanViewTargets targets = PlanViewTargets();
+    targets.showParallelDesign = [](FZORDocument& run, TLDesign* design) {
+        return ShowParallelBarrierView(run, design) != nullptr;
+    };
+    SetPlanViewTargets(std::move(targets));
 }
 
 }  // namespace vek
