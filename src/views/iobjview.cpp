@@ -30,7 +30,6 @@ constexpr uint32 kApplyBeforeMoving = 25672;
 constexpr float32 kSnapTolerance = 20.0f;
 constexpr double kUnmeasured = 3.37e38;
 constexpr int kEscape = 27;
-constexpr uint32 kHelpContextPopup = 8;
 const TPoint kNoPoint{-1, -1};
 
 double Tolerance(double v) { return std::fabs(v) * 1e-7 + 1e-7; }
@@ -620,7 +619,7 @@ bool FInputObjectView::ConfirmNoPendingEdits(uint32 promptId) {
 
 void FInputObjectView::StartPick(int16 pickMode, uint32 helpContext) {
     if (FPreferences* preferences = GetZORDocument().GetPreferences()) {
-        if (preferences->popupHelp_) WinHelp(this, "vek.hlp", kHelpContextPopup, helpContext);
+        if (preferences->popupHelp_) WinHelp(this, "vek.hlp", HELP_CONTEXTPOPUP, helpContext);
         preferences->Release();
     }
     m_nPickMode = pickMode;

@@ -17,7 +17,6 @@
 namespace vek {
 
 namespace {
-constexpr uint32 kHelpContextPopup = 8;
 constexpr uint32 kSkewHelpContext = 263;
 constexpr uint32 kParallelHelpContext = 304;
 constexpr uint32 kNoObjectsInView = 25002;
@@ -63,7 +62,7 @@ void FPlanSectionInput::SetSectionCursor() { view_.SetCursor(TCursorId::Section)
 
 void FPlanSectionInput::Arm(int16 mode, uint32 helpContext) {
     if (FPreferences* preferences = view_.GetZORDocument().GetPreferences()) {
-        if (preferences->popupHelp_) WinHelp(&view_, "vek.hlp", kHelpContextPopup, helpContext);
+        if (preferences->popupHelp_) WinHelp(&view_, "vek.hlp", HELP_CONTEXTPOPUP, helpContext);
         preferences->Release();
     }
     view_.SetInputMode(mode);

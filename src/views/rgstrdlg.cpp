@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kModule = "RGSTRDLG";
 constexpr int kStoreLine = 449;
 constexpr int kIdRetry = 4, kIdCompute = 67, kIdHelp = 998;
-constexpr uint32 kHelpContextPopup = 8;
 // Every field holds at most 10 characters of a value within +-100,000,000.
 constexpr unsigned kFieldLength = 10;
 constexpr float32 kFieldLimit = 1e8f;
@@ -275,7 +274,7 @@ void FRegisterBaseDialog::MoveRegistration(KX_MATRIX_3D& stored, int16* register
 }
 
 void FRegisterBaseDialog::ShowStepHelp(uint32 topic) {
-    if (preferences && preferences->popupHelp_) WinHelp(this, "vek.hlp", kHelpContextPopup, topic);
+    if (preferences && preferences->popupHelp_) WinHelp(this, "vek.hlp", HELP_CONTEXTPOPUP, topic);
 }
 
 bool FRegisterBaseDialog::EnabledFieldsValid() {

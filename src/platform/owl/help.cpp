@@ -1,8 +1,12 @@
 #include "platform/owl/help.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +39,66 @@ std::string HelpKey(const std::string& helpFile) {
     return key;
 }
 
+std::map<std::string, QPointer<QTextBrowser>>& Popups() {
+    static std::map<std::string, QPointer<QTextBrowser>> popups;
+    return popups;
+}
+
+// Closes a pop-up at the next mouse press or key press anywhere, and lets that event through,
+// so the click that picks the first point also puts the hint away.
+class FPopupCloser : public QObject {
+public:
+    explicit FPopupCloser(QTextBrowser* popup) : QObject(popup), popup_(popup) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::KeyPress:
+                if (popup_) popup_->close();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QTextBrowser* popup_;
+};
+
+bool ShowPopup(const std::string& key, const std::filesystem::path& file) {
+    QPointer<QTextBrowser>& popup = Popups()[key];
+    delete popup.data();
+    popup = new QTextBrowser;
+    popup->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    popup->setFocusPolicy(Qt::NoFocus);
+    popup->setOpenLinks(false);
+    popup->setStyleSheet("QTextBrowser { background: #ffffe1; border: 1px solid #808080; }");
+    popup->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    popup->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    // As wide as a short paragraph, as high as its text (at most half a screen).
+    constexpr int kWidth = 360;
+    popup->document()->setTextWidth(kWidth - 12);
+    const int height = static_cast<int>(popup->document()->size().height()) + 16;
+    QPoint at = QCursor::pos() + QPoint(16, 16);
+    int maxHeight = 400;
+    if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+        const QRect area = screen->availableGeometry();
+        maxHeight = area.height() / 2;
+        at.setX(std::min(at.x(), area.right() - kWidth));
+        at.setY(std::min(at.y(), area.bottom() - std::min(height, maxHeight)));
+    }
+    popup->resize(kWidth, std::min(height, maxHeight));
+    popup->move(at);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new FPopupCloser(popup));
+    popup->show();
+    return true;
+}
+
 }  // namespace
 
 void SetHelpIndexContext(uint32 context) { IndexContext() = context; }
@@ -57,9 +121,15 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
     QPointer<QTextBrowser>& viewer = Viewers()[key];
     if (command == HELP_QUIT) {
         delete viewer.data();
+        delete Popups()[key].data();
         return true;
     }
     if (!std::filesystem::exists(dir / "contents.html")) return false;
+    if (command == HELP_CONTEXTPOPUP) {
+        // Only a page of its own: an entry on a long page is no hint.
+        const std::filesystem::path own = dir / (std::to_string(data) + ".html");
+        return std::filesystem::exists(own) && ShowPopup(key, own);
+    }
 
     std::string page = "contents.html";
     std::string fragment;
@@ -111,6 +181,12 @@ std::string CurrentHelpPage(const std::string& helpFile) {
     std::string page = url.fileName().toStdString();
     if (url.hasFragment()) page += "#" + url.fragment().toStdString();
     return page;
+}
+
+std::string CurrentHelpPopup(const std::string& helpFile) {
+    const auto it = Popups().find(HelpKey(helpFile));
+    if (it == Popups().end() || !it->second || !it->second->isVisible()) return {};
+    return it->second->source().fileName().toStdString();
 }
 
 }  // namespace vek

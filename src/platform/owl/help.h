@@ -9,7 +9,15 @@
 
 namespace vek {
 
-enum : uint32 { HELP_CONTEXT = 1, HELP_QUIT = 2, HELP_CONTENTS = 3, HELP_HELPONHELP = 4 };
+enum : uint32 {
+    HELP_CONTEXT = 1,
+    HELP_QUIT = 2,
+    HELP_CONTENTS = 3,
+    HELP_HELPONHELP = 4,
+    // A context's own page in a small pop-up beside the mouse, for a hint while the user works;
+    // the next click or key anywhere closes it and still goes where it was aimed.
+    HELP_CONTEXTPOPUP = 8
+};
 
 // Opens, moves or closes the viewer of the help file; false when the file's
 // pages cannot be found.
@@ -25,5 +33,8 @@ std::filesystem::path HelpDirectory();
 // The page the help file's viewer shows ("contents.html", "24385.html#c24385"),
 // or "" when no viewer of that file is open.
 std::string CurrentHelpPage(const std::string& helpFile);
+
+// The page the help file's pop-up shows ("183.html"), or "" when none is shown.
+std::string CurrentHelpPopup(const std::string& helpFile);
 
 }  // namespace vek

@@ -156,6 +156,38 @@ TEST_F(HelpPages, ContextsPagesAndQuit) {
     EXPECT_FALSE(WinHelp(nullptr, "brev.hlp", HELP_CONTENTS, 0));  // no pages at all
 }
 
+// A pop-up shows a context's own page beside the viewer, and the next click anywhere closes it
+// without being swallowed.
+TEST_F(HelpPages, PopupShowsOwnPageAndClosesAtNextClick) {
+    WritePage(dir / "vek" / "183.html", "Pick three points");
+    EXPECT_TRUE(WinHelp(nullptr, "vek.hlp", HELP_CONTEXTPOPUP, 183));
+    EXPECT_EQ(CurrentHelpPopup("vek.hlp"), "183.html");
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "");                          // the viewer did not open
+    EXPECT_FALSE(WinHelp(nullptr, "vek.hlp", HELP_CONTEXTPOPUP, 137));  // no page of its own
+    EXPECT_EQ(CurrentHelpPopup("vek.hlp"), "183.html");
+
+    QWidget target;
+    target.resize(100, 100);
+    target.show();
+    int presses = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) ++*count;
+            return false;
+        }
+    } counter(&presses);
+    target.installEventFilter(&counter);
+    QTest::mouseClick(&target, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(CurrentHelpPopup("vek.hlp"), "");
+
+    EXPECT_TRUE(WinHelp(nullptr, "vek.hlp", HELP_CONTEXTPOPUP, 183));
+    EXPECT_TRUE(WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0));
+    EXPECT_EQ(CurrentHelpPopup("vek.hlp"), "");
+}
+
 // The program's own help pages are there for every help command of the menu.
 TEST(HelpPagesOfTheProgram, EveryHelpCommandHasItsPage) {
     test::EnsureQApplication();
