@@ -16,6 +16,7 @@
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
+#include "offscreen.h"
 #include "platform/db/ptstatus.h"
 #include "platform/gdi/qtdc.h"
 #include "resources/resource.h"
@@ -58,11 +59,7 @@ Scene& TheScene() {
     static bool made = false;
     if (made) return scene;
     made = true;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "views_bench";
-    static char* argv[] = {name, nullptr};
-    scene.app = std::make_unique<QApplication>(argc, argv);
+    scene.app = MakeOffscreenApplication("views_bench");
     const std::string path = PrepareBenchDirectory("vek_views_bench");
     if (!WriteStudyRun(path, ReceiverGrid())) return scene;
     scene.doc = OpenStudyDocument(scene.manager, path);
@@ -261,13 +258,7 @@ ProfileScene& TheProfileScene() {
     static bool made = false;
     if (made) return scene;
     made = true;
-    if (!QApplication::instance()) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "views_bench";
-        static char* argv[] = {name, nullptr};
-        scene.app = std::make_unique<QApplication>(argc, argv);
-    }
+    if (!QApplication::instance()) scene.app = MakeOffscreenApplication("views_bench");
     const std::string path = PrepareBenchDirectory("vek_views_profile_bench");
     SampleStudy study;
     SampleRoadway road;

@@ -447,8 +447,9 @@ int16 FDXFContourImport::RejectEntity(const KX_ENTITY* entity) {
 }
 
 void FDXFInput::ClipToZone(const FZonePolygon* zone) {
-    if (zone == nullptr || zone->GetCount() == 0 || area_ == nullptr || area_->entities == nullptr)
-        return;
+    // An empty outline (a grid file without a usable zone) holds no point: nothing of a line
+    // or label survives it, the grid's points do.
+    if (zone == nullptr || area_ == nullptr || area_->entities == nullptr) return;
     LL_LIST_HDR* entities = area_->entities;
     auto inside = [zone](const KX_VERTEX_ENT* v) {
         return v != nullptr && zone->ContainsXY(v->point.x, v->point.y);

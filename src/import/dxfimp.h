@@ -52,7 +52,9 @@ public:
     // Append the reader's entity (block) list to the target's; the reader's list is left empty.
     void MoveEntitiesTo(KX_DATA_AREA* target);
     void MoveBlocksTo(KX_DATA_AREA* target);
-    // Cuts a contour reader's entities to the zone; nothing without a zone.
+    // Cuts a contour reader's entities to the zone: a line loses the runs of segments that lie
+    // wholly outside (a segment that crosses the outline stays whole), a label outside goes,
+    // points stay. Nothing happens without a zone; an empty zone keeps no line or label.
     void ClipToZone(const FZonePolygon* zone);
 
     // What a background import does to the view's extents: when the file was read completely

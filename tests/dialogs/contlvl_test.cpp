@@ -45,6 +45,11 @@ TEST_F(ContourLevels, RangesTypedUpsideDownAreStoredInOrder) {
     Type(*dialog, 103, "2.5");
     Type(*dialog, 104, "-35");  // a relative minimum below zero is accepted
     Type(*dialog, 105, "10");
+    // Read as OK reads it: the fields show the pair put right.
+    dialog->TransferPreferences(tdGetData);
+    EXPECT_EQ(Edit(*dialog, 101)->text(), "50.00");
+    EXPECT_EQ(Edit(*dialog, 102)->text(), "70.00");
+    EXPECT_EQ(Edit(*dialog, 104)->text(), "-35");  // a pair in order is left as typed
     dialog->CmOk();
     EXPECT_TRUE(boxes_->Boxes().empty());
     PtHolder<FPreferences> p = Preferences();
@@ -69,6 +74,13 @@ TEST_F(ContourLevels, LevelsOutOfRangeOpenAsTheDefaultsAndANegativeAbsoluteLevel
     // The absolute fields take no sign; the typed minus never reaches the field.
     Type(*dialog, 101, "-5");
     EXPECT_EQ(Edit(*dialog, 101)->text().toStdString().find('-'), std::string::npos);
+    // Pasted in whole, it is refused on OK: told, nothing stored, the dialog stays.
+    Edit(*dialog, 101)->setText("-5");
+    dialog->CmOk();
+    EXPECT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_TRUE(dialog->IsWindow());
+    EXPECT_FALSE(Doc()->IsDirty());
+    EXPECT_EQ(Preferences()->soundLevelContours_.first, 0);
 }
 
 TEST_F(ContourLevels, AStepOfZeroIsRefusedOnOk) {

@@ -330,6 +330,133 @@ TEST_F(ContourImport, LevelsAndZoneCut) {
     EXPECT_EQ(levels[6], 62.5);
 }
 
+// One contour line at a time against the square (0, 0)-(100, 100), an empty outline (a grid
+// file without a usable zone) and no outline at all: the pieces left, vertex by vertex, and
+// their flags.
+TEST_F(ContourImport, ZoneCutCases) {
+    using Points = std::vector<std::pair<double, double>>;
+    enum class Zone { Square, Empty, None };
+    struct Case {
+        const char* what;
+        Zone zone;
+        int closed;
+        Points line;
+        std::vector<Points> pieces;
+        std::vector<int> flags;
+    } cases[] = {
+        {"inside", Zone::Square, 0, {{10, 10}, {90, 90}}, {{{10, 10}, {90, 90}}}, {0}},
+        {"crossing the outline keeps its outer vertex",
+         Zone::Square,
+         0,
+         {{50, 50}, {150, 50}},
+         {{{50, 50}, {150, 50}}},
+         {0}},
+        {"across a corner, both ends outside",
+         Zone::Square,
+         0,
+         {{-10, 50}, {50, -10}},
+         {{{-10, 50}, {50, -10}}},
+         {0}},
+        {"wholly outside", Zone::Square, 0, {{200, 200}, {300, 200}, {300, 300}}, {}, {}},
+        {"first segment outside",
+         Zone::Square,
+         0,
+         {{200, 50}, {150, 50}, {50, 50}, {20, 20}},
+         {{{150, 50}, {50, 50}, {20, 20}}},
+         {8}},
+        {"last two segments outside",
+         Zone::Square,
+         0,
+         {{20, 20}, {50, 50}, {150, 50}, {200, 50}, {250, 50}},
+         {{{20, 20}, {50, 50}, {150, 50}}},
+         {8}},
+        {"out for a single vertex: whole",
+         Zone::Square,
+         0,
+         {{10, 10}, {150, 10}, {20, 20}},
+         {{{10, 10}, {150, 10}, {20, 20}}},
+         {0}},
+        {"two gaps: three pieces",
+         Zone::Square,
+         0,
+         {{10, 50}, {150, 50}, {160, 60}, {50, 60}, {150, 70}, {160, 70}, {50, 70}},
+         {{{10, 50}, {150, 50}}, {{160, 60}, {50, 60}, {150, 70}}, {{160, 70}, {50, 70}}},
+         {8, 8, 8}},
+        {"from a vertex on the outline outwards: touches, kept",
+         Zone::Square,
+         0,
+         {{50, 50}, {100, 50}, {200, 50}, {300, 50}},
+         {{{50, 50}, {100, 50}, {200, 50}}},
+         {8}},
+        {"closed and cut: open",
+         Zone::Square,
+         1,
+         {{50, 50}, {150, 150}, {200, 150}},
+         {{{50, 50}, {150, 150}}},
+         {8}},
+        {"closed inside: stays closed",
+         Zone::Square,
+         1,
+         {{10, 10}, {90, 10}, {90, 90}},
+         {{{10, 10}, {90, 10}, {90, 90}}},
+         {1}},
+        {"empty outline keeps no line", Zone::Empty, 0, {{10, 10}, {50, 50}, {90, 90}}, {}, {}},
+        {"empty outline, closed line", Zone::Empty, 1, {{10, 10}, {90, 10}, {90, 90}}, {}, {}},
+        {"no outline keeps all",
+         Zone::None,
+         0,
+         {{200, 200}, {300, 200}},
+         {{{200, 200}, {300, 200}}},
+         {0}},
+    };
+    const float32 x[] = {0, 100, 100, 0}, y[] = {0, 0, 100, 100};
+    FZonePolygon square(4, x, y), empty(0, nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dxf d;
+        d.Section("ENTITIES");
+        Polyline(d, "Contour_65", c.closed, c.line);
+        d.End().Eof();
+        FDXFContourImport reader(nullptr, Write("case.slc", d.text), &db_);
+        ASSERT_EQ(ReadFile(reader), 1);
+        reader.ClipToZone(c.zone == Zone::Square  ? &square
+                          : c.zone == Zone::Empty ? &empty
+                                                  : nullptr);
+        std::vector<Points> pieces;
+        std::vector<int> flags;
+        for (const LL_LIST_ITEM* i = reader.GetDataArea()->entities->head; i; i = i->next) {
+            const auto* e = static_cast<const KX_ENTITY*>(i->data);
+            ASSERT_EQ(e->type, KX_POLYLINE);
+            EXPECT_STREQ(e->layer, kDXFContourLayer);
+            const auto* p = static_cast<const KX_POLYLINE_ENT*>(e->data);
+            Points piece;
+            for (const LL_LIST_ITEM* v = p->vertices->head; v; v = v->next) {
+                const auto* vertex =
+                    static_cast<const KX_VERTEX_ENT*>(static_cast<const KX_ENTITY*>(v->data)->data);
+                piece.emplace_back(vertex->point.x, vertex->point.y);
+                EXPECT_EQ(vertex->point.z, 65);
+            }
+            EXPECT_EQ(p->vertices->count, static_cast<int>(piece.size()));
+            pieces.push_back(piece);
+            flags.push_back(p->flags);
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(flags, c.flags);
+    }
+}
+
+// An empty outline drops the labels too; the grid's points are no contour and stay.
+TEST_F(ContourImport, EmptyZoneKeepsOnlyThePoints) {
+    Dxf d;
+    d.Section("ENTITIES");
+    Polyline(d, "Contour_65", 0, {{10, 10}, {90, 90}});
+    d.g(0, "TEXT").g(8, "Contour_65").g(10, "50").g(20, "50").g(40, "2").g(1, "65");
+    d.g(0, "POINT").g(8, "Contr DXF").g(10, "50").g(20, "50").g(30, "61.2");
+    d.End().Eof();
+    FZonePolygon empty(0, nullptr, nullptr);
+    EXPECT_EQ(ReadClipped(d, &empty), (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
 TEST_F(ContourImport, EveryLayerCountsAsVisible) {
     Dxf d;
     Layers(d, {{"Contour_65", 1, -7}});

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include "platform/core/vekini.h"
 #include "platform/owl/filedlg.h"
 #include "viewfixture.h"
+#include "views/bdopndlg.h"
 #include "views/contcmd.h"
 #include "views/contfile.h"
 
@@ -367,6 +370,22 @@ TEST_F(ContourCommands, CancelWhileThePlotterRunsEndsItAndKeepsTheGrid) {
     EXPECT_NE(Read(bin_.path() / "seen.cfg").find(" -3.000000e+01\n"), std::string::npos);
 }
 
+TEST_F(ContourCommands, PlotterEndingWithoutOutputIsToldAndTheGridStays) {
+    OpenStudy(QuietStudy());
+    UseFakePlotter("exit 3");
+    SelectZone();
+    CalculateContours(view_, 1);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("exit code 3"), std::string::npos)
+        << boxes_->Boxes()[0].text;
+    // A recalculation can be tried later from the grid.
+    EXPECT_TRUE(manager_->IsGridUnsaved());
+    EXPECT_TRUE(fs::exists(manager_->GetGridPath()));
+    EXPECT_FALSE(manager_->IsContourSetUnsaved());
+    EXPECT_EQ(CountLayer().polylines, 0);
+    EXPECT_FALSE(IsLongOperationRunning());
+}
+
 TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
     OpenStudy(QuietStudy());
     UsePreparedDrawing();
@@ -401,6 +420,7 @@ TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
     EXPECT_NE(filters_[0].find("Noise Reduction (*.nrc)|*.nrc|"), std::string::npos);
     const LayerCount loaded = CountLayer();
     EXPECT_EQ(loaded.polylines, drawn.polylines);
+    EXPECT_EQ(loaded.vertices, drawn.vertices);
     EXPECT_EQ(loaded.texts, drawn.texts);
     EXPECT_EQ(loaded.points, drawn.points);
     EXPECT_EQ(manager_->GetKind(), 0);
@@ -458,6 +478,30 @@ TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
     EXPECT_EQ(manager_->GetKind(), 2);
     EXPECT_EQ(CountLayer().polylines, 1);
 
+    // A grid whose zone text is unusable leaves an empty zone: the recalculation keeps no line
+    // and no label.
+    {
+        std::string grid = Read(runDir_ + "/diff.grd");
+        const std::size_t zone = grid.find("ZONE=");
+        ASSERT_NE(zone, std::string::npos);
+        grid[zone] = 'X';
+        std::ofstream(runDir_ + "/nozone.grd", std::ios::binary) << grid;
+    }
+    files_ = {runDir_ + "/nozone.grd"};
+    manager_->AttachGrid();
+    ASSERT_NE(manager_->GetZonePolygon(), nullptr);
+    EXPECT_EQ(manager_->GetZonePolygon()->GetCount(), 0);
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);  // the unsaved set may go
+    RecalculateContours(view_);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ApplicationText(26068)});
+    EXPECT_EQ(CountLayer().polylines, 0);
+    EXPECT_EQ(CountLayer().texts, 0);
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+    boxes_->Clear();
+    files_ = {runDir_ + "/diff.grd"};
+    manager_->AttachGrid();
+
     // Deleting the attached grid detaches it; a second delete of it is told.
     files_ = {runDir_ + "/diff.grd"};
     manager_->DeleteGridFile();
@@ -492,12 +536,44 @@ TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     ASSERT_FALSE(view_->GetSelection().empty());
     ASSERT_EQ(view_->GetSelection().back()->GetEntityType(), kEntityContourZone);
 
+    // The program's own launch dialog, answered by a double click on the design.
+    SetContourLaunch({});
+    bool launched = false;
     auto* ticks = new QTimer(QApplication::instance());
-    QObject::connect(ticks, &QTimer::timeout, [this] { clock_->Advance(2000); });
+    QObject::connect(ticks, &QTimer::timeout, [this, &launched] {
+        clock_->Advance(2000);
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog =
+            modal ? dynamic_cast<FContourLaunchDialog*>(TWindow::FromHandle(modal)) : nullptr;
+        if (!dialog || launched) return;
+        launched = true;
+        EXPECT_EQ(dialog->GetKind(), 0);
+        auto* list = qobject_cast<QListWidget*>(dialog->GetDlgItem(231));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 1);
+        Save(modal->grab().toImage(), "contour-launch.png");
+        const QRect r = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    });
     ticks->start(20);
-    EXPECT_TRUE(app_->RouteCommand(kCmSoundLevelContour));
+    // Calculate Sound Level Contour from the menu as the user opens it: enabled, then chosen.
+    QAction* calculate = nullptr;
+    std::function<void(QMenu*)> search = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) search(a->menu());
+            if (a->data().toUInt() != kCmSoundLevelContour) continue;
+            calculate = a;
+            emit menu->aboutToShow();
+        }
+    };
+    for (QMenu* menu : app_->frame->GetMenus()) search(menu);
+    ASSERT_NE(calculate, nullptr);
+    EXPECT_TRUE(calculate->isEnabled());
+    calculate->trigger();
     ticks->stop();
     delete ticks;
+    EXPECT_TRUE(launched);
     EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
     const LayerCount c = CountLayer();
     EXPECT_GT(c.polylines, 0);
