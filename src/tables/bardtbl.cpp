@@ -106,6 +106,7 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
 
 void FBarrierDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 11; ++c) grid.SetCellNumeric(c, row, true);
+    grid.SetCellCentred(2, row);  // the type letter
 }
 
 void FTotalCostRow::Recompute() {

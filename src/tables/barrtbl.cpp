@@ -65,6 +65,7 @@ void FBarrierInputRow::WriteCells(tablestream& out) {
 
 void FBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 19; ++c) grid.SetCellNumeric(c, row, c != 11);
+    for (int32 c : {2, 20, 21}) grid.SetCellCentred(c, row);  // the type letter and the Y marks
 }
 
 std::string FBarrierSegmentNoteRow::SegmentNotes(const PtObject& point) const {

@@ -86,7 +86,8 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
 
 void FBarrierSegDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     if (mode_ == kBlank) return;
-    for (int32 c = 5; c <= 14; ++c) grid.SetCellNumeric(c, row, c != 11 && c != 12);
+    for (int32 c = 5; c <= 14; ++c) grid.SetCellNumeric(c, row, true);
+    for (int32 c : {11, 12, 2}) grid.SetCellCentred(c, row);  // the Y marks and the type letter
 }
 
 // --- the table ---------------------------------------------------------------------

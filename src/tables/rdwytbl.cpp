@@ -40,6 +40,7 @@ void FRoadInputRow::WriteCells(tablestream& out) {
 void FRoadInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 5; c <= 11; ++c) grid.SetCellNumeric(c, row, c != 9);
     grid.SetCellNumeric(2, row, true);
+    grid.SetCellCentred(13, row);  // the on-structure mark
 }
 
 std::string FRoadSegmentNoteRow::SegmentNotes(const PtObject& point) const {

@@ -46,6 +46,9 @@ public:
     virtual void SetRowHeight(int32 row, float height) = 0;
     // Numbers right-aligned (true) or text left-aligned.
     virtual void SetCellNumeric(int32 column, int32 row, bool numeric) = 0;
+    // One-character marks ("Y", "W") centred under their heading. A grid that draws no
+    // alignment leaves it.
+    virtual void SetCellCentred(int32 /*column*/, int32 /*row*/) {}
 
     // The rows of the grid itself.
     // The template's header-row count, which the grid then forgets (the rows become objects).

@@ -90,6 +90,13 @@ void FSpreadSheetGrid::SetCellNumeric(int32 column, int32 row, bool numeric) {
     sheet_.SetProp(kSsAlign, int32(numeric ? 1 : 0));
 }
 
+void FSpreadSheetGrid::SetCellCentred(int32 column, int32 row) {
+    sheet_.SetProp(kSsBlockMode, int32(0));
+    sheet_.SetProp(kSsCol, column);
+    sheet_.SetProp(kSsRow, row);
+    sheet_.SetProp(kSsAlign, int32(2));
+}
+
 int32 FSpreadSheetGrid::TakeTemplateHeaderRows() {
     int32 rows = 0;
     sheet_.GetProp(kSsFrozenRows, rows);

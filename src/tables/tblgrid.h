@@ -22,6 +22,7 @@ public:
     void SetCellBold(int32 column, int32 row, bool bold) override;
     void SetRowHeight(int32 row, float height) override;
     void SetCellNumeric(int32 column, int32 row, bool numeric) override;
+    void SetCellCentred(int32 column, int32 row) override;
     int32 TakeTemplateHeaderRows() override;
     void SetRowCount(int32 count) override;
     void DeleteRow(int32 row) override;

@@ -58,6 +58,8 @@ TEST_F(SegmentDescriptions, WallAndBermSegmentsEachBarrierClosedByABlankRow) {
     EXPECT_EQ(grid.rowText[first],
               " Barrier\tW\t\t point\t0 \t10.00 \t12.00 \t14.00 \t100 \t1200 \t \t "
               "\t\t24000 \r\n");
+    for (int32 c : {2, 11, 12}) EXPECT_TRUE(grid.centredCells.count({c, first})) << c;
+    EXPECT_TRUE((grid.numericCells[{14, first}]));
     EXPECT_EQ(grid.rowText[first + 1].substr(0, 3), "\t\t\t") << "a further segment";
     EXPECT_EQ(grid.rowText[first + 2], "\r\n") << "the blank row";
     EXPECT_NE(grid.rowText[first + 3].find("\t\t\t\t24 \t"), std::string::npos)

@@ -541,6 +541,12 @@ TEST_F(InputTables, BarrierRowsBermsWallsAndSegmentNotes) {
     EXPECT_EQ(inner[19], "Y");
     EXPECT_EQ(inner[20], " ");
     EXPECT_EQ(GridCells(*rows[2]).size(), 16u) << "the last point's row ends after column 16";
+    FRecordingGrid aligned(1);
+    rows[1]->FormatSpreadRow(aligned, 1);
+    EXPECT_EQ(aligned.centredCells, (std::set<std::pair<int32, int32>>{{2, 1}, {20, 1}, {21, 1}}))
+        << "the type letter and the Y marks";
+    EXPECT_FALSE((aligned.numericCells[{11, 1}]));
+    EXPECT_TRUE((aligned.numericCells[{19, 1}]));
     const auto wall = GridCells(*RowsOf(*table, ids[1])[0]);
     EXPECT_EQ(wall[1], "W");
     EXPECT_EQ(wall[4], "30.00 ");

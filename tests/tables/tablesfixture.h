@@ -2,6 +2,7 @@
 // run identity the test sets.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     void SetCellBold(int32 c, int32 r, bool bold) override { cellBold[{c, r}] = bold; }
     void SetRowHeight(int32 r, float h) override { heights[r] = h; }
     void SetCellNumeric(int32 c, int32 r, bool numeric) override { numericCells[{c, r}] = numeric; }
+    void SetCellCentred(int32 c, int32 r) override { centredCells.insert({c, r}); }
     int32 TakeTemplateHeaderRows() override { return headerRows; }
     void SetRowCount(int32 count) override { rowCount = count; }
     void DeleteRow(int32) override { ++deletedRows; }
@@ -52,6 +54,7 @@ public:
     std::map<std::pair<int32, int32>, bool> cellBold;
     std::map<int32, float> heights;
     std::map<std::pair<int32, int32>, bool> numericCells;
+    std::set<std::pair<int32, int32>> centredCells;
     int32 headerRows = 0;
     int32 rowCount = 0;
     int deletedRows = 0;
