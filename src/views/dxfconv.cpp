@@ -61,22 +61,34 @@ FPolylineObject* NewObject(FPreferences* preferences, FDXFConversion kind) {
 
 }  // namespace
 
-int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
+bool IsClosedKind(FDXFConversion kind) {
+    return kind == FDXFConversion::GroundZone || kind == FDXFConversion::TreeZone;
+}
+
+int16 CanBuildFromDXFPath(FObjectView* view, bool closed) {
     FZORDocument& document = view->GetZORDocument();
     if (TView* dialog = document.QueryUnappliedChanges(true, 25619, nullptr)) {
         Ui().BringToTop(dialog->GetWindow());
         return 0;
     }
-    const FScreenEntityList selection = view->GetSelection();
+    const FScreenEntityList& selection = view->GetSelection();
     if (selection.empty()) {
         MessageBox(view, ApplicationText(25008), kConvertCaption, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    // One segment cannot outline a zone.
+    return closed && selection.size() == 1 ? 0 : 1;
+}
+
+int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
+    const bool closed = object->IsClosed() != 0;
+    if (!CanBuildFromDXFPath(view, closed)) return 0;
+    FZORDocument& document = view->GetZORDocument();
+    const FScreenEntityList selection = view->GetSelection();
     PtBase* db = document.GetDatabase();
     PtHolder<FPreferences> preferences(document.GetPreferences());
     if (!preferences) return 0;
     TWaitCursor wait;
-    const bool closed = object->IsClosed() != 0;
     FScreenEntity* s1 = selection.front();
     FPointOnDemand start = s1->FirstPointRef(), end = s1->SecondPointRef();
     int16 st = PtOK;
@@ -85,8 +97,6 @@ int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
     };
     FPointOnDemand beginning, current;
     if (selection.size() == 1) {
-        // One segment cannot outline a zone.
-        if (closed) return 0;
         if (!document.BeginUndoableEdit(view)) return 0;
         add(start);
         beginning = start;
@@ -143,6 +153,8 @@ int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind) {
     FScreenEntityList selection = view->GetSelection();
     if (!ConvertDXFSegments(view, selection)) return 0;
     view->ReplaceSelection(selection);
+    // A refusal comes before the kind's factory: it would number the object and attach it.
+    if (!CanBuildFromDXFPath(view, IsClosedKind(kind))) return 0;
     FZORDocument& document = view->GetZORDocument();
     PtHolder<FPolylineObject> object;
     {

@@ -20,6 +20,14 @@ enum class FDXFConversion {
     Receiver
 };
 
+// Ground and tree zones: their outline closes on its first point.
+bool IsClosedKind(FDXFConversion kind);
+
+// 1 when the view's ordered selection can become an object, closed or not: no input dialog
+// keeps unapplied changes (asked), the selection is not empty and an outline has more than
+// one segment; 0 after the message, if any. Nothing is made, attached or numbered.
+int16 CanBuildFromDXFPath(FObjectView* view, bool closed);
+
 // The whole command in the view: the selection checked and ordered, the object made and
 // filled; 1 when an object was made.
 int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind);

@@ -22,6 +22,7 @@ public:
     std::map<uint16, std::function<void(uint16)>> timers;
     std::map<uint16, uint32> intervals;
     int waitCursors = 0;
+    int waitCursorsEnded = 0;
     int beeps = 0;
     void Beep() override { ++beeps; }
 
@@ -43,6 +44,7 @@ public:
         intervals.erase(id);
     }
     void BeginWaitCursor() override { ++waitCursors; }
+    void EndWaitCursor() override { ++waitCursorsEnded; }
     void Fire(uint16 id) {
         auto it = timers.find(id);
         if (it != timers.end()) {

@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/dxfimpcmd.h"
 #include "import/dxfimp.h"
@@ -377,6 +378,171 @@ TEST_F(DXFSegmentTools, ThreeSegmentsClickedBecomeARoadwayInChainOrder) {
     EXPECT_TRUE(view_->GetSelection().empty());
     EXPECT_TRUE(Doc()->IsDirty());
     Save(Picture(view_), "plan-view-dxf-converted.png");
+}
+
+// Every conversion, made or refused: a refused selection leaves no object, no object number
+// used up and no edit open; the cursor is the arrow again either way.
+TEST_F(DXFSegmentTools, ConversionsMakeTheChainOrRefuseBeforeAnythingIsMade) {
+    Dxf d;
+    d.Section("ENTITIES");
+    // a-b, c-b, c-d: the middle one digitised the other way.
+    d.Line(0, 0, 100, 0).Line(100, 100, 100, 0).Line(100, 100, 200, 100);
+    // A square, one side digitised against the others.
+    d.Line(500, 0, 600, 0).Line(600, 0, 600, 100).Line(500, 100, 600, 100).Line(500, 100, 500, 0);
+    d.End().Eof();
+    ImportSurvey(d, false);
+    FScreenEntity* ab = Seg(0, 0, 100, 0);
+    FScreenEntity* cb = Seg(100, 100, 100, 0);
+    FScreenEntity* cd = Seg(100, 100, 200, 100);
+    const FScreenEntityList square{Seg(600, 0, 600, 100), Seg(500, 0, 600, 0),
+                                   Seg(500, 100, 500, 0), Seg(500, 100, 600, 100)};
+    using Chain = std::vector<std::pair<float, float>>;
+    const Chain abcd{{0, 0}, {100, 0}, {100, 100}, {200, 100}};
+    const Chain outline{{500, 0}, {600, 0}, {600, 100}, {500, 100}};
+    struct Case {
+        const char* what;
+        FDXFConversion kind;
+        const PtClassInfo& cls;
+        FScreenEntityList selection;
+        bool dialogHoldsChanges;
+        Chain points;  // empty: refused
+        const char* box;
+        bool ring = false;  // the points go round once, from any corner, either way
+    } cases[] = {
+        {"a-b, c-b, c-d to a roadway",
+         FDXFConversion::Roadway,
+         FRoadway::StaticClassInfo(),
+         {cd, ab, cb},
+         false,
+         abcd,
+         nullptr},
+        {"the same chain to a barrier",
+         FDXFConversion::Barrier,
+         FBarrier::StaticClassInfo(),
+         {cb, cd, ab},
+         false,
+         abcd,
+         nullptr},
+        {"a closed chain to a ground zone", FDXFConversion::GroundZone,
+         FGroundZone::StaticClassInfo(), square, false, outline, nullptr, true},
+        {"a closed chain to a tree zone", FDXFConversion::TreeZone, FTreeZone::StaticClassInfo(),
+         square, false, outline, nullptr, true},
+        {"a closed chain to a terrain line", FDXFConversion::TerrainLine,
+         FElevationLine::StaticClassInfo(), square, false, outline, nullptr, true},
+        {"one segment to a building row",
+         FDXFConversion::BuildingRow,
+         FBuilding::StaticClassInfo(),
+         {cb},
+         false,
+         {{100, 100}, {100, 0}},
+         nullptr},
+        {"one segment to a receiver",
+         FDXFConversion::Receiver,
+         FReceiver::StaticClassInfo(),
+         {ab},
+         false,
+         {{0, 0}},
+         nullptr},
+        {"one segment to a ground zone",
+         FDXFConversion::GroundZone,
+         FGroundZone::StaticClassInfo(),
+         {ab},
+         false,
+         {},
+         nullptr},
+        {"one segment to a tree zone",
+         FDXFConversion::TreeZone,
+         FTreeZone::StaticClassInfo(),
+         {ab},
+         false,
+         {},
+         nullptr},
+        {"nothing selected",
+         FDXFConversion::Roadway,
+         FRoadway::StaticClassInfo(),
+         {},
+         false,
+         {},
+         "You must first select 1 or more DXF segments."},
+        {"an input dialog keeps its changes",
+         FDXFConversion::Roadway,
+         FRoadway::StaticClassInfo(),
+         {ab, cb},
+         true,
+         {},
+         nullptr},
+    };
+    PtBase* db = Doc()->GetDatabase();
+    auto ids = [db](const PtClassInfo& cls) {
+        std::vector<PtObjectId> out;
+        EXPECT_EQ(db->ListIds(cls, out), PtOK);
+        return out;
+    };
+    auto counters = [this] {
+        PtHolder<FPreferences> p(Doc()->GetPreferences());
+        return std::vector<int16>{p->receiverCounter_,   p->barrierCounter_,
+                                  p->roadwayCounter_,    p->treeZoneCounter_,
+                                  p->groundZoneCounter_, p->elevationLineCounter_,
+                                  p->buildingCounter_,   p->contourZoneCounter_};
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsClosedKind(c.kind),
+                  c.kind == FDXFConversion::GroundZone || c.kind == FDXFConversion::TreeZone);
+        boxes_->Clear();
+        const std::vector<PtObjectId> before = ids(c.cls);
+        const std::vector<int16> numbered = counters();
+        const std::size_t loaded = db->LoadedCount();
+        Doc()->QueryUnappliedChanges(false, 25617, nullptr);  // no edit open
+        std::optional<HoldingDialog> dialog;
+        if (c.dialogHoldsChanges) dialog.emplace(*Doc());
+        view_->ReplaceSelection(c.selection);
+        const int16 made = ConvertDXFSelection(view_, c.kind);
+        EXPECT_EQ(ui_->waitCursorsEnded, ui_->waitCursors) << "the arrow is back";
+        if (c.box) {
+            ASSERT_EQ(boxes_->Boxes().size(), 1u);
+            EXPECT_EQ(boxes_->Boxes()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(boxes_->Boxes().empty());
+        }
+        if (dialog) {
+            EXPECT_EQ(dialog->prompts, std::vector<int32>{25619});
+        }
+        const std::vector<PtObjectId> after = ids(c.cls);
+        if (c.points.empty()) {
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(counters(), numbered) << "no object number used up";
+            EXPECT_EQ(db->LoadedCount(), loaded) << "nothing left attached";
+            EXPECT_EQ(Doc()->GetUndoOwner(), nullptr) << "no edit opened";
+            continue;
+        }
+        EXPECT_EQ(made, 1);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_NE(counters(), numbered);
+        EXPECT_EQ(Doc()->GetUndoOwner(), view_);
+        EXPECT_TRUE(view_->GetSelection().empty());
+        PtObject* object = nullptr;
+        ASSERT_EQ(db->Load(after.back(), object), PtOK);
+        PtHolder<FPolylineObject> held(static_cast<FPolylineObject*>(object));
+        Chain corners = Corners(held.get());
+        if (c.ring) {
+            // A zone closes by itself; an open line comes back to its first point.
+            ASSERT_EQ(corners.size(), c.points.size() + (IsClosedKind(c.kind) ? 0 : 1));
+            if (!IsClosedKind(c.kind)) {
+                EXPECT_EQ(corners.front(), corners.back());
+                corners.pop_back();
+            }
+            const auto first = std::find(corners.begin(), corners.end(), c.points.front());
+            ASSERT_NE(first, corners.end());
+            std::rotate(corners.begin(), first, corners.end());
+            if (corners != c.points) std::reverse(corners.begin() + 1, corners.end());
+            EXPECT_EQ(corners, c.points);
+        } else if (corners != c.points) {
+            // Chain order, from either end.
+            EXPECT_EQ(Chain(corners.rbegin(), corners.rend()), c.points);
+        }
+    }
 }
 
 TEST_F(DXFSegmentTools, ClosedChainBecomesAZoneWithoutRepeatingItsFirstPoint) {

@@ -19,19 +19,6 @@
 namespace vek::test {
 namespace {
 
-// An input dialog with changes it will not apply.
-class HoldingDialog : public TView {
-public:
-    explicit HoldingDialog(FZORDocument& doc) : TView(doc) {
-        Responses().On<vnQueryApply>([this](const ApplyQueryStruct& q) {
-            prompts.push_back(q.prompt);
-            return true;
-        });
-    }
-    const char* GetViewName() override { return "Barrier Input"; }
-    std::vector<int32> prompts;
-};
-
 class ObjectEntry : public TimedViews {
 protected:
     void TearDown() override {

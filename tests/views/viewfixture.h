@@ -16,6 +16,7 @@
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
+#include "nobject/vncodes.h"
 #include "platform/owl/qtapp.h"
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
@@ -106,6 +107,19 @@ protected:
     }
 
     std::unique_ptr<newproApp> app_;
+};
+
+// An input dialog with changes it will not apply.
+class HoldingDialog : public TView {
+public:
+    explicit HoldingDialog(FZORDocument& doc) : TView(doc) {
+        Responses().On<vnQueryApply>([this](const ApplyQueryStruct& q) {
+            prompts.push_back(q.prompt);
+            return true;
+        });
+    }
+    const char* GetViewName() override { return "Barrier Input"; }
+    std::vector<int32> prompts;
 };
 
 // The program with the views' timers on a manual clock: clicks, holds and double clicks
