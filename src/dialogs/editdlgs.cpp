@@ -99,6 +99,8 @@ void FSubDivideSegmentDialog::SetupWindow() {
     lengthText_.SetText(Formatted("%.2f", length.Get(Units())));
     Float32MetersFeet half(length_ / 2.0f);
     lengthEdit_.TransferValue(half, Units(), tdSetData);
+    // The unit static is empty on the template; here it still reads " (ft):" like the label.
+    lengthEdit_.GetLabel().SetText(std::string(" (") + half.UnitLabel(Units()) + "):");
 }
 
 void FSubDivideSegmentDialog::CmByCount() {

@@ -373,7 +373,7 @@ TEST_F(EditDialogs, SubdivideShowsTheSegmentInTheRunsUnits) {
         EXPECT_EQ(shown[306], c.half);
         EXPECT_EQ(shown[303], "2");
         EXPECT_EQ(shown[310], std::string("Length  ") + c.unit);
-        EXPECT_NE(shown[307].find(c.units ? "m" : "ft"), std::string::npos) << shown[307];
+        EXPECT_EQ(shown[307], std::string(" ") + c.unit);
         EXPECT_FALSE(lengthEnabled);
         EXPECT_TRUE(countChecked);
         if (c.units) {
@@ -440,20 +440,21 @@ TEST_F(EditDialogs, AdjustmentFactorAnswersYesWithTheFactorAndHoldsABadOne) {
         EXPECT_FLOAT_EQ(dialog.GetFactor(), 5.0f);
     }
     {
-        // Above 300: Yes and No keep it open; a valid value lets No end with 2.
+        // Above 300: Yes, No and Cancel keep it open; a valid value lets No end with 2.
         FSetAdjustmentFactorDialog dialog(view);
         bool stayed = false;
         WhenModalOpens<QWidget>([&](QWidget* w) {
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(304))->setText("301");
             Press(dialog, IDYES);
             Press(dialog, IDNO);
+            Press(dialog, IDCANCEL);
             stayed = w->isVisible();
             qobject_cast<QLineEdit*>(dialog.GetDlgItem(304))->setText("12");
             Press(dialog, IDNO);
         });
         EXPECT_EQ(dialog.Execute(), IDCANCEL);
         EXPECT_TRUE(stayed);
-        EXPECT_GE(boxes_->Boxes().size(), 2u);  // the validator's word
+        EXPECT_GE(boxes_->Boxes().size(), 3u);  // the validator's word
     }
 }
 
