@@ -67,12 +67,11 @@ int16 ReadReceiverEnergies(FReceiverResults& results, FPointStepRanges& ranges,
     out.unperturbedEnergy = results.unperturbedEnergy_;
     for (int t = 0; t < kVehicleTypeCount; ++t)
         out.vehicleEnergy[size_t(t)] = results.vehicleEnergy_[t];
-    const long count = results.perturbResults.GetNum();
-    out.perturbs.reserve(size_t(count));
-    for (long i = 0; i < count; ++i) {
-        FPerturbVectorResult* result = nullptr;
-        if (const int16 st = results.perturbResults.Get(result, i, PtSTART); st != PtOK) return st;
-        PtHolder<FPerturbVectorResult> held(result);
+    // Read for their values only: copies of the stored rows, several to a query.
+    std::vector<PtHolder<FPerturbVectorResult>> read;
+    const int16 readStatus = results.perturbResults.ReadMembers(read);
+    out.perturbs.reserve(read.size());
+    for (const PtHolder<FPerturbVectorResult>& result : read) {
         FPerturbEnergies e;
         e.barrier = result->barrier.GetId();
         e.point = result->barrierPoint.GetId();
@@ -88,7 +87,7 @@ int16 ReadReceiverEnergies(FReceiverResults& results, FPointStepRanges& ranges,
         e.levels = result->levels.Values();
         out.perturbs.push_back(std::move(e));
     }
-    return PtOK;
+    return readStatus;
 }
 
 }  // namespace vek

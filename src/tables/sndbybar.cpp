@@ -94,8 +94,8 @@ void FGenericBarrierResultsTitle::WriteCells(tablestream& out) {
 }
 
 void FGenericBarrierResultsTitle::AddSegmentEnergy(double value, PtObjectId barrier,
-                                                   PtObjectId point) {
-    BarrierSortElement* element = FindElement(point);
+                                                   PtObjectId point, BarrierSortElement*& slot) {
+    BarrierSortElement* element = slot && slot->point == point ? slot : FindElement(point);
     if (!element) {
         elements_.push_back(std::make_unique<BarrierSortElement>());
         element = elements_.back().get();
@@ -104,6 +104,7 @@ void FGenericBarrierResultsTitle::AddSegmentEnergy(double value, PtObjectId barr
         order_.push_back(element);
         byPoint_.emplace(point, element);
     }
+    slot = element;
     if (value < 0)
         element->invalid = true;
     else
@@ -126,11 +127,14 @@ void FGenericBarrierResultsTitle::Sum(const FReceiverEnergies& results, FPointSt
     invalid_ = results.problem != 0;
     totalEnergy_ = invalid_ ? 0.0 : BaseEnergy(results);
     if (!invalid_) {
-        for (const FPerturbEnergies& r : results.perturbs) {
+        slots_.resize(results.perturbs.size());
+        for (std::size_t i = 0; i < results.perturbs.size(); ++i) {
+            const FPerturbEnergies& r = results.perturbs[i];
             float32 value = 0;
             if (!ValueOf(r, ranges, value)) continue;
-            if (r.point != kNoObject) AddSegmentEnergy(value, r.barrier, r.point);
-            if (r.IsPair()) AddSegmentEnergy(value, r.secondBarrier, r.secondPoint);
+            if (r.point != kNoObject) AddSegmentEnergy(value, r.barrier, r.point, slots_[i].first);
+            if (r.IsPair())
+                AddSegmentEnergy(value, r.secondBarrier, r.secondPoint, slots_[i].second);
             if (!ValuesInTotal()) continue;
             if (value < 0)
                 invalid_ = true;

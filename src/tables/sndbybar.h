@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tables/dsgntbl.h"
@@ -89,7 +90,10 @@ protected:
     virtual bool ValuesInTotal() const = 0;
 
 private:
-    void AddSegmentEnergy(double value, PtObjectId barrier, PtObjectId point);
+    // slot: the element this result's segment added to last time, checked and then kept, so
+    // that summing again after a step change looks up no segment.
+    void AddSegmentEnergy(double value, PtObjectId barrier, PtObjectId point,
+                          BarrierSortElement*& slot);
 
     double totalEnergy_ = 0;
     double totalLevel_ = 0;
@@ -97,6 +101,8 @@ private:
     std::vector<std::unique_ptr<BarrierSortElement>> elements_;
     std::vector<BarrierSortElement*> order_;  // sorted
     std::unordered_map<PtObjectId, BarrierSortElement*> byPoint_;
+    // By result: the elements of its first and second segment.
+    std::vector<std::pair<BarrierSortElement*, BarrierSortElement*>> slots_;
 };
 
 // Without a design: every barrier at its input height; the total is the results' own.

@@ -40,11 +40,11 @@ void PtArchive::Begin(const char* name, char tag, std::size_t count) {
         default:
             break;
     }
-    path_.push_back(name);
+    if (mode_ == Mode::kCapture) path_.push_back(name);
 }
 
 void PtArchive::End(char tag) {
-    path_.pop_back();
+    if (mode_ == Mode::kCapture) path_.pop_back();
     switch (mode_) {
         case Mode::kWrite:
             out_->push_back(tag);

@@ -94,10 +94,7 @@ public:
     template <class T, std::size_t N>
     requires(!std::is_same_v<T, char>) void Field(const char* name, T (&items)[N]) {
         Begin(name, '[', N);
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::string item = ItemName(i);
-            Field(item.c_str(), items[i]);
-        }
+        for (std::size_t i = 0; i < N; ++i) Item(i, items[i]);
         End(']');
     }
 
@@ -113,10 +110,7 @@ public:
             items.resize(n);
         }
         Begin(name, '<', 0);
-        for (std::size_t i = 0; i < items.size() && ok_; ++i) {
-            const std::string item = ItemName(i);
-            Field(item.c_str(), items[i]);
-        }
+        for (std::size_t i = 0; i < items.size() && ok_; ++i) Item(i, items[i]);
         End('>');
     }
 
@@ -138,6 +132,17 @@ public:
     }
 
 private:
+    // Item i of an array or list; only a schema and a capture name it.
+    template <class T>
+    void Item(std::size_t i, T& item) {
+        if (mode_ == Mode::kSchema || mode_ == Mode::kCapture) {
+            const std::string name = ItemName(i);
+            Field(name.c_str(), item);
+        } else {
+            Field("", item);
+        }
+    }
+
     // "[i]", built without the string concatenation that g++ 12 wrongly warns about.
     static std::string ItemName(std::size_t i) {
         std::string name(1, '[');
@@ -199,7 +204,7 @@ private:
     std::function<void(PtRefBase&)> visitRef_;
     std::function<void(PtListBase&)> visitList_;
     std::vector<Member>* members_ = nullptr;
-    std::vector<std::string> path_;  // names of the groups being walked
+    std::vector<std::string> path_;  // names of the groups being walked, kept by a capture
 };
 
 }  // namespace vek

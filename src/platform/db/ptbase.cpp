@@ -750,28 +750,36 @@ PtObject* PtBase::Peek(PtObjectId id) const {
     return it == loaded_.end() ? nullptr : it->second;
 }
 
-int16 PtBase::ReadInto(PtObjectId id, PtObject* object, int* classId) {
+int16 PtBase::ReadRow(PtObjectId id, int& cls, std::string& bytes) {
     Cached s = Statement("SELECT cls, data FROM objects WHERE oid = ?");
     if (!s) return PtErrGeneric;
     sqlite3_bind_int64(s, 1, id);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return PtErrNotFound;
     if (rc != SQLITE_ROW) return StatusOf(rc);
-    const int cls = sqlite3_column_int(s, 0);
-    if (classId) *classId = cls;
-    if (!object) return PtOK;
+    cls = sqlite3_column_int(s, 0);
+    // Copied out: reading the object may load referenced objects, which reuses the statement.
     const void* data = sqlite3_column_blob(s, 1);
-    const int size = sqlite3_column_bytes(s, 1);
-    // Copy out: reading may load referenced objects, which reuses the statement.
-    std::string bytes(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    sqlite3_reset(s);
-    PtArchive ar = PtArchive::Reader(bytes.data(), bytes.size(), this);
+    bytes.assign(static_cast<const char*>(data),
+                 static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    return PtOK;
+}
+
+int16 PtBase::Decode(PtObjectId id, const char* bytes, std::size_t size, PtObject* object) {
+    PtArchive ar = PtArchive::Reader(bytes, size, this);
     object->Persist(ar);
     if (!ar.complete()) {
         detail_ = "object " + std::to_string(id) + " could not be read";
         return PtErrDamaged;
     }
     return PtOK;
+}
+
+int16 PtBase::ReadInto(PtObjectId id, PtObject* object) {
+    int cls = 0;
+    std::string bytes;
+    if (const int16 st = ReadRow(id, cls, bytes); st != PtOK) return st;
+    return Decode(id, bytes.data(), bytes.size(), object);
 }
 
 int16 PtBase::Load(PtObjectId id, PtObject*& out) {
@@ -786,7 +794,8 @@ int16 PtBase::Load(PtObjectId id, PtObject*& out) {
     }
     if (IsRuntimeId(id)) return PtErrNotFound;
     int cls = 0;
-    if (const int16 st = ReadInto(id, nullptr, &cls); st != PtOK) return st;
+    std::string bytes;
+    if (const int16 st = ReadRow(id, cls, bytes); st != PtOK) return st;
     const auto it = classById_.find(cls);
     if (it == classById_.end() || !it->second->factory) return PtErrUnknownClass;
     PtObject* object = it->second->factory();
@@ -794,7 +803,7 @@ int16 PtBase::Load(PtObjectId id, PtObject*& out) {
     object->id_ = id;
     object->stored_ = true;
     loaded_[id] = object;  // before reading, so that references back to it find it
-    if (const int16 st = ReadInto(id, object, nullptr); st != PtOK) {
+    if (const int16 st = Decode(id, bytes.data(), bytes.size(), object); st != PtOK) {
         object->Release();
         return st;
     }
@@ -806,6 +815,76 @@ int16 PtBase::Load(PtObjectId id, PtObject*& out) {
     return PtOK;
 }
 
+int16 PtBase::ReadCopies(const std::vector<PtObjectId>& ids, std::vector<PtHolder<PtObject>>& out) {
+    out.clear();
+    if (state_ != kOpen) return PtErrNotOpen;
+    // The stored rows to read: ids of stored objects that are not in memory, in id order.
+    std::vector<PtObjectId> wanted;
+    wanted.reserve(ids.size());
+    for (const PtObjectId id : ids)
+        if (id != kNoObject && !IsRuntimeId(id) && !Peek(id)) wanted.push_back(id);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // The bytes of every row read, one after another.
+    struct Row {
+        int cls = 0;  // 0: not stored
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Row> rows(wanted.size());
+    std::string bytes;
+    // Ids this close share one range query: stepping over a few rows nobody asked for costs
+    // less than another query.
+    constexpr PtObjectId kMaxGap = 16;
+    for (std::size_t first = 0; first < wanted.size();) {
+        std::size_t last = first;
+        while (last + 1 < wanted.size() && wanted[last + 1] - wanted[last] <= kMaxGap) ++last;
+        Cached s =
+            Statement("SELECT oid, cls, data FROM objects WHERE oid BETWEEN ? AND ? ORDER BY oid");
+        if (!s) return PtErrGeneric;
+        sqlite3_bind_int64(s, 1, wanted[first]);
+        sqlite3_bind_int64(s, 2, wanted[last]);
+        std::size_t k = first;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const PtObjectId oid = sqlite3_column_int64(s, 0);
+            while (k <= last && wanted[k] < oid) ++k;
+            if (k > last) break;
+            if (wanted[k] != oid) continue;
+            Row& row = rows[k];
+            row.cls = sqlite3_column_int(s, 1);
+            const void* data = sqlite3_column_blob(s, 2);
+            row.offset = bytes.size();
+            row.size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
+            bytes.append(static_cast<const char*>(data), row.size);
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return StatusOf(rc);
+        first = last + 1;
+    }
+    out.reserve(ids.size());
+    for (const PtObjectId id : ids) {
+        if (id == kNoObject) return PtErrNotFound;
+        if (PtObject* object = Peek(id)) {
+            if (object->deleted_) return PtErrNotFound;
+            object->Hold();
+            out.emplace_back(object);
+            continue;
+        }
+        if (IsRuntimeId(id)) return PtErrNotFound;
+        const auto at = std::lower_bound(wanted.begin(), wanted.end(), id);
+        const Row& row = rows[static_cast<std::size_t>(at - wanted.begin())];
+        if (row.cls == 0) return PtErrNotFound;
+        const auto it = classById_.find(row.cls);
+        if (it == classById_.end() || !it->second->factory) return PtErrUnknownClass;
+        PtHolder<PtObject> copy(it->second->factory());
+        if (const int16 st = Decode(id, bytes.data() + row.offset, row.size, copy.get());
+            st != PtOK)
+            return st;
+        out.push_back(std::move(copy));
+    }
+    return PtOK;
+}
+
 int16 PtBase::Reread(PtObject* object) {
     if (!object || object->base_ != this || object->id_ == kNoObject) return PtErrBadArgument;
     if (state_ != kOpen) return PtErrNotOpen;
@@ -813,7 +892,7 @@ int16 PtBase::Reread(PtObject* object) {
 }
 
 int16 PtBase::Reload(PtObject* object) {
-    const int16 st = ReadInto(object->id_, object, nullptr);
+    const int16 st = ReadInto(object->id_, object);
     if (st == PtOK) {
         PtArchive visit = PtArchive::Visitor([](PtRefBase& r) { r.Loaded(); }, nullptr);
         object->Persist(visit);

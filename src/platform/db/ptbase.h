@@ -88,6 +88,14 @@ public:
 
     // Loads the object of that id (held; the caller releases it).
     int16 Load(PtObjectId id, PtObject*& out);
+    // The objects of those ids for reading their fields, in the order asked: the object in
+    // memory where there is one (held), else a copy read from its stored row that belongs to no
+    // database (its fields as stored: Activate is not called and plain references stay
+    // unloaded; on-demand ones load from this database). The rows are read in id order, a run
+    // of close ids in one query, so that a long list costs a few queries, not one per member.
+    // Answers PtOK, or the status of the first id that cannot be read (PtErrNotFound for one
+    // not stored), out then holding the objects before it.
+    int16 ReadCopies(const std::vector<PtObjectId>& ids, std::vector<PtHolder<PtObject>>& out);
     // The object when it is in memory, else null (no hold taken).
     PtObject* Peek(PtObjectId id) const;
     // Reads a stored object's fields again from the database, dropping what was changed in
@@ -127,7 +135,11 @@ private:
     int16 DeleteObject(PtObject* object, int16 depth);
     void Forget(PtObject* object);
     int16 WriteRow(PtObject* object);
-    int16 ReadInto(PtObjectId id, PtObject* object, int* classId);
+    // The class and the bytes of a stored row.
+    int16 ReadRow(PtObjectId id, int& cls, std::string& bytes);
+    // The object's fields read from the bytes of its row.
+    int16 Decode(PtObjectId id, const char* bytes, std::size_t size, PtObject* object);
+    int16 ReadInto(PtObjectId id, PtObject* object);
     int16 Reload(PtObject* object);
     int16 StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth,
                     std::vector<PtHolder<PtObject>>& kept);

@@ -162,4 +162,36 @@ int16 PtListBase::LoadAt(long pos, PtSeekMode mode, PtObject*& out) {
     return items_[static_cast<std::size_t>(pos_)].LoadObject(out);
 }
 
+int16 PtListBase::ReadMembersOf(std::vector<PtHolder<PtObject>>& out) const {
+    out.clear();
+    // The members read from their rows: stored ones of the first member's database that are
+    // not in memory. Every other member loads as it always does.
+    PtBase* base = nullptr;
+    std::vector<PtObjectId> ids;
+    std::vector<bool> copied(items_.size(), false);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const PtRefBase& r = items_[i];
+        if (r.pending_ || r.id_ == kNoObject || !r.base_) continue;
+        if (!base) base = r.base_;
+        if (r.base_ != base || base->Peek(r.id_)) continue;
+        ids.push_back(r.id_);
+        copied[i] = true;
+    }
+    std::vector<PtHolder<PtObject>> copies;
+    const int16 copiesStatus = base ? base->ReadCopies(ids, copies) : int16{PtOK};
+    out.reserve(items_.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (copied[i]) {
+            if (next >= copies.size()) return copiesStatus;
+            out.push_back(std::move(copies[next++]));
+            continue;
+        }
+        PtObject* object = nullptr;
+        if (const int16 st = items_[i].LoadObject(object); st != PtOK) return st;
+        out.emplace_back(object);
+    }
+    return PtOK;
+}
+
 }  // namespace vek

@@ -44,6 +44,7 @@ protected:
     void SetObject(PtObject* object);
 
 private:
+    friend class PtListBase;
     PtBase* base_ = nullptr;
     PtObjectId id_ = kNoObject;
     PtObject* pending_ = nullptr;  // held until it has an id
@@ -145,6 +146,11 @@ protected:
     int16 InsertObject(PtObject* object, long before);
     int16 FindObject(const PtObject* object);
     int16 LoadAt(long pos, PtSeekMode mode, PtObject*& out);
+    // The members for reading their fields, in list order: one not yet stored as it is, one in
+    // memory held, the others as copies of their stored rows, read several to a query (see
+    // PtBase::ReadCopies). Answers PtOK or the status of the first member that cannot be
+    // loaded, out then holding the members before it.
+    int16 ReadMembersOf(std::vector<PtHolder<PtObject>>& out) const;
 
 private:
     std::vector<PtRefBase> items_;
@@ -204,6 +210,21 @@ public:
         return PtOK;
     }
     int16 Unget(T* object) { return object ? object->Release() : int16{PtErrBadArgument}; }
+    // The members for reading their fields, without moving the position: for walks over every
+    // member of a long list that only read (see ReadMembersOf). A member of another class
+    // answers PtErrWrongClass.
+    int16 ReadMembers(std::vector<PtHolder<T>>& out) const {
+        out.clear();
+        std::vector<PtHolder<PtObject>> read;
+        const int16 st = this->ReadMembersOf(read);
+        out.reserve(read.size());
+        for (PtHolder<PtObject>& object : read) {
+            T* member = dynamic_cast<T*>(object.get());
+            if (!member) return PtErrWrongClass;
+            out.emplace_back(static_cast<T*>(object.release()));
+        }
+        return st;
+    }
 };
 
 }  // namespace vek

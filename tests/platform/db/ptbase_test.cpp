@@ -287,6 +287,108 @@ TEST_F(Database, ListOfASubclassServesAsListOfItsBase) {
     plain->Release();
 }
 
+// Reading a long list for its values: members in memory come as they are (with what was changed
+// and not stored), the others as copies of their rows that nobody keeps in memory, in list order
+// however far apart their ids lie.
+TEST_F(Database, ListMembersReadForTheirValues) {
+    auto* line = Make<TLine>();
+    std::vector<PtObjectId> ids;
+    auto addPoint = [&](int number, long before) {
+        auto* p = Make<TPoint>();
+        p->number = static_cast<int16>(number);
+        p->x.value = 0.5f * number;
+        EXPECT_EQ(p->Store(), PtOK);
+        EXPECT_EQ(line->points.Insert(p, before), PtOK);
+        ids.push_back(p->GetId());
+        p->Release();
+    };
+    auto addTraffic = [&](int count) {  // rows between the points that nobody asked for
+        for (int i = 0; i < count; ++i) {
+            auto* t = Make<TTraffic>();
+            EXPECT_EQ(t->Store(), PtOK);
+            t->Release();
+        }
+    };
+    for (int n = 2; n <= 30; ++n) {
+        addPoint(n, line->points.GetNum());
+        addTraffic(n == 10 ? 3 : n == 20 ? 40 : 0);
+    }
+    addPoint(1, 0);  // the newest id first in the list
+    ASSERT_EQ(line->Store(), PtOK);
+
+    PtHolder<PtObject> kept;
+    ASSERT_EQ(db_.Load(ids[4], kept.out()), PtOK);   // number 6
+    static_cast<TPoint*>(kept.get())->number = 600;  // changed in memory only
+    const std::size_t inMemory = db_.LoadedCount();
+
+    std::vector<PtHolder<TPoint>> read;
+    ASSERT_EQ(line->points.ReadMembers(read), PtOK);
+    ASSERT_EQ(read.size(), 30u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const int number = i == 5 ? 600 : int(i) + 1;
+        EXPECT_EQ(read[i]->number, number) << i;
+        if (i != 5) EXPECT_FLOAT_EQ(read[i]->x.value, 0.5f * float(i + 1)) << i;
+    }
+    EXPECT_EQ(read[5].get(), kept.get());
+    EXPECT_FALSE(read[0]->IsAssigned());  // a copy, of no database
+    EXPECT_EQ(db_.LoadedCount(), inMemory);
+
+    // A copy's on-demand references load from the run.
+    auto* traffic = Make<TTraffic>();
+    traffic->volume = 900;
+    line->traffic = traffic;
+    ASSERT_EQ(line->Store(), PtOK);
+    traffic->Release();
+    const PtObjectId lineId = line->GetId();
+    line->Release();
+    std::vector<PtHolder<PtObject>> lines;
+    ASSERT_EQ(db_.ReadCopies({lineId}, lines), PtOK);
+    ASSERT_EQ(lines.size(), 1u);
+    auto* copy = dynamic_cast<TLine*>(lines[0].get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->points.GetNum(), 30);
+    PtHolder<TTraffic> t;
+    ASSERT_EQ(copy->traffic.Get(t.out()), PtOK);
+    EXPECT_EQ(t->volume, 900);
+    EXPECT_EQ(copy->activations, 0);
+
+    // A member no longer stored ends the read there, the members before it answered.
+    PtObject* gone = nullptr;
+    ASSERT_EQ(db_.Load(ids[9], gone), PtOK);  // number 11, the eleventh member
+    ASSERT_EQ(gone->Delete(), PtOK);
+    gone->Release();
+    EXPECT_EQ(copy->points.ReadMembers(read), PtErrNotFound);
+    EXPECT_EQ(read.size(), 10u);
+    EXPECT_EQ(db_.ReadCopies({ids[0], kNoObject}, lines), PtErrNotFound);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(Database, ListMembersReadForValuesKeepTheirClassAndUnstoredMembers) {
+    PtOnDemandLSet<TNamedPoint> named;
+    auto* a = Make<TNamedPoint>();
+    a->name = "a";
+    ASSERT_EQ(a->Store(), PtOK);
+    ASSERT_EQ(named.Append(a), PtOK);
+    a->Release();
+    auto* fresh = new TNamedPoint();  // not assigned: comes as it is
+    fresh->name = "fresh";
+    ASSERT_EQ(named.Append(fresh), PtOK);
+    std::vector<PtHolder<TNamedPoint>> read;
+    ASSERT_EQ(named.ReadMembers(read), PtOK);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->name, "a");
+    EXPECT_EQ(read[1].get(), fresh);
+    fresh->Release();
+
+    auto* plain = Make<TPoint>();
+    ASSERT_EQ(plain->Store(), PtOK);
+    PtOnDemandLSet<TPoint>& points = named;
+    ASSERT_EQ(points.Append(plain), PtOK);
+    plain->Release();
+    EXPECT_EQ(named.ReadMembers(read), PtErrWrongClass);
+    EXPECT_EQ(read.size(), 2u);
+}
+
 TEST_F(Database, ReferenceToAnUnsavedObjectIsStoredWithItsOwner) {
     auto* line = Make<TLine>();
     auto* traffic = new TTraffic();  // not assigned yet
