@@ -28,6 +28,7 @@ void FDefaultGroundZoneRow::WriteCells(tablestream& out) {
 
 void FDefaultGroundZoneRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
+    grid.SetCellBold(1, row, true);  // the run's default stands out from the zones below it
 }
 
 void FGroundZoneInputRow::WriteCells(tablestream& out) {

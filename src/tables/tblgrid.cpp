@@ -72,11 +72,13 @@ void FSpreadSheetGrid::SetRowBold(int32 row, bool bold) {
     sheet_.SetProp(kSsBlockMode, int32(0));
 }
 
+// Outside block mode the control makes its active cell bold, wherever the user left it; a block
+// of the one cell reaches the cell meant.
 void FSpreadSheetGrid::SetCellBold(int32 column, int32 row, bool bold) {
-    sheet_.SetProp(kSsBlockMode, int32(0));
-    sheet_.SetProp(kSsCol, column);
-    sheet_.SetProp(kSsRow, row);
+    Block(column, row, column, row);
+    sheet_.SetProp(kSsBlockMode, int32(1));
     sheet_.SetProp(kSsBold, int32(bold ? 1 : 0));
+    sheet_.SetProp(kSsBlockMode, int32(0));
 }
 
 void FSpreadSheetGrid::SetRowHeight(int32 row, float height) {

@@ -476,6 +476,9 @@ TEST_F(InputTables, GroundZonesFollowTheDefaultTypeAndShowStoredResistivity) {
     FSpreadRow* defaultRow = table->Rows().At(table->HeaderRows());
     EXPECT_EQ(GridCells(*defaultRow),
               (std::vector<std::string>{" Default Ground Zone", " Lawn", "300 ", "", "", "", ""}));
+    FRecordingGrid emphasis(1);
+    defaultRow->FormatSpreadRow(emphasis, 1);
+    EXPECT_TRUE((emphasis.cellBold[{1, 1}])) << "the default row's label is emphasised";
     const auto rows = RowsOf(*table, zones[0]);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(GridCells(*rows[0])[1], " Custom");

@@ -91,5 +91,30 @@ TEST(TableOnSpreadSheet, HeaderBlockAndRowsOnRequest) {
     EXPECT_TRUE(picture.save("screenshots/soundlevels-table.png", "PNG"));
 }
 
+// Cell attributes reach the cell named, not the one the user happens to have active.
+TEST(TableOnSpreadSheet, BoldAndAlignmentGoToTheCellNamed) {
+    test::EnsureQApplication();
+    LoadApplicationResources();
+    TableDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    FSpreadSheetGrid grid(dlg.sheet);
+    grid.SetCellBold(3, 4, true);
+    grid.SetCellCentred(2, 4);
+    grid.SetCellNumeric(5, 4, true);
+    auto prop = [&](int16 id, int32 col, int32 row) {
+        int32 value = -1;
+        dlg.sheet.SetProp(kSsCol, col);
+        dlg.sheet.SetProp(kSsRow, row);
+        dlg.sheet.GetProp(id, value);
+        return value;
+    };
+    EXPECT_EQ(prop(kSsBold, 3, 4), 1);
+    EXPECT_EQ(prop(kSsBold, 1, 1), 0) << "the active cell stays as it was";
+    EXPECT_EQ(prop(kSsBold, 3, 5), 0);
+    EXPECT_EQ(prop(kSsAlign, 2, 4), 2);
+    EXPECT_EQ(prop(kSsAlign, 5, 4), 1);
+    EXPECT_EQ(prop(kSsAlign, 2, 5), 0);
+}
+
 }  // namespace
 }  // namespace vek
