@@ -303,6 +303,90 @@ TEST_F(EditCommands, DeleteAsksOncePerObjectAndCancelKeepsWhatWasDeleted) {
     Save(Picture(view), "edit-delete.png");
 }
 
+// Something else still holding what a command deleted: the database's link count is shown as
+// a warning after the delete, and the command still ends as it would.
+TEST_F(EditCommands, ADeletedObjectStillHeldIsReportedAndTheCommandGoesOn) {
+    SampleStudy study = Walls();
+    study.roadways.push_back({"R1", {{0, 400, 0}, {100, 400, 0}}});
+    study.roadways.push_back({"R2", {{100, 400, 0}, {200, 400, 0}}});
+    const std::string warning = "VEK DB Warning (25622, 1) at line: ";
+    struct Case {
+        const char* what;
+        uint32 command;
+        std::function<void(FPlanView*)> select;
+        // Loads what the test holds through the command: an object or one of its points.
+        std::function<PtObject*()> held;
+        std::vector<int> answers;
+        std::vector<std::string> texts;  // before the warning
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"delete objects",
+         kCmEditDelete,
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"W", 1}});
+         },
+         [this]() -> PtObject* { return Doc()->FindBarrierByName("W"); },
+         {IDYES},
+         {"Delete the ENTIRE input object named: W ?"},
+         [this] { EXPECT_EQ(Names<FBarrier>(), std::vector<std::string>{"Long"}); }},
+        {"delete end point",
+         kCmDeleteEndPoint,
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"Long", 3}});
+         },
+         [this]() -> PtObject* {
+             PtObject* point = nullptr;
+             ForEach<FBarrier>([&](FPolylineObject* o, const std::string& n) {
+                 FPoint* p = nullptr;
+                 if (n == "Long" && o->GetPoints()->Get(p, 3, PtSTART) == PtOK) point = p;
+             });
+             return point;
+         },
+         {IDYES},
+         {"Delete the Point: Long::"},
+         [this] { EXPECT_EQ(Points<FBarrier>("Long").size(), 3u); }},
+        {"combine",
+         kCmCombineObjects,
+         [this](FPlanView* v) {
+             Select<FRoadway>(v, {{"R1", 1}, {"R2", 1}});
+         },
+         [this]() -> PtObject* { return Doc()->FindRoadwayByName("R2"); },
+         {},
+         {},
+         [this] { EXPECT_EQ(Names<FRoadway>(), std::vector<std::string>{"R1-R2"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FPlanView* view = Open(study, std::string("held-") + std::to_string(c.command));
+        ASSERT_NE(view, nullptr);
+        c.select(view);
+        PtHolder<PtObject> held(c.held());
+        ASSERT_TRUE(held);
+        for (int answer : c.answers) boxes_->QueueAnswer(answer);
+        if (c.command == kCmCombineObjects)  // its dialog
+            WhenModalOpens<QWidget>([&](QWidget* dialog) {
+                for (auto* b : dialog->findChildren<QAbstractButton*>())
+                    if (b->text() == "OK") b->click();
+            });
+        EXPECT_TRUE(Command(c.command));
+        const std::vector<std::string> texts = Texts();
+        ASSERT_EQ(texts.size(), c.texts.size() + 1);
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_EQ(texts[i].rfind(c.texts[i], 0), 0u) << texts[i];
+        EXPECT_EQ(texts.back().rfind(warning, 0), 0u) << texts.back();
+        EXPECT_NE(texts.back().find("of IOBJVIEW.\n " + ApplicationText(25622)), std::string::npos)
+            << texts.back();
+        EXPECT_EQ(Captions().back(), "VEK DB Warning");
+        EXPECT_EQ(Doc()->GetUndoOwner(), view);
+        c.after();
+        held.reset();
+        boxes_->Clear();
+        app_->GetDocManager()->CmFileClose();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(EditCommands, AQuestionToTheInputDialogsMakesTheEditPermanent) {
     FPlanView* view = Open(Walls());
     ASSERT_NE(view, nullptr);
