@@ -27,14 +27,6 @@ constexpr const char* kPavementNames[4] = {"Average", "DGAC", "OGAC", "PCC"};
 constexpr int kGeneralHidden[] = {8};
 constexpr int kFlowControlHidden[] = {3, 4, 5, 6, 7, 8};
 constexpr int kNotesHidden[] = {3, 4, 5, 6, 7};
-// Traffic columns hidden by entry type: 0 shows 1-3, 1 shows 1, 4, 5, 2 shows 1, 6-8, 3 shows 1,
-// 9-12.
-constexpr int kTrafficHidden[4][11] = {{4, 5, 6, 7, 8, 9, 10, 11, 12},
-                                       {2, 3, 6, 7, 8, 9, 10, 11, 12},
-                                       {2, 3, 4, 5, 9, 10, 11, 12},
-                                       {2, 3, 4, 5, 6, 7, 8}};
-constexpr int kTrafficHiddenCount[4] = {9, 9, 8, 7};
-
 // A decimal number at the start of a cell, thousands separators left out; no digits: 0.
 double CellNumber(const char* s) {
     std::string digits;
@@ -74,21 +66,16 @@ FRoadwayDialog::FRoadwayDialog(FZORDocument& document, TWindow* parent, uint32 r
                                TModule* module)
     : TDialog(parent, resId, module),
       FSegContDialog(document, parent, resId, module),
-      trafficSheet_(std::make_unique<TVbxSpreadSheet>(this, kIdTrafficSheet)) {
+      flows_(*this, kModule, true,
+             {[this](int line) { return LoadSegmentTraffic(line); },
+              [this] {
+                  FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
+                  FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
+                  return roadway_ && roadway_->IsStored() && point && point->IsStored();
+              },
+              [this] { return GetCurrentTab() == 1; }}) {
     Responses().On<vnUserVehiclesChanged>(
         [this](const ViewNotificationStruct&) { return VnUserVehiclesChanged(); });
-    trafficSheet_->OnChange([this](const TSpreadChange&) { SetDirty(true, true); });
-    trafficSheet_->OnEditChange([this](const TSpreadEditChange& e) {
-        TVbxSpreadSheet& s = *trafficSheet_;
-        s.SetProp(kSsCol, e.col);
-        s.SetProp(kSsRow, e.row);
-        const int32 kind = s.GetPropInt(kSsCellType);
-        if (kind == 1 || kind == 2 || kind == 3) SetDirty(true, true);
-    });
-    trafficSheet_->OnQueryRows([this](TSpreadQueryRows& q) { QueryTrafficRows(q); });
-    trafficSheet_->OnDiscardRows([this](const TSpreadDiscardRows& d) {
-        if (GetCurrentTab() == 1) CommitTrafficRows(d.firstRow, d.rowCount);
-    });
 }
 
 FRoadwayDialog::~FRoadwayDialog() { ReleaseCurrentObject(); }
@@ -120,31 +107,15 @@ void FRoadwayDialog::SetupWindow() {
     sheet.OnButtonClicked(
         [this](const TSpreadButtonClicked& c) { EvSpreadButtonClicked(c.col, c.row); });
 
-    TVbxSpreadSheet& traffic = *trafficSheet_;
-    trafficColumnCount_ = traffic.GetPropInt(kSsMaxCols) + 1;
-    trafficColumns_.assign(static_cast<std::size_t>(trafficColumnCount_), {});
-    for (int32 c = 0; c < trafficColumnCount_; ++c) {
-        float w = 0;
-        traffic.GetProp(kSsColWidth, w, c);
-        trafficColumns_[static_cast<std::size_t>(c)] = {w, w};
-    }
-    traffic.SetProp(kSsRowsOnDemand, 1);
-    traffic.SetProp(kSsBufferAround, 5);
-    traffic.SetProp(kSsBufferKeep, 10);
-    traffic.SetProp(kSsBufferSetting1, 0);
-    traffic.SetProp(kSsBufferSetting2, 0);
-    traffic.SetProp(kSsOnDemandRows, -1);
-    FillVehicleTypeList();
+    flows_.Setup();
     // The first page was made before the traffic sheet had its widths.
     if (GetCurrentTab() == 1) SelectTab(1, true);
-    if (QWidget* t = traffic.GetHandle(); t && GetCurrentTab() != 1) t->hide();
+    if (QWidget* t = flows_.Sheet().GetHandle(); t && GetCurrentTab() != 1) t->hide();
     UpdateUnitLabels();
 }
 
 void FRoadwayDialog::SetupTabs() {
-    FPreferences* preferences = GetZORDocument()->GetPreferences();
-    const int16 type = preferences ? preferences->trafficEntryType_ : kEntryHourly;
-    if (preferences) preferences->Release();
+    const int16 type = RunTrafficEntryType(*GetZORDocument());
     TVbxTabCtl& tabs = GetTabStrip();
     tabs.SetProp(kTabCurrent, int32{1});
     tabs.SetProp(kTabCaption, TrafficEntryTypeName(type));
@@ -152,12 +123,8 @@ void FRoadwayDialog::SetupTabs() {
 
 void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
     QWidget* points = GetSpreadSheet().GetHandle();
-    QWidget* traffic = trafficSheet_->GetHandle();
     if (index == 1) {
-        FPreferences* preferences = GetZORDocument()->GetPreferences();
-        int16 type = preferences ? preferences->trafficEntryType_ : kEntryHourly;
-        if (preferences) preferences->Release();
-        if (type < 0 || type > 3) type = kEntryHourly;
+        const int16 type = RunTrafficEntryType(*GetZORDocument());
         switch (type) {
             case kEntryPercent:
                 page = std::make_unique<FRoadwayLeqPercentDialog>(this, roadway_);
@@ -172,16 +139,10 @@ void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
                 page = std::make_unique<FRoadwayLeqVolumeDialog>(this, roadway_);
                 break;
         }
-        if (points) points->hide();
-        if (traffic) {
-            traffic->setGeometry(points ? points->geometry() : traffic->geometry());
-            traffic->show();
-        }
-        SetTrafficHiddenColumns(kTrafficHidden[type], kTrafficHiddenCount[type]);
+        flows_.Show(points, true, type);
         return;
     }
-    if (traffic) traffic->hide();
-    if (points) points->show();
+    flows_.Show(points, false, 0);
     if (index == 2) {
         SetHiddenColumns(kFlowControlHidden, 6);
         page = std::make_unique<FRoadwayAccelDialog>(this, roadway_);
@@ -192,20 +153,6 @@ void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
         SetHiddenColumns(kGeneralHidden, 1);
         page = std::make_unique<FRoadwayGeometricsDialog>(this, roadway_);
     }
-}
-
-void FRoadwayDialog::SetTrafficHiddenColumns(const int* list, int count) {
-    if (trafficColumns_.empty()) return;
-    for (ColumnWidths& w : trafficColumns_) w.collapsed = w.full;
-    for (int i = 0; i < count; ++i)
-        if (list[i] > 0 && list[i] < trafficColumnCount_)
-            trafficColumns_[static_cast<std::size_t>(list[i])].collapsed = 0;
-    if (trafficColumnCount_ == count + 1) trafficColumns_[0].collapsed = 0;
-    TVbxSpreadSheet& s = *trafficSheet_;
-    s.SetProp(kSsRedraw, 0);
-    for (int32 c = 0; c < trafficColumnCount_; ++c)
-        s.SetProp(kSsColWidth, trafficColumns_[static_cast<std::size_t>(c)].collapsed, c);
-    s.SetProp(kSsRedraw, 1);
 }
 
 FRoadwayTrafficChildTabDialog* FRoadwayDialog::GetTrafficPage() const {
@@ -238,13 +185,7 @@ void FRoadwayDialog::UpdateUnitLabels() {
         if (!titles_[i]) titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 3, GetSpreadSheet());
         titles_[i]->SetUnit(length);
     }
-    const char* speed = Float32KilometersMilesPerHour().UnitLabel(units);
-    const int32 speedColumns[4] = {3, 5, 8, 12};
-    for (int i = 0; i < 4; ++i) {
-        if (!speedTitles_[i])
-            speedTitles_[i] = std::make_unique<FSpreadColumnTitle>(speedColumns[i], *trafficSheet_);
-        speedTitles_[i]->SetUnit(speed);
-    }
+    flows_.UpdateUnitLabels(units);
 }
 
 PtAllSetBase* FRoadwayDialog::CreateAllSet() {
@@ -334,13 +275,7 @@ void FRoadwayDialog::EvSpreadButtonClicked(int32 col, int32 row) {
 
 void FRoadwayDialog::EvSize(uint32 sizeType, const TSize& size) {
     FSegContDialog::EvSize(sizeType, size);
-    QWidget* points = GetSpreadSheet().GetHandle();
-    QWidget* traffic = trafficSheet_ ? trafficSheet_->GetHandle() : nullptr;
-    if (!points || !traffic) return;
-    traffic->setGeometry(points->geometry());
-    trafficSheet_->SetProp(kSsResized, 0);
-    trafficSheet_->SetProp(kSsResized, 1);
-    traffic->update();
+    flows_.PlaceOver(GetSpreadSheet().GetHandle());
 }
 
 bool FRoadwayDialog::VnObjectSelected(const ViewNotificationStruct& s) {
@@ -365,50 +300,10 @@ bool FRoadwayDialog::VnUserVehiclesChanged() {
     return true;
 }
 
-void FRoadwayDialog::FillVehicleTypeList() {
-    SetVehicleTypeChoices(*trafficSheet_, VehicleTypeChoices(*GetZORDocument()));
-}
-
-std::string FRoadwayDialog::FormatTrafficRow(const FVehicleFlowStruct& flow) {
-    return FormatFlowRow(flow, GetRunUnits());
-}
-
-void FRoadwayDialog::ParseTrafficRow(const std::string& text, FVehicleFlowStruct* flow) {
-    ParseFlowRow(text, flow, GetRunUnits());
-}
-
 bool FRoadwayDialog::RefreshTrafficSheet(FRoadPoint* selected) {
-    TVbxSpreadSheet& s = *trafficSheet_;
-    s.SetProp(kSsRedraw, 0);
-    trafficRefresh_ = 1;
-    if (s.GetPropInt(kSsOnDemandRows) > 0) {
-        s.SetProp(kSsCol, -1);
-        s.SetProp(kSsCol2, -1);
-        s.SetProp(kSsRow, -1);
-        s.SetProp(kSsRow2, -1);
-        s.SetProp(kSsAction, kSsActionClear);
-    }
-    s.SetProp(kSsCol, 1);
-    s.SetProp(kSsRow, 1);
-    s.SetProp(kSsAction, kSsActionActivateCell);
-    bool ok = true;
     int32 rows = -1;
-    if (selected && !selected->traffic_.IsEmpty()) {
-        FTrafficChoice* traffic = nullptr;
-        if (const int16 st = selected->traffic_.Get(traffic); st != PtOK || !traffic) {
-            ReportDBError(this, st, kModule, __LINE__);
-            ok = false;
-        } else {
-            rows = static_cast<int32>(traffic->flows_.GetNum());
-            traffic->Release();
-        }
-    } else if (selected) {
-        rows = 0;
-    }
-    s.SetProp(kSsOnDemandRows, rows);
-    s.SetProp(kSsAction, kSsActionRefetch);
-    trafficRefresh_ = 0;
-    s.SetProp(kSsRedraw, 1);
+    const bool ok = !selected || flows_.CountFlows(selected->traffic_, rows, __LINE__);
+    flows_.Refill(ok ? rows : -1);
     return ok;
 }
 
@@ -424,190 +319,34 @@ FTrafficChoice* FRoadwayDialog::LoadSegmentTraffic(int line) {
     return traffic;
 }
 
-void FRoadwayDialog::SelectTrafficRow(int32 row) {
-    TVbxSpreadSheet& s = *trafficSheet_;
-    s.SetProp(kSsCol, 1);
-    s.SetProp(kSsCol2, trafficColumnCount_ - 1);
-    s.SetProp(kSsRow, row);
-    s.SetProp(kSsRow2, row);
-}
-
-// The program's own text in a row does not count as the user's change.
-void FRoadwayDialog::WriteTrafficRow(int32 row, const std::string& text) {
-    SelectTrafficRow(row);
-    trafficSheet_->SetProp(kSsClip, text);
-    trafficSheet_->SetRowUnchanged(row);
-}
-
-void FRoadwayDialog::QueryTrafficRows(TSpreadQueryRows& request) {
-    FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
-    FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
-    if (!point || !roadway_ || !roadway_->IsStored() || !point->IsStored() ||
-        point->traffic_.IsEmpty())
-        return;
-    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
-    if (!traffic) return;
-    TVbxSpreadSheet& s = *trafficSheet_;
-    const int32 count = s.GetPropInt(kSsOnDemandRows);
-    int32 loaded = 0;
-    for (int32 i = 0; i < request.rowsNeeded; ++i) {
-        const int32 m = request.firstRow + i;
-        if (m > count || m < 1) break;
-        std::string text = "\r";
-        if (traffic->flows_.GetNum() >= m) {
-            FVehicleFlowStruct* flow = nullptr;
-            if (const int16 st = traffic->flows_.Get(flow, m - 1, PtSTART); st != PtOK) {
-                ReportDBError(this, st, kModule, __LINE__);
-                break;
-            }
-            text = FormatTrafficRow(*flow);
-            flow->Release();
-            ++loaded;
-        }
-        WriteTrafficRow(m, text);
-    }
-    traffic->Release();
-    request.rowsLoaded = loaded;
-    request.atTop = request.direction == kSsDirTop || loaded == 0;
-    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
-}
-
-void FRoadwayDialog::CommitHeldTrafficRows() {
-    TVbxSpreadSheet& s = *trafficSheet_;
-    CommitTrafficRows(s.GetPropInt(kSsFirstHeldRow), s.GetPropInt(kSsHeldRows));
-}
-
-// As for the points, only the rows the user changed are parsed and stored.
-void FRoadwayDialog::CommitTrafficRows(int32 first, int32 count) {
-    if (GetCurrentTab() != 1 || trafficRefresh_ || !roadway_) return;
-    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
-    if (!traffic) return;
-    TVbxSpreadSheet& s = *trafficSheet_;
-    for (int32 row = first; row < first + count; ++row) {
-        if (row < 1) continue;
-        if (traffic->flows_.GetNum() < row) break;
-        if (!s.IsRowChanged(row)) continue;
-        SelectTrafficRow(row);
-        const std::string text = s.GetPropText(kSsClip);
-        if (text.empty() || text == "\r") continue;
-        FVehicleFlowStruct* flow = nullptr;
-        if (const int16 st = traffic->flows_.Get(flow, row - 1, PtSTART); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            continue;
-        }
-        ParseTrafficRow(text, flow);
-        if (const int16 st = flow->Store(); st != PtOK)
-            ReportDBError(this, st, kModule, __LINE__);
-        else
-            s.SetRowUnchanged(row);
-        flow->Release();
-    }
-    traffic->Release();
-}
-
-void FRoadwayDialog::AddFlowRow(int32 r, bool append) {
-    // The new flow is stored inside the dialog's transaction, so that a revert takes it back.
-    if (!PageFieldsValid()) return;
-    SetDirty(true, true);
-    if (!IsModified()) return;  // another dialog's changes came first
-    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
-    if (!traffic) return;
-    TVbxSpreadSheet& s = *trafficSheet_;
-    const int32 m = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
-    if (append) r = static_cast<int32>(traffic->flows_.GetNum()) + 1;
-    PtHolder<FVehicleFlowStruct> flow(new FVehicleFlowStruct());
-    int16 st = flow->Assign(GetZORDocument()->GetDatabase());
-    if (st == PtOK) st = flow->Store();
-    if (st == PtOK) {
-        if (traffic->flows_.GetNum() < r) {
-            r = static_cast<int32>(traffic->flows_.GetNum()) + 1;
-            st = traffic->flows_.Append(flow.get());
-        } else {
-            st = traffic->flows_.Insert(flow.get(), r - 1);
-        }
-    }
-    if (st == PtOK) st = traffic->Store();
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        traffic->Release();
-        return;
-    }
-    s.SetProp(kSsOnDemandRows, m + 1);
-    const std::string text = FormatTrafficRow(*flow);
-    traffic->Release();
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsAction, kSsActionInsertRow);
-    WriteTrafficRow(r, text);
-    if (append) {
-        s.SetProp(kSsCol, 0);
-        s.SetProp(kSsRow, r);
-        s.SetProp(kSsPosition, kSsPositionBottom);
-        s.SetProp(kSsAction, kSsActionGotoCell);
-        s.SetProp(kSsPosition, 0);
-    }
-}
-
 void FRoadwayDialog::InsertRow() {
     if (GetCurrentTab() != 1) return FSegContDialog::InsertRow();
-    TVbxSpreadSheet& s = *trafficSheet_;
-    int32 r = s.GetPropInt(kSsSelBlockRow);
-    if (std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0) == 0) r = 1;
-    if (r < 1) return;
-    AddFlowRow(r, false);
+    flows_.InsertRow();
 }
 
 void FRoadwayDialog::AppendRow() {
     if (GetCurrentTab() != 1) return FSegContDialog::AppendRow();
-    AddFlowRow(0, true);
+    flows_.AppendRow();
 }
 
 void FRoadwayDialog::DeleteRow() {
     if (GetCurrentTab() != 1) return FSegContDialog::DeleteRow();
-    TVbxSpreadSheet& s = *trafficSheet_;
-    const int32 r = s.GetPropInt(kSsSelBlockRow);
-    const int32 m = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
-    if (r < 1 || r > m) return;
-    FTrafficChoice* traffic = LoadSegmentTraffic(__LINE__);
-    if (!traffic) return;
-    if (traffic->flows_.GetNum() >= r) {
-        FVehicleFlowStruct* flow = nullptr;
-        if (const int16 st = traffic->flows_.Get(flow, r - 1, PtSTART); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            traffic->Release();
-            return;
-        }
-        SetDirty(true, true);
-        int16 st = traffic->flows_.Remove(flow);
-        if (st == PtOK) st = flow->Delete();
-        const bool linked = st == PtOK && flow->HoldCount() > 1;
-        flow->Release();
-        if (st == PtOK && linked) ReportDBWarning(this, kStrLinkCountNotZero, 0, kModule, __LINE__);
-        if (st == PtOK) st = traffic->Store();
-        if (st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            traffic->Release();
-            return;
-        }
-    }
-    traffic->Release();
-    s.SetProp(kSsOnDemandRows, m - 1);
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsAction, kSsActionDeleteRow);
+    flows_.DeleteRow();
 }
 
 void FRoadwayDialog::Copy() {
     if (GetCurrentTab() != 1) return FSegContDialog::Copy();
-    trafficSheet_->SetProp(kSsAction, kSsActionCopy);
+    flows_.Copy();
 }
 
 void FRoadwayDialog::Cut() {
     if (GetCurrentTab() != 1) return FSegContDialog::Cut();
-    trafficSheet_->SetProp(kSsAction, kSsActionCut);
+    flows_.Cut();
 }
 
 void FRoadwayDialog::Paste() {
     if (GetCurrentTab() != 1) return FSegContDialog::Paste();
-    trafficSheet_->SetProp(kSsAction, kSsActionPaste);
+    flows_.Paste();
 }
 
 // --- pages -----------------------------------------------------------------------------
@@ -660,7 +399,7 @@ int FRoadwayGeometricsDialog::TransferObject(void* buffer, TTransferDirection di
         result += static_cast<int>(width_.TransferValue(roadway_->width_, units, direction));
         if (direction == tdSetData) {
             const int16 type = roadway_->defaultPavementType_;
-            pavement_.SetText(type >= 0 && type < 4 ? kPavementNames[type] : "");
+            pavement_.SetText(PavementTypeName(type));
             onStructure_.SetCheck(roadway_->defaultOnStructure_ != 0 ? BF_CHECKED : BF_UNCHECKED);
         } else {
             const int16 type = PavementTypeOfName(pavement_.GetText().substr(0, 38));

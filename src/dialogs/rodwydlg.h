@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/flowsheet.h"
 #include "dialogs/sgcntdlg.h"
 #include "dialogs/validtrs.h"
 #include "nobject/fobject.h"
@@ -16,7 +17,6 @@
 namespace vek {
 
 // Controls of the roadway dialog and its pages.
-constexpr int kIdTrafficSheet = 144;
 constexpr int kIdRoadwayWidth = 203;
 constexpr int kIdRoadwayWidthLabel = 209;
 constexpr int kIdRoadwayPavement = 220;
@@ -76,18 +76,20 @@ public:
     bool VnPreferencesChanged() override;
     bool VnUserVehiclesChanged();
 
-    // The traffic sheet.
-    std::string FormatTrafficRow(const FVehicleFlowStruct& flow);
-    void ParseTrafficRow(const std::string& text, FVehicleFlowStruct* flow);
-    void FillVehicleTypeList();
+    // The traffic sheet: the flows of the segment selected on the Traffic page.
+    std::string FormatTrafficRow(const FVehicleFlowStruct& flow) {
+        return flows_.FormatTrafficRow(flow);
+    }
+    void ParseTrafficRow(const std::string& text, FVehicleFlowStruct* flow) {
+        flows_.ParseTrafficRow(text, flow);
+    }
+    void FillVehicleTypeList() { flows_.FillVehicleTypes(); }
     // The sheet emptied and, with a selected point, asking for that segment's flows again.
     bool RefreshTrafficSheet(FRoadPoint* selected);
     // The rows changed in the sheet go into the selected segment's flows.
-    void CommitTrafficRows(int32 first, int32 count);
-    void CommitHeldTrafficRows();
-    void QueryTrafficRows(TSpreadQueryRows& request);
+    void CommitHeldTrafficRows() { flows_.SaveHeldRows(); }
 
-    TVbxSpreadSheet& GetTrafficSheet() { return *trafficSheet_; }
+    TVbxSpreadSheet& GetTrafficSheet() { return flows_.Sheet(); }
     FRoadway* GetRoadway() const { return roadway_; }
     // The current page when it is a traffic page.
     FRoadwayTrafficChildTabDialog* GetTrafficPage() const;
@@ -100,24 +102,10 @@ protected:
 private:
     void EvSpreadChange(int32 col, int32 row);
     void EvSpreadButtonClicked(int32 col, int32 row);
-    void SetTrafficHiddenColumns(const int* columns, int count);
     // The selected segment's traffic choice (held), or none; failures shown with the line.
     FTrafficChoice* LoadSegmentTraffic(int line);
-    // Stores a new flow into the segment's traffic at row r (beyond the flows: appended).
-    void AddFlowRow(int32 r, bool append);
-    // The cells 1 .. last of the traffic sheet's row as the block.
-    void SelectTrafficRow(int32 row);
-    void WriteTrafficRow(int32 row, const std::string& text);
 
-    struct ColumnWidths {
-        float full = 0;
-        float collapsed = 0;
-    };
-    std::unique_ptr<TVbxSpreadSheet> trafficSheet_;
-    int32 trafficColumnCount_ = 0;
-    std::vector<ColumnWidths> trafficColumns_;
-    int16 trafficRefresh_ = 0;
-    std::unique_ptr<FSpreadColumnTitle> speedTitles_[4];
+    FFlowSheet flows_;
     FRoadway* roadway_ = nullptr;
     std::unique_ptr<FSpreadColumnTitle> titles_[3];
 };

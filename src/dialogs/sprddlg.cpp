@@ -77,8 +77,14 @@ int FSpreadDialog::Transfer(void* /*buffer*/, TTransferDirection direction) {
         CommitRows(s.GetPropInt(kSsFirstHeldRow), s.GetPropInt(kSsHeldRows));
         return 0;
     }
-    s.SetProp(kSsRedraw, 0);
     refilling_ = true;
+    RefillOnDemand(s, GetRowElementSet() ? ElementCount() : -1);
+    refilling_ = false;
+    return 0;
+}
+
+void RefillOnDemand(TVbxSpreadSheet& s, int32 rows) {
+    s.SetProp(kSsRedraw, 0);
     if (s.GetPropInt(kSsOnDemandRows) > 0) {
         s.SetProp(kSsCol, -1);
         s.SetProp(kSsCol2, -1);
@@ -89,11 +95,9 @@ int FSpreadDialog::Transfer(void* /*buffer*/, TTransferDirection direction) {
     s.SetProp(kSsCol, 1);
     s.SetProp(kSsRow, 1);
     s.SetProp(kSsAction, kSsActionActivateCell);
-    s.SetProp(kSsOnDemandRows, GetRowElementSet() ? ElementCount() : -1);
+    s.SetProp(kSsOnDemandRows, rows);
     s.SetProp(kSsAction, kSsActionRefetch);
-    refilling_ = false;
     s.SetProp(kSsRedraw, 1);
-    return 0;
 }
 
 void FSpreadDialog::WriteRow(int32 row, const std::string& text) {

@@ -96,6 +96,10 @@ private:
     bool refilling_ = false;
 };
 
+// A sheet with rows on demand emptied, its first cell made active, and asking again for `rows`
+// rows (-1: nothing to show); nothing is drawn meanwhile.
+void RefillOnDemand(TVbxSpreadSheet& sheet, int32 rows);
+
 // One column's heading with the unit of its values: "X" becomes "X (ft)" or
 // "X (m)". The bare heading is read from the sheet the first time.
 class FSpreadColumnTitle {

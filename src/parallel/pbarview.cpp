@@ -4,6 +4,7 @@
 #include "nobject/tldesign.h"
 #include "parallel/pbarcalc.h"
 #include "parallel/precvdlg.h"
+#include "parallel/psrcdlg.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/db/dberror.h"
@@ -73,6 +74,8 @@ FParallelBarrierView::FParallelBarrierView(FZORDocument& document, TWindow* pare
     }
     SetCommandHandler(kCmParallelLocations, [this] { CmLocationsDialog(); });
     SetCommandEnabler(kCmParallelLocations, hasDesign);
+    SetCommandHandler(kCmParallelRoadways, [this] { CmRoadwaysDialog(); });
+    SetCommandEnabler(kCmParallelRoadways, hasDesign);
     // New members need a design to belong to.
     const struct {
         uint32 id;
@@ -267,12 +270,20 @@ void FParallelBarrierView::CmCalculate() {
 }
 
 void FParallelBarrierView::CmLocationsDialog() {
-    if (!design_) return;
-    FParallelReceiverDialog* dialog = ShowParallelReceiverDialog(GetZORDocument(), design_);
+    if (design_)
+        ShowSelectionIn(ShowParallelReceiverDialog(GetZORDocument(), design_), kEntityTLReceiver);
+}
+
+void FParallelBarrierView::CmRoadwaysDialog() {
+    if (design_)
+        ShowSelectionIn(ShowParallelSourceDialog(GetZORDocument(), design_), kEntityTLSource);
+}
+
+// The member of that kind selected here is the one the dialog shows.
+void FParallelBarrierView::ShowSelectionIn(FSegContDialog* dialog, int16 entityType) {
     if (!dialog) return;
-    // The location selected here is the one the dialog shows.
     for (FScreenEntity* entity : GetSelection()) {
-        if (entity->GetEntityType() != kEntityTLReceiver) continue;
+        if (entity->GetEntityType() != entityType) continue;
         FObjectRef ref;
         static_cast<PtRefBase&>(ref) = entity->ObjectRef();
         dialog->SelectObject(&ref, false);

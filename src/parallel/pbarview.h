@@ -11,6 +11,8 @@
 
 namespace vek {
 
+class FSegContDialog;
+
 class FParallelBarrierView : public FInputObjectView {
 public:
     explicit FParallelBarrierView(FZORDocument& document, TWindow* parent = nullptr);
@@ -45,6 +47,8 @@ public:
     void CmCalculate();
     // The analysis-location dialog bound to the design, showing the location selected here.
     void CmLocationsDialog();
+    // The roadway dialog bound to the design, showing the roadway selected here.
+    void CmRoadwaysDialog();
     void CmNewSourceByMouse();
     void CmNewSurfaceByMouse();
     void CmNewReceiverByMouse();
@@ -53,6 +57,7 @@ public:
     bool BelongsToDesign(const FObjectOnDemand& object);
 
 private:
+    void ShowSelectionIn(FSegContDialog* dialog, int16 entityType);
     // Starts the mouse entry of a new member of the type code, or ends it for the same type.
     void NewMemberByMouse(int16 typeCode);
     // The payload's member of the design handed to the drawing data.

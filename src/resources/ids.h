@@ -337,6 +337,15 @@ constexpr uint32 kParallelLocationTableDialog = 13300;
 constexpr uint32 kParallelReceiverDialog = 23452;
 constexpr uint32 kParallelReceiverGeneralDialog = 23453;
 constexpr uint32 kParallelReceiverNotesDialog = 23454;
+// The roadway (source) dialog of a parallel-barrier design, its General and Notes pages and its
+// traffic pages by entry type (LAeq1h hourly, LAeq1h percent, Ldn, Lden).
+constexpr uint32 kParallelSourceDialog = 29750;
+constexpr uint32 kParallelSourceGeneralDialog = 29751;
+constexpr uint32 kParallelSourceNotesDialog = 29752;
+constexpr uint32 kParallelSourceLeqVolumeDialog = 29754;
+constexpr uint32 kParallelSourceLeqPercentDialog = 29755;
+constexpr uint32 kParallelSourceLdnDialog = 29756;
+constexpr uint32 kParallelSourceLdenDialog = 29757;
 constexpr int kIdTableGrid = 102;
 // The tables of a barrier design.
 constexpr uint32 kDiagnosisByBarrierDialog = 12800;

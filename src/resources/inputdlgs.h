@@ -19,6 +19,13 @@ SpreadColumnResource PointNumberColumn(double minimum);
 SpreadColumnResource CoordinateColumn(const char* heading, int16 decimals, double limit);
 // Number, x and y with six decimals, and z under that heading when there is one.
 std::vector<SpreadColumnResource> PointColumns(const char* zHeading);
+// The twelve cells of a vehicle flow: type, hourly volume and speed, percentage and speed, Ldn
+// day, night and speed, Lden day, evening, night and speed. A cell refuses a value outside its
+// range (volumes 0 to 99999, percentages 0 to 100).
+SpreadSheetResource FlowSheet(int id);
+// A traffic page's total of a percentage entry type: the total hourly volume (type 1), the Ldn
+// ADT (2) or the Lden ADT (3) in the edit, with the periods' hours beside it.
+void AddTotalControls(DialogResource& d, int entryType, int editId);
 // A page (515 x 35): "Name:" with the name combo box, then the page's own controls.
 DialogResource MakeInputPage(uint32 id, int nameId, std::vector<DialogControlResource> controls);
 // A page with the name and the notes' multi-line edit.

@@ -52,6 +52,43 @@ DialogResource LocationPage(uint32 id) {
     d.controls.push_back({203, K::Edit, "", 56, 20, 40, 12});
     return d;
 }
+
+// The roadway dialog: the traffic sheet lies over the points sheet while the Traffic tab is
+// shown; the points sheet shows nothing (a roadway has one point, on the General page).
+void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
+    DialogResource sources = InputDialogFrame(kParallelSourceDialog, "Parallel Source Input");
+    sources.controls.front().text = "Close";
+    sources.controls.push_back({144, K::SpreadSheet, "", 5, 40, 515, 50});
+    sources.spreadSheets.push_back({141, {{"Pnt. No.", 8, kCellInteger, 0, 0, 32767, true}}});
+    sources.spreadSheets.push_back(FlowSheet(144));
+    sources.tabCtls.push_back({138, {"General", "Traffic", "Notes"}});
+    dialogs.push_back(sources);
+    DialogResource general = LocationPage(kParallelSourceGeneralDialog);
+    general.controls.push_back({-1, K::Static, "Pavement Type:", 140, 6, 54, 10});
+    general.controls.push_back({201, K::Edit, "", 196, 4, 44, 12});
+    general.controls.push_back({207, K::Static, "Horiz", 140, 22, 46, 10});
+    general.controls.push_back({206, K::Edit, "", 188, 20, 52, 12});
+    general.controls.push_back({205, K::Static, "Z", 248, 22, 40, 10});
+    general.controls.push_back({204, K::Edit, "", 290, 20, 52, 12});
+    general.controls.push_back({-1, K::Static,
+                                "Average pavement type shall be used unless a State highway "
+                                "agency substantiates the use of a different type with the "
+                                "approval of BREV",
+                                350, 3, 160, 29});
+    dialogs.push_back(general);
+    const uint32 traffic[] = {kParallelSourceLeqVolumeDialog, kParallelSourceLeqPercentDialog,
+                              kParallelSourceLdnDialog, kParallelSourceLdenDialog};
+    const int totals[] = {0, 209, 211, 210};
+    for (int type = 0; type < 4; ++type) {
+        DialogResource page = LocationPage(traffic[type]);
+        if (type > 0) AddTotalControls(page, type, totals[type]);
+        dialogs.push_back(page);
+    }
+    DialogResource notes = LocationPage(kParallelSourceNotesDialog);
+    notes.controls.push_back({-1, K::Static, "N&otes:", 140, 6, 26, 10});
+    notes.controls.push_back({202, K::Edit, "", 168, 3, 342, 30});
+    dialogs.push_back(notes);
+}
 }  // namespace
 
 void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
@@ -70,6 +107,7 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     notes.controls.push_back({-1, K::Static, "N&otes:", 140, 6, 26, 10});
     notes.controls.push_back({220, K::Edit, "", 168, 3, 342, 30});
     dialogs.push_back(notes);
+    AddParallelSourceDialogs(dialogs);
 
     dialogs.push_back(MakeTableTemplate(kParallelLocationTableDialog,
                                         "Parallel barrier analysis locations", 420,

@@ -5,26 +5,7 @@
 #include "resources/resource.h"
 
 namespace vek {
-namespace {
 
-using K = ControlKind;
-
-// A page: the shade over it all and the name combo box at the left.
-DialogResource InputPage(uint32 id) {
-    return {id,
-            "",
-            false,
-            515,
-            35,
-            "Arial",
-            8,
-            {{-1, K::Shade, "", 0, 0, 515, 35},
-             {-1, K::Static, "&Name:", 5, 5, 32, 10},
-             {200, K::ComboBox, "", 38, 3, 105, 80, 0, TextAlign::Left, kStyleDropDown}}};
-}
-
-// The twelve cells of a vehicle flow: type, hourly volume and speed, percentage and speed, Ldn
-// day, night and speed, Lden day, evening, night and speed.
 SpreadSheetResource FlowSheet(int id) {
     const SpreadColumnResource percent{"", 9, kCellInteger, 0, 0, 100};
     const SpreadColumnResource speed{"Speed", 12, kCellDecimal, 2, 0, 999};
@@ -49,6 +30,44 @@ SpreadSheetResource FlowSheet(int id) {
     add(percents[5]);
     s.columns.push_back(speed);
     return s;
+}
+
+void AddTotalControls(DialogResource& d, int entryType, int editId) {
+    using K = ControlKind;
+    if (entryType == 1) {
+        d.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
+        d.controls.push_back({editId, K::Edit, "", 227, 3, 40, 12});
+        return;
+    }
+    d.controls.push_back(
+        {-1, K::Static, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 5, 70, 10});
+    d.controls.push_back({editId, K::Edit, "", 222, 3, 40, 12});
+    if (entryType == 2) {
+        d.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
+        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
+    } else {
+        d.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
+        d.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
+        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
+    }
+}
+
+namespace {
+
+using K = ControlKind;
+
+// A page: the shade over it all and the name combo box at the left.
+DialogResource InputPage(uint32 id) {
+    return {id,
+            "",
+            false,
+            515,
+            35,
+            "Arial",
+            8,
+            {{-1, K::Shade, "", 0, 0, 515, 35},
+             {-1, K::Static, "&Name:", 5, 5, 32, 10},
+             {200, K::ComboBox, "", 38, 3, 105, 80, 0, TextAlign::Left, kStyleDropDown}}};
 }
 
 DialogResource RoadwayDialog() {
@@ -107,27 +126,6 @@ DialogResource TrafficPage(uint32 id) {
     d.controls.push_back({222, K::ComboBox, "", 38, 18, 105, 80});
     d.controls.push_back({68, K::BitmapButton, "Copy All", 460, 4, 50, 27, kBitmapCopyTraffic});
     return d;
-}
-
-// The page's total of a percentage entry type: the total hourly volume (type 1), the Ldn ADT
-// (2) or the Lden ADT (3) with the periods' hours beside it.
-void AddTotalControls(DialogResource& d, int entryType, int editId) {
-    if (entryType == 1) {
-        d.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
-        d.controls.push_back({editId, K::Edit, "", 227, 3, 40, 12});
-        return;
-    }
-    d.controls.push_back(
-        {-1, K::Static, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 5, 70, 10});
-    d.controls.push_back({editId, K::Edit, "", 222, 3, 40, 12});
-    if (entryType == 2) {
-        d.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
-        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
-    } else {
-        d.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
-        d.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
-        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
-    }
 }
 
 std::vector<DialogResource> RoadwayTrafficPages() {

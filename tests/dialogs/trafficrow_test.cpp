@@ -28,6 +28,8 @@ TEST(FlowRow, ParsesCellsWithLimitsAndStopsAtTheFirstMissingTab) {
     } cases[] = {
         {"Auto\t1,250,000\t0\t50", kAutomobiles, 99999, 50},
         {"Buses\t-5\t0\t101", kBuses, 0, 100},
+        // Held to 100, never kept as the low 16 bits of the number (70000 is not 4464).
+        {"Heavy Truck\t1,200\t0\t70000", kHeavyTrucks, 1200, 100},
         {"auto\t1200\t0\t-3", kNoVehicleType, 1200, 0},
         {"User3\t12", 7, 12, 9},  // the later cells keep their values
     };
