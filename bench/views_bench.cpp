@@ -17,6 +17,7 @@
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
 #include "offscreen.h"
+#include "planscene.h"
 #include "platform/db/ptstatus.h"
 #include "platform/gdi/qtdc.h"
 #include "resources/resource.h"
@@ -174,17 +175,8 @@ EntryScene& TheEntryScene() {
     wall.heightFeet = 12;
     study.barriers.push_back(wall);
     if (!WriteStudyRun(path, study)) return scene;
-    LoadApplicationResources();
-    InstallKXDrawingData();
-    scene.doc = OpenStudyDocument(scene.manager, path);
-    if (!scene.doc) return scene;
-    scene.view = std::make_unique<FPlanView>(*scene.doc);
-    if (!scene.view->Create()) return scene;
-    scene.view->GetHandle()->resize(kWidth, kHeight);
-    gdi::TQtImageDC dc(scene.picture);
-    scene.view->Paint(dc, true, {0, 0, kWidth, kHeight});
-    FKXData* data = scene.view->GetDrawingData();
-    scene.ok = scene.view->IsViewportReady() && data && data->Entities().size() > 100000;
+    scene.view = OpenPaintedPlanView(scene.manager, scene.doc, path, scene.picture);
+    scene.ok = scene.view && scene.view->GetDrawingData()->Entities().size() > 100000;
     return scene;
 }
 
