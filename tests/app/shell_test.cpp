@@ -368,7 +368,7 @@ TEST_F(Shell, PopupHintIsItsFirstItems) {
     QMenu* edit = app->frame->GetMenus()[1];
     edit->popup(QPoint(0, 0));
     EXPECT_EQ(app->frame->GetHintCommand(), kCmEditUndo);
-    EXPECT_EQ(TheStatusBar->GetHintText(), "Undo the last change");
+    EXPECT_EQ(TheStatusBar->GetHintText(), "Reverses the last operation");
     edit->hide();
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QtTest/QTest>
 #include <map>
@@ -142,6 +143,44 @@ TEST_F(EditCommands, AddPointInsertsTheMiddleAndUndoTakesItBack) {
     EXPECT_EQ(Points<FBarrier>("W").size(), 2u);
     EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
     EXPECT_FALSE(app_->IsCommandEnabled(kCmEditUndo));
+}
+
+// Undo as the user reaches it: the Edit menu's item, enabled once the view owns an edit, and
+// the Alt+Backspace accelerator.
+TEST_F(EditCommands, UndoFromTheEditMenuAndFromAltBackspace) {
+    FPlanView* view = Open(Walls());
+    ASSERT_NE(view, nullptr);
+    QAction* undo = nullptr;
+    QMenu* edit = nullptr;
+    for (QMenu* menu : app_->frame->GetMenus())
+        for (QAction* a : menu->actions())
+            if (a->data().toUInt() == kCmEditUndo) undo = a, edit = menu;
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().toStdString(), "&Undo\tAlt+BkSp");
+    auto enabledInMenu = [&] {
+        edit->popup(QPoint(0, 0));
+        const bool enabled = undo->isEnabled();
+        if (enabled) Save(edit->grab().toImage(), "edit-menu-undo.png");
+        edit->hide();
+        return enabled;
+    };
+    EXPECT_FALSE(enabledInMenu());
+    for (const char* how : {"menu", "accelerator"}) {
+        SCOPED_TRACE(how);
+        Select<FBarrier>(view, {{"W", 1}});
+        EXPECT_TRUE(Command(kCmAddPointInSegment));
+        ASSERT_EQ(Points<FBarrier>("W").size(), 3u);
+        EXPECT_TRUE(enabledInMenu());
+        if (std::string(how) == "menu")
+            undo->trigger();
+        else
+            QTest::keyClick(view->GetHandle(), Qt::Key_Backspace, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Points<FBarrier>("W").size(), 2u);
+        EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
+        EXPECT_FALSE(enabledInMenu());
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 TEST_F(EditCommands, DivideSplitsAtTheSegmentsStartPoint) {
