@@ -261,6 +261,23 @@ TEST_F(ParallelSourceDialog, TrafficPageFollowsTheEntryType) {
     traffic.SetProp(kSsRow, 1);
     EXPECT_EQ(traffic.GetPropText(kSsComboList),
               "Auto\tMedium Truck\tHeavy Truck\tBuses\tMotorcycle\tUnknown\t");
+    // A user vehicle defined in the run joins them when the views are told (46).
+    FEmission* emission = Doc()->GetEmission();
+    ASSERT_NE(emission, nullptr);
+    auto* user = new FEmissionElementStruct();
+    user->vehicleType_ = kUser1 + 1;
+    user->emission_.similarType_ = kHeavyTrucks;
+    ASSERT_EQ(user->Assign(Doc()->GetDatabase()), PtOK);
+    ASSERT_EQ(user->Store(), PtOK);
+    ASSERT_EQ(emission->elements_.Append(user), PtOK);
+    ASSERT_EQ(emission->Store(), PtOK);
+    user->Release();
+    emission->Release();
+    Doc()->Notify<vnUserVehiclesChanged>(ViewNotificationStruct{});
+    traffic.SetProp(kSsCol, 1);
+    traffic.SetProp(kSsRow, 1);
+    EXPECT_EQ(traffic.GetPropText(kSsComboList),
+              "Auto\tMedium Truck\tHeavy Truck\tBuses\tMotorcycle\tUser2\tUnknown\t");
 
     // A share within 0 to 100 is stored; one typed beyond is refused by its cell.
     dialog->AppendRow();
