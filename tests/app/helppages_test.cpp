@@ -26,7 +26,7 @@ constexpr uint32 kViewerContexts[] = {
     // Input dialogs.
     kRoadwayDialog, kTrafficDialog, kEmissionDialog, kTerrainLineDialog, kReceiverDialog,
     kBarrierDialog, kBuildingRowDialog, kTreeZoneDialog, kGroundZoneDialog, kContourZoneDialog,
-    kRoadwaySegmentListDialog, kParallelReceiverDialog,
+    kRoadwaySegmentListDialog, kParallelReceiverDialog, kParallelSourceDialog,
     // Setup.
     kGeneralPreferencesDialog, kInputDefaultsDialog, kUserPreferencesDialog, kContourLevelsDialog,
     kPrintScaleDialog, kShowHideDialog,
