@@ -277,6 +277,76 @@ TEST_F(EditCommands, CombineJoinsAtTheChosenEndsOrRefuses) {
     EXPECT_EQ(Names<FElevationLine>(), (std::vector<std::string>{"T1", "T2"}));
 }
 
+// Combine refuses before anything is asked or changed: zones, two kinds, one object.
+TEST_F(EditCommands, CombineRefusesZonesMixedKindsAndOneObject) {
+    SampleStudy study;
+    study.roadways.push_back({"R1", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}});
+    study.barriers.push_back({"B1", {{200, 0, 0}, {300, 0, 0}}});
+    study.outlines.push_back(
+        {kTypeGroundZone, "G1", {{0, 500, 0}, {100, 500, 0}, {100, 600, 0}, {0, 600, 0}}});
+    study.outlines.push_back(
+        {kTypeGroundZone, "G2", {{100, 500, 0}, {200, 500, 0}, {200, 600, 0}, {100, 600, 0}}});
+    FPlanView* view = Open(study);
+    ASSERT_NE(view, nullptr);
+    auto both = [this, view](auto first, auto second) {
+        first();
+        FScreenEntityList selection = view->GetSelection();
+        second();
+        for (FScreenEntity* e : view->GetSelection()) selection.push_back(e);
+        view->ReplaceSelection(selection);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> select;
+        uint32 text;
+        const char* caption;
+    } cases[] = {
+        {"two ground zones",
+         [&] {
+             both(
+                 [&] {
+                     Select<FGroundZone>(view, {{"G1", 1}});
+                 },
+                 [&] {
+                     Select<FGroundZone>(view, {{"G2", 1}});
+                 });
+         },
+         25630, "Combine Objects Error"},
+        {"a barrier and a roadway",
+         [&] {
+             both(
+                 [&] {
+                     Select<FRoadway>(view, {{"R1", 2}});
+                 },
+                 [&] {
+                     Select<FBarrier>(view, {{"B1", 1}});
+                 });
+         },
+         25631, "Combine Objects Error"},
+        {"two segments of one roadway",
+         [&] {
+             Select<FRoadway>(view, {{"R1", 1}, {"R1", 2}});
+         },
+         25632, "Object Combine Error"},
+        {"one segment",
+         [&] {
+             Select<FRoadway>(view, {{"R1", 2}});
+         },
+         25632, "Object Combine Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_->Clear();
+        c.select();
+        EXPECT_TRUE(Command(kCmCombineObjects));
+        EXPECT_EQ(Texts(), std::vector<std::string>{ApplicationText(c.text)});
+        EXPECT_EQ(Captions(), std::vector<std::string>{c.caption});
+        EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
+    }
+    EXPECT_EQ(Names<FRoadway>(), std::vector<std::string>{"R1"});
+    EXPECT_EQ(Names<FGroundZone>(), (std::vector<std::string>{"G1", "G2"}));
+}
+
 TEST_F(EditCommands, SubdivideByCountThroughItsDialog) {
     FPlanView* view = Open(Walls());
     ASSERT_NE(view, nullptr);
