@@ -542,39 +542,13 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
 // --- pages -----------------------------------------------------------------------------
 
 FBarrierTabDialog::FBarrierTabDialog(FBarrierDialog* parent, uint32 resId, FBarrier* barrier)
-    : FChildTabDialog(parent, resId),
-      dialog_(parent),
-      barrier_(barrier),
-      nameCombo_(this, kIdNameCombo, 50),
-      typeText_(this, kIdTypeText, 20) {
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
-}
-
-void FBarrierTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
-    auto* barrier = dynamic_cast<FBarrier*>(object);
-    if (barrier != barrier_)
-        barrier_ = barrier;
-    else if (nameIndex >= 0)
-        nameCombo_.SetSelIndex(nameIndex);
-}
-
-void FBarrierTabDialog::WatchEdit(TEdit& edit, bool affectsResults) {
-    edits_.push_back(&edit);
-    edit.OnChange([this, &edit, affectsResults] {
-        if (edit.IsModified()) dialog_->SetDirty(true, affectsResults);
-    });
-}
-
-void FBarrierTabDialog::ClearEditsModified() {
-    for (TEdit* e : edits_) e->ClearModify();
-}
+    : FObjectTabDialog(parent, resId, barrier), typeText_(this, kIdTypeText, 20) {}
 
 int FBarrierTabDialog::TransferObject(void*, TTransferDirection direction) {
-    if (!barrier_) return 0;
-    if (direction == tdSetData) typeText_.SetText(BarrierTypeName(barrier_->barrierType_));
+    if (!object_) return 0;
+    if (direction == tdSetData) typeText_.SetText(BarrierTypeName(object_->barrierType_));
     ClearEditsModified();
-    return TransferNameCombo(this, barrier_, barrier_->name_, &nameCombo_, direction);
+    return FObjectTabDialog::TransferObject(nullptr, direction);
 }
 
 FBarrierGeometricsDialog::FBarrierGeometricsDialog(FBarrierDialog* parent, FBarrier* barrier)
@@ -596,10 +570,10 @@ FBarrierGeometricsDialog::FBarrierGeometricsDialog(FBarrierDialog* parent, FBarr
                      &stepsUp_, &stepsDown_})
         WatchEdit(*e, true);
     typeCombo_.OnSelChange([this] {
-        if (!barrier_) return;
+        if (!object_) return;
         const int index = typeCombo_.GetSelIndex();
-        if (index < 0 || index == barrier_->barrierType_) return;
-        barrier_->barrierType_ = static_cast<int16>(index);
+        if (index < 0 || index == object_->barrierType_) return;
+        object_->barrierType_ = static_cast<int16>(index);
         dialog_->SetupTabs();
         dialog_->SetDirty(true, true);
     });
@@ -614,18 +588,18 @@ void FBarrierGeometricsDialog::SetupWindow() {
 }
 
 int FBarrierGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!barrier_) return 0;
+    if (!object_) return 0;
     const int16 u = dialog_->GetZORDocument()->units;
-    height_.TransferValue(barrier_->defaultHeight_, u, direction);
-    minimumHeight_.TransferValue(barrier_->minimumHeight_, u, direction);
-    maximumHeight_.TransferValue(barrier_->maximumHeight_, u, direction);
-    increment_.TransferValue(barrier_->defaultIncrement_, u, direction);
-    stepsUp_.Transfer(&barrier_->defaultStepsUp_, direction);
-    stepsDown_.Transfer(&barrier_->defaultStepsDown_, direction);
+    height_.TransferValue(object_->defaultHeight_, u, direction);
+    minimumHeight_.TransferValue(object_->minimumHeight_, u, direction);
+    maximumHeight_.TransferValue(object_->maximumHeight_, u, direction);
+    increment_.TransferValue(object_->defaultIncrement_, u, direction);
+    stepsUp_.Transfer(&object_->defaultStepsUp_, direction);
+    stepsDown_.Transfer(&object_->defaultStepsDown_, direction);
     if (direction == tdSetData) {
-        typeCombo_.SetSelIndex(barrier_->barrierType_);
+        typeCombo_.SetSelIndex(object_->barrierType_);
     } else if (const int index = typeCombo_.GetSelIndex(); index >= 0) {
-        barrier_->barrierType_ = static_cast<int16>(index);
+        object_->barrierType_ = static_cast<int16>(index);
     }
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }
@@ -640,10 +614,10 @@ FBarrierPropertiesDialog::FBarrierPropertiesDialog(FBarrierDialog* parent, FBarr
 }
 
 int FBarrierPropertiesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!barrier_) return 0;
+    if (!object_) return 0;
     const int16 u = dialog_->GetZORDocument()->units;
-    cost_.TransferValue(barrier_->wallCost_, u, direction);
-    additionalCost_.TransferValue(barrier_->additionalCost_, u, direction);
+    cost_.TransferValue(object_->wallCost_, u, direction);
+    additionalCost_.TransferValue(object_->additionalCost_, u, direction);
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }
 
@@ -666,13 +640,13 @@ FBarrierBermPropertiesDialog::FBarrierBermPropertiesDialog(FBarrierDialog* paren
 }
 
 int FBarrierBermPropertiesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!barrier_) return 0;
+    if (!object_) return 0;
     const int16 u = dialog_->GetZORDocument()->units;
-    cost_.TransferValue(barrier_->bermCost_, u, direction);
-    additionalCost_.TransferValue(barrier_->additionalCost_, u, direction);
-    rise_.Transfer(&barrier_->bermRise_, direction);
-    run_.Transfer(&barrier_->bermRun_, direction);
-    topWidth_.TransferValue(barrier_->bermTopWidth_, u, direction);
+    cost_.TransferValue(object_->bermCost_, u, direction);
+    additionalCost_.TransferValue(object_->additionalCost_, u, direction);
+    rise_.Transfer(&object_->bermRise_, direction);
+    run_.Transfer(&object_->bermRun_, direction);
+    topWidth_.TransferValue(object_->bermTopWidth_, u, direction);
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }
 
@@ -692,25 +666,14 @@ FBarrierReflectedDialog::FBarrierReflectedDialog(FBarrierDialog* parent, FBarrie
 }
 
 int FBarrierReflectedDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!barrier_) return 0;
-    nrcLeft_.Transfer(&barrier_->defaultNrcLeft_, direction);
-    nrcRight_.Transfer(&barrier_->defaultNrcRight_, direction);
+    if (!object_) return 0;
+    nrcLeft_.Transfer(&object_->defaultNrcLeft_, direction);
+    nrcRight_.Transfer(&object_->defaultNrcRight_, direction);
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }
 
 FBarrierNotesDialog::FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barrier)
-    : FBarrierTabDialog(parent, kBarrierNotesDialog, barrier), notes_(this, 212, 200) {
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
-int FBarrierNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (barrier_) {
-        TransferNotes(notes_, barrier_->notes_, direction);
-    }
-    return FBarrierTabDialog::TransferObject(buffer, direction);
-}
+    : FObjectNotesDialog(parent, kBarrierNotesDialog, barrier, 212) {}
 
 FBarrierDialog* ShowBarrierDialog(FZORDocument& document) {
     return dynamic_cast<FBarrierDialog*>(ShowInputDialog(document, FBarrierDialog::StaticName()));

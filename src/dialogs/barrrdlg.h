@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "dialogs/validtrs.h"
 #include "nobject/fobject.h"
@@ -114,23 +115,13 @@ private:
 };
 
 // The base of the barrier's pages: the name combo box and the barrier type text.
-class FBarrierTabDialog : public FChildTabDialog {
+class FBarrierTabDialog : public FObjectTabDialog<FBarrierDialog, FBarrier> {
 public:
     FBarrierTabDialog(FBarrierDialog* parent, uint32 resId, FBarrier* barrier);
-    void SetCurrentObject(PtObject* object, int nameIndex) override;
     int TransferObject(void* buffer, TTransferDirection direction) override;
-    TComboBox& GetNameCombo() { return nameCombo_; }
 
 protected:
-    // The page's edits: a user's change of one marks the dialog changed.
-    void WatchEdit(TEdit& edit, bool affectsResults);
-    void ClearEditsModified();
-
-    FBarrierDialog* dialog_;
-    FBarrier* barrier_;
-    TComboBox nameCombo_;
     TStatic typeText_;
-    std::vector<TEdit*> edits_;
 };
 
 // General: heights, perturbation defaults and the wall/berm choice.
@@ -186,15 +177,10 @@ private:
     TEdit nrcLeft_, nrcRight_;
 };
 
-class FBarrierNotesDialog : public FBarrierTabDialog {
+// Set data shows the whole notes; get data writes them back only when they were edited.
+class FBarrierNotesDialog : public FObjectNotesDialog<FBarrierTabDialog, FBarrier> {
 public:
     FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barrier);
-    // Set data shows the whole notes; get data writes them back only when they were edited.
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-    TMultiLineEdit& GetNotesEdit() { return notes_; }
-
-private:
-    TMultiLineEdit notes_;
 };
 
 // Deletes every road portion of the list from the run (the roadways stay) and empties it.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "document/zordoc.h"
 #include "nobject/fobject.h"
@@ -154,61 +155,17 @@ private:
     std::unique_ptr<FSpreadColumnTitle> titles_[3];
 };
 
-// The base of every page: the object shown and the name combo box.
+// The pages of an outline dialog: the shared page bases, owned by the common dialog base.
 template <class T>
-class FOutlineTabDialog : public FChildTabDialog {
+class FOutlineTabDialog : public FObjectTabDialog<FSegContDialog, T> {
 public:
-    FOutlineTabDialog(FSegContDialog* parent, uint32 resId, T* object, int nameId = kIdNameCombo,
-                      unsigned nameLength = 50)
-        : FChildTabDialog(parent, resId),
-          dialog_(parent),
-          object_(object),
-          nameCombo_(this, nameId, nameLength) {
-        nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-        nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
-    }
-
-    // Another object is shown at the next transfer; the same one selects its name's line.
-    void SetCurrentObject(PtObject* object, int nameIndex) override {
-        auto* o = dynamic_cast<T*>(object);
-        if (o != object_)
-            object_ = o;
-        else if (nameIndex >= 0)
-            nameCombo_.SetSelIndex(nameIndex);
-    }
-    int TransferObject(void*, TTransferDirection direction) override {
-        return object_ ? TransferNameCombo(this, object_, object_->name_, &nameCombo_, direction)
-                       : 0;
-    }
-    TComboBox& GetNameCombo() { return nameCombo_; }
-
-protected:
-    FSegContDialog* dialog_;
-    T* object_;
-    TComboBox nameCombo_;
+    using FObjectTabDialog<FSegContDialog, T>::FObjectTabDialog;
 };
 
-// A page of notes over a page base (whose constructor takes the dialog, the template and the
-// object): the whole stored text is shown, and written back only when the user edited it.
 template <class Base, class T>
-class FOutlineNotesDialog : public Base {
+class FOutlineNotesDialog : public FObjectNotesDialog<Base, T> {
 public:
-    FOutlineNotesDialog(FSegContDialog* parent, uint32 resId, T* object, int notesId)
-        : Base(parent, resId, object), notes_(this, notesId, 200) {
-        notes_.OnChange([this] {
-            if (notes_.IsModified()) this->dialog_->SetDirty(true, true);
-        });
-    }
-    int TransferObject(void* buffer, TTransferDirection direction) override {
-        if (T* o = this->object_) {
-            TransferNotes(notes_, o->notes_, direction);
-        }
-        return Base::TransferObject(buffer, direction);
-    }
-    TMultiLineEdit& GetNotesEdit() { return notes_; }
-
-private:
-    TMultiLineEdit notes_;
+    using FObjectNotesDialog<Base, T>::FObjectNotesDialog;
 };
 
 }  // namespace vek

@@ -454,14 +454,8 @@ int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway) 
 // --- pages -----------------------------------------------------------------------------
 
 FReceiverTabDialog::FReceiverTabDialog(FReceiverDialog* parent, uint32 resId, FReceiver* receiver)
-    : FChildTabDialog(parent, resId),
-      dialog_(parent),
-      receiver_(receiver),
-      nameCombo_(this, kIdNameCombo, 50),
-      sequence_(this, 203, 10) {
+    : FObjectTabDialog(parent, resId, receiver), sequence_(this, 203, 10) {
     sequence_.SetValidator(WholeNumber<FInt32RangeValidator, int32>(0, 30000, 10));
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
 }
 
 void FReceiverTabDialog::SetupWindow() {
@@ -470,27 +464,12 @@ void FReceiverTabDialog::SetupWindow() {
     if (QWidget* w = sequence_.GetHandle()) w->setEnabled(false);
 }
 
-void FReceiverTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
-    auto* receiver = dynamic_cast<FReceiver*>(object);
-    if (receiver != receiver_)
-        receiver_ = receiver;
-    else if (nameIndex >= 0)
-        nameCombo_.SetSelIndex(nameIndex);
-}
-
-void FReceiverTabDialog::WatchEdit(TEdit& edit, bool affectsResults) {
-    edits_.push_back(&edit);
-    edit.OnChange([this, &edit, affectsResults] {
-        if (edit.IsModified()) dialog_->SetDirty(true, affectsResults);
-    });
-}
-
 int FReceiverTabDialog::TransferObject(void*, TTransferDirection direction) {
-    if (!receiver_) return 0;
-    sequence_.Transfer(&receiver_->sequenceNumber_, direction);
+    if (!object_) return 0;
+    sequence_.Transfer(&object_->sequenceNumber_, direction);
     sequence_.ClearModify();
-    for (TEdit* e : edits_) e->ClearModify();
-    return TransferNameCombo(this, receiver_, receiver_->name_, &nameCombo_, direction);
+    ClearEditsModified();
+    return FObjectTabDialog::TransferObject(nullptr, direction);
 }
 
 FReceiverGeometricsDialog::FReceiverGeometricsDialog(FReceiverDialog* parent, FReceiver* receiver)
@@ -509,17 +488,17 @@ FReceiverGeometricsDialog::FReceiverGeometricsDialog(FReceiverDialog* parent, FR
 }
 
 int FReceiverGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!receiver_) return 0;
+    if (!object_) return 0;
     const int16 u = dialog_->GetZORDocument()->units;
-    if (direction == tdSetData && receiver_->points_.GetNum() == 0) {
+    if (direction == tdSetData && object_->points_.GetNum() == 0) {
         // Stored with the receiver when it is applied.
         auto* point = new FPoint();
-        receiver_->points_.Append(point);
+        object_->points_.Append(point);
         point->Release();
     }
     const bool moved = x_.IsModified() || y_.IsModified() || z_.IsModified();
     PtHolder<FPoint> point;
-    if (const int16 st = receiver_->points_.Get(point.out(), 0, PtSTART); st != PtOK) {
+    if (const int16 st = object_->points_.Get(point.out(), 0, PtSTART); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
         return 0;
     }
@@ -529,8 +508,8 @@ int FReceiverGeometricsDialog::TransferObject(void* buffer, TTransferDirection d
     if (direction == tdGetData && moved && point->IsAssigned())
         if (const int16 st = point->Store(PtFLAT); st != PtOK)
             ReportDBError(this, st, kModule, __LINE__);
-    height_.TransferValue(receiver_->height_, u, direction);
-    dwellingUnits_.Transfer(&receiver_->dwellingUnits_, direction);
+    height_.TransferValue(object_->height_, u, direction);
+    dwellingUnits_.Transfer(&object_->dwellingUnits_, direction);
     return FReceiverTabDialog::TransferObject(buffer, direction);
 }
 
@@ -549,14 +528,14 @@ FReceiverLevelsDialog::FReceiverLevelsDialog(FReceiverDialog* parent, FReceiver*
 }
 
 int FReceiverLevelsDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!receiver_) return 0;
-    existing_.Transfer(&receiver_->existingLevel_, direction);
+    if (!object_) return 0;
+    existing_.Transfer(&object_->existingLevel_, direction);
     // Shown and typed as a whole number.
-    int32 criteria = static_cast<int32>(std::trunc(receiver_->impactCriteria_));
+    int32 criteria = static_cast<int32>(std::trunc(object_->impactCriteria_));
     criteria_.Transfer(&criteria, direction);
-    if (direction == tdGetData) receiver_->impactCriteria_ = static_cast<float32>(criteria);
-    goal_.Transfer(&receiver_->noiseReductionGoal_, direction);
-    increase_.Transfer(&receiver_->substantialIncrease_, direction);
+    if (direction == tdGetData) object_->impactCriteria_ = static_cast<float32>(criteria);
+    goal_.Transfer(&object_->noiseReductionGoal_, direction);
+    increase_.Transfer(&object_->substantialIncrease_, direction);
     return FReceiverTabDialog::TransferObject(buffer, direction);
 }
 
@@ -573,12 +552,12 @@ float32 FReceiverFactorsDialog::FieldFactor() {
 }
 
 int FReceiverFactorsDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (!receiver_) return 0;
+    if (!object_) return 0;
     if (direction == tdSetData) {
-        float32 v = static_cast<float32>(receiver_->GetAdjustmentFactor());
+        float32 v = static_cast<float32>(object_->GetAdjustmentFactor());
         factor_.Transfer(&v, direction);
     } else {
-        receiver_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
+        object_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
     }
     const int result = FReceiverTabDialog::TransferObject(buffer, direction);
     UpdateShowButton();
@@ -587,7 +566,7 @@ int FReceiverFactorsDialog::TransferObject(void* buffer, TTransferDirection dire
 
 void FReceiverFactorsDialog::UpdateShowButton() {
     if (QWidget* w = show_.GetHandle())
-        w->setEnabled(receiver_ && receiver_->adjustments_.GetNum() > 0);
+        w->setEnabled(object_ && object_->adjustments_.GetNum() > 0);
 }
 
 bool FReceiverFactorsDialog::EvCommand(uint32 id) {
@@ -607,9 +586,9 @@ bool FReceiverFactorsDialog::EvCommand(uint32 id) {
 }
 
 void FReceiverFactorsDialog::CmShow() {
-    if (!receiver_) return;
+    if (!object_) return;
     std::vector<std::unique_ptr<FScreenEntity>> owned;
-    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    FRoadAdjustmentOnDemandLSet& list = object_->adjustments_;
     for (long i = 0; i < list.GetNum(); ++i) {
         PtHolder<FRoadAdjustment> a;
         if (const int16 st = list.Get(a.out(), i, PtSTART); st != PtOK) {
@@ -627,14 +606,14 @@ void FReceiverFactorsDialog::CmShow() {
         owned.push_back(std::make_unique<FRoadwayScreenEntity>(first, second, roadway,
                                                                static_cast<int16>(pos == 0)));
     }
-    const PtRefBase* at = receiver_->points_.At(0);
+    const PtRefBase* at = object_->points_.At(0);
     if (!at) {
         ReportDBError(this, PtErrNotFound, kModule, __LINE__);
         return;
     }
     FPointOnDemand point;
     static_cast<PtRefBase&>(point) = *at;
-    owned.push_back(std::make_unique<FReceiverScreenEntity>(receiver_, point));
+    owned.push_back(std::make_unique<FReceiverScreenEntity>(object_, point));
     std::vector<FScreenEntity*> entities;
     for (auto& e : owned) entities.push_back(e.get());
     SelectionNotification show{&entities, 1};
@@ -643,20 +622,20 @@ void FReceiverFactorsDialog::CmShow() {
 }
 
 void FReceiverFactorsDialog::CmSelect() {
-    if (!receiver_) return;
+    if (!object_) return;
     if (!factor_.IsValid(true)) return;
-    receiver_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
+    object_->adjustment_ = FieldDecibelsToHundredths(FieldFactor());
     dialog_->RequestSelection();
     UpdateShowButton();
 }
 
 // The list's own transaction nests in the dialog's: a revert of the dialog undoes it too.
 void FReceiverFactorsDialog::CmEdit() {
-    if (!receiver_ || !factor_.IsValid(true)) return;
+    if (!object_ || !factor_.IsValid(true)) return;
     dialog_->SetDirty(true, true);
     if (!dialog_->IsModified()) return;  // another dialog's changes come first
     dialog_->RefillRows();               // factors typed in the sheet stay
-    FRoadwayAdjustmentSegmentDialog edit(this, *dialog_->GetZORDocument(), receiver_->adjustments_,
+    FRoadwayAdjustmentSegmentDialog edit(this, *dialog_->GetZORDocument(), object_->adjustments_,
                                          FieldFactor(), "Adjustment List");
     if (edit.Execute() != IDOK) return;
     UpdateShowButton();
@@ -665,18 +644,7 @@ void FReceiverFactorsDialog::CmEdit() {
 }
 
 FReceiverNotesDialog::FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver)
-    : FReceiverTabDialog(parent, kReceiverNotesDialog, receiver), notes_(this, 220, 200) {
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
-int FReceiverNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (receiver_) {
-        TransferNotes(notes_, receiver_->notes_, direction);
-    }
-    return FReceiverTabDialog::TransferObject(buffer, direction);
-}
+    : FObjectNotesDialog(parent, kReceiverNotesDialog, receiver, 220) {}
 
 FReceiverDialog* ShowReceiverDialog(FZORDocument& document) {
     return dynamic_cast<FReceiverDialog*>(ShowInputDialog(document, FReceiverDialog::StaticName()));

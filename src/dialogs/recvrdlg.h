@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "dialogs/validtrs.h"
 #include "nobject/fobject.h"
@@ -80,21 +81,15 @@ private:
 };
 
 // The base of the receiver's pages: name and sequence number (shown, not entered).
-class FReceiverTabDialog : public FChildTabDialog {
+class FReceiverTabDialog : public FObjectTabDialog<FReceiverDialog, FReceiver> {
 public:
     FReceiverTabDialog(FReceiverDialog* parent, uint32 resId, FReceiver* receiver);
-    void SetCurrentObject(PtObject* object, int nameIndex) override;
     int TransferObject(void* buffer, TTransferDirection direction) override;
 
 protected:
     void SetupWindow() override;
-    void WatchEdit(TEdit& edit, bool affectsResults);
 
-    FReceiverDialog* dialog_;
-    FReceiver* receiver_;
-    TComboBox nameCombo_;
     TEdit sequence_;
-    std::vector<TEdit*> edits_;
 };
 
 class FReceiverGeometricsDialog : public FReceiverTabDialog {
@@ -136,14 +131,10 @@ private:
     TButton show_;
 };
 
-class FReceiverNotesDialog : public FReceiverTabDialog {
+// Set data shows the whole notes; get data writes them back only when they were edited.
+class FReceiverNotesDialog : public FObjectNotesDialog<FReceiverTabDialog, FReceiver> {
 public:
     FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver);
-    // Set data shows the whole notes; get data writes them back only when they were edited.
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-
-private:
-    TMultiLineEdit notes_;
 };
 
 // Hundredths of a typed value in decibels: a float field's binary error (0.7 is 0.6999999881)

@@ -351,34 +351,6 @@ void FRoadwayDialog::Paste() {
 
 // --- pages -----------------------------------------------------------------------------
 
-FRoadwayTabDialog::FRoadwayTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway)
-    : FChildTabDialog(owner, resId),
-      dialog_(owner),
-      roadway_(roadway),
-      nameCombo_(this, kIdNameCombo, 51) {
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
-}
-
-void FRoadwayTabDialog::WatchEdit(TEdit& edit) {
-    edit.OnChange([this, &edit] {
-        if (edit.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
-void FRoadwayTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
-    auto* roadway = dynamic_cast<FRoadway*>(object);
-    if (roadway != roadway_)
-        roadway_ = roadway;
-    else if (nameIndex >= 0)
-        nameCombo_.SetSelIndex(nameIndex);
-}
-
-int FRoadwayTabDialog::TransferObject(void*, TTransferDirection direction) {
-    return roadway_ ? TransferNameCombo(this, roadway_, roadway_->name_, &nameCombo_, direction)
-                    : 0;
-}
-
 FRoadwayGeometricsDialog::FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadway* roadway)
     : FRoadwayTabDialog(owner, kRoadwayGeneralDialog, roadway),
       width_(this, kIdRoadwayWidth, 12, kIdRoadwayWidthLabel,
@@ -394,17 +366,17 @@ FRoadwayGeometricsDialog::FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadw
 
 int FRoadwayGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = 0;
-    if (roadway_) {
+    if (object_) {
         const int16 units = dialog_->GetRunUnits();
-        result += static_cast<int>(width_.TransferValue(roadway_->width_, units, direction));
+        result += static_cast<int>(width_.TransferValue(object_->width_, units, direction));
         if (direction == tdSetData) {
-            const int16 type = roadway_->defaultPavementType_;
+            const int16 type = object_->defaultPavementType_;
             pavement_.SetText(PavementTypeName(type));
-            onStructure_.SetCheck(roadway_->defaultOnStructure_ != 0 ? BF_CHECKED : BF_UNCHECKED);
+            onStructure_.SetCheck(object_->defaultOnStructure_ != 0 ? BF_CHECKED : BF_UNCHECKED);
         } else {
             const int16 type = PavementTypeOfName(pavement_.GetText().substr(0, 38));
-            roadway_->defaultPavementType_ = type < 0 ? kPavementAverage : type;
-            roadway_->defaultOnStructure_ = onStructure_.GetCheck() == BF_CHECKED ? 1 : 0;
+            object_->defaultPavementType_ = type < 0 ? kPavementAverage : type;
+            object_->defaultOnStructure_ = onStructure_.GetCheck() == BF_CHECKED ? 1 : 0;
         }
         result += 2;
     }
@@ -432,37 +404,23 @@ void FRoadwayAccelDialog::SetupWindow() {
 
 int FRoadwayAccelDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = 0;
-    if (roadway_) {
+    if (object_) {
         const int16 units = dialog_->GetRunUnits();
         result +=
-            static_cast<int>(speed_.TransferValue(roadway_->speedConstraint_, units, direction));
+            static_cast<int>(speed_.TransferValue(object_->speedConstraint_, units, direction));
         if (direction == tdSetData) {
-            affected_.SetText(std::to_string(roadway_->percentAffected_));
-            device_.SetSelIndex(roadway_->controlDevice_);
+            affected_.SetText(std::to_string(object_->percentAffected_));
+            device_.SetSelIndex(object_->controlDevice_);
         } else {
-            roadway_->percentAffected_ = static_cast<int16>(std::min(EditCount(affected_), 100));
+            object_->percentAffected_ = static_cast<int16>(std::min(EditCount(affected_), 100));
             // Nothing chosen keeps the stored device.
             if (const int sel = device_.GetSelIndex(); sel >= 0)
-                roadway_->controlDevice_ = static_cast<int16>(sel);
+                object_->controlDevice_ = static_cast<int16>(sel);
         }
     }
     speed_.ClearModify();
     affected_.ClearModify();
     return result + FRoadwayTabDialog::TransferObject(buffer, direction);
-}
-
-FRoadwayNotesDialog::FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway)
-    : FRoadwayTabDialog(owner, kRoadwayNotesDialog, roadway), notes_(this, kIdRoadwayNotes, 200) {
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
-int FRoadwayNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (roadway_) {
-        TransferNotes(notes_, roadway_->notes_, direction);
-    }
-    return FRoadwayTabDialog::TransferObject(buffer, direction);
 }
 
 // --- traffic pages ---------------------------------------------------------------------
@@ -502,9 +460,9 @@ void FRoadwayTrafficChildTabDialog::ReleaseSelected() {
 
 bool FRoadwayTrafficChildTabDialog::SelectPointAt(long position, int line) {
     ReleaseSelected();
-    if (!roadway_ || position < 0 || position >= roadway_->points_.GetNum()) return false;
+    if (!object_ || position < 0 || position >= object_->points_.GetNum()) return false;
     FRoadPoint* p = nullptr;
-    if (const int16 st = roadway_->points_.Get(p, position, PtSTART); st != PtOK || !p) {
+    if (const int16 st = object_->points_.Get(p, position, PtSTART); st != PtOK || !p) {
         ReportDBError(this, st, kModule, line);
         return false;
     }
@@ -513,12 +471,12 @@ bool FRoadwayTrafficChildTabDialog::SelectPointAt(long position, int line) {
 }
 
 int FRoadwayTrafficChildTabDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (direction == tdSetData && !selecting_ && roadway_) {
+    if (direction == tdSetData && !selecting_ && object_) {
         segments_.ClearList();
-        const long n = roadway_->points_.GetNum();
+        const long n = object_->points_.GetNum();
         for (long i = 0; i + 1 < n; ++i) {
             FRoadPoint* p = nullptr;
-            if (const int16 st = roadway_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
+            if (const int16 st = object_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
                 ReportDBError(this, st, kModule, __LINE__);
                 segments_.AddString("");  // keeps the entries at their points' positions
                 continue;
@@ -555,12 +513,12 @@ void FRoadwayTrafficChildTabDialog::EvSegmentSelChange() {
     }
     if (!SelectPointAt(index, __LINE__)) return;
     RefreshForSelection();
-    dialog_->NotifyObject(roadway_, selected_, vnObjectSelected, 1, 0);
+    dialog_->NotifyObject(object_, selected_, vnObjectSelected, 1, 0);
 }
 
 void FRoadwayTrafficChildTabDialog::SelectSegmentOfPoint(const FPointOnDemand& point) {
     ReleaseSelected();
-    if (!roadway_) return;
+    if (!object_) return;
     long position = 0;
     if (!point.IsEmpty()) {
         FPoint* p = nullptr;
@@ -568,8 +526,8 @@ void FRoadwayTrafficChildTabDialog::SelectSegmentOfPoint(const FPointOnDemand& p
             ReportDBError(this, st, kModule, __LINE__);
             return;
         }
-        const bool found = roadway_->points_.Find(dynamic_cast<FRoadPoint*>(p)) == PtOK;
-        position = found ? roadway_->points_.GetPos() : -1;
+        const bool found = object_->points_.Find(dynamic_cast<FRoadPoint*>(p)) == PtOK;
+        position = found ? object_->points_.GetPos() : -1;
         p->Release();
         if (position < 0) return;
     }
@@ -592,20 +550,20 @@ void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
     if (!dialog_->IsModified()) return;  // another dialog's changes came first
     TWaitCursor wait;
     TransferObject(nullptr, tdGetData);
-    if (selected_->traffic_.IsEmpty() || !roadway_) return;
+    if (selected_->traffic_.IsEmpty() || !object_) return;
     FTrafficChoice* source = nullptr;
     if (const int16 st = selected_->traffic_.Get(source); st != PtOK || !source) {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
-    const long n = roadway_->points_.GetNum();
+    const long n = object_->points_.GetNum();
     for (long i = 0; i < n; ++i) {
         FRoadPoint* p = nullptr;
-        if (const int16 st = roadway_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
+        if (const int16 st = object_->points_.Get(p, i, PtSTART); st != PtOK || !p) {
             ReportDBError(this, st, kModule, __LINE__);
             continue;
         }
-        if (p != selected_) GiveSegmentTraffic(*roadway_, *p, *source, this, kModule);
+        if (p != selected_) GiveSegmentTraffic(*object_, *p, *source, this, kModule);
         p->Release();
     }
     source->Release();
@@ -624,7 +582,7 @@ FRoadwayTotalTrafficDialog::FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, ui
 
 int FRoadwayTotalTrafficDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = FRoadwayTrafficChildTabDialog::TransferObject(buffer, direction);
-    if (!roadway_) return 0;
+    if (!object_) return 0;
     if (selected_ && !selected_->traffic_.IsEmpty()) {
         FTrafficChoice* traffic = nullptr;
         if (const int16 st = selected_->traffic_.Get(traffic); st != PtOK || !traffic) {

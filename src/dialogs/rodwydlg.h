@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/flowsheet.h"
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "dialogs/validtrs.h"
 #include "nobject/fobject.h"
@@ -111,21 +112,10 @@ private:
 };
 
 // The base of the roadway's pages: the roadway's name in combo box 200.
-class FRoadwayTabDialog : public FChildTabDialog {
+class FRoadwayTabDialog : public FObjectTabDialog<FRoadwayDialog, FRoadway> {
 public:
-    FRoadwayTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway);
-    void SetCurrentObject(PtObject* object, int nameIndex) override;
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-    TComboBox& GetNameCombo() { return nameCombo_; }
-    FRoadwayDialog* GetOwner() const { return dialog_; }
-
-protected:
-    // Typing into the edit marks the dialog changed.
-    void WatchEdit(TEdit& edit);
-
-    FRoadwayDialog* dialog_;
-    FRoadway* roadway_;
-    TComboBox nameCombo_;
+    FRoadwayTabDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway)
+        : FObjectTabDialog(owner, resId, roadway, kIdNameCombo, 51) {}
 };
 
 // General: width, pavement type and on-structure flag, the defaults of new points.
@@ -161,15 +151,11 @@ private:
     TEdit affected_;
 };
 
-class FRoadwayNotesDialog : public FRoadwayTabDialog {
+// Set data shows the whole notes; get data writes them back only when they were edited.
+class FRoadwayNotesDialog : public FObjectNotesDialog<FRoadwayTabDialog, FRoadway> {
 public:
-    FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway);
-    // Set data shows the whole notes; get data writes them back only when they were edited.
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-    TMultiLineEdit& GetNotesEdit() { return notes_; }
-
-private:
-    TMultiLineEdit notes_;
+    FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway)
+        : FObjectNotesDialog(owner, kRoadwayNotesDialog, roadway, kIdRoadwayNotes) {}
 };
 
 // Traffic: one segment at a time, named by the point it starts at, its flows in the traffic

@@ -462,36 +462,27 @@ bool FTrafficDialog::VnUserVehiclesChanged() {
 
 // --- pages -----------------------------------------------------------------------------
 
-FTrafficTabDialog::FTrafficTabDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice)
-    : FChildTabDialog(owner, resId),
-      dialog_(owner),
-      choice_(choice),
-      nameCombo_(this, kIdNameCombo, 51) {
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
-}
-
 void FTrafficTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
     auto* choice = dynamic_cast<FTrafficChoice*>(object);
-    if (choice != choice_)
-        choice_ = choice;
-    else if (nameIndex >= 0 && choice_ && choice_->segmentOwned_ == 0)
+    if (choice != object_)
+        object_ = choice;
+    else if (nameIndex >= 0 && object_ && object_->segmentOwned_ == 0)
         nameCombo_.SetSelIndex(nameIndex);
 }
 
 int FTrafficTabDialog::TransferObject(void*, TTransferDirection direction) {
-    if (!choice_) return 0;
-    if (choice_->segmentOwned_ == 1) {
+    if (!object_) return 0;
+    if (object_->segmentOwned_ == 1) {
         // A private copy is named after its segment or source, not in the list.
         if (direction == tdSetData) {
             nameCombo_.ClearList();
-            nameCombo_.SetText(choice_->name_.str());
+            nameCombo_.SetText(object_->name_.str());
         }
         if (QWidget* w = nameCombo_.GetHandle()) w->setEnabled(false);
         return 0;
     }
     if (QWidget* w = nameCombo_.GetHandle()) w->setEnabled(true);
-    return TransferNameCombo(this, choice_, choice_->name_, &nameCombo_, direction);
+    return FObjectTabDialog::TransferObject(nullptr, direction);
 }
 
 FTrafficTotalDialog::FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId,
@@ -499,38 +490,22 @@ FTrafficTotalDialog::FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId,
                                          int32 FTrafficChoice::*field)
     : FTrafficTabDialog(owner, resId, choice), total_(this, editId, 7), field_(field) {
     total_.SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
-    total_.OnChange([this] {
-        if (total_.IsModified()) dialog_->SetDirty(true, true);
-    });
+    WatchEdit(total_);
 }
 
 int FTrafficTotalDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = 0;
-    if (choice_) {
+    if (object_) {
         if (direction == tdSetData) {
-            total_.SetText(std::to_string(choice_->*field_));
+            total_.SetText(std::to_string(object_->*field_));
         } else if (total_.IsModified()) {
             const long v = std::atol(total_.GetText().c_str());
-            choice_->*field_ = static_cast<int32>(std::clamp<long>(v, 0, 999999));
+            object_->*field_ = static_cast<int32>(std::clamp<long>(v, 0, 999999));
         }
         result = static_cast<int>(sizeof(int32));
     }
     total_.ClearModify();
     return result + FTrafficTabDialog::TransferObject(buffer, direction);
-}
-
-FTrafficNotesDialog::FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice)
-    : FTrafficTabDialog(owner, kTrafficNotesDialog, choice), notes_(this, kIdTrafficNotes, 200) {
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
-int FTrafficNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    if (choice_) {
-        TransferNotes(notes_, choice_->notes_, direction);
-    }
-    return FTrafficTabDialog::TransferObject(buffer, direction);
 }
 
 FTrafficDefaultsDialog::FTrafficDefaultsDialog(FTrafficDialog* owner, FTrafficChoice* choice)
@@ -549,7 +524,7 @@ void FTrafficDefaultsDialog::SetupWindow() {
 
 int FTrafficDefaultsDialog::TransferObject(void* buffer, TTransferDirection direction) {
     if (QWidget* button = GetDlgItem(kIdAssignTraffic))
-        button->setEnabled(choice_ && choice_->segmentOwned_ == 0);
+        button->setEnabled(object_ && object_->segmentOwned_ == 0);
     return FTrafficTabDialog::TransferObject(buffer, direction);
 }
 

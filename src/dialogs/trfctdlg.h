@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "nobject/fpoint.h"
 #include "nobject/tldesign.h"
@@ -91,17 +92,12 @@ private:
 };
 
 // The base of the traffic dialog's pages: the name combo box, disabled for a private copy.
-class FTrafficTabDialog : public FChildTabDialog {
+class FTrafficTabDialog : public FObjectTabDialog<FTrafficDialog, FTrafficChoice> {
 public:
-    FTrafficTabDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice);
+    FTrafficTabDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice)
+        : FObjectTabDialog(owner, resId, choice, kIdNameCombo, 51) {}
     void SetCurrentObject(PtObject* object, int nameIndex) override;
     int TransferObject(void* buffer, TTransferDirection direction) override;
-    TComboBox& GetNameCombo() { return nameCombo_; }
-
-protected:
-    FTrafficDialog* dialog_;
-    FTrafficChoice* choice_;
-    TComboBox nameCombo_;
 };
 
 // A page with one field of the choice in an edit: a 32-bit total or the notes.
@@ -117,14 +113,10 @@ private:
     int32 FTrafficChoice::*field_;
 };
 
-class FTrafficNotesDialog : public FTrafficTabDialog {
+class FTrafficNotesDialog : public FObjectNotesDialog<FTrafficTabDialog, FTrafficChoice> {
 public:
-    FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice);
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-    TMultiLineEdit& GetNotesEdit() { return notes_; }
-
-private:
-    TMultiLineEdit notes_;
+    FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice)
+        : FObjectNotesDialog(owner, kTrafficNotesDialog, choice, kIdTrafficNotes) {}
 };
 
 // Assignment: the Traffic button, enabled for a shared choice.
