@@ -172,7 +172,9 @@ FPoint* TLSurface::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
         point = new TLSurfacePoint(*source, source->nrc_);
         point->notes_ = source->notes_;
     } else {
+        // A new vertex begins a segment of the surface's own NRC.
         point = new TLSurfacePoint();
+        point->nrc_ = nrc_;
     }
     NumberParallelPoint(preferences, point, preferences->tlSurfacePointCounter_, 542);
     return point;

@@ -5,6 +5,7 @@
 #include "parallel/pbarcalc.h"
 #include "parallel/precvdlg.h"
 #include "parallel/psrcdlg.h"
+#include "parallel/psurdlg.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/db/dberror.h"
@@ -12,6 +13,7 @@
 #include "resources/ids.h"
 #include "scrnenty/pbarenty.h"
 #include "tables/paratpl.h"
+#include "views/bdopndlg.h"
 #include "views/pbaropen.h"
 #include "views/planview.h"
 #include "views/viewnames.h"
@@ -26,6 +28,12 @@ constexpr uint32 kApplyBeforeRemember = 25619;
 constexpr double kSectionLens = 100000.0;
 // A roadway placed on a vertex of the cross section sits this far (ft) above it.
 constexpr double kAboveVertex = 0.1;
+
+// The name of a design that was never remembered.
+constexpr const char* kNeverRemembered = "unsaved";
+
+// The window is made with its drawing data, so that its first paint shows the design.
+FParallelBarrierView* NewViewOn(FZORDocument& document, TLDesign* design);
 
 // The design that a member of kind 10, 11 or 12 belongs to (empty for any other object).
 TLDesignOnDemand DesignOf(FObject* object) {
@@ -76,6 +84,12 @@ FParallelBarrierView::FParallelBarrierView(FZORDocument& document, TWindow* pare
     SetCommandEnabler(kCmParallelLocations, hasDesign);
     SetCommandHandler(kCmParallelRoadways, [this] { CmRoadwaysDialog(); });
     SetCommandEnabler(kCmParallelRoadways, hasDesign);
+    SetCommandHandler(kCmParallelCrossSection, [this] { CmCrossSectionDialog(); });
+    SetCommandEnabler(kCmParallelCrossSection, hasDesign);
+    SetCommandHandler(kCmParallelRememberAs, [this] { CmRememberAs(); });
+    SetCommandEnabler(kCmParallelRememberAs, hasDesign);
+    SetCommandHandler(kCmParallelOpen, [this] { CmOpenDesign(); });
+    SetCommandEnabler(kCmParallelOpen, hasDesign);
     // New members need a design to belong to.
     const struct {
         uint32 id;
@@ -291,6 +305,57 @@ void FParallelBarrierView::ShowSelectionIn(FSegContDialog* dialog, int16 entityT
     }
 }
 
+void FParallelBarrierView::CmCrossSectionDialog() {
+    if (design_)
+        ShowSelectionIn(ShowParallelSurfaceDialog(GetZORDocument(), design_), kEntityTLSurface);
+}
+
+void FParallelBarrierView::CmRememberAs() {
+    if (!design_) return;
+    FZORDocument& run = GetZORDocument();
+    TLDesignOnDemand open(design_);
+    FParallelDesignSaveAsDialog dialog(this, open, &run);
+    if (dialog.Execute() != IDOK || dialog.accepted != 1) return;
+    if (design_->name_.str() == kNeverRemembered) {
+        design_->name_ = dialog.name.c_str();
+    } else {
+        auto* copy = new TLDesign(*design_);
+        copy->name_ = dialog.name.c_str();
+        if (!copy->IsAssigned())
+            if (const int16 st = copy->Assign(design_->GetBase()); st != PtOK)
+                ReportDBError(this, st, kModule, __LINE__);
+        if (const int16 st = copy->Store(PtDEEP); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+        // The old design keeps what it had when it was last remembered.
+        TLDesign* old = design_;
+        if (old->IsStored())
+            if (const int16 st = run.GetDatabase()->Reread(old); st != PtOK)
+                ReportDBError(this, st, kModule, __LINE__);
+        GetDocument().Notify<vnParallelDesignReplaced>(ParallelDesignReplacedStruct{old, copy},
+                                                       this);
+        SetCurrentDesign(copy);
+        copy->Release();
+    }
+    VnCommit(false);
+    SetDocTitle(GetDocument().GetTitle().c_str(), titleIndex_);
+    selection_.clear();
+    Invalidate();
+}
+
+void FParallelBarrierView::CmOpenDesign() {
+    FZORDocument& run = GetZORDocument();
+    TLDesignOnDemand chosen;
+    FParallelDesignDialog dialog(this, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
+    TLDesign* design = nullptr;
+    if (const int16 st = chosen.Get(design); st != PtOK || !design) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return;
+    }
+    NewViewOn(run, design);
+    design->Release();
+}
+
 void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
     if (FPolylineObject* input = GetInputObject(); input && input->GetTypeCode() == typeCode) {
         StartObjectInput(nullptr, -1);
@@ -365,7 +430,6 @@ int16 FParallelBarrierView::AddInputPoint(const FPoint& given) {
 // ---- opening -------------------------------------------------------------------------------
 
 namespace {
-// The window is made with its drawing data, so that its first paint shows the design.
 FParallelBarrierView* NewViewOn(FZORDocument& document, TLDesign* design) {
     auto* view = new FParallelBarrierView(document);
     view->SetCurrentDesign(design);
@@ -387,7 +451,10 @@ void InstallParallelBarrierViews() {
     // The plan's Open Parallel Barrier Design and its new design from a cut line open here.
     FPlanViewTargets targets = PlanViewTargets();
     targets.showParallelDesign = [](FZORDocument& run, TLDesign* design) {
-        return ShowParallelBarrierView(run, design) != nullptr;
+        FZORView* view = ShowParallelBarrierView(run, design);
+        // A design never stored (the plan's new one from a cut line) is all unremembered.
+        if (view && !design->IsStored()) view->SetDirty(1, 1);
+        return view != nullptr;
     };
     SetPlanViewTargets(std::move(targets));
 }

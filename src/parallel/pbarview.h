@@ -49,6 +49,13 @@ public:
     void CmLocationsDialog();
     // The roadway dialog bound to the design, showing the roadway selected here.
     void CmRoadwaysDialog();
+    // The cross-section dialog bound to the design, showing the cross section selected here.
+    void CmCrossSectionDialog();
+    // Renames a design never remembered ("unsaved"); otherwise remembers a copy under the new
+    // name, which the view and the design's tables go on with. Then Remember.
+    void CmRememberAs();
+    // The chosen design in a new view; this one keeps its own.
+    void CmOpenDesign();
     void CmNewSourceByMouse();
     void CmNewSurfaceByMouse();
     void CmNewReceiverByMouse();

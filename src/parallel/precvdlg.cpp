@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "parallel/psrcdlg.h"
+#include "parallel/psurdlg.h"
 #include "resources/ids.h"
 #include "views/viewtpl.h"
 
@@ -45,6 +46,7 @@ void RegisterParallelDialogTemplates(TDocManager& manager) {
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FParallelReceiverDialog>>(
         FParallelReceiverDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
     RegisterParallelSourceDialogTemplate(manager);
+    RegisterParallelSurfaceDialogTemplate(manager);
 }
 
 }  // namespace vek

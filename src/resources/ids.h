@@ -346,6 +346,10 @@ constexpr uint32 kParallelSourceLeqVolumeDialog = 29754;
 constexpr uint32 kParallelSourceLeqPercentDialog = 29755;
 constexpr uint32 kParallelSourceLdnDialog = 29756;
 constexpr uint32 kParallelSourceLdenDialog = 29757;
+// The cross-section dialog of a parallel-barrier design and its pages.
+constexpr uint32 kParallelSurfaceDialog = 25695;
+constexpr uint32 kParallelSurfaceNotesDialog = 25696;
+constexpr uint32 kParallelSurfaceGeneralDialog = 25697;
 constexpr int kIdTableGrid = 102;
 // The tables of a barrier design.
 constexpr uint32 kDiagnosisByBarrierDialog = 12800;

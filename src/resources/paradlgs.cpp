@@ -1,6 +1,6 @@
 // paradlgs.cpp — the templates of the parallel-barrier tables: the analysis locations, the
 // cross section and the roadways, each a grid whose first rows are the report header, the
-// column titles and the units.
+// column titles and the units; and of the input dialogs of a design's members.
 #include <initializer_list>
 
 #include "resources/ids.h"
@@ -89,9 +89,28 @@ void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
     notes.controls.push_back({202, K::Edit, "", 168, 3, 342, 30});
     dialogs.push_back(notes);
 }
+
+// The cross-section dialog: its points one row each, the General page with the NRC new points
+// take, the Notes page.
+void AddParallelSurfaceDialogs(std::vector<DialogResource>& dialogs) {
+    DialogResource surface = InputDialogFrame(kParallelSurfaceDialog, "Parallel Surface Input");
+    surface.spreadSheets.push_back({141,
+                                    {{"Pnt. No.", 8, kCellInteger, 0, 0, 32767, true},
+                                     {"Horiz", 14, kCellDecimal, 1, -99999999, 99999999},
+                                     {"Z", 14, kCellDecimal, 1, -99999999, 99999999},
+                                     {"NRC", 8, kCellDecimal, 2, 0, 1},
+                                     {"Notes", 40, kCellText}}});
+    surface.tabCtls.push_back({138, {"General", "Notes"}});
+    dialogs.push_back(surface);
+    dialogs.push_back(MakeInputPage(
+        kParallelSurfaceGeneralDialog, 200,
+        {{-1, K::Static, "NRC :", 170, 8, 24, 10}, {201, K::Edit, "", 196, 6, 40, 12}}));
+    dialogs.push_back(MakeNotesPage(kParallelSurfaceNotesDialog, 200, 202));
+}
 }  // namespace
 
 void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
+    AddParallelSurfaceDialogs(dialogs);
     DialogResource locations = InputDialogFrame(kParallelReceiverDialog, "Parallel Receiver Input");
     // The sheet shows no data: a location's one point is on the General page.
     locations.spreadSheets.push_back({141, {{"Pnt. No.", 8, kCellInteger, 0, 0, 32767, true}}});

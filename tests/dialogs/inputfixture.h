@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/sheetdrive.h"
 #include "platform/vbx/vbxspread.h"
 #include "views/fobjview.h"
 #include "views/viewfixture.h"
@@ -58,32 +59,12 @@ protected:
         return views.size() == 2 ? views[1] : nullptr;
     }
     static std::string Cell(TVbxSpreadSheet& s, int32 col, int32 row) {
-        s.SetProp(kSsCol, col);
-        s.SetProp(kSsRow, row);
-        return s.GetPropText(kSsText);
+        return SheetCellText(s, col, row);
     }
     static void TypeInto(TVbxSpreadSheet& s, int32 col, int32 row, const std::string& text) {
-        QTableView* v = View(s);
-        ASSERT_NE(v, nullptr);
-        const QModelIndex cell = v->model()->index(row - 1, col - 1);
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(cell).center());
-        // A second click soon after the first is no double click.
-        v->setCurrentIndex(cell);
-        v->setFocus();
-        auto target = [v] {
-            QWidget* f = QApplication::focusWidget();
-            return f ? f : static_cast<QWidget*>(v);
-        };
-        for (char ch : text) QTest::keyClick(target(), ch);
-        QTest::keyClick(target(), Qt::Key_Return);
-        Settle();
+        TypeIntoSheetCell(s, col, row, text);
     }
-    static void Click(TDialog* d, int id) {
-        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    }
+    static void Click(TDialog* d, int id) { PressDialogButton(d, id); }
     // The widths the sheet shows its columns 0 .. count-1 with.
     static std::vector<bool> ShownColumns(TVbxSpreadSheet& s) {
         std::vector<bool> shown;

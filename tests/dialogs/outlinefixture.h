@@ -13,6 +13,7 @@
 
 #include "dialogs/dlgtpl.h"
 #include "dialogs/sgcntdlg.h"
+#include "dialogs/sheetdrive.h"
 #include "views/fobjview.h"
 #include "views/viewfixture.h"
 
@@ -58,10 +59,7 @@ protected:
         return dialogs.size() == 1 ? dialogs.front() : nullptr;
     }
     static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
-        TVbxSpreadSheet& s = d->GetSpreadSheet();
-        s.SetProp(kSsCol, col);
-        s.SetProp(kSsRow, row);
-        return s.GetPropText(kSsText);
+        return SheetCellText(d->GetSpreadSheet(), col, row);
     }
     // A cell clicked, its text replaced by typing and Return.
     static void TypeIntoCell(FSegContDialog* d, int32 col, int32 row, const std::string& text) {
@@ -77,13 +75,7 @@ protected:
     }
     // A field of the current page: its text replaced by typing.
     static void TypeIntoField(FSegContDialog* d, int id, const std::string& text) {
-        ASSERT_NE(d->GetCurrentPage(), nullptr);
-        auto* edit = qobject_cast<QLineEdit*>(d->GetCurrentPage()->GetDlgItem(id));
-        ASSERT_NE(edit, nullptr) << id;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromStdString(text));
-        Settle();
+        TypeIntoPageField(d, id, text);
     }
     static std::string FieldText(FSegContDialog* d, int id) {
         auto* edit = qobject_cast<QLineEdit*>(d->GetCurrentPage()->GetDlgItem(id));
@@ -92,12 +84,7 @@ protected:
     static QWidget* Field(FSegContDialog* d, int id) {
         return d->GetCurrentPage() ? d->GetCurrentPage()->GetDlgItem(id) : nullptr;
     }
-    static void Press(TDialog* d, int id) {
-        auto* button = qobject_cast<QAbstractButton*>(d->GetDlgItem(id));
-        ASSERT_NE(button, nullptr) << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-        Settle();
-    }
+    static void Press(TDialog* d, int id) { PressDialogButton(d, id); }
     // The widths the sheet gives its columns 1 to n.
     static std::vector<int> ColumnWidths(FSegContDialog* d, int n) {
         const auto views = d->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();

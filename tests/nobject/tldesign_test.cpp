@@ -85,8 +85,14 @@ TEST_F(Parallel, NewPointsAreNumberedPerKind) {
     EXPECT_EQ(copied->notes_, "wall face");
     EXPECT_EQ(copied->number_, 3);
 
+    // A new vertex begins a segment of the surface's own NRC.
+    surface->nrc_ = 0.25f;
+    PtHolder<FPoint> e(surface->NewPoint(prefs_, nullptr));
+    EXPECT_DOUBLE_EQ(dynamic_cast<TLSurfacePoint*>(e.get())->nrc_, 0.25);
+    EXPECT_EQ(e->number_, 4);
+
     Reopen();
-    EXPECT_EQ(prefs_->tlSurfacePointCounter_, 3);
+    EXPECT_EQ(prefs_->tlSurfacePointCounter_, 4);
 }
 
 TEST_F(Parallel, FactoriesNameNumberAndAttachToTheDesign) {

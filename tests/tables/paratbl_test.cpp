@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "calcsnd/calcfixture.h"
+#include "resources/ids.h"
 #include "scrnenty/pbarfixture.h"
 #include "tables/paracros.h"
 #include "tables/paraloc.h"
 #include "tables/pararoad.h"
+#include "tables/spreadrow.h"
 #include "tables/tablesfixture.h"
 #include "tests/support/databaserun.h"
 
 namespace vek::test {
+
+// A recording grid holding the template of a table's dialog (inputtbl_test.cpp).
+FRecordingGrid GridOfDialog(uint32 id);
+
 namespace {
 
 std::string Text(FSpreadRow* row) {
@@ -182,6 +188,62 @@ TEST_F(ParallelTables, RoadwaysWithTheirTraffic) {
     EXPECT_EQ(Body(users)[0], " W1\t1 \t Average\t40.0 \t0.00 \t7 \t30 \t\t\t\t\t\t\t\t\t\r\n");
     EXPECT_EQ(users.GetHeaderValue('1'), 5);
     EXPECT_EQ(users.GetHeaderValue('5'), 9);  // "<unknown>", its cells always empty
+}
+
+// In a metric run the three tables show metres and km/h, in their rows and their units rows.
+TEST_F(ParallelTables, MetricRunsShowMetresAndKilometresPerHour) {
+    PtHolder<FPreferences> preferences(run_->GetPreferences());
+    ASSERT_TRUE(preferences);
+    preferences->units_ = kMetricUnits;
+    ASSERT_EQ(preferences->Store(), PtOK);
+    preferences.reset(run_->GetPreferences());
+    ASSERT_EQ(run_->GetUnits(), kMetricUnits);
+    TLDesign* design = Design(
+        {.surface = {{0, 10, 0.25}, {100, 10}}, .roadways = {{40, 5}}, .locations = {{-50, 5}}});
+    TLSource* roadway = Member(design->sources_, 0);
+    GiveTraffic(roadway, {{0, 1000, 62.1371f}});
+    roadway->Release();
+    const auto metric = [](FTableCore& table) {
+        std::vector<std::string> texts;
+        for (int32 i = table.HeaderRows(); i < table.Rows().Count(); ++i) {
+            spreadstream out(table.GetUnits());
+            table.Rows().At(i)->WriteCells(out);
+            texts.push_back(out.Str());
+        }
+        return texts;
+    };
+    // The expanded units row of the header block.
+    const auto units = [](FTableCore& table) {
+        std::string text;
+        for (int32 i = 0; i < table.HeaderRows(); ++i)
+            if (auto* row = dynamic_cast<FHeaderRow*>(table.Rows().At(i)))
+                if (row->GetExpandedText().find(" m") != std::string::npos)
+                    text = row->GetExpandedText();
+        return text;
+    };
+
+    FRecordingGrid locationGrid = GridOfDialog(kParallelLocationTableDialog);
+    FParallelLocationTable locations(*run_, design);
+    locations.SetUp(locationGrid);
+    EXPECT_EQ(metric(locations), (std::vector<std::string>{" R1\t-15.2 \t1.52 \t--- \t\r\n"}));
+    EXPECT_EQ(units(locations).rfind("\t m\t m\t dB\r", 0), 0u) << units(locations);
+
+    FRecordingGrid crossGrid = GridOfDialog(kParallelCrossTableDialog);
+    FParallelCrossInputTable cross(*run_, design);
+    cross.SetUp(crossGrid);
+    EXPECT_EQ(metric(cross), (std::vector<std::string>{" S1\t\t1 \t0.0 \t3.05 \t0.25\r\n",
+                                                       "\t\t2 \t30.5 \t3.05 \t\r\n"}));
+    EXPECT_EQ(units(cross).rfind("\t\t \t m\t m\t\r", 0), 0u) << units(cross);
+
+    FRecordingGrid roadGrid = GridOfDialog(kParallelRoadwayTableDialog);
+    FPredefinedParallelRoadwayTable roads(*run_, design);
+    roads.SetUp(roadGrid);
+    EXPECT_EQ(metric(roads),
+              (std::vector<std::string>{
+                  " W1\t1 \t Average\t12.2 \t1.52 \t1000 \t100 \t\t\t\t\t\t\t\t\t\r\n"}));
+    const std::string roadUnits = units(roads);
+    EXPECT_NE(roadUnits.find(" veh/hr\t km/h"), std::string::npos) << roadUnits;
+    EXPECT_EQ(roadUnits.find("mph"), std::string::npos) << roadUnits;
 }
 
 }  // namespace
