@@ -316,7 +316,9 @@ void FParallelBarrierView::CmRememberAs() {
     TLDesignOnDemand open(design_);
     FParallelDesignSaveAsDialog dialog(this, open, &run);
     if (dialog.Execute() != IDOK || dialog.accepted != 1) return;
-    if (design_->name_.str() == kNeverRemembered) {
+    // A design never stored (also one from the plan's cut line, named by its counter) is
+    // renamed: a copy would leave the members already stored for it without their design.
+    if (design_->name_.str() == kNeverRemembered || !design_->IsStored()) {
         design_->name_ = dialog.name.c_str();
     } else {
         auto* copy = new TLDesign(*design_);

@@ -51,8 +51,8 @@ public:
     void CmRoadwaysDialog();
     // The cross-section dialog bound to the design, showing the cross section selected here.
     void CmCrossSectionDialog();
-    // Renames a design never remembered ("unsaved"); otherwise remembers a copy under the new
-    // name, which the view and the design's tables go on with. Then Remember.
+    // Renames a design never remembered ("unsaved", or never stored); otherwise remembers a
+    // copy under the new name, which the view and the design's tables go on with. Then Remember.
     void CmRememberAs();
     // The chosen design in a new view; this one keeps its own.
     void CmOpenDesign();

@@ -400,8 +400,13 @@ TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
     EXPECT_TRUE(views[2]->VnIsDirty());
     Bring(views[2]);
     EXPECT_TRUE(app_->IsCommandEnabled(kCmParallelRemember));
-    ASSERT_TRUE(views[2]->VnCommit(false));
+    // Remembered under a name, it is renamed rather than copied.
+    const long designs = Stored(false);
+    EXPECT_TRUE(NameInDialog(kCmParallelRememberAs, "From the plan"));
+    EXPECT_EQ(views[2]->GetDesign(), fresh.get());
+    EXPECT_EQ(fresh->name_.str(), "From the plan");
     EXPECT_TRUE(fresh->IsStored());
+    EXPECT_EQ(Stored(false), designs + 1);
     EXPECT_FALSE(views[2]->VnIsDirty());
 }
 
