@@ -72,19 +72,10 @@ FBarrierDialog::~FBarrierDialog() { ReleaseCurrentObject(); }
 const char* FBarrierDialog::StaticName() { return "Barrier Input"; }
 
 void FBarrierDialog::SetupWindow() {
-    PtObject* first = LoadNameList(*GetNameList());
-    if (first) {
-        ReleaseCurrentObject();
-        SetCurrentObject(first);
-    } else {
-        CreateDefaultObject();
-    }
+    ShowFirstObject();
     FSegContDialog::SetupWindow();
+    LockColumn(kBarrierColNumber);
     TVbxSpreadSheet& sheet = GetSpreadSheet();
-    sheet.SetProp(kSsCol, kBarrierColNumber);
-    sheet.SetProp(kSsRow, int32{-1});
-    sheet.SetProp(kSsLock, int32{1});
-    sheet.SetProp(kSsBackColor, kSsLockedBackColor);
     sheet.SetProp(kSsCol, kBarrierColReflections);
     sheet.SetProp(kSsLock, int32{1});
     sheet.OnButtonClicked(
@@ -200,16 +191,8 @@ int FBarrierDialog::Transfer(void* buffer, TTransferDirection direction) {
 
 void FBarrierDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    FZORDocument& doc = *GetZORDocument();
-    FPreferences* preferences = doc.GetPreferences();
-    FBarrier* barrier = preferences ? preferences->NewBarrier(nullptr) : nullptr;
-    if (preferences) preferences->Release();
-    if (!barrier) barrier = new FBarrier();
-    if (PtBase* base = doc.GetDatabase()) {
-        if (const int16 st = barrier->Assign(base); st != PtOK)
-            ReportDBError(this, st, kModule, __LINE__);
-    }
-    barrier_ = barrier;
+    barrier_ = NewDefaultObject<FBarrier>([](FPreferences& p) { return p.NewBarrier(nullptr); },
+                                          kModule, __LINE__);
 }
 
 void FBarrierDialog::UpdateUnitLabels() {
@@ -223,10 +206,7 @@ void FBarrierDialog::UpdateUnitLabels() {
     }
 }
 
-PtAllSetBase* FBarrierDialog::CreateAllSet() {
-    PtBase* base = GetZORDocument()->GetDatabase();
-    return base ? new FBarrierAllSet(base) : nullptr;
-}
+PtAllSetBase* FBarrierDialog::CreateAllSet() { return NewRunSet<FBarrierAllSet>(); }
 
 int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list) {
     while (list.GetNum() > 0) {

@@ -46,11 +46,8 @@ void FEmissionDialog::SetupWindow() {
     else
         CreateDefaultObject();
     FSegContDialog::SetupWindow();
+    LockColumn(1);
     TVbxSpreadSheet& sheet = GetSpreadSheet();
-    sheet.SetProp(kSsCol, int32{1});
-    sheet.SetProp(kSsRow, int32{-1});
-    sheet.SetProp(kSsLock, int32{1});
-    sheet.SetProp(kSsBackColor, kSsLockedBackColor);
     std::string choices;
     for (int16 type = kAutomobiles; type <= kMotorcycles; ++type) choices += TypeName(type) + "\t";
     choices += TypeName(kNoVehicleType) + "\t";
@@ -74,10 +71,7 @@ void FEmissionDialog::CreateDefaultObject() {
     emission_ = emission;
 }
 
-PtAllSetBase* FEmissionDialog::CreateAllSet() {
-    PtBase* base = GetZORDocument()->GetDatabase();
-    return base ? new FEmissionAllSet(base) : nullptr;
-}
+PtAllSetBase* FEmissionDialog::CreateAllSet() { return NewRunSet<FEmissionAllSet>(); }
 
 void FEmissionDialog::UpdateButtons() {
     FSegContDialog::UpdateButtons();

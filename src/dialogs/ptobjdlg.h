@@ -64,16 +64,7 @@ public:
     // to the run but not stored.
     void CreateDefaultObject() override {
         ReleaseCurrentObject();
-        FZORDocument& doc = *GetZORDocument();
-        FPreferences* preferences = doc.GetPreferences();
-        Object* object = preferences ? Kind::New(*preferences) : nullptr;
-        if (preferences) preferences->Release();
-        if (!object) object = new Object();
-        if (PtBase* base = doc.GetDatabase()) {
-            if (const int16 st = object->Assign(base); st != PtOK)
-                ReportDBError(this, st, moduleName_, __LINE__);
-        }
-        object_ = object;
+        object_ = NewDefaultObject<Object>(&Kind::New, moduleName_, __LINE__);
     }
 
     // The coordinate columns' headings get the run's length unit: "X (ft)".
@@ -86,10 +77,7 @@ public:
         }
     }
 
-    PtAllSetBase* CreateAllSet() override {
-        PtBase* base = GetZORDocument()->GetDatabase();
-        return base ? new PtAllSet<Object>(base) : nullptr;
-    }
+    PtAllSetBase* CreateAllSet() override { return NewRunSet<PtAllSet<Object>>(); }
 
     std::string FormatRow(PtObject* element, int32) override {
         auto* p = dynamic_cast<FPoint*>(element);
@@ -131,19 +119,9 @@ protected:
 
     // The run's first object of the kind, or a new default one; the point numbers locked.
     void SetupWindow() override {
-        PtObject* first = LoadNameList(*GetNameList());
-        if (first) {
-            ReleaseCurrentObject();
-            SetCurrentObject(first);
-        } else {
-            CreateDefaultObject();
-        }
+        ShowFirstObject();
         FSegContDialog::SetupWindow();
-        TVbxSpreadSheet& sheet = GetSpreadSheet();
-        sheet.SetProp(kSsCol, int32{1});
-        sheet.SetProp(kSsRow, int32{-1});
-        sheet.SetProp(kSsLock, int32{1});
-        sheet.SetProp(kSsBackColor, kSsLockedBackColor);
+        LockColumn(1);
     }
 
     Object* object_ = nullptr;

@@ -81,22 +81,11 @@ FReceiverDialog::~FReceiverDialog() { ReleaseCurrentObject(); }
 const char* FReceiverDialog::StaticName() { return "Receiver Input"; }
 
 void FReceiverDialog::SetupWindow() {
-    PtObject* first = LoadNameList(*GetNameList());
-    if (first) {
-        ReleaseCurrentObject();
-        SetCurrentObject(first);
-    } else {
-        CreateDefaultObject();
-    }
+    ShowFirstObject();
     FSegContDialog::SetupWindow();
-    TVbxSpreadSheet& sheet = GetSpreadSheet();
-    for (int32 col = 1; col <= 3; ++col) {
-        sheet.SetProp(kSsCol, col);
-        sheet.SetProp(kSsRow, int32{-1});
-        sheet.SetProp(kSsLock, int32{1});
-        sheet.SetProp(kSsBackColor, kSsLockedBackColor);
-    }
-    sheet.OnBlockSelected([this](const TSpreadBlockSelected& b) { EvSpreadRowSelected(b); });
+    for (int32 col = 1; col <= 3; ++col) LockColumn(col);
+    GetSpreadSheet().OnBlockSelected(
+        [this](const TSpreadBlockSelected& b) { EvSpreadRowSelected(b); });
 }
 
 void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
@@ -123,22 +112,11 @@ void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog
 
 void FReceiverDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    FZORDocument& doc = *GetZORDocument();
-    FPreferences* preferences = doc.GetPreferences();
-    FReceiver* receiver = preferences ? preferences->NewReceiver(nullptr) : nullptr;
-    if (preferences) preferences->Release();
-    if (!receiver) receiver = new FReceiver();
-    if (PtBase* base = doc.GetDatabase()) {
-        if (const int16 st = receiver->Assign(base); st != PtOK)
-            ReportDBError(this, st, kModule, __LINE__);
-    }
-    receiver_ = receiver;
+    receiver_ = NewDefaultObject<FReceiver>([](FPreferences& p) { return p.NewReceiver(nullptr); },
+                                            kModule, __LINE__);
 }
 
-PtAllSetBase* FReceiverDialog::CreateAllSet() {
-    PtBase* base = GetZORDocument()->GetDatabase();
-    return base ? new FReceiverAllSet(base) : nullptr;
-}
+PtAllSetBase* FReceiverDialog::CreateAllSet() { return NewRunSet<FReceiverAllSet>(); }
 
 // A deep delete would follow the adjustments to the roadways and the results to the barriers.
 int16 FReceiverDialog::DeleteStoredObject(PtObject& object) {

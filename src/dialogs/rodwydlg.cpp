@@ -89,19 +89,10 @@ std::string FRoadwayDialog::GetObjectName() {
 int16 FRoadwayDialog::GetRunUnits() { return GetZORDocument()->units; }
 
 void FRoadwayDialog::SetupWindow() {
-    PtObject* first = LoadNameList(*GetNameList());
-    if (first) {
-        ReleaseCurrentObject();
-        SetCurrentObject(first);
-    } else {
-        CreateDefaultObject();
-    }
+    ShowFirstObject();
     FSegContDialog::SetupWindow();
+    LockColumn(2);
     TVbxSpreadSheet& sheet = GetSpreadSheet();
-    sheet.SetProp(kSsCol, int32{2});
-    sheet.SetProp(kSsRow, int32{-1});
-    sheet.SetProp(kSsLock, int32{1});
-    sheet.SetProp(kSsBackColor, kSsLockedBackColor);
     // The pavement check replaces the base's change handler.
     sheet.OnChange([this](const TSpreadChange& c) { EvSpreadChange(c.col, c.row); });
     sheet.OnButtonClicked(
@@ -166,16 +157,8 @@ int FRoadwayDialog::Transfer(void* buffer, TTransferDirection direction) {
 
 void FRoadwayDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    FZORDocument& doc = *GetZORDocument();
-    FPreferences* preferences = doc.GetPreferences();
-    FRoadway* roadway = preferences ? preferences->NewRoadway(nullptr) : nullptr;
-    if (preferences) preferences->Release();
-    if (!roadway) roadway = new FRoadway();
-    if (PtBase* base = doc.GetDatabase()) {
-        if (const int16 st = roadway->Assign(base); st != PtOK)
-            ReportDBError(this, st, kModule, __LINE__);
-    }
-    roadway_ = roadway;
+    roadway_ = NewDefaultObject<FRoadway>([](FPreferences& p) { return p.NewRoadway(nullptr); },
+                                          kModule, __LINE__);
 }
 
 void FRoadwayDialog::UpdateUnitLabels() {
@@ -188,10 +171,7 @@ void FRoadwayDialog::UpdateUnitLabels() {
     flows_.UpdateUnitLabels(units);
 }
 
-PtAllSetBase* FRoadwayDialog::CreateAllSet() {
-    PtBase* base = GetZORDocument()->GetDatabase();
-    return base ? new FRoadwayAllSet(base) : nullptr;
-}
+PtAllSetBase* FRoadwayDialog::CreateAllSet() { return NewRunSet<FRoadwayAllSet>(); }
 
 int16 FRoadwayDialog::DeleteStoredObject(PtObject& object) {
     auto* roadway = dynamic_cast<FRoadway*>(&object);

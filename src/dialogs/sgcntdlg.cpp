@@ -372,6 +372,20 @@ void FSegContDialog::ReleaseCurrentObject() {
     current->Release();
 }
 
+void FSegContDialog::ShowFirstObject() {
+    if (PtObject* first = LoadNameList(*GetNameList())) {
+        ReleaseCurrentObject();
+        SetCurrentObject(first);
+    } else {
+        CreateDefaultObject();
+    }
+}
+
+void FSegContDialog::AttachToRun(PtObject& object, const char* module, int line) {
+    if (PtBase* base = GetZORDocument()->GetDatabase())
+        if (const int16 st = object.Assign(base); st != PtOK) ReportDBError(this, st, module, line);
+}
+
 void FSegContDialog::InsertRow() {
     if (!PageFieldsValid()) return;
     if (!dirty_) SetDirty(true, true);

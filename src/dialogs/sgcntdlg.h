@@ -9,6 +9,7 @@
 
 #include "dialogs/sprddlg.h"
 #include "dialogs/tabdlg.h"
+#include "nobject/prefer.h"
 #include "views/zorview.h"
 
 namespace vek {
@@ -135,6 +136,28 @@ protected:
     // The dialog's hold on the current object let go (the object goes with the last hold);
     // none remains.
     void ReleaseCurrentObject();
+    // The kind's first object of the run becomes the current one, or a new default one when
+    // the run has none.
+    void ShowFirstObject();
+    // A new object of the run's defaults: what make gives from the run's preferences, else a
+    // bare one; attached to the run's database (a failure shown with the module and line),
+    // not stored.
+    template <class T, class Make>
+    T* NewDefaultObject(Make make, const char* module, int line) {
+        FPreferences* preferences = GetZORDocument()->GetPreferences();
+        T* object = preferences ? make(*preferences) : nullptr;
+        if (preferences) preferences->Release();
+        if (!object) object = new T();
+        AttachToRun(*object, module, line);
+        return object;
+    }
+    void AttachToRun(PtObject& object, const char* module, int line);
+    // A new set of all the run's objects of the set's kind; none without a database.
+    template <class Set>
+    PtAllSetBase* NewRunSet() {
+        PtBase* base = GetZORDocument()->GetDatabase();
+        return base ? new Set(base) : nullptr;
+    }
 
 private:
     bool BeginOwnTransaction();

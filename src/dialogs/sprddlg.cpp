@@ -286,6 +286,14 @@ void FSpreadDialog::DeleteRow() {
     s.SetProp(kSsAction, kSsActionDeleteRow);
 }
 
+void FSpreadDialog::LockColumn(int32 column) {
+    TVbxSpreadSheet& s = *spreadsheet_;
+    s.SetProp(kSsCol, column);
+    s.SetProp(kSsRow, int32{-1});
+    s.SetProp(kSsLock, int32{1});
+    s.SetProp(kSsBackColor, kSsLockedBackColor);
+}
+
 void FSpreadDialog::ApplyWidths(bool collapsed) {
     TVbxSpreadSheet& s = *spreadsheet_;
     s.SetProp(kSsRedraw, 0);

@@ -57,6 +57,8 @@ public:
     virtual void AppendRow();
     virtual void DeleteRow();
 
+    // A column shown but never typed into, in every row.
+    void LockColumn(int32 column);
     // The columns a page collapses (column numbers from 1); none: all shown.
     void SetHiddenColumns(const int* columns, int count);
     // Command 164: collapsed and full widths in turn.

@@ -275,23 +275,16 @@ void FTrafficDialog::CreateDefaultObject() {
     if (choice_ && choice_->segmentOwned_ == 1) return;
     DropUnstoredChoice();
     ReleaseCurrentObject();
-    FZORDocument& doc = *GetZORDocument();
-    FPreferences* preferences = doc.GetPreferences();
-    FTrafficChoice* choice = preferences ? preferences->NewTrafficChoice(nullptr) : nullptr;
-    if (preferences) preferences->Release();
-    if (!choice) choice = new FTrafficChoice();
-    choice->segmentOwned_ = 0;
-    if (PtBase* base = doc.GetDatabase()) {
-        if (const int16 st = choice->Assign(base); st != PtOK)
-            ReportDBError(this, st, kTrafficModule, __LINE__);
-    }
-    choice_ = choice;
+    choice_ = NewDefaultObject<FTrafficChoice>(
+        [](FPreferences& p) {
+            FTrafficChoice* choice = p.NewTrafficChoice(nullptr);
+            if (choice) choice->segmentOwned_ = 0;  // a shared choice
+            return choice;
+        },
+        kTrafficModule, __LINE__);
 }
 
-PtAllSetBase* FTrafficDialog::CreateAllSet() {
-    PtBase* base = GetZORDocument()->GetDatabase();
-    return base ? new FTrafficChoiceAllSet(base) : nullptr;
-}
+PtAllSetBase* FTrafficDialog::CreateAllSet() { return NewRunSet<FTrafficChoiceAllSet>(); }
 
 void FTrafficDialog::UpdateUnitLabels() {
     const char* speed = Float32KilometersMilesPerHour().UnitLabel(GetZORDocument()->units);
