@@ -201,6 +201,8 @@ TEST_F(ParallelDesignCommands, CrossSectionDialogOfTheDesign) {
     EXPECT_EQ(Shown(dialog, 5), (std::vector<bool>{true, false, false, false, true}));
     auto* notes = qobject_cast<QPlainTextEdit*>(dialog->GetCurrentPage()->GetDlgItem(202));
     ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->toPlainText().toStdString(), longNote);
+    SaveWindow(dialog, "parallel_cross_section_notes.png", 900, 260);
     dialog->SelectTab(0, false);
     Settle();
 
