@@ -27,6 +27,7 @@ constexpr uint32 kViewerContexts[] = {
     kRoadwayDialog, kTrafficDialog, kEmissionDialog, kTerrainLineDialog, kReceiverDialog,
     kBarrierDialog, kBuildingRowDialog, kTreeZoneDialog, kGroundZoneDialog, kContourZoneDialog,
     kRoadwaySegmentListDialog, kParallelReceiverDialog, kParallelSourceDialog,
+    kParallelSurfaceDialog,
     // Setup.
     kGeneralPreferencesDialog, kInputDefaultsDialog, kUserPreferencesDialog, kContourLevelsDialog,
     kPrintScaleDialog, kShowHideDialog,
