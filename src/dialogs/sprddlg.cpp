@@ -176,58 +176,34 @@ void FSpreadDialog::Cut() { spreadsheet_->SetProp(kSsAction, kSsActionCut); }
 void FSpreadDialog::Paste() { spreadsheet_->SetProp(kSsAction, kSsActionPaste); }
 
 void FSpreadDialog::InsertRow() {
-    TVbxSpreadSheet& s = *spreadsheet_;
-    int32 r = s.GetPropInt(kSsSelBlockRow);
-    const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
-    if (n == 0) r = 1;
-    PtObject* object = GetSpreadObject();
-    FRowElementList* list = GetRowElementSet();
-    if (!object || !list || r <= 0) return;
-    PtObject* element = CreateRowElement();
-    if (!element) return;
-    FZORDocument* doc = GetZORDocument();
-    if (int16 st = element->Assign(doc ? doc->GetDatabase() : nullptr); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        element->Release();
-        return;
-    }
-    if (int16 st = element->Store(); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        element->Release();
-        return;
-    }
-    // Beyond the elements a new row is appended.
-    const bool append = list->GetNum() < r;
-    if (append) r = static_cast<int32>(list->GetNum()) + 1;
-    const int16 st = append ? list->Append(element) : list->Insert(element, r - 1);
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        element->Release();
-        return;
-    }
-    s.SetProp(kSsOnDemandRows, n + 1);
-    const std::string text = FormatRow(element, r);
-    element->Release();
-    SetDirty(true, true);
-    if (text.empty()) return;
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsAction, kSsActionInsertRow);
-    WriteRow(r, text);
+    int32 r = spreadsheet_->GetPropInt(kSsSelBlockRow);
+    if (std::max<int32>(spreadsheet_->GetPropInt(kSsOnDemandRows), 0) == 0) r = 1;
+    if (r > 0) AddRow(r, false);
 }
 
-void FSpreadDialog::AppendRow() {
+void FSpreadDialog::AppendRow() { AddRow(0, true); }
+
+// A new element, stored, goes into the list at row r (beyond the elements, or with append, at
+// the end); its row is written into the sheet, which an appended row also scrolls to.
+void FSpreadDialog::AddRow(int32 r, bool append) {
     TVbxSpreadSheet& s = *spreadsheet_;
     PtObject* object = GetSpreadObject();
     FRowElementList* list = GetRowElementSet();
     if (!object || !list) return;
     const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
-    const int32 r = static_cast<int32>(list->GetNum()) + 1;
     PtObject* element = CreateRowElement();
     if (!element) return;
     FZORDocument* doc = GetZORDocument();
     int16 st = element->Assign(doc ? doc->GetDatabase() : nullptr);
     if (st == PtOK) st = element->Store();
-    if (st == PtOK) st = list->Append(element);
+    if (st == PtOK) {
+        if (append || list->GetNum() < r) {
+            r = static_cast<int32>(list->GetNum()) + 1;
+            st = list->Append(element);
+        } else {
+            st = list->Insert(element, r - 1);
+        }
+    }
     if (st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
         element->Release();
@@ -241,6 +217,7 @@ void FSpreadDialog::AppendRow() {
     s.SetProp(kSsRow, r);
     s.SetProp(kSsAction, kSsActionInsertRow);
     WriteRow(r, text);
+    if (!append) return;
     s.SetProp(kSsCol, 0);
     s.SetProp(kSsRow, r);
     s.SetProp(kSsPosition, kSsPositionBottom);

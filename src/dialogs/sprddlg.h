@@ -84,6 +84,7 @@ protected:
 private:
     int32 ElementCount();
     void WriteRow(int32 row, const std::string& text);
+    void AddRow(int32 row, bool append);
     void ApplyWidths(bool collapsed);
 
     struct ColumnWidths {
