@@ -24,27 +24,6 @@ protected:
         for (int16 i = 0; i < n; ++i) out.push_back(d->TabCaption(i));
         return out;
     }
-    FRoadway* LoadRoadway() {
-        FRoadwayAllSet set(Doc()->GetDatabase());
-        FRoadway* r = nullptr;
-        EXPECT_EQ(set.Get(r, 0, PtSTART), PtOK);
-        return r;
-    }
-    // Plan-view entities of the roadway's segments starting at the positions.
-    void AddRoadwaySegments(std::vector<std::unique_ptr<FScreenEntity>>& out, FRoadway* roadway,
-                            std::initializer_list<long> positions) {
-        for (long pos : positions) {
-            FPointOnDemand a, b;
-            static_cast<PtRefBase&>(a) = *roadway->points_.At(pos);
-            static_cast<PtRefBase&>(b) = *roadway->points_.At(pos + 1);
-            out.push_back(std::make_unique<FRoadwayScreenEntity>(a, b, roadway, pos == 0));
-        }
-    }
-    static std::vector<FScreenEntity*> Raw(const std::vector<std::unique_ptr<FScreenEntity>>& v) {
-        std::vector<FScreenEntity*> out;
-        for (auto& e : v) out.push_back(e.get());
-        return out;
-    }
     // The roadway point numbers of a portion list, in list order.
     static std::vector<int> Numbers(PtOnDemandLSet<FRoadPortion>& list) {
         std::vector<int> out;

@@ -4,6 +4,8 @@
 #pragma once
 #include <QDir>
 #include <QImage>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "dialogs/inputfixture.h"
@@ -11,6 +13,7 @@
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
 #include "resources/ids.h"
+#include "scrnenty/planenty.h"
 
 namespace vek::test {
 
@@ -38,9 +41,29 @@ protected:
         return v;
     }
 
-    static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
-        return InputDialogTest::Cell(d->GetSpreadSheet(), col, row);
+    // The run's first roadway (held).
+    FRoadway* LoadRoadway() {
+        FRoadwayAllSet set(Doc()->GetDatabase());
+        FRoadway* r = nullptr;
+        EXPECT_EQ(set.Get(r, 0, PtSTART), PtOK);
+        return r;
     }
+    // Plan-view entities of the roadway's segments starting at the positions.
+    static void AddRoadwaySegments(std::vector<std::unique_ptr<FScreenEntity>>& out,
+                                   FRoadway* roadway, std::initializer_list<long> positions) {
+        for (long pos : positions) {
+            FPointOnDemand a, b;
+            static_cast<PtRefBase&>(a) = *roadway->points_.At(pos);
+            static_cast<PtRefBase&>(b) = *roadway->points_.At(pos + 1);
+            out.push_back(std::make_unique<FRoadwayScreenEntity>(a, b, roadway, pos == 0));
+        }
+    }
+    static std::vector<FScreenEntity*> Raw(const std::vector<std::unique_ptr<FScreenEntity>>& v) {
+        std::vector<FScreenEntity*> out;
+        for (auto& e : v) out.push_back(e.get());
+        return out;
+    }
+
     static void ClickCell(FSegContDialog* d, int32 col, int32 row) {
         QTableView* v = View(d->GetSpreadSheet());
         ASSERT_NE(v, nullptr);

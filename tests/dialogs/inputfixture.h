@@ -61,6 +61,9 @@ protected:
     static std::string Cell(TVbxSpreadSheet& s, int32 col, int32 row) {
         return SheetCellText(s, col, row);
     }
+    static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
+        return SheetCellText(d->GetSpreadSheet(), col, row);
+    }
     static void TypeInto(TVbxSpreadSheet& s, int32 col, int32 row, const std::string& text) {
         TypeIntoSheetCell(s, col, row, text);
     }

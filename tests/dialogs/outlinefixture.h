@@ -1,5 +1,5 @@
-// outlinefixture.h — the program up offscreen with its input dialogs, the sample run of every
-// kind opened with File Open, and the means to drive a dialog: its commands, cells and fields.
+// outlinefixture.h — the input dialogs' program fixture with the sample run of every kind opened
+// with File Open, and the means to drive a dialog: its commands, cells and fields.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,44 +11,24 @@
 #include <QtTest/QTest>
 #include <vector>
 
-#include "dialogs/dlgtpl.h"
+#include "dialogs/inputfixture.h"
 #include "dialogs/sgcntdlg.h"
 #include "dialogs/sheetdrive.h"
-#include "views/fobjview.h"
-#include "views/viewfixture.h"
 
 namespace vek::test {
 
-inline void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-class InputDialogs : public ProgramViews {
+class InputDialogs : public InputDialogTest {
 protected:
-    void SetUp() override {
-        ProgramViews::SetUp();
-        RegisterDialogTemplates(*app_->GetDocManager());
-        RegisterDialogCommands(app_->Commands());
-        InstallInputDialogs();
-    }
     void TearDown() override {
         // A dialog that still holds its edits lets them go while the run is whole.
         if (app_ && Doc())
             for (FSegContDialog* d : ViewsOf<FSegContDialog>())
                 if (d->IsModified()) d->VnRevert(false);
-        SetInputDialogOpener({});
-        ProgramViews::TearDown();
+        InputDialogTest::TearDown();
     }
     void OpenSample(const char* name = "sample") {
         OpenRun(WriteRun(name, SampleRunOfEveryKind()));
         Settle();
-    }
-    template <class V>
-    std::vector<V*> ViewsOf() {
-        std::vector<V*> out;
-        for (TView* v : Doc()->Views())
-            if (auto* view = dynamic_cast<V*>(v)) out.push_back(view);
-        return out;
     }
     // The dialog the command opened (or brought to the front).
     template <class D>
@@ -57,9 +37,6 @@ protected:
         Settle();
         const auto dialogs = ViewsOf<D>();
         return dialogs.size() == 1 ? dialogs.front() : nullptr;
-    }
-    static std::string Cell(FSegContDialog* d, int32 col, int32 row) {
-        return SheetCellText(d->GetSpreadSheet(), col, row);
     }
     // A cell clicked, its text replaced by typing and Return.
     static void TypeIntoCell(FSegContDialog* d, int32 col, int32 row, const std::string& text) {

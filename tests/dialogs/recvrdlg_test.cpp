@@ -17,26 +17,6 @@ namespace {
 class ReceiverDialog : public ObjectDialogTest {
 protected:
     FReceiverDialog* Open() { return OpenDialog<FReceiverDialog>(kCmInputReceivers); }
-    FRoadway* LoadRoadway() {
-        FRoadwayAllSet set(Doc()->GetDatabase());
-        FRoadway* r = nullptr;
-        EXPECT_EQ(set.Get(r, 0, PtSTART), PtOK);
-        return r;
-    }
-    void Segments(std::vector<std::unique_ptr<FScreenEntity>>& out, FRoadway* roadway,
-                  std::initializer_list<long> positions) {
-        for (long pos : positions) {
-            FPointOnDemand a, b;
-            static_cast<PtRefBase&>(a) = *roadway->points_.At(pos);
-            static_cast<PtRefBase&>(b) = *roadway->points_.At(pos + 1);
-            out.push_back(std::make_unique<FRoadwayScreenEntity>(a, b, roadway, pos == 0));
-        }
-    }
-    static std::vector<FScreenEntity*> Raw(const std::vector<std::unique_ptr<FScreenEntity>>& v) {
-        std::vector<FScreenEntity*> out;
-        for (auto& e : v) out.push_back(e.get());
-        return out;
-    }
     // (road point number, hundredths) of each entry, in list order.
     static std::vector<std::pair<int, int>> Entries(FRoadAdjustmentOnDemandLSet& list) {
         std::vector<std::pair<int, int>> out;
@@ -76,7 +56,7 @@ TEST_F(ReceiverDialog, SelectTakesTheActiveReplyKeepsListedFactorsAndEmptiesOnNo
     FRoadway* roadway = LoadRoadway();
     ASSERT_NE(roadway, nullptr);
     std::vector<std::unique_ptr<FScreenEntity>> both;
-    Segments(both, roadway, {0, 1});
+    AddRoadwaySegments(both, roadway, {0, 1});
     auto active = std::make_unique<FakePlanView>(*Doc());
     active->selection = Raw(both);
     active->activeOrder = std::numeric_limits<uint32>::max();
@@ -93,7 +73,7 @@ TEST_F(ReceiverDialog, SelectTakesTheActiveReplyKeepsListedFactorsAndEmptiesOnNo
     // A factor typed in the sheet; the next Select keeps it for the segment still selected.
     TypeInto(dialog, 4, 2, "2.5");
     std::vector<std::unique_ptr<FScreenEntity>> second;
-    Segments(second, roadway, {1});
+    AddRoadwaySegments(second, roadway, {1});
     active->selection = Raw(second);
     Retype(Field(dialog, 201), "2.999");
     Click(dialog->GetCurrentPage(), 49);
@@ -161,7 +141,7 @@ TEST_F(ReceiverDialog, DeletedRoadwayLeavesEveryReceiverAndBarrierPoint) {
     FRoadway* roadway = LoadRoadway();
     ASSERT_NE(roadway, nullptr);
     std::vector<std::unique_ptr<FScreenEntity>> segments;
-    Segments(segments, roadway, {0, 1});
+    AddRoadwaySegments(segments, roadway, {0, 1});
     FReceiverAllSet receivers(db);
     for (long i = 0; i < receivers.GetNum(); ++i) {
         PtHolder<FReceiver> r;
@@ -204,7 +184,7 @@ TEST_F(ReceiverDialog, DeleteTakesTheAdjustmentsButNotTheirRoadway) {
     ASSERT_NE(roadway, nullptr);
     const PtObjectId roadwayId = roadway->GetId();
     std::vector<std::unique_ptr<FScreenEntity>> segments;
-    Segments(segments, roadway, {0, 1});
+    AddRoadwaySegments(segments, roadway, {0, 1});
     roadway->Release();
     dialog->SetDirty(true, true);
     AddRoadAdjustmentsToSelectedReceivers(dialog, dialog->GetReceiver()->adjustments_, 1.0,

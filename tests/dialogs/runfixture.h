@@ -1,7 +1,8 @@
-// runfixture.h — a new run in a scratch directory, for the dialog tests, and
-// a terrain line maker.
+// runfixture.h — a new run in a scratch directory, for the dialog tests, a terrain line
+// maker, and the run with a fake tablet.
 #pragma once
 #include <QTest>
+#include <memory>
 
 #include "document/docfixture.h"
 #include "document/poetdoc.h"
@@ -9,6 +10,7 @@
 #include "document/zordoc.h"
 #include "platform/docview/docview.h"
 #include "platform/owl/qtapp.h"
+#include "platform/tablet/tablet.h"
 
 namespace vek::test {
 
@@ -59,6 +61,23 @@ protected:
     }
 
     std::unique_ptr<FPoetDocManager> manager_;
+};
+
+// A new run with a fake tablet in place of the real one: the test presses the puck's keys.
+class TabletRunTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        auto source = std::make_unique<TFakeTabletSource>();
+        puck_ = source.get();
+        SetTabletSource(std::move(source));
+    }
+    void TearDown() override {
+        SetTabletSource(nullptr);
+        RunTest::TearDown();
+    }
+
+    TFakeTabletSource* puck_ = nullptr;
 };
 
 }  // namespace vek::test

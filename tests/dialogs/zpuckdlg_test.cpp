@@ -15,18 +15,8 @@
 namespace vek::test {
 namespace {
 
-class ZPuck : public RunTest {
+class ZPuck : public TabletRunTest {
 protected:
-    void SetUp() override {
-        RunTest::SetUp();
-        auto source = std::make_unique<TFakeTabletSource>();
-        puck_ = source.get();
-        SetTabletSource(std::move(source));
-    }
-    void TearDown() override {
-        SetTabletSource(nullptr);
-        RunTest::TearDown();
-    }
     void SetUnits(int16 units) {
         FPreferences* p = Doc()->GetPreferences();
         p->units_ = units;
@@ -45,7 +35,6 @@ protected:
         return d.IsWindow() ? Edit(d)->text().toStdString() : "";
     }
 
-    TFakeTabletSource* puck_ = nullptr;
     FCoordinate value_;
 };
 

@@ -73,18 +73,8 @@ TEST(RegistrationFit, AnglesComeOutBetween0And360AndCoincidentPointsGiveNoFit) {
     EXPECT_EQ(fit.scale, 7);  // untouched
 }
 
-class Registration : public RunTest {
+class Registration : public TabletRunTest {
 protected:
-    void SetUp() override {
-        RunTest::SetUp();
-        auto source = std::make_unique<TFakeTabletSource>();
-        puck_ = source.get();
-        SetTabletSource(std::move(source));
-    }
-    void TearDown() override {
-        SetTabletSource(nullptr);
-        RunTest::TearDown();
-    }
     void SetUnits(int16 units) {
         FPreferences* p = Doc()->GetPreferences();
         p->units_ = units;
@@ -134,8 +124,6 @@ protected:
         for (const auto& box : boxes_->Boxes()) out.push_back(box.caption + ": " + box.text);
         return out;
     }
-
-    TFakeTabletSource* puck_ = nullptr;
 };
 
 TEST_F(Registration, TypedPlanRegistrationStoresTheFitWithoutAWarning) {
