@@ -96,18 +96,24 @@ TEST_F(ProgramHelp, EveryContextOpensItsOwnPage) {
     }
 }
 
-// A dialog template with a Help button is in the table above, so its page is checked too.
+// A dialog that opens help is in the table above, so its page is checked too: a template with a
+// Help button, or an input dialog (Apply beside its tab strip), whose F1 and Help Topic open the
+// dialog's own context.
 TEST_F(ProgramHelp, EveryDialogWithHelpIsCovered) {
     const std::set<uint32> covered(std::begin(kViewerContexts), std::end(kViewerContexts));
     for (uint32 id = 1; id < 65536; ++id) {
         const DialogResource* dialog = FindDialogResource(id);
         if (!dialog) continue;
+        bool help = false, apply = false, tabs = false;
         for (const DialogControlResource& c : dialog->controls) {
             const bool button =
                 c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton;
-            if (button && (c.text == "Help" || c.text == "&Help")) {
-                EXPECT_TRUE(covered.count(id)) << id << " " << dialog->caption;
-            }
+            help = help || (button && (c.text == "Help" || c.text == "&Help"));
+            apply = apply || (button && c.text == "Apply");
+            tabs = tabs || c.kind == ControlKind::TabCtl;
+        }
+        if (help || (apply && tabs)) {
+            EXPECT_TRUE(covered.count(id)) << id << " " << dialog->caption;
         }
     }
 }
