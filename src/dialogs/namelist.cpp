@@ -72,6 +72,32 @@ std::unique_ptr<FObjectRef> Remove(List& list, int index, bool deleteRef) {
     return ref;
 }
 
+// The entry becomes the selection: a list box's only one.
+void SelectAt(FObjectSelectNameListComboData& list, int index) { list.Select(index); }
+void SelectAt(FObjectSelectNameListData& list, int index) {
+    list.ResetSelections();
+    list.Select(index);
+}
+
+template <class List>
+int SelectIn(List& list, PtObject* object) {
+    const int index = IndexOf(list, object);
+    if (index >= 0) SelectAt(list, index);
+    return index;
+}
+
+template <class List>
+void Rename(List& list, PtObject* object, const std::string& name, bool select) {
+    const int index = IndexOf(list, object);
+    if (index < 0) {
+        Add(list, object);
+        SelectIn(list, object);
+        return;
+    }
+    list.SetString(index, name);
+    if (select) SelectAt(list, index);
+}
+
 }  // namespace
 
 FObjectSelectNameListComboData::~FObjectSelectNameListComboData() {
@@ -120,43 +146,19 @@ int IndexOfObjectInNameList(const FObjectSelectNameListData& list, PtObject* obj
 }
 
 int SelectInObjectNameList(FObjectSelectNameListComboData& list, PtObject* object) {
-    const int index = IndexOf(list, object);
-    if (index >= 0) list.Select(index);
-    return index;
+    return SelectIn(list, object);
 }
 int SelectInObjectNameList(FObjectSelectNameListData& list, PtObject* object) {
-    const int index = IndexOf(list, object);
-    if (index >= 0) {
-        list.ResetSelections();
-        list.Select(index);
-    }
-    return index;
+    return SelectIn(list, object);
 }
 
 void RenameInObjectNameList(FObjectSelectNameListComboData& list, PtObject* object,
                             const std::string& name, bool select) {
-    const int index = IndexOf(list, object);
-    if (index < 0) {
-        Add(list, object);
-        SelectInObjectNameList(list, object);
-        return;
-    }
-    list.SetString(index, name);
-    if (select) list.Select(index);
+    Rename(list, object, name, select);
 }
 void RenameInObjectNameList(FObjectSelectNameListData& list, PtObject* object,
                             const std::string& name, bool select) {
-    const int index = IndexOf(list, object);
-    if (index < 0) {
-        Add(list, object);
-        SelectInObjectNameList(list, object);
-        return;
-    }
-    list.SetString(index, name);
-    if (select) {
-        list.ResetSelections();
-        list.Select(index);
-    }
+    Rename(list, object, name, select);
 }
 
 std::unique_ptr<FObjectRef> RemoveFromObjectNameList(FObjectSelectNameListComboData& list,
