@@ -108,7 +108,7 @@ public:
     bool OpenForDesign(TLDesign* design) {
         if (!QueryApplyChanges(25048)) return false;
         Bind(design);
-        TakeFirstOrNew();
+        ShowFirstObject();  // the design's first member, or a new one of it
         if (GetHandle()) {
             Transfer(nullptr, tdSetData);
             UpdateButtons();
@@ -195,17 +195,8 @@ public:
 
 protected:
     void SetupWindow() override {
-        TakeFirstOrNew();
+        ShowFirstObject();  // the design's first member, or a new one of it
         FSegContDialog::SetupWindow();
-    }
-    // The design's first member, or a new one of the design.
-    void TakeFirstOrNew() {
-        if (PtObject* first = LoadNameList(*GetNameList())) {
-            ReleaseCurrentObject();
-            SetCurrentObject(first);
-        } else {
-            CreateDefaultObject();
-        }
     }
 
     T* member_ = nullptr;
