@@ -11,6 +11,7 @@
 
 #include "dialogs/editdlgs.h"
 #include "nobject/fobject.h"
+#include "platform/owl/help.h"
 #include "platform/tablet/qttablet.h"
 #include "viewfixture.h"
 #include "views/iobjview.h"
@@ -596,12 +597,14 @@ TEST_F(EditDialogs, CombineOffersBothNamesAndAnswersTheChosenObject) {
     std::string name;
     FCombineObjectsDialog dialog(view, r1, r2, &chosen, &name);
     EXPECT_EQ(chosen, nullptr);
-    std::string offered, first, second;
+    std::string offered, first, second, helpShown;
     WhenModalOpens<QWidget>([&](QWidget*) {
         offered = Text(dialog, 315);
         first = Text(dialog, 316);
         second = Text(dialog, 317);
         Save(dialog.GetHandle()->grab().toImage(), "dialog-combine.png");
+        Press(dialog, 998);
+        helpShown = CurrentHelpPage("vek.hlp");
         Press(dialog, 317);
         qobject_cast<QLineEdit*>(dialog.GetDlgItem(315))->setText("Main");
         Press(dialog, IDOK);
@@ -612,6 +615,8 @@ TEST_F(EditDialogs, CombineOffersBothNamesAndAnswersTheChosenObject) {
     EXPECT_EQ(second, "R2");
     EXPECT_EQ(chosen, static_cast<FPolylineObject*>(r2));
     EXPECT_EQ(name, "Main");
+    EXPECT_EQ(helpShown, "25792.html");
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "") << "the help opened from the dialog closes with it";
     r1->Release();
     r2->Release();
 }
