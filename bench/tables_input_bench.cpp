@@ -71,20 +71,21 @@ struct Roads {
     }
 };
 
-Roads& Run() {
+// The shared run, or nothing (the benchmark then skips) when it could not be built.
+Roads* Run(benchmark::State& state) {
     static Roads roads;
-    return roads;
+    if (roads.ok) return &roads;
+    state.SkipWithError("no run");
+    return nullptr;
 }
 
 // The table made and set up: a row per point (each point read for its segment notes) and the
 // header block.
 void BM_RoadwayTableSetUp(benchmark::State& state) {
     ScopedScriptedMessageBoxes boxes;
-    Roads& roads = Run();
-    if (!roads.ok) {
-        state.SkipWithError("no run");
-        return;
-    }
+    Roads* run = Run(state);
+    if (!run) return;
+    Roads& roads = *run;
     NullGrid grid(13, 14);
     for (auto _ : state) {
         FRoadwayInputTable table(roads.run);
@@ -97,11 +98,9 @@ BENCHMARK(BM_RoadwayTableSetUp)->Unit(benchmark::kMillisecond);
 // A roadway in the middle of the set changed (notification 25): its rows out and back in place.
 void BM_RoadwayTableOneChange(benchmark::State& state) {
     ScopedScriptedMessageBoxes boxes;
-    Roads& roads = Run();
-    if (!roads.ok) {
-        state.SkipWithError("no run");
-        return;
-    }
+    Roads* run = Run(state);
+    if (!run) return;
+    Roads& roads = *run;
     NullGrid grid(13, 14);
     FRoadwayInputTable table(roads.run);
     table.SetUp(grid);
@@ -113,11 +112,9 @@ BENCHMARK(BM_RoadwayTableOneChange)->Unit(benchmark::kMillisecond);
 // The comma-separated export: every row loads its roadway and point and writes its cells.
 void BM_RoadwayTableExport(benchmark::State& state) {
     ScopedScriptedMessageBoxes boxes;
-    Roads& roads = Run();
-    if (!roads.ok) {
-        state.SkipWithError("no run");
-        return;
-    }
+    Roads* run = Run(state);
+    if (!run) return;
+    Roads& roads = *run;
     NullGrid grid(13, 14);
     FRoadwayInputTable table(roads.run);
     table.SetUp(grid);
@@ -128,11 +125,9 @@ BENCHMARK(BM_RoadwayTableExport)->Unit(benchmark::kMillisecond);
 // The traffic table's export: every segment's traffic choice and flows read as well.
 void BM_TrafficTableExport(benchmark::State& state) {
     ScopedScriptedMessageBoxes boxes;
-    Roads& roads = Run();
-    if (!roads.ok) {
-        state.SkipWithError("no run");
-        return;
-    }
+    Roads* run = Run(state);
+    if (!run) return;
+    Roads& roads = *run;
     NullGrid grid(14, 13);
     FTrafficInputTable table(roads.run, kTrafficLeq, false);
     table.SetUp(grid);
