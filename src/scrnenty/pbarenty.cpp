@@ -177,12 +177,7 @@ void FPBSourceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
 }
 
 void FPBSourceScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
-    int32 ax, ay, bx, by;
-    if (!lineDc || !DevicePosition(view, corner1_, ax, ay) ||
-        !DevicePosition(view, corner2_, bx, by))
-        return;
-    lineDc->MoveTo(ax, ay);
-    lineDc->LineTo(bx, by);
+    DrawDeviceLine(view, lineDc, corner1_, corner2_);
 }
 
 void FPBSourceScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
@@ -314,16 +309,9 @@ void FPBDesignScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
 }
 
 void FPBDesignScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
-    int32 ax, ay, bx, by, cx, cy, dx, dy;
-    if (!lineDc || !DevicePosition(view, corner1_, ax, ay) ||
-        !DevicePosition(view, corner2_, bx, by) ||
-        !DevicePosition(view, {corner1_.x + 1, corner1_.y + 1, corner1_.z}, cx, cy) ||
-        !DevicePosition(view, {corner2_.x + 1, corner2_.y + 1, corner2_.z}, dx, dy))
-        return;
-    lineDc->MoveTo(ax, ay);
-    lineDc->LineTo(bx, by);
-    lineDc->MoveTo(cx, cy);
-    lineDc->LineTo(dx, dy);
+    DrawDeviceLine(view, lineDc, corner1_, corner2_);
+    DrawDeviceLine(view, lineDc, {corner1_.x + 1, corner1_.y + 1, corner1_.z},
+                   {corner2_.x + 1, corner2_.y + 1, corner2_.z});
 }
 
 void FPBDesignScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {

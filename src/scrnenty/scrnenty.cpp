@@ -193,6 +193,14 @@ bool FZORObjectScreenEntity::DevicePosition(FEntityView* view, const KX_PNT_3D& 
     return view && view->WorldToDevice(p, x, y);
 }
 
+void FZORObjectScreenEntity::DrawDeviceLine(FEntityView* view, gdi::TDC* dc, const KX_PNT_3D& a,
+                                            const KX_PNT_3D& b) const {
+    int32 ax, ay, bx, by;
+    if (!dc || !DevicePosition(view, a, ax, ay) || !DevicePosition(view, b, bx, by)) return;
+    dc->MoveTo(ax, ay);
+    dc->LineTo(bx, by);
+}
+
 bool FZORObjectScreenEntity::DeviceCorners(FEntityView* view, int32& ax, int32& ay, int32& bx,
                                            int32& by) const {
     const uint32 stamp = view ? view->GetMappingStamp() : 0;

@@ -187,6 +187,10 @@ protected:
     static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
                             std::initializer_list<KX_ENTITY*> entities);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
+    // A line from a to b in device units through the context; nothing without a context or a
+    // viewport.
+    void DrawDeviceLine(FEntityView* view, gdi::TDC* dc, const KX_PNT_3D& a,
+                        const KX_PNT_3D& b) const;
     // The device positions of the two corners, kept while the view's mapping stamp stays;
     // false (all 0) while the view has no viewport.
     bool DeviceCorners(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;

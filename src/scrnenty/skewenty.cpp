@@ -448,12 +448,7 @@ void FSkewViewScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
 }
 
 void FSkewViewScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
-    int32 ax, ay, bx, by;
-    if (!lineDc || !DevicePosition(view, corner1_, ax, ay) ||
-        !DevicePosition(view, corner2_, bx, by))
-        return;
-    lineDc->MoveTo(ax, ay);
-    lineDc->LineTo(bx, by);
+    DrawDeviceLine(view, lineDc, corner1_, corner2_);
 }
 
 void FSkewViewScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
