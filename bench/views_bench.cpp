@@ -61,6 +61,12 @@ Scene& TheScene() {
     if (made) return scene;
     made = true;
     scene.app = MakeOffscreenApplication("views_bench");
+    TearDownAtEnd([] {
+        scene.window.reset();
+        scene.data.reset();
+        scene.manager.reset();
+        scene.app.reset();
+    });
     const std::string path = PrepareBenchDirectory("vek_views_bench");
     if (!WriteStudyRun(path, ReceiverGrid())) return scene;
     scene.doc = OpenStudyDocument(scene.manager, path);
@@ -165,6 +171,10 @@ EntryScene& TheEntryScene() {
     made = true;
     Scene& base = TheScene();  // the application and the run on disk
     if (!base.ok) return scene;
+    TearDownAtEnd([] {
+        scene.view.reset();
+        scene.manager.reset();
+    });
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / "vek_views_bench";
     const std::string path = (root / "entry").string();
@@ -251,6 +261,11 @@ ProfileScene& TheProfileScene() {
     if (made) return scene;
     made = true;
     if (!QApplication::instance()) scene.app = MakeOffscreenApplication("views_bench");
+    TearDownAtEnd([] {
+        scene.view.reset();
+        scene.manager.reset();
+        scene.app.reset();
+    });
     const std::string path = PrepareBenchDirectory("vek_views_profile_bench");
     SampleStudy study;
     SampleRoadway road;
@@ -309,4 +324,4 @@ BENCHMARK(BM_ToggleProfileInput)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vek
 
-BENCHMARK_MAIN();
+VEK_WINDOWED_BENCHMARK_MAIN()

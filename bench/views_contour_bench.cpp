@@ -115,6 +115,11 @@ Scene& TheScene() {
     if (made) return scene;
     made = true;
     scene.app = MakeOffscreenApplication("views_contour_bench");
+    TearDownAtEnd([] {
+        scene.view.reset();
+        scene.manager.reset();
+        scene.app.reset();
+    });
     const std::string path = PrepareBenchDirectory("vek_contour_command_bench");
     WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
     if (!WriteRun(path, scene.design)) return scene;
@@ -209,4 +214,4 @@ BENCHMARK(BM_CalculateSoundLevelContour)->Iterations(5)->Unit(benchmark::kMillis
 }  // namespace
 }  // namespace vek
 
-BENCHMARK_MAIN();
+VEK_WINDOWED_BENCHMARK_MAIN()

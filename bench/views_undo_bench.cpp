@@ -51,6 +51,11 @@ UndoScene& TheScene() {
     if (made) return scene;
     made = true;
     scene.app = MakeOffscreenApplication("views_undo_bench");
+    TearDownAtEnd([] {
+        scene.view.reset();
+        scene.manager.reset();
+        scene.app.reset();
+    });
     const std::string path = PrepareBenchDirectory("vek_views_undo_bench");
     if (!WriteStudyRun(path, LongRun())) return scene;
     scene.view = OpenPaintedPlanView(scene.manager, scene.doc, path, scene.picture);
@@ -99,4 +104,4 @@ BENCHMARK(BM_UndoAddPointAndRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vek
 
-BENCHMARK_MAIN();
+VEK_WINDOWED_BENCHMARK_MAIN()
