@@ -279,13 +279,19 @@ void FFlowSheet::DeleteRow() {
     FTrafficChoice* traffic = source_.load(__LINE__);
     if (!traffic) return;
     if (traffic->flows_.GetNum() >= r) {
+        // The deletion is a change like the others: the dialog's transaction first, and nothing
+        // at all when another dialog's changes come first.
+        owner_.SetDirty(true, affectsResults_);
+        if (!owner_.IsModified()) {
+            traffic->Release();
+            return;
+        }
         FVehicleFlowStruct* flow = nullptr;
         if (const int16 st = traffic->flows_.Get(flow, r - 1, PtSTART); st != PtOK) {
             ReportDBError(&owner_, st, module_, __LINE__);
             traffic->Release();
             return;
         }
-        owner_.SetDirty(true, affectsResults_);
         int16 st = traffic->flows_.Remove(flow);
         if (st == PtOK) st = flow->Delete();
         const bool linked = st == PtOK && flow->HoldCount() > 1;

@@ -233,6 +233,11 @@ void FSpreadDialog::DeleteRow() {
     FRowElementList* list = GetRowElementSet();
     PtObject* object = GetSpreadObject();
     if (list && object && list->GetNum() >= r) {
+        // A deletion is a change: the dialog's transaction begins first, so that a revert
+        // brings the element back, and a refusal (another dialog's changes came first) leaves
+        // everything as it was.
+        SetDirty(true, true);
+        if (!IsModified()) return;
         PtObject* element = nullptr;
         if (int16 st = list->Get(element, r - 1, PtSTART); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
@@ -256,11 +261,15 @@ void FSpreadDialog::DeleteRow() {
             ReportDBError(this, st, kModule, __LINE__);
             return;
         }
-        SetDirty(true, true);
     }
     s.SetProp(kSsOnDemandRows, n - 1);
     s.SetProp(kSsRow, r);
     s.SetProp(kSsAction, kSsActionDeleteRow);
+}
+
+void FSpreadDialog::DisableRowCommands() {
+    for (uint32 id : {kCmInsertRow, kCmDeleteRow, kCmAppendRow})
+        SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
 }
 
 void FSpreadDialog::LockColumn(int32 column) {

@@ -57,6 +57,9 @@ public:
     virtual void AppendRow();
     virtual void DeleteRow();
 
+    // For a dialog whose rows are never inserted, appended or deleted: the three row commands
+    // greyed.
+    void DisableRowCommands();
     // A column shown but never typed into, in every row.
     void LockColumn(int32 column);
     // The columns a page collapses (column numbers from 1); none: all shown.

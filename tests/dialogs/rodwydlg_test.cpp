@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <chrono>
 
+#include "dialogs/elevdlg.h"
 #include "dialogs/inputfixture.h"
 #include "dialogs/trfctdlg.h"
 #include "nobject/prefer.h"
@@ -255,6 +256,59 @@ TEST_F(RoadwayDialog, TrafficTabFollowsTheEntryTypeAndCopiesTraffic) {
     Settle();
     EXPECT_EQ(traffic.GetHandle()->geometry(), dialog->GetSpreadSheet().GetHandle()->geometry());
     Save(dialog->GetHandle()->grab().toImage(), "roadway-traffic.png");
+}
+
+// Delete Row on the Traffic tab takes the segment's flow inside the dialog's transaction; while
+// another dialog holds unapplied changes and the user answers Cancel there, the flow stays and
+// the roadway dialog stays clean.
+TEST_F(RoadwayDialog, DeletingAFlowObeysARefusedFirstChange) {
+    Open(SampleRunOfEveryKind());
+    auto* terrain = OpenWith<FElevationLineDialog>(kCmInputTerrainLines);
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_TRUE(terrain && dialog);
+    dialog->SelectTab(1, false);
+    Settle();
+    ASSERT_NE(dialog->GetTrafficPage(), nullptr);
+    FRoadPoint* segment = dialog->GetTrafficPage()->GetSelectedPoint();
+    ASSERT_NE(segment, nullptr);
+    FTrafficChoice* traffic = TrafficOf(segment);
+    const long flows = traffic->flows_.GetNum();
+    ASSERT_GE(flows, 2);
+    TVbxSpreadSheet& sheet = dialog->GetTrafficSheet();
+    const std::string first = Cell(sheet, 1, 1), second = Cell(sheet, 1, 2);
+    ASSERT_NE(first, second);
+    const auto selectFirstRow = [&] {
+        sheet.SetProp(kSsCol, 0);
+        sheet.SetProp(kSsCol2, -1);
+        sheet.SetProp(kSsRow, 1);
+        sheet.SetProp(kSsRow2, 1);
+        sheet.SetProp(kSsAction, kSsActionSelectBlock);
+    };
+
+    TypeInto(terrain->GetSpreadSheet(), 4, 1, "7");
+    ASSERT_TRUE(terrain->IsModified());
+    boxes_->QueueAnswer(IDCANCEL);
+    selectFirstRow();
+    dialog->EvCommand(kCmDeleteRow);
+    Settle();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].owner, terrain);
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(traffic->flows_.GetNum(), flows);
+    EXPECT_EQ(Cell(sheet, 1, 1), first);
+    EXPECT_TRUE(terrain->IsModified());
+
+    // With the other dialog's changes dropped, the flow goes and a revert brings it back.
+    EXPECT_TRUE(terrain->VnRevert(false));
+    selectFirstRow();
+    dialog->EvCommand(kCmDeleteRow);
+    Settle();
+    EXPECT_TRUE(dialog->IsModified());
+    EXPECT_EQ(traffic->flows_.GetNum(), flows - 1);
+    EXPECT_EQ(Cell(sheet, 1, 1), second);
+    EXPECT_TRUE(dialog->VnRevert(false));
+    EXPECT_EQ(traffic->flows_.GetNum(), flows);
+    traffic->Release();
 }
 
 TEST_F(RoadwayDialog, CopyAllIsThePagesOwnButtonAndDeleteKeepsSharedTraffic) {

@@ -6,10 +6,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 
+#include "dialogs/barrrdlg.h"
+#include "dialogs/bldngdlg.h"
+#include "dialogs/contdlg.h"
 #include "dialogs/elevdlg.h"
+#include "dialogs/grndzdlg.h"
 #include "dialogs/inputdialogfixture.h"
 #include "dialogs/rodwydlg.h"
+#include "dialogs/treedilg.h"
 #include "dialogs/validtrs.h"
 #include "platform/owl/help.h"
 #include "platform/owl/qtuiservices.h"
@@ -67,6 +73,20 @@ protected:
     long PointsInRun() { return PtAllSet<FNamedPoint>(Doc()->GetDatabase()).GetNum(); }
     int16 Depth() { return Doc()->GetDatabase()->GetTransactionDepth(); }
     std::string LastBox() { return boxes_->Boxes().empty() ? "" : boxes_->Boxes().back().text; }
+    // The first four cells of a row, tab-separated.
+    static std::string RowText(FSegContDialog* d, int32 row) {
+        std::string text;
+        for (int32 col = 1; col <= 4; ++col) text += Cell(d, col, row) + "\t";
+        return text;
+    }
+    // The whole row selected, as a click on its heading does.
+    static void SelectSheetRow(TVbxSpreadSheet& s, int32 row) {
+        s.SetProp(kSsCol, 0);
+        s.SetProp(kSsCol2, -1);
+        s.SetProp(kSsRow, row);
+        s.SetProp(kSsRow2, row);
+        s.SetProp(kSsAction, kSsActionSelectBlock);
+    }
 };
 
 TEST_F(InputDialogBase, ARefusedFieldStopsApplyTabNewRowNewAndAnotherObject) {
@@ -144,6 +164,72 @@ TEST_F(InputDialogBase, ANewRowIsTakenBackByARevert) {
     EXPECT_EQ(Depth(), standing);
     EXPECT_EQ(dialog->GetLine()->points_.GetNum(), points);
     EXPECT_EQ(PointsInRun(), stored);
+}
+
+// Delete Row is a change like any other, in every points sheet: the dialog's transaction begins
+// before the point goes, so a revert brings it back; while another dialog holds unapplied
+// changes and the user answers Cancel there, nothing is deleted and this dialog stays clean.
+TEST_F(InputDialogBase, DeleteRowIsTakenBackByARevertAndStopsWhenRefused) {
+    OpenSample();
+    const auto terrain = [&] { return OpenDialog<FElevationLineDialog>(kCmInputTerrainLines); };
+    const auto roadways = [&] { return OpenDialog<FRoadwayDialog>(kCmInputRoadways); };
+    const struct {
+        const char* kind;
+        std::function<FSegContDialog*()> open;
+    } kinds[] = {
+        {"terrain line", terrain},
+        {"roadway", roadways},
+        {"barrier", [&] { return OpenDialog<FBarrierDialog>(kCmInputBarriers); }},
+        {"building row", [&] { return OpenDialog<FBuildingDialog>(kCmInputBuildingRows); }},
+        {"tree zone", [&] { return OpenDialog<FTreeDialog>(kCmInputTreeZones); }},
+        {"ground zone", [&] { return OpenDialog<FGroundZoneDialog>(kCmInputGroundZones); }},
+        {"contour zone", [&] { return OpenDialog<FContourZoneDialog>(kCmInputContourZones); }},
+    };
+    const long pointsInRun = PtAllSet<FPoint>(Doc()->GetDatabase()).GetNum();
+    const int16 standing = Depth();
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        FSegContDialog* dialog = k.open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->GetRowElementSet(), nullptr);
+        const long points = dialog->GetRowElementSet()->GetNum();
+        ASSERT_GE(points, 2);
+        const std::string first = RowText(dialog, 1), second = RowText(dialog, 2);
+        ASSERT_NE(first, second);
+
+        SelectSheetRow(dialog->GetSpreadSheet(), 1);
+        EXPECT_TRUE(dialog->EvCommand(kCmDeleteRow));
+        Settle();
+        EXPECT_EQ(Depth(), standing + 1);
+        EXPECT_TRUE(dialog->IsModified());
+        EXPECT_EQ(dialog->GetRowElementSet()->GetNum(), points - 1);
+        EXPECT_EQ(RowText(dialog, 1), second);
+        EXPECT_TRUE(dialog->VnRevert(false));
+        EXPECT_EQ(Depth(), standing);
+        EXPECT_EQ(dialog->GetRowElementSet()->GetNum(), points);
+        EXPECT_EQ(RowText(dialog, 1), first);
+        EXPECT_EQ(PtAllSet<FPoint>(Doc()->GetDatabase()).GetNum(), pointsInRun);
+
+        // Another dialog's edit first; Cancel to its question keeps the row.
+        FSegContDialog* other = k.kind == kinds[0].kind ? static_cast<FSegContDialog*>(roadways())
+                                                        : static_cast<FSegContDialog*>(terrain());
+        ASSERT_NE(other, nullptr);
+        TypeInto(other, 4, 1, "7");
+        ASSERT_TRUE(other->IsModified());
+        boxes_->Clear();
+        boxes_->QueueAnswer(IDCANCEL);
+        SelectSheetRow(dialog->GetSpreadSheet(), 1);
+        dialog->EvCommand(kCmDeleteRow);
+        Settle();
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].owner, other);
+        EXPECT_FALSE(dialog->IsModified());
+        EXPECT_EQ(dialog->GetRowElementSet()->GetNum(), points);
+        EXPECT_EQ(RowText(dialog, 1), first);
+        EXPECT_EQ(Depth(), standing + 1);  // the other dialog's transaction alone
+        EXPECT_TRUE(other->VnRevert(false));
+        EXPECT_EQ(PtAllSet<FPoint>(Doc()->GetDatabase()).GetNum(), pointsInRun);
+    }
 }
 
 TEST_F(InputDialogBase, AFirstEditInASecondDialogAsksTheFirstToApply) {
