@@ -22,8 +22,7 @@ std::string TypeName(int16 type) { return VehicleTypeName(type); }
 FEmissionDialog::FEmissionDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                  TModule* module)
     : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
-    for (uint32 id : {kCmInsertRow, kCmDeleteRow, kCmAppendRow})
-        SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(false); });
+    DisableRowCommands();
 }
 
 FEmissionDialog::~FEmissionDialog() { ReleaseCurrentObject(); }

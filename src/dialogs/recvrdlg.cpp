@@ -74,7 +74,9 @@ int32 FieldDecibelsToHundredths(float32 decibels) {
 
 FReceiverDialog::FReceiverDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                  TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {}
+    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    DisableRowCommands();
+}
 
 FReceiverDialog::~FReceiverDialog() { ReleaseCurrentObject(); }
 

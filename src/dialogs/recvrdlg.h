@@ -56,7 +56,8 @@ public:
         return receiver_ ? &receiver_->adjustments_ : nullptr;
     }
     PtObject* CreateRowElement() override;
-    // Rows are never inserted, deleted or appended by hand.
+    // Rows are never inserted, deleted or appended by hand: the row commands are greyed and do
+    // nothing.
     bool EvCommand(uint32 id) override;
 
     bool VnObjectSelected(const ViewNotificationStruct& s) override;

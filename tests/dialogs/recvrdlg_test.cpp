@@ -135,6 +135,25 @@ TEST_F(ReceiverDialog, DwellingsAndLevelsKeepResultsValidHeightDoesNot) {
     EXPECT_EQ(ResultsValid(), 0);
 }
 
+// The adjustment rows come from the plan selection and the Edit button alone: Edit's Insert,
+// Append and Delete Row are greyed while the receiver dialog is the active window, and shown
+// enabled again in a dialog whose rows they do add and remove.
+TEST_F(ReceiverDialog, RowCommandsAreGreyed) {
+    OpenSample();
+    const uint32 rowCommands[] = {kCmInsertRow, kCmAppendRow, kCmDeleteRow};
+    ASSERT_NE(OpenDialog<FSegContDialog>(kCmInputTerrainLines), nullptr);
+    for (uint32 id : rowCommands) EXPECT_TRUE(app_->IsCommandEnabled(id)) << id;
+    FReceiverDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const long rows = dialog->GetReceiver()->adjustments_.GetNum();
+    for (uint32 id : rowCommands) {
+        EXPECT_FALSE(app_->IsCommandEnabled(id)) << id;
+        dialog->EvCommand(id);
+    }
+    EXPECT_EQ(dialog->GetReceiver()->adjustments_.GetNum(), rows);
+    EXPECT_FALSE(dialog->IsModified());
+}
+
 TEST_F(ReceiverDialog, DeletedRoadwayLeavesEveryReceiverAndBarrierPoint) {
     OpenSample();
     PtBase* db = Doc()->GetDatabase();
