@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +51,26 @@ bool TakesLabelFocus(ControlKind kind) {
         default:
             return false;
     }
+}
+
+// The control a dialog opens with takes the focus; when it is an edit holding a text, the
+// text is selected whole, so that typing replaces it instead of adding to its end.
+void SelectInitialEdit(QWidget* dialog) {
+    QWidget* first = dialog->focusWidget();
+    if (!first) {
+        for (QWidget* w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w->isEnabled()) {
+                first = w;
+                break;
+            }
+    }
+    if (!first) return;
+    QLineEdit* edit = qobject_cast<QLineEdit*>(first);
+    if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->isEditable())
+        edit = combo->lineEdit();
+    if (!edit || edit->text().isEmpty()) return;
+    first->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
 }
 
 }  // namespace
@@ -95,6 +116,10 @@ public:
     void End(int result) { QDialog::done(result); }
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (!child_ && !e->spontaneous()) SelectInitialEdit(this);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (child_ && e->modifiers() == Qt::NoModifier &&
             (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {

@@ -8,9 +8,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/core/messagebox.h"
+#include "platform/owl/edit.h"
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
 
@@ -100,6 +103,81 @@ TEST(Dialogs, ModalRunAnswersItsEnd) {
         test::WhenModalOpens<QDialog>([](QDialog* w) { w->reject(); });
         EXPECT_EQ(d.Execute(), IDCANCEL);
         EXPECT_EQ(d.cancels, 1);
+    }
+}
+
+// A name field that opens holding a text has it selected whole: what the user types replaces
+// it, in a modal and in a modeless dialog alike. An empty first field, and the fields after
+// the first, are left as they are.
+class NameDialog : public TDialog {
+public:
+    static const DialogResource& Template() {
+        static const DialogResource t{
+            90001,
+            "Name",
+            true,
+            160,
+            60,
+            "Arial",
+            8,
+            {
+                {-1, ControlKind::Static, "&Name:", 5, 5, 40, 10},
+                {101, ControlKind::Edit, "", 50, 5, 100, 12},
+                {102, ControlKind::Edit, "", 50, 20, 100, 12},
+                {IDOK, ControlKind::DefPushButton, "OK", 50, 40, 40, 14},
+            },
+        };
+        return t;
+    }
+    NameDialog(const char* first, const char* second)
+        : TDialog(nullptr, Template()), name(this, 101, 50), other(this, 102, 50),
+          first_(first), second_(second) {}
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        name.SetText(first_);
+        other.SetText(second_);
+    }
+    TEdit name, other;
+
+private:
+    std::string first_, second_;
+};
+
+TEST(Dialogs, TypingReplacesTheTextAnEditOpensWith) {
+    test::EnsureQApplication();
+    {
+        NameDialog d("unsaved", "kept");
+        std::string typed;
+        test::WhenModalOpens<QDialog>([&](QDialog* w) {
+            QTest::keyClicks(w->focusWidget(), "Design A");
+            typed = qobject_cast<QLineEdit*>(d.GetDlgItem(101))->text().toStdString();
+            w->accept();
+        });
+        d.Execute();
+        EXPECT_EQ(typed, "Design A");
+    }
+    {
+        NameDialog d("unsaved", "kept");
+        ASSERT_TRUE(d.Create());
+        d.Show(SW_SHOW);
+        auto* name = qobject_cast<QLineEdit*>(d.GetDlgItem(101));
+        auto* other = qobject_cast<QLineEdit*>(d.GetDlgItem(102));
+        EXPECT_EQ(name->selectedText().toStdString(), "unsaved");
+        EXPECT_FALSE(other->hasSelectedText());
+        QTest::keyClicks(name, "Design B");
+        EXPECT_EQ(d.name.GetText(), "Design B");
+        EXPECT_EQ(d.other.GetText(), "kept");
+        d.CmCancel();
+    }
+    {
+        // An empty first field takes the typing as it is.
+        NameDialog d("", "kept");
+        ASSERT_TRUE(d.Create());
+        d.Show(SW_SHOW);
+        QTest::keyClicks(d.GetDlgItem(101), "C");
+        EXPECT_EQ(d.name.GetText(), "C");
+        EXPECT_EQ(d.other.GetText(), "kept");
+        d.CmCancel();
     }
 }
 
