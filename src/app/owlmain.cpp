@@ -78,21 +78,8 @@ int OwlMain(int argc, char* argv[]) {
             services.barrierSegmentDetails = [](FZORDocument& run, FBarrierDesign* design) {
                 return ShowBarrierSegmentDetailsTable(run, design) != nullptr;
             };
-            services.askDesignName = [](TWindow* parent, FZORDocument& run,
-                                        FBarrierDesign* design, std::string& name) {
-                FBarrierDesignOnDemand open(design);
-                FBarrierDesignSaveAsDialog dialog(parent, open, &run);
-                if (dialog.Execute() != IDOK || dialog.accepted != 1) return false;
-                name = dialog.name;
-                return true;
-            };
-            services.chooseDesign = [](TWindow* parent, FZORDocument& run) -> FBarrierDesign* {
-                FBarrierDesignOnDemand chosen;
-                FBarrierDesignDialog dialog(parent, chosen, &run);
-                if (dialog.Execute() != IDOK || chosen.IsEmpty()) return nullptr;
-                FBarrierDesign* design = nullptr;
-                return chosen.Get(design) == PtOK ? design : nullptr;
-            };
+            services.askDesignName = AskBarrierDesignName;
+            services.chooseDesign = ChooseBarrierDesign;
             SetBarrierViewServices(std::move(services));
         }
         InstallKXDrawingData();

@@ -84,6 +84,9 @@ public:
 };
 PT_DECLARE_SETS(FLosLine);
 
+// The name of a new design until the user names it.
+constexpr const char* kDesignNeverNamed = "unsaved";
+
 class FBarrierDesign : public PtObject {
     PT_CLASS(FBarrierDesign, PtObject, 1)
 public:

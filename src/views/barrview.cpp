@@ -495,12 +495,17 @@ bool FBarrierElevationView::VnCommit(bool) {
     return true;
 }
 
-void FBarrierElevationView::CmRememberAs() {
+bool FBarrierElevationView::RememberOnClose() {
+    if (design_ && design_->name_.str() == kDesignNeverNamed) return CmRememberAs();
+    return VnCommit(false);
+}
+
+bool FBarrierElevationView::CmRememberAs() {
     const auto& ask = Services().askDesignName;
-    if (!ask || !design_) return;
+    if (!ask || !design_) return false;
     std::string name;
-    if (!ask(this, GetZORDocument(), design_, name)) return;
-    if (design_->name_.str() == "unsaved") {
+    if (!ask(this, GetZORDocument(), design_, name)) return false;
+    if (design_->name_.str() == kDesignNeverNamed) {
         design_->name_ = name.c_str();
     } else {
         auto* copy = new FBarrierDesign(*design_);
@@ -521,8 +526,9 @@ void FBarrierElevationView::CmRememberAs() {
     setUpPending_ = 1;
     SetDocTitle(GetDocument().GetTitle().c_str(), 0);
     selection_.clear();
-    VnCommit(false);
+    const bool remembered = VnCommit(false);
     Invalidate();
+    return remembered;
 }
 
 void FBarrierElevationView::CmOpenDesign() {

@@ -70,8 +70,11 @@ public:
     // One step up (down false) or down for every selected barrier segment.
     void Perturb(bool down);
     void CmLineOfSight();
-    void CmRememberAs();
+    // True when the design was named and remembered.
+    bool CmRememberAs();
     void CmOpenDesign();
+    // A design never named is named first (Remember As): it is not stored as "unsaved".
+    bool RememberOnClose() override;
     // The line-of-sight marks re-made in the colours of the current steps.
     void RefreshLOSEntities();
     bool IsSetUpPending() const { return setUpPending_ != 0; }

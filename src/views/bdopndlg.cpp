@@ -262,7 +262,14 @@ void FContourLaunchDialog::SetupWindow() {
     zoneName_.EnableWindow(false);
 }
 
-void FContourLaunchDialog::CmOk() { FDesignNameDialog::CmOk(); }
+// Contours need a barrier design: OK without a name tells so, as an unknown name does.
+void FContourLaunchDialog::CmOk() {
+    if (GetName().empty()) {
+        ShowError(kBarrierDesignNotFound);
+        return;
+    }
+    FDesignNameDialog::CmOk();
+}
 
 FMultiContourLaunchDialog::FMultiContourLaunchDialog(
     TWindow* parent, int16 contourKind, FContourZone* zone, FBarrierDesignOnDemand& design,
@@ -288,7 +295,10 @@ void FMultiContourLaunchDialog::EvSecondListSelChange() {
 void FMultiContourLaunchDialog::CmOk() {
     const std::string second = FirstCharacters(secondName_.GetText(), kDesignNameLength);
     const std::string primary = GetName();
-    if (primary.empty()) return;
+    if (primary.empty() || second.empty()) {
+        ShowError(kBarrierDesignNotFound);
+        return;
+    }
     design_.Clear();
     secondDesign_.Clear();
     bool primaryFound = false, secondFound = false;
@@ -310,6 +320,23 @@ void FMultiContourLaunchDialog::CmOk() {
         return;
     }
     if (CanClose()) CloseWindow(IDOK);
+}
+
+bool AskBarrierDesignName(TWindow* parent, FZORDocument& run, FBarrierDesign* design,
+                          std::string& name) {
+    FBarrierDesignOnDemand open(design);
+    FBarrierDesignSaveAsDialog dialog(parent, open, &run);
+    if (dialog.Execute() != IDOK || dialog.accepted != 1) return false;
+    name = dialog.name;
+    return true;
+}
+
+FBarrierDesign* ChooseBarrierDesign(TWindow* parent, FZORDocument& run) {
+    FBarrierDesignOnDemand chosen;
+    FBarrierDesignDialog dialog(parent, chosen, &run);
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return nullptr;
+    FBarrierDesign* design = nullptr;
+    return chosen.Get(design) == PtOK ? design : nullptr;
 }
 
 }  // namespace vek

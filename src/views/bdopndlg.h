@@ -170,4 +170,12 @@ protected:
     TListBox secondList_;
 };
 
+// The barrier view's Remember As: the name typed into "Remember Barrier Design As" for the
+// open design; false unless OK accepted one.
+bool AskBarrierDesignName(TWindow* parent, FZORDocument& run, FBarrierDesign* design,
+                          std::string& name);
+// The barrier view's Open: the design chosen in "Open Barrier Design", held for the caller, or
+// null.
+FBarrierDesign* ChooseBarrierDesign(TWindow* parent, FZORDocument& run);
+
 }  // namespace vek

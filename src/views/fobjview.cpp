@@ -461,7 +461,7 @@ bool FObjectView::CanClose() {
     const std::string caption = std::string(GetViewName()) + ":" + GetDocument().GetTitle();
     const int answer =
         MessageBox(this, text ? *text : "", caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) return VnCommit(false);
+    if (answer == IDYES) return RememberOnClose();
     if (answer == IDNO) return VnRevert(false);
     if (helpOpened_) {
         WinHelp(this, "vek.hlp", HELP_QUIT, 0);

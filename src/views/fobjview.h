@@ -43,6 +43,9 @@ public:
     bool VnCheckObject() override;
     bool SetDocTitle(const char* title, int index) override;
     bool CanClose() override;
+    // The Yes answer of the close question: remember what the view holds. False keeps the
+    // view open.
+    virtual bool RememberOnClose() { return VnCommit(false); }
 
     // The drawing window's selection events.
     void SelectInRect(const FKXPoint& lower, const FKXPoint& upper) override;

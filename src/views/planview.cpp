@@ -460,7 +460,7 @@ void FPlanView::CreateBarrierDesign() {
             ReportDBError(this, st, kModule, __LINE__);
             DiscardWrappers(*design, this);
         } else {
-            design->name_ = "unsaved";
+            design->name_ = kDesignNeverNamed;
             if (Targets().showBarrierDesign) Targets().showBarrierDesign(run, design);
         }
         design->Release();

@@ -4,11 +4,14 @@
 // unnamed and on a named design, and the line of sight run and marked.
 #include "views/barrview.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "nobject/barrdesn.h"
 #include "scrnenty/bdenty.h"
 #include "viewfixture.h"
+#include "views/bdopndlg.h"
 
 namespace vek::test {
 namespace {
@@ -205,6 +208,80 @@ TEST_F(BarrierViewTest, ADesignNeverRememberedLeavesNothingInTheRun) {
     EXPECT_EQ(boxes_->Boxes()[0].text, "Barrier Design Has Changed.  Do You Wish To Remember It?");
     EXPECT_EQ(FindView<FBarrierElevationView>(), nullptr);
     EXPECT_EQ(Doc()->GetDatabase()->Load(wrapperId_, loaded), PtErrNotFound);
+}
+
+// The program's own name dialog answers both: the name typed into Remember As replaces the
+// "unsaved" it opens with, and Yes to the close question of a design never named asks for its
+// name before anything is stored (Cancel there keeps the view open).
+class NamedByTyping : public BarrierViewTest {
+protected:
+    void SetUp() override {
+        BarrierViewTest::SetUp();
+        FBarrierViewServices services;
+        services.askDesignName = AskBarrierDesignName;
+        SetBarrierViewServices(services);
+    }
+    // Types the name into the dialog once it opens, and presses OK.
+    static void TypeNameWhenAsked(const char* name, std::string* caption) {
+        test::WhenModalOpens<QDialog>([name, caption](QDialog* w) {
+            *caption = w->windowTitle().toStdString();
+            QTest::keyClicks(w->focusWidget(), name);
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == "OK") b->click();
+        });
+    }
+    static std::vector<std::string> StoredNames(PtBase* db) {
+        std::vector<std::string> names;
+        PtAllSet<FBarrierDesign> set(db);
+        for (long i = 0; i < set.GetNum(); ++i) {
+            FBarrierDesign* d = nullptr;
+            EXPECT_EQ(set.Get(d, i, PtSTART), PtOK);
+            names.push_back(d->name_.str());
+            d->Release();
+        }
+        return names;
+    }
+};
+
+TEST_F(NamedByTyping, RememberAsTakesTheTypedName) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    std::string caption;
+    TypeNameWhenAsked("Design A", &caption);
+    ASSERT_TRUE(app_->RouteCommand(kCmDesignRememberAs));
+    EXPECT_EQ(caption, "Remember Barrier Design As");
+    EXPECT_EQ(view->GetDesign()->name_.str(), "Design A");
+    EXPECT_EQ(StoredNames(Doc()->GetDatabase()), (std::vector<std::string>{"Design A"}));
+}
+
+TEST_F(NamedByTyping, ClosingANeverNamedDesignAsksItsName) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    PtHolder<FBarrierDesign> design(view->GetDesign());
+    design->Hold();
+    Select(view, {0});
+    Key(view, Qt::Key_Up);
+    ASSERT_TRUE(view->VnIsDirty());
+    // Yes, then Cancel in the name dialog: nothing stored, the view stays.
+    boxes_->QueueAnswer(IDYES);
+    test::WhenModalOpens<QDialog>([](QDialog* w) { w->reject(); });
+    view->GetParent()->GetHandle()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FindView<FBarrierElevationView>(), view);
+    EXPECT_TRUE(StoredNames(Doc()->GetDatabase()).empty());
+    // Yes and a typed name: the design is remembered under it and the view closes.
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);
+    std::string caption;
+    TypeNameWhenAsked("Design A", &caption);
+    view->GetParent()->GetHandle()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Barrier Design Has Changed.  Do You Wish To Remember It?");
+    EXPECT_EQ(caption, "Remember Barrier Design As");
+    EXPECT_EQ(FindView<FBarrierElevationView>(), nullptr);
+    EXPECT_EQ(design->name_.str(), "Design A");
+    EXPECT_EQ(StoredNames(Doc()->GetDatabase()), (std::vector<std::string>{"Design A"}));
 }
 
 TEST_F(BarrierViewTest, RememberAsRenamesAnUnnamedDesignAndCopiesANamedOne) {

@@ -224,6 +224,34 @@ TEST_F(DesignDialogs, ContourDialogsShowTheZoneAndTheirKind) {
     zone->Release();
 }
 
+// Contours need a barrier design: OK with a name field left empty (a run without designs has
+// nothing to choose) says that the design is not found and keeps the dialog open.
+TEST_F(DesignDialogs, ContourDialogsRefuseAnEmptyName) {
+    FBarrierDesignOnDemand primary, second;
+    FContourLaunchDialog single(nullptr, 0, nullptr, primary, Doc());
+    FMultiContourLaunchDialog both(nullptr, 2, nullptr, primary, second, Doc());
+    for (FContourLaunchDialog* dialog : {&single, static_cast<FContourLaunchDialog*>(&both)}) {
+        ASSERT_TRUE(dialog->Create());
+        dialog->Show(1);
+        dialog->CmOk();
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Barrier Design not Found."});
+        boxes_->Clear();
+        EXPECT_TRUE(dialog->IsWindow());
+        EXPECT_TRUE(primary.IsEmpty());
+    }
+    // In the level-difference dialog each of the two names is needed.
+    Barrier("Wall");
+    both.CmCancel();
+    FMultiContourLaunchDialog half(nullptr, 2, nullptr, primary, second, Doc());
+    ASSERT_TRUE(half.Create());
+    half.Show(1);
+    Type(half, 230, "Wall");
+    half.CmOk();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Barrier Design not Found."});
+    EXPECT_TRUE(half.IsWindow());
+    EXPECT_TRUE(primary.IsEmpty());
+}
+
 TEST_F(DesignDialogs, LevelDifferenceTakesTwoDesignsAndADoubleClickOnlyFillsTheField) {
     const PtObjectId wall = Barrier("Wall");
     Barrier("Berm");
