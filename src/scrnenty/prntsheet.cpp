@@ -203,6 +203,24 @@ void ChooseScaleBarLength(FPageLocator& page, const FKXPoint& lower, const FKXPo
     page.scaleX = page.scaleY = inFeet;
 }
 
+namespace {
+constexpr int32 kTickBand = 60;
+
+bool HasTicks(const FSheetView& view) {
+    return view.kind != FSheetView::kPerspective && !(std::fabs(view.twist) > 1.0e-7);
+}
+}  // namespace
+
+gdi::RECT SheetDrawingArea(const FSheetView& view, const gdi::RECT& rect,
+                           const FPageLocator& page) {
+    gdi::RECT area = rect;
+    if (HasTicks(view)) {
+        if (page.leftColumn) area.left += kTickBand;
+        if (page.bottomRow) area.bottom -= kTickBand;
+    }
+    return area;
+}
+
 void PrintDrawingSheet(int16 units, const FSheetView& view, gdi::TDC& dc, const gdi::RECT& rect,
                        const FKXPoint& worldMin, const FKXPoint& worldMax,
                        const FPreferences& preferences, FPageLocator& page) {
@@ -215,13 +233,10 @@ void PrintDrawingSheet(int16 units, const FSheetView& view, gdi::TDC& dc, const 
     ChooseScaleBarLength(page, worldMin, worldMax, units);
     const bool perspective = view.kind == FSheetView::kPerspective;
     const bool rotated = std::fabs(view.twist) > 1.0e-7;
-    const bool ticks = !perspective && !rotated;
+    const bool ticks = HasTicks(view);
     const int32 left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
-    int32 x0 = left, y0 = bottom;
-    if (ticks) {
-        if (page.leftColumn) x0 += 60;
-        if (page.bottomRow) y0 -= 60;
-    }
+    const gdi::RECT area = SheetDrawingArea(view, rect, page);
+    const int32 x0 = area.left, y0 = area.bottom;
 
     const gdi::HPEN thin = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
     const gdi::HPEN thick = gdi::CreatePen(gdi::PS_SOLID, 3, gdi::RGB(0, 0, 0));

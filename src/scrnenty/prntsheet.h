@@ -51,6 +51,11 @@ struct FSheetView {
     std::string runTitle;
 };
 
+// The part of the page rectangle the sheet leaves to the drawing: plan drawings give up a band
+// along the left edge of the left column's pages and along the bottom of the bottom row's to
+// the coordinate ticks and their labels.
+gdi::RECT SheetDrawingArea(const FSheetView& view, const gdi::RECT& rect, const FPageLocator& page);
+
 // Draws the sheet over the drawing already drawn into the rectangle of the device context:
 // world minimum and maximum are the points the rectangle's lower-left and upper-right corners
 // show; units are the run's (1 metric).

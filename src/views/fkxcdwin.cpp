@@ -224,6 +224,30 @@ void FKXCADWindow::ApplyCorners(bool retarget) {
     NoteMappingChange();
 }
 
+namespace {
+// A size below the minimum zoom opened to it around its centre.
+void OpenTo(float32 size, float32& low, float32& high) {
+    if (high - low >= size) return;
+    const float32 centre = (low + high) / 2;
+    low = centre - size / 2;
+    high = centre + size / 2;
+}
+}  // namespace
+
+void FKXCADWindow::FitExtents(FKXPoint& lower, FKXPoint& upper) {
+    const float32 dx = std::fabs(upper.x - lower.x) * kFitMargin;
+    const float32 dy = std::fabs(upper.y - lower.y) * kFitMargin;
+    const float32 dz = std::fabs(upper.z - lower.z) * kFitMargin;
+    lower = {lower.number, lower.x - dx, lower.y - dy, lower.z - dz};
+    upper = {upper.number, upper.x + dx, upper.y + dy, upper.z + dz};
+    if (upper.x - lower.x < kMinimumFit && upper.y - lower.y < kMinimumFit) {
+        OpenTo(kMinimumFit, lower.x, upper.x);
+        OpenTo(kMinimumFit, lower.y, upper.y);
+    }
+    OpenTo(static_cast<float32>(kMinimumZoom), lower.x, upper.x);
+    OpenTo(static_cast<float32>(kMinimumZoom), lower.y, upper.y);
+}
+
 void FKXCADWindow::ZoomToBox(const FKXPoint& lower, const FKXPoint& upper) {
     if (!viewportReady_) return;
     if (std::fabs(lower.x - upper.x) < kMinimumZoom ||
@@ -263,6 +287,8 @@ bool FKXCADWindow::TMapping::SameAs(const TMapping& o) const {
 
 void FKXCADWindow::NoteMappingChange() {
     mapping_ = CurrentMapping();
+    mapping_.invertible =
+        mapping_.viewport && KX_GETINVERSEMATRIX3D(&mapping_.matrix, &mapping_.inverse) == 0;
     // 0 means "keep nothing".
     if (++mappingStamp_ == 0) mappingStamp_ = 1;
 }
@@ -280,14 +306,52 @@ bool FKXCADWindow::WorldToDevice(const KX_PNT_3D& point, int32& x, int32& y) {
     return true;
 }
 
+// WorldToDevice backwards: device to viewport coordinates (the vertical factor and the flip
+// within the device viewport undone), the offsets and scale taken off, the projection undone
+// at the view's depth (the eye distance, where the target lies), and the eye coordinates
+// turned back into the world by the inverse view matrix, twist and tilt included.
+bool FKXCADWindow::DeviceToView(double x, double y, KX_PNT_3D& world, bool relative) {
+    if (!viewportReady_ || !screen_ || !viewport_) return false;
+    // The print code and the views' own turns change the viewport behind the window's back.
+    CheckMappingStamp();
+    const TMapping& m = mapping_;
+    if (!m.invertible || !(m.scale != 0)) return false;
+    const double factor = m.verticalFactor;
+    if (factor != 1.0 && factor != 0.0) y /= factor;
+    const double vx = x - m.left;
+    const double vy = static_cast<double>(m.top) + m.bottom - y;
+    const double depth = m.matrix.m[3][2];
+    const KX_PNT_3D eye{(vx - m.xOffset) / m.scale * depth, (vy - m.yOffset) / m.scale * depth,
+                        depth};
+    KX_TRANSFORMPNT3D(&m.inverse, &eye, &world);
+    if (!relative) {
+        world.x += m.target.x;
+        world.y += m.target.y;
+        world.z += m.target.z;
+    }
+    return std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z);
+}
+
 bool FKXCADWindow::DeviceToWorld(int32 x, int32 y, FKXPoint& world) {
-    if (!viewportReady_ || !screen_) return false;
-    screen_->currentViewport = viewportIndex_;
-    double wx = 0, wy = 0;
-    if (KX_GET_WORLD_PNT(screen_, x, y, &wx, &wy) != 0) return false;
-    world.x = static_cast<float32>(wx);
-    world.y = static_cast<float32>(wy);
+    KX_PNT_3D w;
+    if (!DeviceToView(x, y, w)) return false;
+    world.x = static_cast<float32>(w.x);
+    world.y = static_cast<float32>(w.y);
     world.z = 0;
+    return true;
+}
+
+bool FKXCADWindow::DeviceRectToWorldBox(const TPoint& a, const TPoint& b, FKXPoint& lower,
+                                        FKXPoint& upper) {
+    KX_PNT_3D p, q, across, down;
+    if (!DeviceToView(a.x, a.y, p) || !DeviceToView(b.x, b.y, q) ||
+        !DeviceToView(b.x, a.y, across) || !DeviceToView(a.x, b.y, down))
+        return false;
+    const double cx = (p.x + q.x) / 2, cy = (p.y + q.y) / 2;
+    const double hw = std::hypot(across.x - p.x, across.y - p.y) / 2;
+    const double hh = std::hypot(down.x - p.x, down.y - p.y) / 2;
+    lower = {0, static_cast<float32>(cx - hw), static_cast<float32>(cy - hh), 0};
+    upper = {0, static_cast<float32>(cx + hw), static_cast<float32>(cy + hh), 0};
     return true;
 }
 
@@ -311,11 +375,7 @@ void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
             lower = keptLower;
             upper = keptUpper;
         } else {
-            const float32 dx = (upper.x - lower.x) * kFitMargin;
-            const float32 dy = (upper.y - lower.y) * kFitMargin;
-            const float32 dz = (upper.z - lower.z) * kFitMargin;
-            lower = {lower.number, lower.x - dx, lower.y - dy, lower.z - dz};
-            upper = {upper.number, upper.x + dx, upper.y + dy, upper.z + dz};
+            FitExtents(lower, upper);
         }
         keepView_ = 0;
         ZoomToBox(lower, upper);
@@ -461,7 +521,7 @@ bool EntityBox(int16 type, const KX_ENTITY& e, TEntityBox& box) {
 // The world window of the painted rectangle: its corners taken back through the view once,
 // so that each entity is tested by its world box. Only a view straight down (turned or not)
 // maps the depth to a plain magnification about the target; any other leaves culling off.
-bool FKXCADWindow::MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& w) const {
+bool FKXCADWindow::MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& w) {
     if (!viewportReady_ || !screen_ || !viewport_ || screen_->inBlock ||
         screen_->verticalFactor != 1.0)
         return false;
@@ -476,8 +536,8 @@ bool FKXCADWindow::MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& w) const
     if (std::fabs(m[0][2]) > kFlat || std::fabs(m[1][2]) > kFlat || std::fabs(m[2][0]) > kFlat ||
         std::fabs(m[2][1]) > kFlat || std::fabs(m[3][0]) > kFlat || std::fabs(m[3][1]) > kFlat)
         return false;
-    const double depth = m[3][2], det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
-    if (!(std::fabs(depth) > 0) || !(std::fabs(det) > 0) || !(st.scale > 0)) return false;
+    const double depth = m[3][2];
+    if (!(std::fabs(depth) > 0) || !(st.scale > 0)) return false;
     // Pens, point handles and the rounding to whole pixels reach a few pixels past the
     // points; the margin keeps their edges.
     constexpr double kMargin = 8;
@@ -486,18 +546,15 @@ bool FKXCADWindow::MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& w) const
     bool first = true;
     for (const double x : xs)
         for (const double y : ys) {
-            // Device to viewport coordinates, to the projection, then to the world at the
-            // target's depth (relative to the target).
-            const double u = (x - st.left - st.xOffset) / st.scale * depth;
-            const double v = (st.top + st.bottom - y - st.yOffset) / st.scale * depth;
-            const double rx = (u * m[1][1] - v * m[1][0]) / det;
-            const double ry = (v * m[0][0] - u * m[0][1]) / det;
+            // The world at the target's depth, relative to the target.
+            KX_PNT_3D r;
+            if (!DeviceToView(x, y, r, true)) return false;
             if (first) {
-                w.x0 = w.x1 = rx, w.y0 = w.y1 = ry;
+                w.x0 = w.x1 = r.x, w.y0 = w.y1 = r.y;
                 first = false;
             } else {
-                w.x0 = std::min(w.x0, rx), w.x1 = std::max(w.x1, rx);
-                w.y0 = std::min(w.y0, ry), w.y1 = std::max(w.y1, ry);
+                w.x0 = std::min(w.x0, r.x), w.x1 = std::max(w.x1, r.x);
+                w.y0 = std::min(w.y0, r.y), w.y1 = std::max(w.y1, r.y);
             }
         }
     w.target = st.target;
@@ -752,12 +809,8 @@ void FKXCADWindow::EvLButtonUp(uint32 keys, const TPoint& point) {
         SetCursor(TCursorId::Arrow);
         if (point.x != press_.x && point.y != press_.y) {
             if (mouseMode_ == kModeZoom) {
-                FKXPoint a, b;
-                if (DeviceToWorld(press_.x, press_.y, a) && DeviceToWorld(point.x, point.y, b)) {
-                    const FKXPoint lower{0, std::min(a.x, b.x), std::min(a.y, b.y), 0};
-                    const FKXPoint upper{0, std::max(a.x, b.x), std::max(a.y, b.y), 0};
-                    ZoomToBox(lower, upper);
-                }
+                FKXPoint lower, upper;
+                if (DeviceRectToWorldBox(press_, point, lower, upper)) ZoomToBox(lower, upper);
             } else if (mouseMode_ == kModeSelect) {
                 const FKXPoint lower{0, static_cast<float32>(std::min(press_.x, point.x)),
                                      static_cast<float32>(std::min(press_.y, point.y)), 0};

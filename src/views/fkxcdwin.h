@@ -44,8 +44,13 @@ public:
     uint32 GetMappingStamp() override { return viewportReady_ ? mappingStamp_ : 0; }
     void CheckMappingStamp() override;
 
-    // Device point to world (z 0); false before set-up.
+    // Device point to world (z 0) through the inverse of the view WorldToDevice uses, so that
+    // a turned or tilted view answers the point under the cursor; false before set-up.
     bool DeviceToWorld(int32 x, int32 y, FKXPoint& world);
+    // The world rectangle a device rectangle shows, along the screen's axes (in a turned view
+    // its sides lie along the turned axes): its centre is the world point under the
+    // rectangle's centre. False before set-up.
+    bool DeviceRectToWorldBox(const TPoint& a, const TPoint& b, FKXPoint& lower, FKXPoint& upper);
     // Shows the world rectangle; refused with "Zoom Error" when below 3.0 in x or y.
     void ZoomToBox(const FKXPoint& lower, const FKXPoint& upper);
     // Moves the drawing on the screen by the vector from..to (world); no size check.
@@ -88,6 +93,12 @@ public:
     bool IsViewportReady() const { return viewportReady_ != 0; }
     // The next set-up keeps the current corners instead of fitting the drawing.
     void KeepView() { keepView_ = 1; }
+    // The drawing's extents as a view shows them whole: 0.05 of each size added on every
+    // side. A drawing smaller than kMinimumFit feet either way (one receiver, objects all at
+    // one point) opens to that size around its centre, so that it shows at a readable scale;
+    // objects on one line open across it to the minimum zoom size.
+    static void FitExtents(FKXPoint& lower, FKXPoint& upper);
+    static constexpr float32 kMinimumFit = 100.0f;
     // Set-up happens again at the next paint (after the drawing data was replaced); the
     // selection, whose entities go with the drawing data, is emptied.
     void ResetViewport();
@@ -174,13 +185,19 @@ private:
         KX_PNT_3D target{0, 0, 0};
         double depthFactor = 0;
     };
-    bool MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& window) const;
+    bool MakeWorldWindow(const gdi::RECT& rect, TWorldWindow& window);
     static bool LiesOutside(int16 type, const KX_ENTITY& entity, const TWorldWindow& window);
     // Draws the data area's entities into the context already handed to the library.
     void DrawEntitiesInView(KX_DATA_AREA* area, const gdi::RECT& rect);
-    // What WorldToDevice depends on, to notice any change of the mapping.
+    // The world point a device point shows at the view's depth (the target's plane), through
+    // the inverse view matrix; relative = true leaves the target out.
+    bool DeviceToView(double x, double y, KX_PNT_3D& world, bool relative = false);
+    // What WorldToDevice depends on, to notice any change of the mapping, with the inverse of
+    // its view matrix that takes device points back.
     struct TMapping {
         KX_MATRIX_3D matrix{};
+        KX_MATRIX_3D inverse{};
+        bool invertible = false;
         KX_PNT_3D target{0, 0, 0};
         double scale = 0, xOffset = 0, yOffset = 0, verticalFactor = 0;
         int32 left = 0, top = 0, bottom = 0;

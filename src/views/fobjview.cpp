@@ -22,8 +22,6 @@ namespace vek {
 namespace {
 constexpr const char* kModule = "FOBJVIEW";
 constexpr float32 kClickTolerance = 20.0f;
-constexpr float32 kFullViewMargin = 0.05f;
-constexpr float32 kMinimumView = 3.0f;
 
 FInputDialogOpener& OpenerSlot() {
     static FInputDialogOpener opener;
@@ -44,14 +42,6 @@ T* Load(const R& ref, int line) {
         return nullptr;
     }
     return object;
-}
-
-// A width or height of 0 is opened to the minimum zoom size around the objects.
-void OpenToMinimum(float32& low, float32& high) {
-    if (high - low >= kMinimumView) return;
-    const float32 centre = (low + high) / 2;
-    low = centre - kMinimumView / 2;
-    high = centre + kMinimumView / 2;
 }
 }  // namespace
 
@@ -502,14 +492,7 @@ void FObjectView::CmShowHide() {
 void FObjectView::FullView() {
     if (!theZORKXData) return;
     FKXPoint lower = theZORKXData->GetMin(), upper = theZORKXData->GetMax();
-    const float32 dx = std::fabs(upper.x - lower.x) * kFullViewMargin;
-    const float32 dy = std::fabs(upper.y - lower.y) * kFullViewMargin;
-    const float32 dz = std::fabs(upper.z - lower.z) * kFullViewMargin;
-    lower = {lower.number, lower.x - dx, lower.y - dy, lower.z - dz};
-    upper = {upper.number, upper.x + dx, upper.y + dy, upper.z + dz};
-    // One receiver, or objects on one line, still show: the minimum around them.
-    OpenToMinimum(lower.x, upper.x);
-    OpenToMinimum(lower.y, upper.y);
+    FitExtents(lower, upper);
     ZoomToBox(lower, upper);
     Invalidate();
 }

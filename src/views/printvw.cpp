@@ -1,6 +1,7 @@
 // printvw.cpp — the printing of a graphic view: its page layout from the run's print scale,
 // the printer's paper and the print margins, each page zoomed to and painted with its sheet,
 // and the view as it was afterwards.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -143,25 +144,54 @@ int16 FObjectView::LayOutPrintPages(const TDevMode& devMode) {
     return count;
 }
 
+namespace {
+
+// The world rectangle that, zoomed to the whole page rectangle, shows the visible rectangle
+// whole and centred inside the part of the page the sheet leaves to the drawing.
+void FitIntoDrawingArea(const gdi::RECT& rect, const gdi::RECT& area, FKXPoint& lower,
+                        FKXPoint& upper) {
+    const double pageWidth = rect.right - rect.left, pageHeight = rect.bottom - rect.top;
+    const double areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    const double w = std::fabs(double(upper.x) - lower.x), h = std::fabs(double(upper.y) - lower.y);
+    if (!(areaWidth > 0) || !(areaHeight > 0) || !(w > 0) || !(h > 0)) return;
+    if (areaWidth == pageWidth && areaHeight == pageHeight) return;
+    // Device units per foot.
+    const double s = std::min(areaWidth / w, areaHeight / h);
+    // The page's centre lies this far right of and above the area's (device units, y up).
+    const double dx = (rect.left + rect.right - area.left - area.right) / 2.0;
+    const double dy = (area.top + area.bottom - rect.top - rect.bottom) / 2.0;
+    const double cx = (double(lower.x) + upper.x) / 2 + dx / s;
+    const double cy = (double(lower.y) + upper.y) / 2 + dy / s;
+    const double hw = pageWidth / s / 2, hh = pageHeight / s / 2;
+    lower.x = static_cast<float32>(cx - hw), lower.y = static_cast<float32>(cy - hh);
+    upper.x = static_cast<float32>(cx + hw), upper.y = static_cast<float32>(cy + hh);
+}
+
+}  // namespace
+
 void FObjectView::PrintInRect(gdi::TDC& dc, bool erase, const gdi::RECT& rect, int16 page) {
     // Page numbers outside the layout print nothing (0 would be before the first page).
     if (!theZORKXData || page < 1 || page > static_cast<int>(pageLayout_.size())) return;
     FPageLocator& locator = pageLayout_[page - 1];
-    ZoomToBox(locator.lower, locator.upper);
-    Paint(dc, erase, rect);
-    // Held for this call only.
-    PtHolder<FPreferences> held(GetZORDocument().GetPreferences());
-    const FPreferences* preferences = held.get();
-    if (!preferences) return;
-    FKXPoint worldMin, worldMax;
-    if (!DeviceToWorld(rect.left, rect.bottom, worldMin) ||
-        !DeviceToWorld(rect.right, rect.top, worldMax))
-        return;
     FSheetView view;
     view.kind = SheetKind(GetViewKind());
     view.name = GetViewName();
     view.twist = GetTwist();
     view.runTitle = GetZORDocument().GetTitle();
+    FKXPoint lower = locator.lower, upper = locator.upper;
+    // Fitted to the page, nothing of the visible drawing may go under the sheet's bands.
+    if (!locator.scaled)
+        FitIntoDrawingArea(rect, SheetDrawingArea(view, rect, locator), lower, upper);
+    ZoomToBox(lower, upper);
+    Paint(dc, erase, rect);
+    // Held for this call only.
+    PtHolder<FPreferences> held(GetZORDocument().GetPreferences());
+    const FPreferences* preferences = held.get();
+    if (!preferences) return;
+    // The page's world lengths along its own edges, in a turned view too.
+    FKXPoint worldMin, worldMax;
+    if (!DeviceRectToWorldBox({rect.left, rect.bottom}, {rect.right, rect.top}, worldMin, worldMax))
+        return;
     PrintDrawingSheet(GetUnitSystem(), view, dc, rect, worldMin, worldMax, *preferences, locator);
 }
 

@@ -290,6 +290,8 @@ TEST_F(ObjectViews, CursorPositionInTheRunsUnits) {
     EXPECT_NEAR(world.x * 0.3048, 304.8, 1.0);
 }
 
+// One receiver alone, on opening and after (Recalculate) Full View: a 100 ft square around it
+// at least, its small black square in the middle of white paper.
 TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
     SampleStudy study;
     study.units = 0;
@@ -300,13 +302,31 @@ TEST_F(ObjectViews, FullViewOfOneReceiverShowsTheMinimumAroundIt) {
     OpenRun(WriteRun("alone", study));
     FPlanView* view = FindView<FPlanView>();
     ASSERT_NE(view, nullptr);
-    Picture(view);
-    boxes_->Clear();
+    const auto shows = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage picture = Picture(view);
+        Save(picture, (std::string("full-view-one-receiver-") + when + ".png").c_str());
+        EXPECT_TRUE(boxes_->Boxes().empty());
+        const FKXPoint lower = view->GetLowerCorner(), upper = view->GetUpperCorner();
+        EXPECT_GE(upper.x - lower.x, FKXCADWindow::kMinimumFit);
+        EXPECT_GE(upper.y - lower.y, FKXCADWindow::kMinimumFit);
+        EXPECT_LE(std::min(upper.x - lower.x, upper.y - lower.y), 1.2f * FKXCADWindow::kMinimumFit);
+        // The drawing data gives a drawing without size 10 ft of its own, up and to the right.
+        EXPECT_NEAR((upper.x + lower.x) / 2, 500, 10);
+        EXPECT_NEAR((upper.y + lower.y) / 2, 500, 10);
+        int black = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (IsBlack(picture.pixel(x, y))) ++black;
+        EXPECT_GT(black, 0);
+        EXPECT_LT(black, picture.width() * picture.height() / 20);
+        EXPECT_TRUE(IsBlack(picture.pixel(At(view, 500, 500))));
+    };
+    shows("opened");
+    EXPECT_TRUE(view->EvCommand(kCmFullView));
+    shows("full");
     EXPECT_TRUE(view->EvCommand(kCmRecalcFullView));
-    EXPECT_TRUE(boxes_->Boxes().empty());
-    EXPECT_GE(view->GetUpperCorner().x - view->GetLowerCorner().x, 3.0f);
-    EXPECT_GE(view->GetUpperCorner().y - view->GetLowerCorner().y, 3.0f);
-    EXPECT_NEAR((view->GetUpperCorner().x + view->GetLowerCorner().x) / 2, 500, 0.01);
+    shows("recalculated");
 }
 
 // Entities wholly outside the view are left out of a paint: the picture is the same to the bit

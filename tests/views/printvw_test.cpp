@@ -338,6 +338,73 @@ TEST_F(Printing, EachPageIsPaintedWithItsSheetAndTheViewIsRestoredAfterwards) {
     EXPECT_EQ(view_->GetUpperCorner().y, upper.y);
 }
 
+// Fit to Page prints the whole visible drawing: the sample as the view opened on it, on a
+// portrait page, keeps the contour zone's west edge (x = -100 ft) clear of the band of tick
+// labels along the left, and its south edge above the band along the bottom.
+class FitToPage : public ProgramViews {
+protected:
+    void SetUp() override {
+        ProgramViews::SetUp();
+        WriteIni("[VEK]\nMasterDictionary=VEKDICT\nDiskSpaceCheck=NO\nHMARGIN=1\nVMARGIN=1.0\n");
+        OpenRun(WriteRun("fit", SampleRunOfEveryKind()));
+        view_ = FindView<FPlanView>();
+        ASSERT_NE(view_, nullptr);
+        Picture(view_);
+        FPreferences* preferences = Doc()->GetPreferences();
+        ASSERT_NE(preferences, nullptr);
+        preferences->SetFitToPage(1);
+        EXPECT_EQ(preferences->Store(), PtOK);
+        preferences->Release();
+        boxes_->Clear();
+    }
+    FPlanView* view_ = nullptr;
+};
+
+TEST_F(FitToPage, TheWholeVisibleDrawingLiesBesideTheTickBands) {
+    ASSERT_TRUE(view_->EvCommand(kCmFullView));
+    const FKXPoint lower = view_->GetLowerCorner(), upper = view_->GetUpperCorner();
+    ASSERT_LT(lower.x, -100);
+    ASSERT_EQ(view_->LayOutPrintPages(Letter()), 1);
+    // A letter page at screen resolution, as the printout sizes the window.
+    view_->GetHandle()->resize(816, 1056);
+    QApplication::processEvents();
+    ASSERT_EQ(view_->GetHandle()->size(), QSize(816, 1056));
+    QImage page(816, 1056, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        gdi::TQtImageDC dc(page);
+        view_->PrintInRect(dc, true, {0, 0, 816, 1056}, 1);
+    }
+    Save(page, "plan-view-fit-to-page.png");
+    // The visible rectangle lies whole between the bands and the page's other edges.
+    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(view_->WorldToDevice({lower.x, lower.y, 0}, x0, y0));
+    ASSERT_TRUE(view_->WorldToDevice({upper.x, upper.y, 0}, x1, y1));
+    EXPECT_GE(x0, 60);
+    EXPECT_LE(x1, 816);
+    EXPECT_GE(y1, 0);
+    EXPECT_LE(y0, 1056 - 60);
+    // Centred in what the bands leave.
+    EXPECT_LE(std::abs((x0 + x1) - (60 + 816)), 2);
+    // The zone's west edge is drawn, from its south to its north corner.
+    int32 west = 0, south = 0, north = 0, dummy = 0;
+    ASSERT_TRUE(view_->WorldToDevice({-100, -250, 0}, west, south));
+    ASSERT_TRUE(view_->WorldToDevice({-100, 500, 0}, dummy, north));
+    EXPECT_GT(west, 60);
+    int drawn = 0, rows = 0;
+    for (int y = north + 3; y < south - 3; ++y, ++rows) {
+        bool ink = false;
+        for (int x = west - 1; x <= west + 1; ++x)
+            if (page.valid(x, y) && page.pixel(x, y) != qRgb(255, 255, 255)) ink = true;
+        if (ink) ++drawn;
+    }
+    EXPECT_GT(rows, 100);
+    EXPECT_GT(drawn, rows * 9 / 10);
+    view_->EndPrinting();
+    EXPECT_EQ(view_->GetLowerCorner().x, lower.x);
+    EXPECT_EQ(view_->GetUpperCorner().x, upper.x);
+}
+
 // The plan view of the sample run printed for real through the program's printout: a PDF of as
 // many pages as the layout answered, and the last page drawn into a picture with its title
 // block on white inside a thick outline.
