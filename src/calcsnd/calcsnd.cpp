@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calcsnd/calcdebg.h"
+#include "calcsnd/calcpool.h"
 #include "calcsnd/emit.h"
 #include "calcsnd/energy.h"
 #include "calcsnd/inputchk.h"
@@ -52,8 +53,6 @@ constexpr const char* kCaption = "Calculate Sound";
 constexpr uint32 kResultsValid = 26072;
 constexpr uint32 kNoReceivers = 26111;
 constexpr int16 kVehicleTypes = 9;
-// More threads than this gain nothing on the machines a run is calculated on.
-constexpr int kMaxWorkers = 64;
 
 bool IsListStatusError(int16 st) { return st != PtOK && st != kEndOfSet; }
 
@@ -299,7 +298,7 @@ struct FPerturbationOutcome {
 };
 
 // What the calculation of one receiver hands to the thread that stores it.
-struct FReceiverOutcome {
+struct FReceiverOutcome : FCarriedOutcome {
     // Complete: results to store. Discarded: stopped by Cancel, nothing to
     // store. Failed: a database failure (shown) ends the calculation.
     // StoreFailed: a result could not be kept (shown); the calculation ends
@@ -312,76 +311,39 @@ struct FReceiverOutcome {
     std::vector<FPerturbationOutcome> perturbations;
     std::string emission;  // the emission diagnostics of the receiver
     int debugFlushes = 0;
-    // The engine's carried band 7 the receiver started with, and how it left it.
-    float32 carryAtStart[2][kSourceHeights] = {};
-    ZORAcousticTriangle::Carry carry;
+
+    bool Complete() const { return kind == Kind::Complete; }
 };
 
-bool SameCarry(const float32 (&a)[2][kSourceHeights], const float32 (&b)[2][kSourceHeights]) {
-    return std::memcmp(a, b, sizeof a) == 0;
-}
-
-// The run as a worker sees it: a copy of the run's database, read on the
-// worker's thread alone.
-class FCopiedRun : public FRun {
-public:
-    explicit FCopiedRun(FRun& run) : units_(run.GetUnits()), title_(run.GetRunTitle()) {}
-
-    int16 Open(PtBase& source) {
-        db_.Connect();
-        return db_.OpenCopy(source);
-    }
-    PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
-    FPreferences* GetPreferences() override { return First<FPreferences>(); }
-    FEmission* GetEmission() override { return First<FEmission>(); }
-    int16 GetUnits() const override { return units_; }
-    const std::string& GetRunTitle() const override { return title_; }
-    bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
-    void ResumeTransaction() override {}
-    void NotifyRunViews(int) override {}
-
-private:
-    // The run's own object, made by the run before the copy was taken.
-    template <class T>
-    T* First() {
-        PtAllSet<T> set(&db_);
-        T* object = nullptr;
-        return set.Get(object, 0, PtSTART) == PtOK ? object : nullptr;
-    }
-
-    PtBase db_;
-    int16 units_;
-    std::string title_;
+// A receiver to calculate: the receiver and the point it stands at.
+struct FReceiverJob {
+    PtObjectId receiver = kNoObject, point = kNoObject;
 };
 
-class FReceiverPool;
+using FLevelPool = FReceiverPool<FReceiverJob, FReceiverOutcome>;
 
 // One worker: its own copy of the run, lists, engine, noise manager and
 // calculation context, calculating whole receivers.
-class FReceiverWorker {
+class FSoundLevelWorker : public FReceiverWorker<FLevelPool> {
 public:
-    FReceiverWorker(FReceiverPool& pool, int index) : pool_(pool), index_(index) {}
+    using FReceiverWorker::FReceiverWorker;
     // On the thread that owns the run, before the worker starts. False after a
     // failure (shown).
     bool SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace);
-    void SetContext(const FCalcContext& context) { context_.emplace(context); }
-    void Run(std::stop_token stop);
     // On the owning thread once the worker has ended: the engine first.
     void End();
 
+protected:
+    ZORAcousticTriangle& Engine() override { return *engine_; }
+    void Calculate(const FReceiverJob& job, FReceiverOutcome& out) override;
+
 private:
-    void Calculate(PtObjectId receiverId, PtObjectId pointId, FReceiverOutcome& out);
     FReceiverOutcome::Kind CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint,
                                              FReceiverOutcome& out);
-    void Status(const std::string& text);
-    bool Stopped();
+    bool Stopped() { return StopRequested() || Context().calcBreakCancelled; }
 
-    FReceiverPool& pool_;
-    const int index_;
     TWindow* window_ = nullptr;
-    std::unique_ptr<FCopiedRun> run_;
     PtBase* db_ = nullptr;
-    std::optional<FCalcContext> context_;
     std::unique_ptr<FResourceString> strings_;
     std::optional<FFreeEnergyList> energies_;
     std::optional<FLegList> legs_;
@@ -390,110 +352,30 @@ private:
     std::optional<FNoiseManager> noise_;
     bool emission_ = false;
     std::ostringstream emit_;
-    std::stop_token stop_;
-    long lastJob_ = -2;
 };
 
-// The receivers handed out to the workers in order and taken back in order:
-// the thread that owns the run stores each one's results, shows the boxes of
-// the receiver it waits for and polls the progress dialog; the workers never
-// touch the run, the dialog or a box.
-class FReceiverPool {
-public:
-    struct Job {
-        PtObjectId receiver = kNoObject, point = kNoObject;
-        bool forced = false;  // started with the carry given, not guessed
-        float32 carry[2][kSourceHeights] = {};
-        int worker = -1;
-        std::optional<FReceiverOutcome> outcome;
-    };
-    struct Box {
-        long job;
-        TWindow* owner;
-        std::string text, caption;
-        unsigned flags;
-        std::optional<int> answer;
-    };
-
-    std::mutex mutex;
-    std::condition_variable changed;  // a job ended, a box was asked or answered
-    std::vector<Job> jobs;
-    std::deque<long> queue;  // jobs still to start, the next first
-    std::list<Box> boxes;
-    std::vector<std::string> status;  // each worker's last progress text
-    // The carried band 7 after the last receiver stored: exact for the next one.
-    float32 storedCarry[2][kSourceHeights] = {};
-    long storedUpTo = -1;
-
-    // Called by a worker: the next job, waiting for one; -1 once stopped.
-    long Take(std::stop_token& stop, int worker) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop.stop_requested() || !queue.empty(); });
-        if (stop.stop_requested()) return -1;
-        const long job = queue.front();
-        queue.pop_front();
-        jobs[job].worker = worker;
-        return job;
-    }
-    void Done(long job, FReceiverOutcome outcome) {
-        {
-            std::lock_guard lock(mutex);
-            jobs[job].outcome = std::move(outcome);
-        }
-        changed.notify_all();
-    }
-    // A worker's box, answered by the owning thread when its receiver is the
-    // one waited for; Cancel once the workers are stopping.
-    int Ask(long job, std::stop_token& stop, TWindow* owner, const std::string& text,
-            const std::string& caption, unsigned flags) {
-        std::unique_lock lock(mutex);
-        auto box = boxes.insert(boxes.end(), Box{job, owner, text, caption, flags, {}});
-        changed.notify_all();
-        changed.wait(lock, [&] { return box->answer.has_value() || stop.stop_requested(); });
-        const int answer = box->answer.value_or(IDCANCEL);
-        boxes.erase(box);
-        return answer;
-    }
-};
-
-// A worker's boxes go to the pool.
-class FForwardedBoxes : public MessageBoxHandler {
-public:
-    FForwardedBoxes(FReceiverPool& pool, std::stop_token& stop, const long& job)
-        : pool_(pool), stop_(stop), job_(job) {}
-    int Show(TWindow* owner, const std::string& text, const std::string& caption,
-             unsigned flags) override {
-        return pool_.Ask(job_, stop_, owner, text, caption, flags);
-    }
-
-private:
-    FReceiverPool& pool_;
-    std::stop_token& stop_;
-    const long& job_;
-};
-
-bool FReceiverWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace) {
+bool FSoundLevelWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace) {
     window_ = op.Window();
-    run_ = std::make_unique<FCopiedRun>(op.Run());
-    if (const int16 st = run_->Open(*op.Run().GetDatabase()); st != PtOK) {
+    if (const int16 st = OpenCopy(op.Run()); st != PtOK) {
         ReportDBError(window_, st, kModule, __LINE__);
         return false;
     }
-    db_ = run_->GetDatabase();
+    FCopiedRun* run = CopiedRun();
+    db_ = run->GetDatabase();
     strings_ = std::make_unique<FResourceString>(&ApplicationModule(), 100);
     engine_ = CreateAcousticTriangle(window_, preferences, trace, op.Context().useTracingEngine);
     if (!engine_) return false;  // told: a calculation must not run on without attenuations
     // The lists read the run while they are made: on this thread, where a
     // failure can be shown.
-    energies_.emplace(run_.get(), strings_.get(), 0);
+    energies_.emplace(run, strings_.get(), 0);
     legs_.emplace(db_, window_, strings_.get());
-    packages_.emplace(run_.get(), strings_.get(), window_);
-    noise_.emplace(run_.get());
+    packages_.emplace(run, strings_.get(), window_);
+    noise_.emplace(run);
     emission_ = GetDiagnosticsEmission() != 0;
     return true;
 }
 
-void FReceiverWorker::End() {
+void FSoundLevelWorker::End() {
     engine_.reset();
     if (noise_) noise_->Reset();
     if (energies_) energies_->Clear();
@@ -502,59 +384,16 @@ void FReceiverWorker::End() {
     energies_.reset();
     noise_.reset();
     if (db_) DeleteRunTimeObjects(db_);
-    run_.reset();
+    CloseCopy();
 }
 
-void FReceiverWorker::Status(const std::string& text) {
-    std::lock_guard lock(pool_.mutex);
-    pool_.status[index_] = text;
-}
-
-bool FReceiverWorker::Stopped() { return stop_.stop_requested() || context_->calcBreakCancelled; }
-
-void FReceiverWorker::Run(std::stop_token stop) {
-    stop_ = stop;
-    long job = -1;
-    FForwardedBoxes boxes(pool_, stop_, job);
-    ScopedThreadMessageBoxes boxesInForce(boxes);
-    FCalcContextScope inForce(*context_);
-    for (;;) {
-        job = pool_.Take(stop_, index_);
-        if (job < 0) return;
-        PtObjectId receiver, point;
-        float32 carry[2][kSourceHeights];
-        {
-            std::lock_guard lock(pool_.mutex);
-            FReceiverPool::Job& j = pool_.jobs[job];
-            receiver = j.receiver;
-            point = j.point;
-            // The engine's own carry is exact after the receiver before this
-            // one; otherwise the last one stored is the best guess. A guess
-            // that the receiver reads is checked when it is stored.
-            if (j.forced)
-                std::memcpy(carry, j.carry, sizeof carry);
-            else if (lastJob_ == job - 1)
-                std::memcpy(carry, engine_->GetCarry().band7, sizeof carry);
-            else
-                std::memcpy(carry, pool_.storedCarry, sizeof carry);
-        }
-        FReceiverOutcome outcome;
-        std::memcpy(outcome.carryAtStart, carry, sizeof carry);
-        engine_->StartCarry(carry);
-        Calculate(receiver, point, outcome);
-        outcome.carry = engine_->GetCarry();
-        lastJob_ = job;
-        pool_.Done(job, std::move(outcome));
-    }
-}
-
-void FReceiverWorker::Calculate(PtObjectId receiverId, PtObjectId pointId, FReceiverOutcome& out) {
-    context_->calcBreakCancelled = false;
+void FSoundLevelWorker::Calculate(const FReceiverJob& job, FReceiverOutcome& out) {
+    Context().calcBreakCancelled = false;
     PtObject* receiverObject = nullptr;
     PtObject* pointObject = nullptr;
-    int16 st = db_->Load(receiverId, receiverObject);
+    int16 st = db_->Load(job.receiver, receiverObject);
     PtHolder<PtObject> receiverHeld(receiverObject);
-    if (st == PtOK) st = db_->Load(pointId, pointObject);
+    if (st == PtOK) st = db_->Load(job.point, pointObject);
     PtHolder<PtObject> pointHeld(pointObject);
     auto* receiver = dynamic_cast<FReceiver*>(receiverObject);
     auto* point = dynamic_cast<FPoint*>(pointObject);
@@ -567,13 +406,13 @@ void FReceiverWorker::Calculate(PtObjectId receiverId, PtObjectId pointId, FRece
     emit_.str("");
     out.kind = CalculateReceiver(receiver, point, out);
     out.emission = emit_.str();
-    out.calcBreakCancelled = context_->calcBreakCancelled;
+    out.calcBreakCancelled = Context().calcBreakCancelled;
 }
 
 // Steps 7 and 8 for one receiver, and what step 9 stores.
-FReceiverOutcome::Kind FReceiverWorker::CalculateReceiver(FReceiver* receiver,
-                                                          FPoint* receiverPoint,
-                                                          FReceiverOutcome& out) {
+FReceiverOutcome::Kind FSoundLevelWorker::CalculateReceiver(FReceiver* receiver,
+                                                            FPoint* receiverPoint,
+                                                            FReceiverOutcome& out) {
     using Kind = FReceiverOutcome::Kind;
     FFreeEnergyList& energies = *energies_;
     FLegList& legs = *legs_;
@@ -683,7 +522,7 @@ FReceiverOutcome::Kind FReceiverWorker::CalculateReceiver(FReceiver* receiver,
                              << pertMan.GetCounter() << " (" << pertMan.GetCombinations()
                              << ") \n     " << segmentName;
                         Status(Cut(line.str(), 120));
-                        if (stop_.stop_requested()) break;
+                        if (StopRequested()) break;
                         pertMan.ApplySteps(current->intersects);
                         if (next) pertMan.ApplySteps(next->intersects);
                         engine_->SetSelectedPerturbableBarriers();
@@ -825,8 +664,7 @@ private:
     void StartWorkers();
     // The workers stop at their next poll; their receivers not yet complete
     // are left without results.
-    void Cancel();
-    void StopWorkers();
+    void Cancel() { pool_.Cancel(); }
 
     FLongRun& op_;
     TWindow* window_;
@@ -836,11 +674,9 @@ private:
     std::unique_ptr<debugstream> debug_;
     std::ostream* emit_ = nullptr;
     std::ostream* vertical_ = nullptr;
-    FReceiverPool pool_;
-    std::vector<std::unique_ptr<FReceiverWorker>> workers_;
-    std::vector<std::jthread> threads_;
+    FLevelPool pool_;
+    std::vector<std::unique_ptr<FSoundLevelWorker>> workers_;
     int32 counter_ = -1;
-    bool stopping_ = false;
 };
 
 bool FReceiverCalculation::SetUp() {
@@ -860,16 +696,11 @@ bool FReceiverCalculation::SetUp() {
 void FReceiverCalculation::StartWorkers() {
     // Every worker's engine is made here, one after the other: the tables all
     // engines read are built as the first is made.
-    long count = static_cast<long>(pool_.jobs.size());
-    int wanted = GetCalculationWorkers();
-    if (wanted <= 0) wanted = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // One trace file cannot take the lines of several engines at once.
-    if (vertical_) wanted = 1;
-    const int n = static_cast<int>(std::clamp<long>(count, 1, std::min(wanted, kMaxWorkers)));
+    const int n = vertical_ ? 1 : CalculationWorkerCount(static_cast<long>(pool_.jobs.size()));
     PtHolder<FPreferences> preferences(run_->GetPreferences());
-    pool_.status.assign(n, std::string());
     for (int i = 0; i < n; ++i) {
-        auto worker = std::make_unique<FReceiverWorker>(pool_, i);
+        auto worker = std::make_unique<FSoundLevelWorker>(pool_, i);
         if (!worker->SetUp(op_, preferences.get(), vertical_)) break;
         workers_.push_back(std::move(worker));
     }
@@ -903,12 +734,7 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
             Entry entry{receiver ? receiver->GetId() : kNoObject, receivers.Flag() == 1, -1};
             if (receiver && point && receiver->results_.IsEmpty() &&
                 queued.insert(entry.receiver).second) {
-                entry.job = static_cast<long>(pool_.jobs.size());
-                FReceiverPool::Job job;
-                job.receiver = entry.receiver;
-                job.point = point->GetId();
-                pool_.jobs.push_back(std::move(job));
-                pool_.queue.push_back(entry.job);
+                entry.job = pool_.Add(FReceiverJob{entry.receiver, point->GetId()});
             }
             entries.push_back(entry);
         }
@@ -926,9 +752,7 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
     if (!pool_.jobs.empty()) {
         StartWorkers();
         if (workers_.empty()) return std::nullopt;  // told
-        threads_.reserve(workers_.size());
-        for (auto& worker : workers_)
-            threads_.emplace_back([w = worker.get()](std::stop_token stop) { w->Run(stop); });
+        pool_.Start(workers_);
     }
 
     // A Cancel stops the workers; the receiver the dialog names and those
@@ -950,7 +774,7 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
                                       false) == kProgressCancel)
                 Cancel();
         }
-        if (stopping_) {
+        if (pool_.Stopping()) {
             stopped = true;
             break;
         }
@@ -975,70 +799,18 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
     return flag;
 }
 
-void FReceiverCalculation::Cancel() {
-    stopping_ = true;
-    {
-        // Under the lock, so that no worker misses the stop while it waits.
-        std::lock_guard lock(pool_.mutex);
-        for (auto& thread : threads_) thread.request_stop();
-    }
-    pool_.changed.notify_all();
-}
-
 bool FReceiverCalculation::WaitFor(long job, FReceiverOutcome& out) {
-    std::unique_lock lock(pool_.mutex);
-    for (;;) {
-        FReceiverPool::Job& j = pool_.jobs[job];
-        if (j.outcome) {
-            // A receiver that read the carried band 7 and was started with a
-            // guess other than the exact value is calculated again.
-            const bool guessed =
-                j.outcome->carry.read && !SameCarry(j.outcome->carryAtStart, pool_.storedCarry);
-            if (!guessed || j.outcome->kind != FReceiverOutcome::Kind::Complete) {
-                out = std::move(*j.outcome);
-                j.outcome.reset();
-                for (int p = 0; p < 2; ++p)
-                    for (int h = 0; h < kSourceHeights; ++h)
-                        if (!(out.carry.unwritten[p] & (1u << h)))
-                            pool_.storedCarry[p][h] = out.carry.band7[p][h];
-                return true;
-            }
-            j.outcome.reset();
-            j.forced = true;
-            j.worker = -1;
-            std::memcpy(j.carry, pool_.storedCarry, sizeof j.carry);
-            pool_.queue.push_front(job);
-            lock.unlock();
-            pool_.changed.notify_all();
-            lock.lock();
-            continue;
-        }
-        if (stopping_) return false;
-        auto box = std::find_if(pool_.boxes.begin(), pool_.boxes.end(),
-                                [&](const auto& b) { return b.job == job && !b.answer; });
-        if (box != pool_.boxes.end()) {
-            lock.unlock();
-            const int answer = MessageBox(box->owner, box->text, box->caption, box->flags);
-            lock.lock();
-            box->answer = answer;
-            lock.unlock();
-            pool_.changed.notify_all();
-            lock.lock();
-            continue;
-        }
-        const std::string status = j.worker >= 0 ? pool_.status[j.worker] : std::string();
-        lock.unlock();
-        if (!status.empty()) progress_.SetLine2Text(status);
-        if (progress_.StepAndPoll(
-                static_cast<int16>(std::min<int32>(std::max(counter_, 0), INT16_MAX)), 1, false) ==
-                kProgressCancel ||
-            op_.Cancelled()) {
-            Cancel();
-            return false;
-        }
-        lock.lock();
-        if (!pool_.jobs[job].outcome) pool_.changed.wait_for(lock, std::chrono::milliseconds(50));
-    }
+    std::optional<FReceiverOutcome> done =
+        pool_.WaitFor(job, true, [this](const std::string& status) {
+            if (!status.empty()) progress_.SetLine2Text(status);
+            return progress_.StepAndPoll(
+                       static_cast<int16>(std::min<int32>(std::max(counter_, 0), INT16_MAX)), 1,
+                       false) != kProgressCancel &&
+                   !op_.Cancelled();
+        });
+    if (!done) return false;
+    out = std::move(*done);
+    return true;
 }
 
 FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
@@ -1048,14 +820,14 @@ FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
     // user's Cancel does.
     if (outcome.calcBreakCancelled) {
         op_.Context().calcBreakCancelled = true;
-        if (!stopping_) Cancel();
+        if (!pool_.Stopping()) Cancel();
     }
     if (emit_ && !outcome.emission.empty()) *emit_ << outcome.emission;
     if (debug_)
         for (int i = 0; i < outcome.debugFlushes; ++i) debug_->Flush();
     if (outcome.kind == Kind::Failed) return Outcome::Failed;
     if (outcome.kind == Kind::StoreFailed) return Outcome::StoreFailed;
-    if (outcome.kind == Kind::Discarded || stopping_) return Outcome::Stop;
+    if (outcome.kind == Kind::Discarded || pool_.Stopping()) return Outcome::Stop;
 
     auto load = [this](PtObjectId id, auto*& out) -> int16 {
         out = nullptr;
@@ -1116,17 +888,12 @@ FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
         ReportDBError(window_, st, kModule, __LINE__);
         return Outcome::StoreFailed;
     }
-    if (!stopping_ && op_.Cancelled()) Cancel();
+    if (!pool_.Stopping() && op_.Cancelled()) Cancel();
     return Outcome::Next;
 }
 
-void FReceiverCalculation::StopWorkers() {
-    Cancel();
-    threads_.clear();  // joins
-}
-
 void FReceiverCalculation::End() {
-    StopWorkers();
+    pool_.Join();
     for (auto& worker : workers_) worker->End();
     workers_.clear();
 }

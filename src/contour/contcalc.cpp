@@ -34,7 +34,8 @@ FBarrierDesign* Held(FBarrierDesign* design) {
 SoundLevelCalculator::SoundLevelCalculator(FRun* run, float gridHeight, FBarrierDesign* firstDesign,
                                            FPreferences* preferences, FCalcContext& context,
                                            TWindow* window)
-    : inForce_(context),
+    : context_(context),
+      making_(std::in_place, context),
       texts_(&ApplicationModule(), 100),
       run_(run),
       db_(run->GetDatabase()),
@@ -58,9 +59,11 @@ SoundLevelCalculator::SoundLevelCalculator(FRun* run, float gridHeight, FBarrier
     if (const int16 st = receiver_->Store(); st != PtOK)
         ReportDBError(window, st, kModule, __LINE__);
     LoadUserDefinedVehicles(context, run);
+    making_.reset();
 }
 
 SoundLevelCalculator::~SoundLevelCalculator() {
+    FCalcContextScope inForce(context_);
     noise_.Reset();
     energies_.Clear();
     if (point_) {
@@ -101,6 +104,7 @@ float SoundLevelCalculator::GetLevel() const {
 
 float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressDialog* progress) {
     if (!engine_) return 0;
+    FCalcContextScope inForce(context_);
     point_->x_.SetValue(static_cast<float32>(x));
     point_->y_.SetValue(static_cast<float32>(y));
     point_->z_.SetValue(static_cast<float32>(z));
@@ -192,6 +196,22 @@ void DoubleCalculator::Accumulate(FIntersectPackage* current, FIntersectPackage*
     if (abort_) return;
     const double e = WedgeEnergy(current, next, secondDesign_.get());
     if (!abort_) AddClamped(secondSum_, e);
+}
+
+std::unique_ptr<SoundLevelCalculator> MakeContourCalculator(int16 kind, FRun* run, float gridHeight,
+                                                            FBarrierDesign* firstDesign,
+                                                            FBarrierDesign* secondDesign,
+                                                            FPreferences* preferences,
+                                                            FCalcContext& context,
+                                                            TWindow* window) {
+    if (kind == 0)
+        return std::make_unique<SoundLevelCalculator>(run, gridHeight, firstDesign, preferences,
+                                                      context, window);
+    if (kind == 1)
+        return std::make_unique<NoiseReductionCalculator>(run, gridHeight, firstDesign, preferences,
+                                                          context, window);
+    return std::make_unique<LevelDiffCalculator>(run, gridHeight, firstDesign, secondDesign,
+                                                 preferences, context, window);
 }
 
 float DoubleCalculator::GetLevel() const {

@@ -9,6 +9,7 @@
 // difference between two designs.
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "calcsnd/calcctx.h"
 #include "calcsnd/energy.h"
@@ -53,8 +54,9 @@ public:
 class SoundLevelCalculator : public ContourCalculator {
 public:
     // The calculation's context (user-defined vehicles, engine settings) is
-    // in force while the calculator lives. A null design: the barriers'
-    // input heights.
+    // in force while the calculator is made, calculates and goes, on the
+    // thread that does so: a calculator may be made on one thread and used
+    // on another. A null design: the barriers' input heights.
     SoundLevelCalculator(FRun* run, float gridHeight, FBarrierDesign* firstDesign,
                          FPreferences* preferences, FCalcContext& context,
                          TWindow* window = nullptr);
@@ -66,6 +68,7 @@ public:
     // False when the engine interface could not be made (the user was told).
     bool IsReady() const { return engine_ != nullptr; }
     FReceiver* GetReceiver() const { return receiver_; }
+    ZORAcousticTriangle* GetEngine() const { return engine_.get(); }
 
 protected:
     virtual void Reset() { firstSum_ = 0; }
@@ -75,7 +78,8 @@ protected:
     // The wedge's energy with the design's barrier heights; sets the abort flag when negative.
     double WedgeEnergy(FIntersectPackage* current, FIntersectPackage* next, FBarrierDesign* design);
 
-    FCalcContextScope inForce_;
+    FCalcContext& context_;
+    std::optional<FCalcContextScope> making_;  // while the members are made
     FResourceString texts_;
     FRun* run_;
     PtBase* db_;
@@ -128,5 +132,14 @@ public:
     using DoubleCalculator::DoubleCalculator;
     int16 GetKind() const override { return 2; }
 };
+
+// The calculator of a contour kind: 0 sound level (first design), 1 noise
+// reduction (first design), 2 level difference (first minus second design).
+std::unique_ptr<SoundLevelCalculator> MakeContourCalculator(int16 kind, FRun* run, float gridHeight,
+                                                            FBarrierDesign* firstDesign,
+                                                            FBarrierDesign* secondDesign,
+                                                            FPreferences* preferences,
+                                                            FCalcContext& context,
+                                                            TWindow* window = nullptr);
 
 }  // namespace vek

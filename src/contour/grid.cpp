@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "calcsnd/planegeo.h"
 #include "contour/contdxf.h"
@@ -15,20 +16,6 @@ namespace {
 
 constexpr const char* kModule = "CONTOUR";
 constexpr int32 kSubgridSize = 5;
-
-// The gauge holds 16-bit positions: a larger count is scaled into them.
-class GaugeScale {
-public:
-    explicit GaugeScale(int64_t count) : last_(count > 0 ? count - 1 : 0) {}
-    int16 Maximum() const { return static_cast<int16>(std::min<int64_t>(last_, INT16_MAX)); }
-    int16 Position(int64_t done) const {
-        if (last_ <= INT16_MAX) return static_cast<int16>(std::min(done, last_));
-        return static_cast<int16>(std::min(done, last_) * INT16_MAX / last_);
-    }
-
-private:
-    int64_t last_;
-};
 
 void Collect(PtAllSetBase* set, std::vector<FPlanSegment>& out, int line) {
     GASSegIter walk(set);
@@ -116,14 +103,14 @@ int16 FAbstractGrid::CheckReceiverGeometry(KX_POLY_3D& p) const {
     return 0;
 }
 
-void FAbstractGrid::Evaluate() {
+void FAbstractGrid::PlanPoints(std::vector<FGridPoint>& points) {
     FProgressDialog* progress = common_->progress;
-    const GaugeScale gauge(OwnPointCount());
-    if (progress) progress->SetRange(0, gauge.Maximum());
+    PrepareValues();
     int64_t done = 0;
     for (int32 i = 0; i < columns_; ++i) {
         for (int32 j = 0; j < rows_; ++j) {
             if (!IsOwnPoint(i, j)) continue;
+            ++done;
             KX_POLY_3D p;
             p.x = lowerX_ + static_cast<double>(spacing_) * i;
             p.y = lowerY_ + static_cast<double>(spacing_) * j;
@@ -134,47 +121,59 @@ void FAbstractGrid::Evaluate() {
                 int16 r = CheckReceiverGeometry(p);
                 if (r == 2) r = CheckReceiverGeometry(p);
                 if (progress) progress->ClearLine2();
-                if (r == 1)
+                if (r == 1) {
                     value = kGridOnRoadway;
-                else if (r == 2)
-                    value = kGridNoValue;
-                else
-                    value = common_->calculator->CalculateAt(p.x, p.y, p.z, progress);
+                } else if (r == 0) {
+                    points.push_back({i, j, p.x, p.y, p.z, done});
+                    continue;
+                }
             }
             SetValue(i, j, value);
-            ++done;
-            if (progress &&
-                progress->StepAndPoll(gauge.Position(done), 1, false) == kProgressCancel) {
-                common_->cancelled = 1;
-                return;
-            }
         }
     }
+}
+
+void FAbstractGrid::Evaluate() {
+    FProgressDialog* progress = common_->progress;
+    if (progress) progress->SetRange(0, FGaugeScale(OwnPointCount()).Maximum());
+    std::vector<FGridPoint> points;
+    PlanPoints(points);
+    std::vector<float> values;
+    if (!common_->source->Calculate(*this, points, values)) {
+        common_->cancelled = 1;
+        return;
+    }
+    for (std::size_t k = 0; k < points.size() && k < values.size(); ++k)
+        SetValue(points[k].i, points[k].j, values[k]);
     if (progress) {
         progress->ClearLine2();
         progress->StepAndPoll(0, 1, false);
     }
 }
 
+std::vector<std::pair<int32, int32>> FAbstractGrid::Blocks() const {
+    std::vector<std::pair<int32, int32>> blocks;
+    for (int32 i = 0; i < columns_ - 2; i += 2)
+        for (int32 j = 0; j < rows_ - 2; j += 2) blocks.emplace_back(i, j);
+    return blocks;
+}
+
 void FAbstractGrid::Subdivide() {
     if (level_ >= common_->levelLimit) return;
     FSubGrid child(common_, *this);
-    for (int32 i = 0; i < columns_ - 2; i += 2) {
-        for (int32 j = 0; j < rows_ - 2; j += 2) {
-            child.InitFromParent(i, j);
-            if (!child.NeedsSubdivision()) continue;
-            ++common_->subgridCount;
-            if (FProgressDialog* progress = common_->progress) {
-                progress->SetLine1Text("Subdividing grid #" +
-                                       std::to_string(common_->subgridCount));
-                progress->SetLine2Text("Performing subdivision");
-            }
-            child.Evaluate();
-            if (common_->cancelled) return;
-            child.Write();
-            child.Subdivide();
-            if (common_->cancelled) return;
+    for (const auto& [i, j] : Blocks()) {
+        child.InitFromParent(i, j);
+        if (!child.NeedsSubdivision()) continue;
+        ++common_->subgridCount;
+        if (FProgressDialog* progress = common_->progress) {
+            progress->SetLine1Text("Subdividing grid #" + std::to_string(common_->subgridCount));
+            progress->SetLine2Text("Performing subdivision");
         }
+        child.Evaluate();
+        if (common_->cancelled) return;
+        child.Write();
+        child.Subdivide();
+        if (common_->cancelled) return;
     }
 }
 
@@ -199,7 +198,15 @@ float FGrid::GetValue(int32 i, int32 j) const {
     return k < values_.size() ? values_[k] : -1.0f;
 }
 
-void FGrid::SetValue(int32, int32, float value) { values_.push_back(value); }
+void FGrid::SetValue(int32 i, int32 j, float value) {
+    const std::size_t k = static_cast<std::size_t>(i) * rows_ + j;
+    if (k < values_.size()) values_[k] = value;
+}
+
+void FGrid::PrepareValues() {
+    values_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_),
+                   kGridNoValue);
+}
 
 void FGrid::Write(int16 kind, const FSurfaceMesh& mesh) {
     MakeName();
@@ -282,19 +289,85 @@ void FSubGrid::Write() {
 
 // --- the whole grid --------------------------------------------------------------------
 
+namespace {
+
+// One calculator, one point after the other, on this thread.
+class FCalculatorSource : public FGridValueSource {
+public:
+    FCalculatorSource(ContourCalculator& calculator, FProgressDialog* progress)
+        : calculator_(calculator), progress_(progress) {}
+    bool Calculate(const FAbstractGrid& grid, const std::vector<FGridPoint>& points,
+                   std::vector<float>& values) override {
+        const FGaugeScale gauge(grid.OwnPointCount());
+        for (const FGridPoint& p : points) {
+            values.push_back(calculator_.CalculateAt(p.x, p.y, p.z, progress_));
+            if (progress_ &&
+                progress_->StepAndPoll(gauge.Position(p.done), 1, false) == kProgressCancel)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    ContourCalculator& calculator_;
+    FProgressDialog* progress_;
+};
+
+// The grids of every level, as far as the values the source gives ahead call
+// for them, handed to the source a level at a time; false on a Cancel.
+bool CalculateLevels(FAbstractGrid::GridCommon& common, const FSurfaceMesh& mesh) {
+    FGridValueSource& source = *common.source;
+    // Every grid made, kept: a subgrid refers to its parent.
+    std::vector<std::unique_ptr<FAbstractGrid>> grids;
+    grids.push_back(std::make_unique<FGrid>(&common, 0, mesh.LowerX(), mesh.LowerY(),
+                                            mesh.GetStep(), mesh.Rows(), mesh.Columns()));
+    std::vector<FAbstractGrid*> level{grids.back().get()};
+    while (!level.empty()) {
+        std::vector<std::vector<FGridPoint>> points(level.size());
+        for (std::size_t k = 0; k < level.size(); ++k) level[k]->PlanPoints(points[k]);
+        std::vector<std::vector<float>> values;
+        if (!source.CalculateLevel({level.begin(), level.end()}, points, values)) return false;
+        for (std::size_t k = 0; k < level.size() && k < values.size(); ++k)
+            for (std::size_t m = 0; m < points[k].size() && m < values[k].size(); ++m)
+                level[k]->SetValue(points[k][m].i, points[k][m].j, values[k][m]);
+        std::vector<FAbstractGrid*> next;
+        for (const FAbstractGrid* parent : level) {
+            if (parent->Level() >= common.levelLimit) continue;
+            for (const auto& [i, j] : parent->Blocks()) {
+                auto child = std::make_unique<FSubGrid>(&common, *parent);
+                child->InitFromParent(i, j);
+                if (!child->NeedsSubdivision()) continue;
+                next.push_back(child.get());
+                grids.push_back(std::move(child));
+            }
+        }
+        level = std::move(next);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath,
                       ContourCalculator* calculator, FProgressDialog* progress,
                       KX_DATA_AREA* drawing) {
+    if (!calculator) return false;
+    FCalculatorSource source(*calculator, progress);
+    return BuildContourGrid(zone, db, gridPath, calculator->GetKind(), source, progress, drawing);
+}
+
+bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath, int16 kind,
+                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing) {
     FSurfaceMesh mesh(zone);
     gridofstream writer(gridPath);
-    if (!mesh.IsReady() || !calculator || !db) return false;
+    if (!mesh.IsReady() || !db) return false;
     if (progress) progress->LoadLine1Text(kCollectingSurfacePoints);
     mesh.Build(db);
 
     FAbstractGrid::GridCommon common;
     common.mesh = &mesh;
     common.writer = &writer;
-    common.calculator = calculator;
+    common.source = &source;
     common.progress = progress;
     common.drawing = drawing;
     common.db = db;
@@ -315,10 +388,17 @@ bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPat
         progress->EnableCancel(true);
         progress->LoadLine1Text(kCalculatingPrimaryGrid);
     }
+    // A source that calculates a level at once has the values ahead; the
+    // grids below are then made and written from them, as they would be
+    // without.
+    if (source.WantsLevels()) {
+        if (!CalculateLevels(common, mesh)) return false;
+        if (progress) progress->LoadLine1Text(kCalculatingPrimaryGrid);
+    }
     top.Evaluate();
     if (common.cancelled) return false;
     if (progress) progress->LoadLine1Text(kWritingPrimaryGrid);
-    top.Write(calculator->GetKind(), mesh);
+    top.Write(kind, mesh);
     if (progress) progress->LoadLine1Text(kSubdividingGrids);
     top.Subdivide();
     writer.WriteEnd();

@@ -4,9 +4,12 @@
 // Each grid is written to the grid file as soon as it is complete, the top
 // grid first, then every subgrid depth first.
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contour/contcalc.h"
@@ -32,13 +35,58 @@ struct FPlanSegment {
     double ax, ay, bx, by;
 };
 
+// A point of a grid that needs the calculator: its indexes, its place on the
+// ground, and how many of the grid's own points come up to it (the gauge).
+struct FGridPoint {
+    int32 i = 0, j = 0;
+    double x = 0, y = 0, z = 0;
+    int64_t done = 0;
+};
+
+// The gauge holds 16-bit positions: a larger count is scaled into them.
+class FGaugeScale {
+public:
+    explicit FGaugeScale(int64_t count) : last_(count > 0 ? count - 1 : 0) {}
+    int16 Maximum() const { return static_cast<int16>(std::min<int64_t>(last_, INT16_MAX)); }
+    int16 Position(int64_t done) const {
+        if (last_ <= INT16_MAX) return static_cast<int16>(std::min(done, last_));
+        return static_cast<int16>(std::min(done, last_) * INT16_MAX / last_);
+    }
+
+private:
+    int64_t last_;
+};
+
+class FAbstractGrid;
+
+// Where the values of a grid's points come from.
+class FGridValueSource {
+public:
+    virtual ~FGridValueSource() = default;
+    // The values of the grid's points, in their order; false when the user cancelled.
+    virtual bool Calculate(const FAbstractGrid& grid, const std::vector<FGridPoint>& points,
+                           std::vector<float>& values) = 0;
+    // A source that calculates the points of every grid of one level at once
+    // asks for them before the top grid is calculated: the grids each level
+    // of values known ahead calls for, down to the last level. The grids are
+    // told by their level and lower corner.
+    virtual bool WantsLevels() const { return false; }
+    // The values of a level's grids, each grid's in its points' order; false
+    // when the user cancelled.
+    virtual bool CalculateLevel(const std::vector<const FAbstractGrid*>&,
+                                const std::vector<std::vector<FGridPoint>>&,
+                                std::vector<std::vector<float>>&) {
+        return true;
+    }
+};
+
 class FAbstractGrid {
 public:
     // What the top grid and all its subgrids share in one calculation.
     struct GridCommon {
         FSurfaceMesh* mesh = nullptr;
         gridofstream* writer = nullptr;
-        ContourCalculator* calculator = nullptr;
+        FGridValueSource* source = nullptr;
         FProgressDialog* progress = nullptr;
         KX_DATA_AREA* drawing = nullptr;  // receives every written value as a point
         PtBase* db = nullptr;
@@ -63,8 +111,13 @@ public:
 
     // Computes the values of the points that are the grid's own.
     void Evaluate();
+    // The values of the own points that need no calculation, and the points that do.
+    void PlanPoints(std::vector<FGridPoint>& points);
     // Refines every 2 x 2 block that needs it, writing each refinement.
     void Subdivide();
+    // The parent indexes (i, j) of every 2 x 2 block, in the order they are refined.
+    std::vector<std::pair<int32, int32>> Blocks() const;
+    int64_t OwnPointCount() const;
     // 1 on a roadway; 2 on a tree or ground zone edge, the point moved off it; else 0.
     int16 CheckReceiverGeometry(KX_POLY_3D& p) const;
 
@@ -79,7 +132,8 @@ public:
 protected:
     // The points a grid computes itself: all of a top grid's, a subgrid's with an odd index.
     virtual bool IsOwnPoint(int32 i, int32 j) const = 0;
-    int64_t OwnPointCount() const;
+    // Before the values are planned: a top grid makes room for all of them.
+    virtual void PrepareValues() {}
     void AddPointEntity(double x, double y, float value) const;
 
     GridCommon* common_;
@@ -96,12 +150,13 @@ public:
 
     void MakeName() override;
     float GetValue(int32 i, int32 j) const override;
-    void SetValue(int32 i, int32 j, float value) override;  // appends: in index order
+    void SetValue(int32 i, int32 j, float value) override;
     // The header and the top grid.
     void Write(int16 kind, const FSurfaceMesh& mesh);
 
 protected:
     bool IsOwnPoint(int32, int32) const override { return true; }
+    void PrepareValues() override;
 
 private:
     std::vector<float> values_;  // (i, j) at i x rows + j
@@ -145,9 +200,12 @@ bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s);
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s);
 
 // The whole grid of a zone into the grid file: false when the mesh could not
-// be made or the user cancelled.
+// be made or the user cancelled. The calculator values one point after the
+// other; the source, as it calculates, the grid of the kind given.
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath,
                       ContourCalculator* calculator, FProgressDialog* progress,
                       KX_DATA_AREA* drawing);
+bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath, int16 kind,
+                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing);
 
 }  // namespace vek

@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "calcsnd/longrun.h"
-#include "contour/contcalc.h"
 #include "contour/contdxf.h"
-#include "contour/grid.h"
+#include "contour/contpool.h"
 #include "contour/nmplot.h"
 #include "document/zordoc.h"
 #include "import/dxfimp.h"
@@ -240,22 +239,9 @@ void CalculateContours(FPlanView* view, int16 kind) {
     bool changed = PurgeEntitiesOnLayer(area, kContourLayer);
     bool completed = false;
     {
-        PtHolder<FPreferences> preferences(document.GetPreferences());
-        const float height = zone->gridHeight_.Value();
-        std::unique_ptr<SoundLevelCalculator> calculator;
-        if (kind == 0)
-            calculator = std::make_unique<SoundLevelCalculator>(
-                &document, height, first.get(), preferences.get(), op.Context(), view);
-        else if (kind == 1)
-            calculator = std::make_unique<NoiseReductionCalculator>(
-                &document, height, first.get(), preferences.get(), op.Context(), view);
-        else
-            calculator =
-                std::make_unique<LevelDiffCalculator>(&document, height, first.get(), second.get(),
-                                                      preferences.get(), op.Context(), view);
-        if (calculator->IsReady())
-            completed = BuildContourGrid(zone, document.GetDatabase(), plot->GridPath(),
-                                         calculator.get(), &progress, area);
+        const FContourKind what{kind, zone->gridHeight_.Value(), first.get(), second.get()};
+        completed = BuildContourGridOnWorkers(zone, document, plot->GridPath(), what, op.Context(),
+                                              &progress, area, view);
     }
     first.reset();
     second.reset();

@@ -12,6 +12,7 @@
 #include "nobject/classlist.h"
 #include "nobject/fobject.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/progress.h"
 #include "platform/db/ptbase.h"
 #include "resources/resource.h"
 #include "support/databaserun.h"
@@ -80,5 +81,18 @@ Obj* StoreOutline(PtBase* db, std::initializer_list<std::array<double, 3>> point
     object->Store();
     return object;
 }
+
+// A progress dialog whose Cancel is pressed at the poll after the given number.
+class CancelAfterPolls : public HeadlessProgressDialog {
+public:
+    explicit CancelAfterPolls(int polls) : HeadlessProgressDialog(0, 100, ""), polls_(polls) {}
+    int16 StepAndPoll(int16 p, int16 e, bool r) override {
+        HeadlessProgressDialog::StepAndPoll(p, e, r);
+        return ++n_ > polls_ ? kProgressCancel : kProgressRunning;
+    }
+
+private:
+    int polls_, n_ = 0;
+};
 
 }  // namespace vek::test

@@ -179,17 +179,7 @@ TEST_F(GridBuildTest, TopGridBeyond32767Points) {
 
 TEST_F(GridBuildTest, CancelDuringTheTopGridLeavesNoEnd) {
     PtHolder<FContourZone> zone(Zone(600, 300, 200));
-    class Cancel : public HeadlessProgressDialog {
-    public:
-        Cancel() : HeadlessProgressDialog(0, 100, "") {}
-        int16 StepAndPoll(int16 p, int16 e, bool r) override {
-            HeadlessProgressDialog::StepAndPoll(p, e, r);
-            return ++n_ > 10 ? kProgressCancel : kProgressRunning;
-        }
-
-    private:
-        int n_ = 0;
-    } progress;
+    test::CancelAfterPolls progress(10);
     FormulaCalculator flat([](double, double) { return 60.0f; });
     EXPECT_FALSE(BuildContourGrid(zone.get(), &db_, file_, &flat, &progress, nullptr));
     EXPECT_EQ(flat.calls, 11);
