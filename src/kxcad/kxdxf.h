@@ -74,6 +74,10 @@ int16 KX_DXFI_GET_INSERT(std::FILE* stream, KX_ENTITY* entity, int16* code, char
 int16 KX_DXFI_GET_ATTDEF(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
 int16 KX_DXFI_GET_ATTRIB(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
 int16 KX_DXFI_GET_POLYLINE(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
+// The lightweight polyline of later drawings, read as the POLYLINE it is (type 13): its corners
+// become VERTEX children at its elevation, with their widths (the constant width where a corner
+// gives none) and bulges; flag 1 closes it.
+int16 KX_DXFI_GET_LWPOLYLINE(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
 int16 KX_DXFI_GET_VERTEX(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
 int16 KX_DXFI_GET_3DLINE(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
 int16 KX_DXFI_GET_3DFACE(std::FILE* stream, KX_ENTITY* entity, int16* code, char* value);
@@ -82,7 +86,10 @@ int16 KX_DXFI_GET_VIEWPORT(std::FILE* stream, KX_ENTITY* entity, int16* code, ch
 
 // ---- ENTITIES and BLOCKS -------------------------------------------------------------------
 
-int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area);  // 0
+// 0. Counts the entities of kinds it does not know in the area's unknownEntities.
+int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area);
+// Widens the area's read extents by the entity, as the ENTITIES reader does for each entity.
+void KX_DXFI_GROW_EXTENTS(KX_DATA_AREA* area, const KX_ENTITY* entity);
 // 0 a block was loaded; 1 none (or the file ended, or a bad stream); 2 no BLOCKS section.
 int16 KX_DXFI_READ_BLOCKS_SECTION(std::FILE* stream, KX_DATA_AREA* area);
 // From the current position: every block, or (with a name) the first block one of whose code-2

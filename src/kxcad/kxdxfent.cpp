@@ -1,5 +1,7 @@
 // kxdxfent.cpp — the DXF entity readers: one entity at a time into an entity record with its
 // type data; INSERT brings its ATTRIBs, POLYLINE its VERTEXes.
+#include <vector>
+
 #include "kxcad/kxalloc.h"
 #include "kxcad/kxdxf.h"
 #include "kxcad/kxdxfio.h"
@@ -617,7 +619,6 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
     auto* data = static_cast<KX_POLYLINE_ENT*>(StartEntity(e, KX_POLYLINE));
     KX_POLYLINE_ENT spare{};  // stands in for the type data when it could not be made
     KX_POLYLINE_ENT* p = data != nullptr ? data : &spare;
-    bool gave40 = false, gave41 = false;
     auto fail = [&] {
         DropData(KX_POLYLINE, data);
         return static_cast<int16>(-2);
@@ -628,16 +629,13 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
                 KX_DXFI_GET_B_GROUPS(e, *code, value);
             } else {
                 StorePolyline(p, *code, value);
-                gave40 = gave40 || (*code == 40 && !Empty(value));
-                gave41 = gave41 || (*code == 41 && !Empty(value));
             }
             if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
             continue;
         }
         if (!Is(value, "VERTEX")) break;
-        if (gave40 && !gave41) p->endWidth = p->startWidth;
-        // A vertex without width groups has the polyline's default widths, as the format
-        // defines them; writers that leave zero widths out would otherwise draw wide segments.
+        // A default end width that is not given is 0, as the format defines it; a vertex
+        // without width groups has the polyline's default widths.
         if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
         for (;;) {
             KX_ENTITY* vertex = KX_CREATE_ENTITY();
@@ -683,6 +681,75 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
     return 0;
 }
 
+int16 KX_DXFI_GET_LWPOLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
+    if (e == nullptr) return -1;
+    if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
+    auto* data = static_cast<KX_POLYLINE_ENT*>(StartEntity(e, KX_POLYLINE));
+    KX_POLYLINE_ENT spare{};  // stands in for the type data when it could not be made
+    KX_POLYLINE_ENT* p = data != nullptr ? data : &spare;
+    // Each group 10 begins a corner; the groups 20, 40, 41 and 42 after it are that corner's.
+    struct Corner {
+        KX_VERTEX_ENT* vertex;
+        bool gave40, gave41;
+    };
+    std::vector<Corner> corners;
+    KX_VERTEX_ENT* current = nullptr;
+    double constantWidth = 0;
+    int16 flags = 0;
+    while (*code != 0) {
+        if (IsCommon(*code)) {
+            KX_DXFI_GET_B_GROUPS(e, *code, value);
+        } else if (*code == 10) {
+            current = nullptr;
+            KX_ENTITY* vertex = KX_CREATE_ENTITY();
+            auto* vd = vertex != nullptr
+                           ? static_cast<KX_VERTEX_ENT*>(StartEntity(vertex, KX_VERTEX))
+                           : nullptr;
+            if (vd != nullptr) {
+                vertex->data = vd;
+                SetReal(vd->point.x, value);
+                if (p->vertices == nullptr) p->vertices = LL_CREATE_LIST();
+                if (p->vertices != nullptr &&
+                    LL_ADD_LIST_ITEM(p->vertices, LL_TAIL, vertex, KX_VERTEX)) {
+                    current = vd;
+                    corners.push_back({vd, false, false});
+                } else {
+                    KX_PURGE_ENTITY(vertex);
+                }
+            } else {
+                KX_PURGE_ENTITY(vertex);
+            }
+        } else if (current != nullptr && (*code == 20 || *code == 42)) {
+            SetReal(*code == 20 ? current->point.y : current->bulge, value);
+        } else if (current != nullptr && (*code == 40 || *code == 41) && !Empty(value)) {
+            SetReal(*code == 40 ? current->startWidth : current->endWidth, value);
+            (*code == 40 ? corners.back().gave40 : corners.back().gave41) = true;
+        } else if (*code == 43) {
+            SetReal(constantWidth, value);
+        } else if (*code == 70) {
+            SetInt(flags, value);
+        }
+        if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
+            if (data == nullptr) KX_PURGE_ENTITY_LIST(spare.vertices);
+            DropData(KX_POLYLINE, data);
+            return -2;
+        }
+    }
+    // Closed (1) and the continuous linetype pattern (128) mean the same as a POLYLINE's.
+    p->flags = static_cast<int16>(flags & (1 | 128));
+    p->follow = 1;
+    p->startWidth = p->endWidth = constantWidth;
+    p->elevation.z = e->elevation;
+    for (const Corner& c : corners) {
+        c.vertex->point.z = e->elevation;
+        if (!c.gave40) c.vertex->startWidth = constantWidth;
+        if (!c.gave41) c.vertex->endWidth = constantWidth;
+    }
+    if (data == nullptr) KX_PURGE_ENTITY_LIST(spare.vertices);
+    e->data = data;
+    return 0;
+}
+
 int16 KX_DXFI_GETNXT_ENTITY(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
     if (s == nullptr) return -1;
     if (*code < 0 && KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
@@ -704,6 +771,7 @@ int16 KX_DXFI_GETNXT_ENTITY(std::FILE* s, KX_ENTITY* e, int16* code, char* value
         {"ATTDEF", KX_ATTDEF, KX_DXFI_GET_ATTDEF},
         {"ATTRIB", KX_ATTRIB, KX_DXFI_GET_ATTRIB},
         {"POLYLINE", KX_POLYLINE, KX_DXFI_GET_POLYLINE},
+        {"LWPOLYLINE", KX_POLYLINE, KX_DXFI_GET_LWPOLYLINE},
         {"VERTEX", KX_VERTEX, KX_DXFI_GET_VERTEX},
         {"3DLINE", KX_3DLINE, KX_DXFI_GET_3DLINE},
         {"3DFACE", KX_3DFACE, KX_DXFI_GET_3DFACE},

@@ -24,8 +24,10 @@ void Grow(KX_DATA_AREA* s, double x, double y) {
     s->readMax.y = KX_RMAX(y, s->readMax.y);
 }
 
-void GrowByEntity(KX_DATA_AREA* s, const KX_ENTITY* e) {
-    if (s == nullptr || e->data == nullptr) return;
+}  // namespace
+
+void KX_DXFI_GROW_EXTENTS(KX_DATA_AREA* s, const KX_ENTITY* e) {
+    if (s == nullptr || e == nullptr || e->data == nullptr) return;
     switch (e->type) {
         case KX_POINT: {
             const auto* p = static_cast<const KX_PNT_ENT*>(e->data);
@@ -65,6 +67,8 @@ void GrowByEntity(KX_DATA_AREA* s, const KX_ENTITY* e) {
             break;
     }
 }
+
+namespace {
 
 void Append(LL_LIST_HDR*& list, KX_ENTITY* e, int16 type) {
     if (list == nullptr) list = LL_CREATE_LIST();
@@ -150,6 +154,7 @@ int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
     if (area != nullptr) {
         area->readMin = {KX_RBIG, KX_RBIG, KX_RBIG};
         area->readMax = {-KX_RBIG, -KX_RBIG, -KX_RBIG};
+        area->unknownEntities = 0;
     }
     if (KX_DXFI_FIND_ENTITY_SECTION(stream, 0) != 0) {
         KX_DISPLAY_MSG("NOENTITIES", 0, "kx_dxfi_read_entities_section");
@@ -166,6 +171,9 @@ int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
     while (!EndsSection(code, value)) {
         KX_ENTITY* e = KX_CREATE_ENTITY();
         if (e == nullptr) break;  // reported by the maker; what was read stays
+        // A group 0 that starts no entity the reader knows (other than the end of a run of
+        // vertices or attributes) is an entity of a kind passed over.
+        const bool startsEntity = code == 0 && !Is(value, "SEQEND");
         const int16 r = KX_DXFI_GETNXT_ENTITY(stream, e, &code, value);
         if (r < 0) {
             KX_PURGE_ENTITY(e);
@@ -174,9 +182,10 @@ int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
         }
         if (r == 0) {
             KX_PURGE_ENTITY(e);
+            if (startsEntity) ++area->unknownEntities;
             continue;
         }
-        GrowByEntity(area, e);
+        KX_DXFI_GROW_EXTENTS(area, e);
         if (!LL_ADD_LIST_ITEM(area->entities, LL_TAIL, e, r)) KX_PURGE_ENTITY(e);
     }
     return 0;

@@ -58,8 +58,9 @@ struct KX_DATA_AREA {
     KX_LTYPE_TBL* ltypeSlots[KX_MAX_LTYPES];
     int16 layerCount, ltypeCount, vportCount;  // used slots
     KX_PNT_3D readMin, readMax;                // drawing extents as the DXF reader found them
-    KX_SCRN_GLB* screen;                       // null until the drawing library makes it
-    int16 (*purgeScreen)(KX_SCRN_GLB*);        // how the purge of the area frees the screen
+    int32 unknownEntities;  // entities of kinds the reader does not know, passed over in ENTITIES
+    KX_SCRN_GLB* screen;    // null until the drawing library makes it
+    int16 (*purgeScreen)(KX_SCRN_GLB*);  // how the purge of the area frees the screen
 };
 
 struct KX_ENTITY {

@@ -366,7 +366,9 @@ TEST_F(KxDxf, VertexWidthsDefaultToThePolylines) {
         return w;
     };
     using W = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(widths(e[0]), (W{{2, 2}, {2, 2}, {2, 2}}));
+    // A default start width without a default end width: the end width is 0, as the format
+    // defines it.
+    EXPECT_EQ(widths(e[0]), (W{{2, 0}, {2, 0}, {2, 0}}));
     // Only a start width: constant; nothing: the polyline's (zero) widths, never the previous
     // vertex's; only an end width: the polyline's start width with it.
     EXPECT_EQ(widths(e[1]), (W{{1, 1}, {0, 0}, {0, 3}, {0, 0}, {5, 5}}));
@@ -376,6 +378,94 @@ TEST_F(KxDxf, VertexWidthsDefaultToThePolylines) {
     // The vertices of both polylines span the extents (the LINE at the origin too).
     EXPECT_EQ(area_->readMin.y, -3);
     EXPECT_EQ(area_->readMax.x, 9);
+}
+
+// The lightweight polyline of later drawings is the POLYLINE it stands for: one VERTEX per
+// corner at its elevation, with the corner's widths (else the constant width) and bulge.
+TEST_F(KxDxf, LightweightPolylineIsAPolyline) {
+    Dxf d;
+    d.Section("ENTITIES");
+    d.g(0, "LWPOLYLINE").g(5, "2A").g(100, "AcDbEntity").g(8, "ROAD").g(100, "AcDbPolyline");
+    d.g(90, "3").g(70, "129").g(43, "0.5").g(38, "12.5");
+    d.g(10, "1").g(20, "2");
+    d.g(10, "5").g(20, "-3").g(40, "1.5").g(41, "2.5").g(42, "0.414");
+    d.g(10, "9").g(20, "2").g(91, "7");
+    // Open, no widths, no elevation; a layer named LINE starts nothing inside it.
+    d.g(0, "LWPOLYLINE").g(8, "LINE").g(90, "2").g(70, "0");
+    d.g(10, "0").g(20, "0").g(10, "4").g(20, "0");
+    // Without corners, and a LINE after it that must stay whole.
+    d.g(0, "LWPOLYLINE").g(8, "EMPTY").g(90, "0");
+    d.Line(20, 20, 30, 30).End();
+    // In a block, as in a drawing's inserted symbol.
+    d.Section("BLOCKS").g(0, "BLOCK").g(2, "SIGN").g(0, "LWPOLYLINE").g(8, "0");
+    d.g(10, "0").g(20, "0").g(10, "1").g(20, "1").g(0, "ENDBLK").End().Eof();
+    ReadAll(d.text);
+
+    const auto e = Entities(area_->entities);
+    ASSERT_EQ(e.size(), 4u);
+    struct Corner {
+        double x, y, z, start, end, bulge;
+        bool operator==(const Corner&) const = default;
+    };
+    auto corners = [this](const KX_ENTITY* p) {
+        std::vector<Corner> out;
+        const auto* data = static_cast<const KX_POLYLINE_ENT*>(p->data);
+        for (const KX_ENTITY* v : Entities(data->vertices)) {
+            const auto* vd = static_cast<const KX_VERTEX_ENT*>(v->data);
+            EXPECT_EQ(vd->flags, 0);
+            out.push_back(
+                {vd->point.x, vd->point.y, vd->point.z, vd->startWidth, vd->endWidth, vd->bulge});
+        }
+        return out;
+    };
+    ASSERT_EQ(e[0]->type, KX_POLYLINE);
+    EXPECT_STREQ(e[0]->layer, "ROAD");
+    EXPECT_STREQ(e[0]->handle, "2A");
+    const auto* first = static_cast<const KX_POLYLINE_ENT*>(e[0]->data);
+    EXPECT_EQ(first->flags, 1 | 128);  // closed, continuous pattern
+    EXPECT_EQ(first->startWidth, 0.5);
+    EXPECT_EQ(first->endWidth, 0.5);
+    EXPECT_EQ(corners(e[0]), (std::vector<Corner>{{1, 2, 12.5, 0.5, 0.5, 0},
+                                                  {5, -3, 12.5, 1.5, 2.5, 0.414},
+                                                  {9, 2, 12.5, 0.5, 0.5, 0}}));
+    ASSERT_EQ(e[1]->type, KX_POLYLINE);
+    EXPECT_STREQ(e[1]->layer, "LINE");
+    EXPECT_EQ(static_cast<const KX_POLYLINE_ENT*>(e[1]->data)->flags, 0);
+    EXPECT_EQ(corners(e[1]), (std::vector<Corner>{{0, 0, 0, 0, 0, 0}, {4, 0, 0, 0, 0, 0}}));
+    ASSERT_EQ(e[2]->type, KX_POLYLINE);
+    EXPECT_EQ(static_cast<const KX_POLYLINE_ENT*>(e[2]->data)->vertices, nullptr);
+    ASSERT_EQ(e[3]->type, KX_LINE);
+    EXPECT_EQ(static_cast<const KX_LINE_ENT*>(e[3]->data)->end.y, 30);
+    // Its corners span the extents as a POLYLINE's vertices do.
+    EXPECT_EQ(area_->readMin.y, -3);
+    EXPECT_EQ(area_->readMax.x, 30);
+    EXPECT_EQ(area_->unknownEntities, 0);
+
+    const auto blocks = Records<KX_BLOCK_ENT>(area_->blocks, KX_BLOCK_TYPE);
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto inside = Entities(blocks[0]->entities);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(corners(inside[0]).size(), 2u);
+}
+
+// Entities of kinds the reader does not know are passed over whole and counted, once each; the
+// ends of vertex runs are not entities.
+TEST_F(KxDxf, UnknownKindsAreCounted) {
+    Dxf d;
+    d.Section("ENTITIES").g(0, "SPLINE").g(8, "0").g(10, "1").g(20, "1").g(10, "2").g(20, "2");
+    d.g(0, "HATCH").g(8, "0").g(2, "SOLID").g(0, "3DSOLID").g(8, "0").g(1, "LINE");
+    d.g(0, "POLYLINE").g(66, "1").g(0, "VERTEX").g(10, "1").g(20, "1").g(0, "SEQEND");
+    d.Line(0, 0, 1, 1).g(0, "MTEXT").g(8, "0").g(1, "note").End().Eof();
+    ReadAll(d.text);
+    const auto e = Entities(area_->entities);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0]->type, KX_POLYLINE);
+    EXPECT_EQ(e[1]->type, KX_LINE);
+    EXPECT_EQ(area_->unknownEntities, 4);  // SPLINE, HATCH, 3DSOLID, MTEXT
+    // Read again, the count is that of the last reading.
+    std::FILE* f = scratch_.Open(Dxf().Section("ENTITIES").Line(0, 0, 1, 1).End().Eof().text);
+    KX_DXFI_READ_ENTITIES_SECTION(f, area_);
+    EXPECT_EQ(area_->unknownEntities, 0);
 }
 
 TEST_F(KxDxf, ViewportExtendedData) {
@@ -434,7 +524,7 @@ TEST_F(KxDxf, BlocksSection) {
     d.g(0, "BLOCK").g(2, "EMPTY").g(0, "ENDBLK");
     // A polyline whose SEQEND carries a layer, and an entity the reader does not know.
     d.g(0, "BLOCK").g(2, "C").g(8, "BASE").g(0, "POLYLINE").g(0, "VERTEX").g(10, "1");
-    d.g(0, "SEQEND").g(8, "WALLS").g(0, "LWPOLYLINE").g(2, "NOTME").g(8, "X").g(10, "99");
+    d.g(0, "SEQEND").g(8, "WALLS").g(0, "HATCH").g(2, "NOTME").g(8, "X").g(10, "99");
     d.Line(0, 0, 3, 0).g(0, "ENDBLK").End().Eof();
     ReadAll(d.text);
     const auto blocks = Records<KX_BLOCK_ENT>(area_->blocks, KX_BLOCK_TYPE);
