@@ -10,7 +10,8 @@ void FKelvFile::Tokenize(const std::string& line) {
     tokens_.clear();
     current_ = 0;
     // The line with its quotes taken out; quoted characters never split a token.
-    std::string text;
+    std::string& text = text_;
+    text.clear();
     std::vector<bool> quoted;
     text.reserve(line.size());
     quoted.reserve(line.size());

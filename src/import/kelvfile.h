@@ -26,6 +26,9 @@ public:
 
     void Tokenize(const std::string& line);
 
+    // The line as the tokenizer left it: quotes taken out, and the separators before a closing
+    // quote with them; the separators between tokens are kept. A name line is named by it.
+    const std::string& Text() const { return text_; }
     int16 Count() const { return static_cast<int16>(tokens_.size()); }
     // Makes token n current when it exists; otherwise the current token stays.
     void SelectToken(int16 n) {
@@ -57,6 +60,7 @@ private:
 
     std::string separators_, quotes_;
     std::vector<Piece> tokens_;
+    std::string text_;
     int16 current_ = 0;
 };
 

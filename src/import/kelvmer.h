@@ -129,7 +129,7 @@ private:
     FPreferences* preferences_ = nullptr;  // held while the reader lives
     std::istream* in_ = nullptr;
     std::string fileName_;
-    std::string raw_;  // the line as read, for names
+    std::string raw_;  // the line as read
     FKelvFile tokens_;
     int16 expectedReceivers_ = 0, expectedRoadways_ = 0, expectedBarriers_ = 0;
     int16 pushedBack_ = 0;

@@ -220,7 +220,9 @@ void FKelvoraInput::ReadRoadway() {
         return;
     }
     FKelvRoad* road = roadways_.Append(std::make_unique<FKelvRoad>());
-    road->name = raw_;
+    // The whole name line, less the quotes around a quoted name and its blanks before the
+    // closing one.
+    road->name = tokens_.Text();
     int closings = 0;  // of "L /": the first opens the point list, the second ends the roadway
     while (!refused_ && ReadLine()) {
         if (tokens_.TokenAt(0) == "L" && tokens_.TokenAt(1) == "/") {
@@ -263,7 +265,7 @@ void FKelvoraInput::ReadBarrier() {
         return;
     }
     FKelvBarrier* barrier = barriers_.Append(std::make_unique<FKelvBarrier>());
-    barrier->name = raw_;
+    barrier->name = tokens_.Text();
     bool first = true;
     while (!refused_ && ReadLine()) {
         const std::string& key = tokens_.TokenAt(0);

@@ -131,6 +131,22 @@ TEST(KelvRead, FileLayoutAndSections) {
              ASSERT_EQ(road.points.Count(), 1u);
              EXPECT_FLOAT_EQ(road.points.Item(0)->z, 3);
          }},
+        {"a quoted name line is named as the tokenizer leaves it",
+         File("2 2\n'MAIN ST , EB  '\nL /\np 1 2 3\nL /\n  'RAMP A' NB\r\nL /\nL /\n"
+              "3 2\n'WALL 1  '\na 0 0 10 0\nA /\nWALL 'B'\nb 0 0 10 0\nA /\n"
+              "5 1\n'R 1  ' 1 2 10\n"),
+         false,
+         [](const FKelvoraInput& r) {
+             ASSERT_EQ(r.Roadways().Count(), 2u);
+             EXPECT_EQ(r.Roadways().Item(0)->name, "MAIN ST , EB");
+             // Only the quotes go: the blanks around them outside stay, as in any name line.
+             EXPECT_EQ(r.Roadways().Item(1)->name, "  RAMP A NB");
+             ASSERT_EQ(r.Barriers().Count(), 2u);
+             EXPECT_EQ(r.Barriers().Item(0)->name, "WALL 1");
+             EXPECT_EQ(r.Barriers().Item(1)->name, "WALL B");
+             ASSERT_EQ(r.Receivers().Count(), 1u);
+             EXPECT_EQ(r.Receivers().Item(0)->name, "R 1");
+         }},
         {"a roadway without its closing L / swallows the rest of the file",
          File("2 1\nR\nL /\np1 0 0 0\n5 1\nR1 1 2 10\n7/\n"), false,
          [](const FKelvoraInput& r) {
