@@ -8,6 +8,7 @@
 #include "document/zordoc.h"
 #include "import/dxfimp.h"
 #include "nobject/fobject.h"
+#include "nobject/storegroup.h"
 #include "nobject/vncodes.h"
 #include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr const char* kModule = "DXFIMP";
 constexpr const char* kImportCaption = "DXF Import Error";
+constexpr uint32 kDXFImportCaption = 25042;
 
 // Takes the screen entities of every DXF polyline out of the drawing data; 0, or the status of
 // the load that ended the walk.
@@ -127,12 +129,22 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
     progress->EnableCancel(false);
     progress->Show();
 
+    // The earlier DXF polylines go for good only with an import that finished or was
+    // cancelled; one that was refused or failed leaves the run's DXF data as it was.
+    FStoreGroup whole(db);
+    if (whole.Status() != PtOK) {
+        progress.reset();
+        ReportDBError(owner, whole.Status(), kModule, __LINE__);
+        return 0;
+    }
+
     KX_DATA_AREA* area = drawing->GetDataArea();
     const bool wipedEntities = PurgeEntitiesOnLayer(area, kDXFBackgroundLayer);
     const bool wipedBlocks = PurgeBlocksOnLayer(area, kDXFBackgroundLayer);
     const bool wiped = wipedEntities || wipedBlocks;
 
-    if (CountDXFObjects(db) > 0) {
+    const bool hadDXFObjects = CountDXFObjects(db) > 0;
+    if (hadDXFObjects) {
         if (MessageBox(owner, ApplicationText(25021), kImportCaption, MB_YESNO | MB_ICONQUESTION) !=
             IDYES) {
             progress.reset();
@@ -150,6 +162,8 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
     TWaitCursor wait;
     const int32 prior = area && area->entities ? area->entities->count : 0;
     int16 result = 0;
+    bool keep = false;  // whether what this command did to the run's DXF data stands
+    std::string skipped;
     {
         std::unique_ptr<FDXFInput> reader;
         if (background)
@@ -169,15 +183,31 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
                                FKXPoint{hi.number, static_cast<float32>(max.x),
                                         static_cast<float32>(max.y), static_cast<float32>(max.z)});
             result = 1;
+            skipped = DXFImportSkippedText(*reader);
         }
+        keep = result == 1 || reader->WasCancelled();
     }
-    if (result == 1 && CountDXFObjects(db) > 0)
+    bool restored = false;
+    if (keep) {
+        if (const int16 st = whole.Commit(); st != PtOK) {
+            ReportDBError(owner, st, kModule, __LINE__);
+            result = 0;
+            restored = hadDXFObjects;
+        }
+    } else {
+        whole.Abort();
+        restored = hadDXFObjects;
+    }
+    // Back again after a refusal or failure: the earlier DXF polylines get their entities back.
+    if ((result == 1 || restored) && CountDXFObjects(db) > 0)
         BuildDXFObjectEntities(owner, db, drawing, *progress);
     progress.reset();
-    if (wiped || result == 1) {
+    if (wiped || result == 1 || restored) {
         RedrawAllViews(document);
         if (view) view->FullView();
     }
+    if (result == 1 && !skipped.empty())
+        MessageBox(owner, skipped, ApplicationText(kDXFImportCaption), MB_OK | MB_ICONINFORMATION);
     return result;
 }
 

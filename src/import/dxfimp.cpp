@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 
 #include "calcsnd/calcdebg.h"
@@ -56,6 +57,30 @@ constexpr int16 kLayerReferencedFlag = 64;
 
 void TellImportError(TWindow* owner, uint32 id) {
     MessageBox(owner, ApplicationText(id), kImportCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Texts of our own with one "%ld" for a count or a limit.
+constexpr uint32 kTooManyPoints = 25038;
+constexpr uint32 kTooManyPolylines = 25039;
+constexpr uint32 kSkippedUnsupported = 25040;
+constexpr uint32 kSkippedOutOfRange = 25041;
+
+std::string TextWithNumber(uint32 id, long number) {
+    const std::string format = ApplicationText(id);
+    const std::size_t at = format.find("%ld");
+    if (at == std::string::npos) return format;
+    return format.substr(0, at) + std::to_string(number) + format.substr(at + 3);
+}
+
+bool FitsFloat(double v) {
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
+bool FitsFloat(const KX_PNT_3D& p) { return FitsFloat(p.x) && FitsFloat(p.y) && FitsFloat(p.z); }
+
+bool FitsFloat(std::initializer_list<KX_PNT_3D> points) {
+    return std::all_of(points.begin(), points.end(),
+                       [](const KX_PNT_3D& p) { return FitsFloat(p); });
 }
 
 // Takes the item out of the list and answers its data; the list's current item is lost.
@@ -168,9 +193,26 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         progress->ClearLine2();
         progress->Show();
     }
+    refused_ = false;
+    storedPoints_ = storedPolylines_ = 0;
+    skippedUnsupported_ = skippedOutOfRange_ = 0;
     Read();
     KX_CLOSE_FILE(file_);
     file_ = nullptr;
+    DropOutOfRange();
+    skippedUnsupported_ = area_->unknownEntities;
+    // What the drawing would store is measured first, so that one beyond the limit is refused
+    // before anything is stored.
+    if (area_->entities != nullptr) {
+        dryRun_ = true;
+        for (LL_LIST_ITEM* item = area_->entities->head; item != nullptr && !refused_;
+             item = item->next)
+            if (auto* entity = static_cast<KX_ENTITY*>(item->data);
+                entity != nullptr && IsLayerVisible(entity))
+                ConvertEntity(entity);
+        dryRun_ = false;
+        storedPoints_ = storedPolylines_ = 0;
+    }
 
     // What this import stores is one transaction: Cancel, a failure or a crash leaves none of it.
     FStoreGroup group(db_);
@@ -193,20 +235,25 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
 
     int32 handled = 0;
     if (entities != nullptr)
-        for (LL_LIST_ITEM* item = entities->head; item != nullptr && !cancelled_;) {
+        for (LL_LIST_ITEM* item = entities->head; item != nullptr && !cancelled_ && !refused_;) {
             LL_LIST_ITEM* next = item->next;
             auto* entity = static_cast<KX_ENTITY*>(item->data);
-            if (entity == nullptr || !IsLayerVisible(entity) || ConvertEntity(entity) != 0 ||
-                RejectEntity(entity) != 0)
+            if (entity == nullptr || !IsLayerVisible(entity) || ConvertEntity(entity) != 0) {
                 PurgeItem(entities, item);
-            else
+            } else if (RejectEntity(entity) != 0) {
+                // A sheet's border and notes in paper space are left out on purpose.
+                if (entity->paperSpace == 0) ++skippedUnsupported_;
+                PurgeItem(entities, item);
+            } else {
                 AssignLayer(entity);
+            }
             item = next;
             cancelled_ = StepAndPollCancel(progress, ++handled, total);
         }
 
     if (blocks != nullptr)
-        for (LL_LIST_ITEM* item = blocks->head; item != nullptr && !cancelled_; item = item->next) {
+        for (LL_LIST_ITEM* item = blocks->head; item != nullptr && !cancelled_ && !refused_;
+             item = item->next) {
             auto* block = static_cast<KX_BLOCK_ENT*>(item->data);
             if (block != nullptr && block->entities != nullptr)
                 for (LL_LIST_ITEM* inner = block->entities->head; inner != nullptr;) {
@@ -221,6 +268,15 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
             cancelled_ = StepAndPollCancel(progress, ++handled, total);
         }
 
+    if (refused_) {
+        // Nothing of a drawing beyond the limit is stored: the run stays as it was.
+        group.Abort();
+        const long limit =
+            refusal_ == kTooManyPoints ? kDXFImportMaxPoints : kDXFImportMaxPolylines;
+        MessageBox(owner_, TextWithNumber(refusal_, limit), kImportCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     if (cancelled_) {
         group.Abort();
         TellImportError(owner_, 25019);
@@ -252,12 +308,42 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         double* minima[3] = {&area_->readMin.x, &area_->readMin.y, &area_->readMin.z};
         const double headerMax[3] = {hmax.x, hmax.y, hmax.z};
         const double headerMin[3] = {hmin.x, hmin.y, hmin.z};
+        // A header value no coordinate could hold widens nothing.
         for (int k = 0; k < 3; ++k) {
-            if (*maxima[k] + tol(*maxima[k]) < headerMax[k]) *maxima[k] = headerMax[k];
-            if (*minima[k] - tol(*minima[k]) > headerMin[k]) *minima[k] = headerMin[k];
+            if (FitsFloat(headerMax[k]) && *maxima[k] + tol(*maxima[k]) < headerMax[k])
+                *maxima[k] = headerMax[k];
+            if (FitsFloat(headerMin[k]) && *minima[k] - tol(*minima[k]) > headerMin[k])
+                *minima[k] = headerMin[k];
         }
     }
     return 1;
+}
+
+void FDXFInput::DropOutOfRange() {
+    bool dropped = false;
+    auto drop = [this, &dropped](LL_LIST_HDR* list) {
+        if (list == nullptr) return;
+        for (LL_LIST_ITEM* item = list->head; item != nullptr;) {
+            LL_LIST_ITEM* next = item->next;
+            if (const auto* entity = static_cast<const KX_ENTITY*>(item->data);
+                entity != nullptr && !HasFloatCoordinates(entity)) {
+                PurgeItem(list, item);
+                ++skippedOutOfRange_;
+                dropped = true;
+            }
+            item = next;
+        }
+    };
+    drop(area_->entities);
+    if (area_->blocks != nullptr)
+        for (LL_LIST_ITEM* item = area_->blocks->head; item != nullptr; item = item->next)
+            if (auto* block = static_cast<KX_BLOCK_ENT*>(item->data)) drop(block->entities);
+    if (!dropped || area_->entities == nullptr) return;
+    // The extents the reader grew by them are measured again without them.
+    area_->readMin = {KX_RBIG, KX_RBIG, KX_RBIG};
+    area_->readMax = {-KX_RBIG, -KX_RBIG, -KX_RBIG};
+    for (const LL_LIST_ITEM* i = area_->entities->head; i != nullptr; i = i->next)
+        KX_DXFI_GROW_EXTENTS(area_, static_cast<const KX_ENTITY*>(i->data));
 }
 
 void FDXFInput::MoveEntitiesTo(KX_DATA_AREA* target) {
@@ -270,8 +356,60 @@ void FDXFInput::MoveBlocksTo(KX_DATA_AREA* target) {
 
 void FDXFInput::UpdateExtents(KX_PNT_3D&, KX_PNT_3D&, int32) {}
 
+std::size_t FDXFInput::PointsLeft() const {
+    return static_cast<std::size_t>(std::max<int32>(kDXFImportMaxPoints - storedPoints_, 0));
+}
+
+int16 FDXFInput::StoreChain(const std::vector<KX_PNT_3D>& points, int16 closed) {
+    if (refused_) return 1;
+    if (!std::all_of(points.begin(), points.end(),
+                     [](const KX_PNT_3D& p) { return FitsFloat(p); })) {
+        if (!dryRun_) ++skippedOutOfRange_;
+        return 1;
+    }
+    // The pieces as [first, last) of the chain; a closed chain in pieces gets its closing one.
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    const auto most = static_cast<std::size_t>(kMaxPolylinePoints);
+    if (points.size() <= most) {
+        pieces.push_back({0, points.size()});
+    } else {
+        for (std::size_t first = 0; first + 1 < points.size(); first += most - 1)
+            pieces.push_back({first, std::min(points.size(), first + most)});
+    }
+    const bool split = pieces.size() > 1;
+    std::size_t total = 0;
+    for (const auto& [first, last] : pieces) total += last - first;
+    if (split && closed) total += 2;
+    const std::size_t objects = pieces.size() + (split && closed ? 1 : 0);
+    if (total > PointsLeft()) {
+        refused_ = true;
+        refusal_ = kTooManyPoints;
+        return 1;
+    }
+    if (static_cast<std::size_t>(storedPolylines_) + objects >
+        static_cast<std::size_t>(kDXFImportMaxPolylines)) {
+        refused_ = true;
+        refusal_ = kTooManyPolylines;
+        return 1;
+    }
+    if (dryRun_) {
+        storedPoints_ += static_cast<int32>(total);
+        storedPolylines_ += static_cast<int32>(objects);
+        return 1;
+    }
+    if (!split) return MakeDXFPolyline(points, closed);
+    for (const auto& [first, last] : pieces)
+        MakeDXFPolyline(std::vector<KX_PNT_3D>(points.begin() + static_cast<std::ptrdiff_t>(first),
+                                               points.begin() + static_cast<std::ptrdiff_t>(last)),
+                        0);
+    if (closed) MakeDXFPolyline({points.back(), points.front()}, 0);
+    return 1;
+}
+
 int16 FDXFInput::MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 closed) {
     if (db_ == nullptr) return 0;
+    ++storedPolylines_;
+    storedPoints_ += static_cast<int32>(points.size());
     auto tell = [this](int16 status, int line) {
         if (toldDatabaseError_) return;
         toldDatabaseError_ = true;
@@ -323,6 +461,7 @@ int16 FDXFFileImport::ConvertEntity(KX_ENTITY* entity) {
                              type == KX_CIRCLE || type == KX_POLYLINE;
     if (!convertible) return 0;
     if (entity->data == nullptr) {
+        if (dryRun_) return 0;
         CalcBreak(owner_, "No Data", __FILE__, __LINE__);
         return 0;
     }
@@ -330,20 +469,20 @@ int16 FDXFFileImport::ConvertEntity(KX_ENTITY* entity) {
         case KX_LINE:
         case KX_3DLINE: {
             const auto* line = static_cast<const KX_LINE_ENT*>(entity->data);
-            return MakeDXFPolyline({line->start, line->end}, 0);
+            return StoreChain({line->start, line->end}, 0);
         }
         case KX_ARC: {
             int16 closed = 0;
-            const auto points =
-                ArcChainPoints(*static_cast<const KX_ARC_ENT*>(entity->data), false, closed);
-            return MakeDXFPolyline(points, closed);
+            const auto points = ArcChainPoints(*static_cast<const KX_ARC_ENT*>(entity->data), false,
+                                               closed, PointsLeft());
+            return StoreChain(points, closed);
         }
         case KX_CIRCLE: {
             const auto* circle = static_cast<const KX_CIRCLE_ENT*>(entity->data);
             KX_ARC_ENT arc{circle->centre, circle->radius, 0.0, 0.0};
             int16 closed = 0;
-            const auto points = ArcChainPoints(arc, true, closed);
-            return MakeDXFPolyline(points, closed);
+            const auto points = ArcChainPoints(arc, true, closed, PointsLeft());
+            return StoreChain(points, closed);
         }
         default:
             break;
@@ -356,16 +495,7 @@ int16 FDXFFileImport::ConvertEntity(KX_ENTITY* entity) {
             points.push_back(v->point);
     const int16 closed =
         points.size() > 2 && (polyline->flags & (1 | 32)) != 0 ? int16{1} : int16{0};
-    if (points.size() <= static_cast<std::size_t>(kMaxPolylinePoints))
-        return MakeDXFPolyline(points, closed);
-    // More corners than one polyline holds: consecutive open pieces that share their ends, so
-    // nothing of the line is lost.
-    for (std::size_t first = 0; first + 1 < points.size(); first += kMaxPolylinePoints - 1) {
-        const std::size_t last = std::min(points.size(), first + kMaxPolylinePoints);
-        MakeDXFPolyline(std::vector<KX_PNT_3D>(points.begin() + first, points.begin() + last), 0);
-    }
-    if (closed) MakeDXFPolyline({points.back(), points.front()}, 0);
-    return 1;
+    return StoreChain(points, closed);
 }
 
 // ---- the background --------------------------------------------------------------------------
@@ -555,6 +685,102 @@ bool IsSimplePolyline(const KX_ENTITY* entity) {
     return true;
 }
 
+bool HasFloatCoordinates(const KX_ENTITY* entity) {
+    if (entity == nullptr || entity->data == nullptr) return true;
+    const void* d = entity->data;
+    switch (entity->type) {
+        case KX_POINT:
+            return FitsFloat(static_cast<const KX_PNT_ENT*>(d)->point);
+        case KX_LINE:
+        case KX_3DLINE: {
+            const auto* l = static_cast<const KX_LINE_ENT*>(d);
+            return FitsFloat({l->start, l->end});
+        }
+        case KX_CIRCLE:
+        case KX_ARC: {
+            // The chain of an arc and the extents of a circle reach centre plus radius.
+            const KX_PNT_3D c = entity->type == KX_CIRCLE
+                                    ? static_cast<const KX_CIRCLE_ENT*>(d)->centre
+                                    : static_cast<const KX_ARC_ENT*>(d)->centre;
+            const double r = entity->type == KX_CIRCLE
+                                 ? static_cast<const KX_CIRCLE_ENT*>(d)->radius
+                                 : static_cast<const KX_ARC_ENT*>(d)->radius;
+            if (entity->type == KX_ARC) {
+                const auto* a = static_cast<const KX_ARC_ENT*>(d);
+                if (!std::isfinite(a->start) || !std::isfinite(a->end)) return false;
+            }
+            return FitsFloat(c) && FitsFloat(r) && FitsFloat(std::fabs(c.x) + std::fabs(r)) &&
+                   FitsFloat(std::fabs(c.y) + std::fabs(r));
+        }
+        case KX_TRACE:
+        case KX_SOLID: {
+            const auto* k = static_cast<const KX_SOLID_ENT*>(d)->corner;
+            return FitsFloat({k[0], k[1], k[2], k[3]});
+        }
+        case KX_3DFACE: {
+            const auto* k = static_cast<const KX_3DFACE_ENT*>(d)->corner;
+            return FitsFloat({k[0], k[1], k[2], k[3]});
+        }
+        case KX_TEXT: {
+            const auto* t = static_cast<const KX_TEXT_ENT*>(d);
+            return FitsFloat({t->insertion, t->alignment}) && FitsFloat(t->height);
+        }
+        case KX_SHAPE: {
+            const auto* t = static_cast<const KX_SHAPE_ENT*>(d);
+            return FitsFloat(t->insertion) && FitsFloat(t->size);
+        }
+        case KX_ATTDEF: {
+            const auto* t = static_cast<const KX_ATTDEF_ENT*>(d);
+            return FitsFloat({t->insertion, t->alignment}) && FitsFloat(t->height);
+        }
+        case KX_ATTRIB: {
+            const auto* t = static_cast<const KX_ATTRIB_ENT*>(d);
+            return FitsFloat({t->insertion, t->alignment}) && FitsFloat(t->height);
+        }
+        case KX_INSERT: {
+            const auto* i = static_cast<const KX_INSERT_ENT*>(d);
+            if (i->attributes != nullptr)
+                for (const LL_LIST_ITEM* a = i->attributes->head; a != nullptr; a = a->next)
+                    if (!HasFloatCoordinates(static_cast<const KX_ENTITY*>(a->data))) return false;
+            return FitsFloat(i->insertion) && FitsFloat(i->xScale) && FitsFloat(i->yScale) &&
+                   FitsFloat(i->zScale) && FitsFloat(i->columnSpacing) && FitsFloat(i->rowSpacing);
+        }
+        case KX_POLYLINE: {
+            const auto* p = static_cast<const KX_POLYLINE_ENT*>(d);
+            if (!FitsFloat(p->elevation)) return false;
+            if (p->vertices != nullptr)
+                for (const LL_LIST_ITEM* v = p->vertices->head; v != nullptr; v = v->next)
+                    if (!HasFloatCoordinates(static_cast<const KX_ENTITY*>(v->data))) return false;
+            return true;
+        }
+        case KX_VERTEX: {
+            const auto* v = static_cast<const KX_VERTEX_ENT*>(d);
+            return FitsFloat(v->point) && FitsFloat(v->bulge) && FitsFloat(v->startWidth) &&
+                   FitsFloat(v->endWidth);
+        }
+        case KX_DIMENSION: {
+            const auto* m = static_cast<const KX_DIM_ENT*>(d);
+            return FitsFloat(
+                {m->definition, m->textMiddle, m->clone, m->def13, m->def14, m->def15, m->def16});
+        }
+        case KX_VIEWPORT:
+            return FitsFloat(static_cast<const KX_VIEWPORT_ENT*>(d)->centre);
+        default:
+            return true;
+    }
+}
+
+std::string DXFImportSkippedText(const FDXFInput& reader) {
+    std::string text;
+    if (reader.SkippedUnsupported() > 0)
+        text += TextWithNumber(kSkippedUnsupported, reader.SkippedUnsupported());
+    if (reader.SkippedOutOfRange() > 0) {
+        if (!text.empty()) text += "\n";
+        text += TextWithNumber(kSkippedOutOfRange, reader.SkippedOutOfRange());
+    }
+    return text;
+}
+
 bool ContourLevelOfLayer(const char* layer, double& level) {
     constexpr const char* kPrefix = "Contour_";
     if (!StartsWith(layer, kPrefix)) return false;
@@ -580,14 +806,15 @@ bool ContourLevelOfLayer(const char* layer, double& level) {
     return true;
 }
 
-std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int16& closed) {
+std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int16& closed,
+                                      std::size_t most) {
     std::vector<KX_PNT_3D> points;
     const double radius = arc.radius;
     // The angle that spans 10 drawing units of the arc, at most 10 degrees.
     double step = 10.0 / (radius * 6.283185307179586) * 360.0;
     if (!(step > 0.0) || step > 10.0 || !std::isfinite(step)) step = 10.0;
     double start = isCircle ? 0.0 : arc.start;
-    double end = isCircle ? 360.0 - step : arc.end;
+    const double end = isCircle ? 360.0 - step : arc.end;
     closed = isCircle ? int16{1} : int16{0};
     if (!std::isfinite(start) || !std::isfinite(end)) return points;
     double sweep, limit;
@@ -597,15 +824,6 @@ std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int1
     } else {
         sweep = 360.0 - (start - end);
         limit = end + 360.0;
-    }
-    // A chain longer than one polyline holds gets a wider step.
-    if (sweep / step + 2 > kMaxPolylinePoints) {
-        step = sweep / (kMaxPolylinePoints - 2);
-        if (isCircle) {
-            end = 360.0 - step;
-            sweep = end;
-            limit = end;
-        }
     }
     KX_ARC_2D flat;
     KX_SET_ARC_2D(arc.centre.x, arc.centre.y, radius, KX_UNIT_DEGREES, start, end, &flat);
@@ -619,9 +837,9 @@ std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int1
         const KX_PNT_2D centre{arc.centre.x, arc.centre.y};
         KX_ROTATIONMATRIX2D(step, &centre, &rotation);
         KX_PNT_2D previous = first;
-        // Counted as well, so that an angle too large to grow by the step cannot loop.
-        const auto most = static_cast<std::size_t>(kMaxPolylinePoints - 1);
-        for (double angle = start + step; angle < limit && points.size() < most; angle += step) {
+        // Counted as well, so that an angle too large to grow by the step cannot loop, and a
+        // chain beyond what the caller may store stops as soon as it is.
+        for (double angle = start + step; angle < limit && points.size() <= most; angle += step) {
             KX_PNT_2D next;
             KX_TRANSFORMPNT2D(&rotation, &previous, &next);
             points.push_back({next.x, next.y, z});

@@ -15,6 +15,7 @@
 //         reader.MoveBlocksTo(target);
 //     }
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ constexpr const char* kDXFMessageFile = "DXFMSG.DAT";
 // empty when neither has it.
 std::string FindDXFMessageFile();
 
+// What one import may store, whatever the drawing: a small file of huge circles would otherwise
+// grow into millions of points. A drawing that needs more is refused and nothing is stored.
+constexpr int32 kDXFImportMaxPoints = 1000000;
+constexpr int32 kDXFImportMaxPolylines = 250000;
+
 class FDXFInput {
 public:
     // Opens the file and makes the data area; a failure is told at once (owner owns the box)
@@ -48,6 +54,7 @@ public:
 
     // Reads, closes the file and filters entities and block contents; 1 when done, 0 when the
     // user cancelled (or the reader is unusable). The progress dialog may be null.
+    // A drawing that would store more than one import may is refused before anything is stored.
     int16 ReadAndPurge(FProgressDialog* progress);
     // Append the reader's entity (block) list to the target's; the reader's list is left empty.
     void MoveEntitiesTo(KX_DATA_AREA* target);
@@ -65,6 +72,14 @@ public:
     bool WasReadCompletely() const { return readComplete_ != 0; }
     // True when the user cancelled the last ReadAndPurge.
     bool WasCancelled() const { return cancelled_; }
+    // True when the last ReadAndPurge was refused because the drawing needs more points or
+    // polylines than one import may store (told to the user; nothing of it stored).
+    bool WasRefused() const { return refused_; }
+    // Entities the last ReadAndPurge left out for their kind (model space only, and the kinds
+    // the reader does not know), and those left out for a coordinate that is not finite or
+    // does not fit a 32-bit float.
+    int32 SkippedUnsupported() const { return skippedUnsupported_; }
+    int32 SkippedOutOfRange() const { return skippedOutOfRange_; }
 
 protected:
     virtual int16 Read();
@@ -79,18 +94,33 @@ protected:
     static void SetCommonGroups(KX_ENTITY* entity, const char* layer);
     // Stores one DXF polyline of the points (x, y, z) in the run; 1 when the object was made.
     int16 MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 closed);
+    // Stores a chain of points as DXF polylines: one when a polyline holds it, else consecutive
+    // open pieces that share their ends (and, for a closed chain, the piece that closes it).
+    // Refuses the import when the chain would pass what one import may store.
+    int16 StoreChain(const std::vector<KX_PNT_3D>& points, int16 closed);
+    // The points one import may still store.
+    std::size_t PointsLeft() const;
 
     TWindow* owner_;
     PtBase* db_;
     std::FILE* file_ = nullptr;
     KX_DATA_AREA* area_ = nullptr;
     int16 readComplete_ = 0;
+    // While measuring, the conversion counts what it would store and stores nothing.
+    bool dryRun_ = false;
 
 private:
     void BuildLayerTable();
     // Steps the gauge (scaled to its 16-bit range); true when the user pressed Cancel.
     bool StepAndPollCancel(FProgressDialog* progress, int32 handled, int32 total);
+    // Takes out every entity (and block entity) with a coordinate a 32-bit float cannot hold,
+    // counting them; the drawing extents are then those of what is left.
+    void DropOutOfRange();
     bool cancelled_ = false;
+    bool refused_ = false;
+    uint32 refusal_ = 0;  // the message of the limit that refused the import
+    int32 storedPoints_ = 0, storedPolylines_ = 0;
+    int32 skippedUnsupported_ = 0, skippedOutOfRange_ = 0;
     bool usable_ = false;
     bool toldDatabaseError_ = false;  // one box per import, not one per point
 };
@@ -133,9 +163,15 @@ bool IsSimplePolyline(const KX_ENTITY* entity);
 // The level of a contour layer name "Contour_<level>", a decimal; false for other names.
 bool ContourLevelOfLayer(const char* layer, double& level);
 // The points that replace an arc (or, with isCircle, a whole circle of that centre and radius)
-// of the drawing: one for every 10 drawing units of its length, at most 10 degrees apart, and
-// never more than a polyline holds; closed tells whether the chain closes.
-std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int16& closed);
+// of the drawing: one for every 10 drawing units of its length, at most 10 degrees apart;
+// closed tells whether the chain closes. A chain longer than most points stops at most + 1.
+std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int16& closed,
+                                      std::size_t most = kDXFImportMaxPoints);
+// True when every coordinate (and radius, size or scale) of the entity is a finite number that
+// a 32-bit float holds, so that it can be stored and drawn.
+bool HasFloatCoordinates(const KX_ENTITY* entity);
+// The message of a finished import: what it left out, one line per reason; empty when nothing.
+std::string DXFImportSkippedText(const FDXFInput& reader);
 
 // Unlink and purge every entity (block definition) of the area on the layer; true when any went.
 bool PurgeEntitiesOnLayer(KX_DATA_AREA* area, const char* layer);

@@ -246,7 +246,8 @@ const StringEntry kStrings[] = {
     {26065, "Reading contour file..."},
     {26066, "File read successful"},
     {26067, "Trimming contours..."},
-    {26068, "An unsaved contour is present.\nProceeding with this operation will destroy it.\nProceed?"},
+    {26068,
+     "An unsaved contour is present.\nProceeding with this operation will destroy it.\nProceed?"},
     {26069,
      "Sound Level (*.slc)|*.slc|Noise Reduction (*.nrc)|*.nrc|Level Difference (*.ldc)|*.ldc|"
      "Insertion Loss (*.ilc)|*.ilc|"},
@@ -490,6 +491,16 @@ const StringEntry kStrings[] = {
     {25029, "Compressing Layers..."},
     {25030, "Dropping Previous DXF Objects..."},
     {25031, "Building Entities for DXF Objects..."},
+    {25038,
+     "This drawing would make more than %ld points of DXF segments, the most one DXF import may "
+     "make. Nothing was imported."},
+    {25039,
+     "This drawing would make more than %ld DXF polylines, the most one DXF import may make. "
+     "Nothing was imported."},
+    {25040, "%ld entities of unsupported kinds were skipped."},
+    {25041,
+     "%ld entities with a coordinate that is not a finite number or is too large were skipped."},
+    {25042, "DXF Import"},
     {25053, "Unconverted DXF Objects will now be dropped from this run.  Please be patient."},
     {25054, "You Have Aborted the DXF Purge."},
     {25055, "Purging DXF Objects..."},

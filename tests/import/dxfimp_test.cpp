@@ -139,12 +139,181 @@ TEST_F(DxfImport, ArcChains) {
             std::atan2(last.y - c.arc.centre.y, last.x - c.arc.centre.x) * 180 / M_PI;
         EXPECT_NEAR(std::fmod(angle + 360, 360), std::fmod(c.lastAngle, 360), 1e-6) << c.what;
     }
-    // A circle so large that 10-unit steps would overflow a polyline gets wider steps.
+    // A circle longer than one polyline holds keeps the 10-unit step: radius 1e5 is
+    // 2 pi 1e5 / 10 = 62831.85 steps; points at 0, step, ..., below 360 - step, and the end
+    // point at 360 - step: 62830 rotated points between the two ends.
     int16 closed = 0;
-    const auto huge = ArcChainPoints({{0, 0, 0}, 1e7, 0, 0}, true, closed);
-    EXPECT_LE(huge.size(), 32767u);
-    EXPECT_GT(huge.size(), 32000u);
-    EXPECT_LE(ArcChainPoints({{0, 0, 0}, 1, 0, 1e300}, false, closed).size(), 32767u);
+    const auto big = ArcChainPoints({{0, 0, 0}, 1e5, 0, 0}, true, closed);
+    EXPECT_EQ(big.size(), 62832u);
+    for (std::size_t i = 1; i < big.size(); i += 997)
+        EXPECT_NEAR(std::hypot(big[i].x - big[i - 1].x, big[i].y - big[i - 1].y), 10, 1e-3) << i;
+    // A chain beyond what the caller may store stops right after it, however long it would be.
+    EXPECT_LE(ArcChainPoints({{0, 0, 0}, 1e7, 0, 0}, true, closed, 1000).size(), 1002u);
+    EXPECT_LE(ArcChainPoints({{0, 0, 0}, 1, 0, 1e300}, false, closed, 1000).size(), 1002u);
+}
+
+// A lightweight polyline becomes the DXF polyline a POLYLINE of the same corners becomes; its
+// corners stand at its elevation.
+TEST_F(DxfImport, LightweightPolylinesBecomeDXFPolylines) {
+    Dxf d;
+    d.Section("ENTITIES");
+    d.g(0, "LWPOLYLINE").g(8, "0").g(90, "3").g(70, "0").g(43, "2");
+    d.g(10, "0").g(20, "0").g(10, "10").g(20, "0").g(42, "1").g(10, "10").g(20, "10");
+    d.g(0, "LWPOLYLINE").g(8, "0").g(90, "4").g(70, "1").g(38, "105.5");
+    d.g(10, "0").g(20, "0").g(10, "5").g(20, "0").g(10, "5").g(20, "5").g(10, "0").g(20, "5");
+    d.g(0, "LWPOLYLINE").g(8, "0").g(70, "1").g(10, "0").g(20, "0").g(10, "1").g(20, "1");
+    d.End().Eof();
+    FDXFFileImport reader(nullptr, Write("lw.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Polylines(), (std::multimap<int, int>{{3, 0}, {4, 1}, {2, 0}}))
+        << "closed with 2 corners stays open, as a POLYLINE does";
+    int atElevation = 0;
+    for (FDXFPolyline* p : All<FDXFPolyline>())
+        for (FPoint* point : Members(p->points_)) atElevation += point->z_.Value() == 105.5f;
+    EXPECT_EQ(atElevation, 4);
+    EXPECT_EQ(reader.SkippedUnsupported(), 0);
+    EXPECT_TRUE(DXFImportSkippedText(reader).empty());
+
+    // As background the picture keeps it, with its widths and bulges for drawing.
+    FDXFWallpaperImport background(nullptr, Write("lw.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(background), 1);
+    EXPECT_EQ(Kinds(background.GetDataArea()),
+              (std::vector<std::string>{"13@DXF W", "13@DXF W", "13@DXF W"}));
+}
+
+// What an import leaves out for its kind is counted and told, by import: entities of kinds the
+// reader does not know, and those the import does not take; not what a hidden layer or paper
+// space leaves out.
+TEST_F(DxfImport, EntitiesOfUnsupportedKindsAreCounted) {
+    Dxf d;
+    Layers(d, {{"0", 0, 7}, {"FROZEN", 1, 7}});
+    d.Section("ENTITIES").Line(0, 0, 1, 0);
+    d.g(0, "SPLINE").g(8, "0").g(10, "0").g(20, "0");
+    d.g(0, "ELLIPSE").g(8, "0").g(10, "0").g(20, "0");
+    d.g(0, "POINT").g(8, "0").g(10, "1").g(20, "1");
+    d.g(0, "3DFACE").g(8, "0").g(10, "0").g(20, "0").g(11, "1").g(21, "0").g(12, "1");
+    Polyline(d, "0", 4, {{0, 0}, {1, 0}, {1, 1}});  // spline-fit
+    d.g(0, "POINT").g(8, "FROZEN").g(10, "1").g(20, "1");
+    d.g(0, "POINT").g(8, "0").g(67, "1").g(10, "1").g(20, "1");
+    d.g(0, "TEXT").g(8, "0").g(10, "1").g(20, "1").g(40, "2").g(1, "kept");
+    d.End().Eof();
+    const std::string path = Write("kinds.dxf", d.text);
+    const struct {
+        const char* what;
+        bool background;
+        int32 skipped;
+    } cases[] = {
+        // SPLINE, ELLIPSE, POINT, 3DFACE and the fitted polyline.
+        {"segments", false, 5},
+        // The same: a background keeps lines and texts, drops points, faces, fitted lines.
+        {"background", true, 5},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<FDXFInput> reader;
+        if (c.background)
+            reader = std::make_unique<FDXFWallpaperImport>(nullptr, path, &db_);
+        else
+            reader = std::make_unique<FDXFFileImport>(nullptr, path, &db_);
+        ASSERT_EQ(ReadFile(*reader), 1) << c.what;
+        EXPECT_EQ(reader->SkippedUnsupported(), c.skipped) << c.what;
+        EXPECT_EQ(reader->SkippedOutOfRange(), 0) << c.what;
+        EXPECT_EQ(DXFImportSkippedText(*reader), "5 entities of unsupported kinds were skipped.")
+            << c.what;
+        DeleteAllDXFObjects(nullptr, &db_, nullptr);
+    }
+}
+
+// A coordinate that is not finite, or that a 32-bit float cannot hold, never reaches the run or
+// the picture: its entity is left out and counted.
+TEST_F(DxfImport, CoordinatesBeyondAFloatAreSkipped) {
+    Dxf d;
+    d.Section("HEADER").g(9, "$EXTMIN").g(10, "-1e400").g(20, "-10").g(30, "0");
+    d.g(9, "$EXTMAX").g(10, "1e39").g(20, "100").g(30, "0").End();
+    d.Section("ENTITIES").Line(0, 0, 50, 50);
+    d.g(0, "LINE").g(8, "0").g(10, "1e400").g(20, "0").g(11, "1").g(21, "1");
+    d.g(0, "LINE").g(8, "0").g(10, "0").g(20, "1e39").g(11, "1").g(21, "1");
+    d.g(0, "LINE").g(8, "0").g(10, "0").g(20, "0").g(30, "-1e308").g(11, "1").g(21, "1");
+    d.g(0, "CIRCLE").g(8, "0").g(10, "0").g(20, "0").g(40, "1e39");
+    d.g(0, "CIRCLE").g(8, "0").g(10, "3e38").g(20, "0").g(40, "1e38");  // reaches 4e38
+    Polyline(d, "0", 0, {{0, 0}, {1e300, 0}});
+    d.g(0, "LWPOLYLINE").g(8, "0").g(10, "0").g(20, "0").g(10, "1").g(20, "-1e39");
+    d.g(0, "TEXT").g(8, "0").g(10, "1e39").g(20, "1").g(40, "2").g(1, "far");
+    d.g(0, "TEXT").g(8, "0").g(10, "5").g(20, "5").g(40, "2").g(1, "near");
+    d.End().Eof();
+    const std::string path = Write("far.dxf", d.text);
+
+    FDXFFileImport reader(nullptr, path, &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(Polylines(), (std::multimap<int, int>{{2, 0}}));
+    for (FPoint* p : All<FPoint>()) {
+        EXPECT_TRUE(std::isfinite(p->x_.Value()) && std::isfinite(p->y_.Value()) &&
+                    std::isfinite(p->z_.Value()));
+    }
+    EXPECT_EQ(reader.SkippedOutOfRange(), 8);
+    EXPECT_EQ(DXFImportSkippedText(reader),
+              "8 entities with a coordinate that is not a finite number or is too large were "
+              "skipped.");
+    EXPECT_EQ(Kinds(reader.GetDataArea()), (std::vector<std::string>{"7@DXF W"}));
+
+    // The picture's extents are those of what it keeps; the header's values a float cannot
+    // hold widen nothing.
+    FDXFWallpaperImport background(nullptr, path, &db_);
+    ASSERT_EQ(ReadFile(background), 1);
+    KX_PNT_3D min{1, 2, 3}, max{4, 5, 6};
+    background.UpdateExtents(min, max, 1);
+    EXPECT_EQ(min.x, 0);
+    EXPECT_EQ(min.y, -10);
+    EXPECT_EQ(max.x, 50);
+    EXPECT_EQ(max.y, 100);
+}
+
+// One import stores a bounded number of points and polylines: a small file of huge circles is
+// refused with the limit named and leaves nothing; a drawing within the bound keeps the
+// 10-unit step of its arcs, split into polylines that share their ends.
+TEST_F(DxfImport, ImportIsBoundedAndKeepsTheArcStepWithinTheBound) {
+    Dxf huge;
+    huge.Section("ENTITIES");
+    for (int i = 0; i < 100; ++i)
+        huge.g(0, "CIRCLE").g(8, "0").g(10, std::to_string(i * 10)).g(20, "0").g(40, "1e6");
+    huge.End().Eof();
+    FDXFFileImport refused(nullptr, Write("huge.dxf", huge.text), &db_);
+    EXPECT_EQ(ReadFile(refused), 0);
+    EXPECT_TRUE(refused.WasRefused());
+    EXPECT_FALSE(refused.WasCancelled());
+    EXPECT_EQ(CountDXFObjects(&db_), 0);
+    EXPECT_EQ(PtAllSet<FPoint>(&db_).GetNum(), 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "This drawing would make more than 1000000 points of DXF segments, the most one DXF "
+              "import may make. Nothing was imported.");
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF Import Error");
+    boxes_->Clear();
+
+    // More lines than polylines one import may make (each line is one).
+    Dxf many;
+    many.Section("ENTITIES");
+    for (int i = 0; i <= kDXFImportMaxPolylines; ++i) many.Line(i, 0, i, 1);
+    many.End().Eof();
+    FDXFFileImport tooMany(nullptr, Write("many.dxf", many.text), &db_);
+    EXPECT_EQ(ReadFile(tooMany), 0);
+    EXPECT_TRUE(tooMany.WasRefused());
+    EXPECT_EQ(CountDXFObjects(&db_), 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "This drawing would make more than 250000 DXF polylines, the most one DXF import "
+              "may make. Nothing was imported.");
+    boxes_->Clear();
+
+    // A circle of radius 1e5: its 62832 points (ArcChains) in a piece of 32767, one of the
+    // remaining 62832 - 32766 = 30066 that starts where the first ends, and the closing piece.
+    Dxf big;
+    big.Section("ENTITIES").g(0, "CIRCLE").g(8, "0").g(10, "0").g(20, "0").g(40, "1e5");
+    big.End().Eof();
+    FDXFFileImport within(nullptr, Write("big.dxf", big.text), &db_);
+    ASSERT_EQ(ReadFile(within), 1);
+    EXPECT_FALSE(within.WasRefused());
+    EXPECT_EQ(Polylines(), (std::multimap<int, int>{{32767, 0}, {30066, 0}, {2, 0}}));
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 TEST_F(DxfImport, FileWithoutLayerTableImports) {

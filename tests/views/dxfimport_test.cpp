@@ -17,6 +17,7 @@
 #include "kxcad/dxffile.h"
 #include "kxcad/kxgeom3d.h"
 #include "nobject/prefer.h"
+#include "platform/db/ptset.h"
 #include "platform/owl/qtapp.h"
 #include "viewfixture.h"
 #include "views/dxfconv.h"
@@ -139,6 +140,62 @@ TEST_F(DXFImportInProgram, DrawingBecomesDXFSegmentsOrABackground) {
     EXPECT_TRUE(view->GetDisplayState().DXFBackgroundShown());
     EXPECT_FALSE(view->WereDXFObjectsImported());
     save(Picture(view), "plan-view-dxf-background.png");
+}
+
+// A drawing of today's polylines becomes DXF segments of the plan, the import telling what it
+// left out; a drawing beyond what one import may store is refused after the question and
+// leaves the earlier import's DXF data and its segments as they were.
+TEST_F(DXFImportInProgram, LightweightPolylinesAndARefusedImport) {
+    RegisterDXFImportCommand(app_->Commands());
+    OpenRun(WriteRun("lw", StandardSampleRun()));
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    PtBase* db = Doc()->GetDatabase();
+
+    Dxf d;
+    d.Section("ENTITIES");
+    d.g(0, "LWPOLYLINE").g(8, "0").g(90, "4").g(70, "1").g(43, "1");
+    d.g(10, "4000").g(20, "0").g(10, "4200").g(20, "0").g(10, "4200").g(20, "200");
+    d.g(10, "4000").g(20, "200");
+    d.g(0, "LWPOLYLINE").g(8, "0").g(90, "3").g(10, "4000").g(20, "300").g(10, "4100");
+    d.g(20, "350").g(10, "4200").g(20, "300");
+    d.g(0, "SPLINE").g(8, "0").g(10, "4000").g(20, "0").g(0, "HATCH").g(8, "0");
+    d.End().Eof();
+    std::ofstream(runs_.path() / "lw.dxf") << d.text;
+    Dxf huge;
+    huge.Section("ENTITIES");
+    for (int i = 0; i < 100; ++i)
+        huge.g(0, "CIRCLE").g(8, "0").g(10, std::to_string(i * 10)).g(20, "0").g(40, "1e6");
+    huge.End().Eof();
+    std::ofstream(runs_.path() / "huge.dxf") << huge.text;
+    std::ofstream(runs_.path() / kDXFMessageFile) << "NOFILE cannot open\n";
+    const std::filesystem::path shots = std::filesystem::current_path() / "screenshots";
+    ScopedDirectory here(runs_.path());
+
+    Import("lw.dxf", false);
+    EXPECT_EQ(CountDXFObjects(db), 2);
+    // The closed square gives four segments, the open line two.
+    EXPECT_EQ(DXFSegments(view), 6);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "2 entities of unsupported kinds were skipped.");
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF Import");
+    boxes_->Clear();
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(Picture(view).save(
+        QString::fromStdString((shots / "plan-view-dxf-lwpolylines.png").string()), "PNG"));
+
+    const auto points = PtAllSet<FPoint>(db).GetNum();
+    boxes_->QueueAnswer(IDYES);  // to destroy the DXF data of the first import
+    Import("huge.dxf", false);
+    ASSERT_EQ(boxes_->Boxes().size(), 2u);
+    EXPECT_EQ(boxes_->Boxes()[1].text,
+              "This drawing would make more than 1000000 points of DXF segments, the most one DXF "
+              "import may make. Nothing was imported.");
+    EXPECT_EQ(CountDXFObjects(db), 2);
+    EXPECT_EQ(PtAllSet<FPoint>(db).GetNum(), points);
+    EXPECT_EQ(DXFSegments(view), 6);
+    EXPECT_TRUE(view->WereDXFObjectsImported());
 }
 
 // A run with a survey imported as DXF segments (or as background), for the path tools.
