@@ -84,11 +84,7 @@ void FBarrierDialog::SetupWindow() {
 
 bool FBarrierDialog::VnObjectDeleted(const ViewNotificationStruct& s) {
     if (s.kind != 1) return FSegContDialog::VnObjectDeleted(s);
-    if (const int16 st = RemoveRoadwayFromSegmentLists(*GetZORDocument(), s.object.GetId());
-        st != PtOK)
-        ReportDBError(this, st, kModule, __LINE__);
-    FSpreadDialog::Transfer(nullptr, tdGetData);
-    FSpreadDialog::Transfer(nullptr, tdSetData);
+    DropRoadwayRows(s.object.GetId());
     return true;
 }
 

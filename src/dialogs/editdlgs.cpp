@@ -244,9 +244,6 @@ void InstallEditCommandDialogs() {
         FCombineObjectsDialog dialog(parent, a, b, &chosen, &name);
         return dialog.Execute();
     };
-    dialogs.removeRoadway = [](FZORDocument& run, PtObjectId roadway) {
-        return RemoveRoadwayFromSegmentLists(run, roadway);
-    };
     SetEditDialogs(std::move(dialogs));
     FPlanViewTargets targets = PlanViewTargets();
     if (!targets.askAdjustmentFactor) {

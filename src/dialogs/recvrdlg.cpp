@@ -236,11 +236,7 @@ bool FReceiverDialog::VnObjectSelected(const ViewNotificationStruct& s) {
 
 bool FReceiverDialog::VnObjectDeleted(const ViewNotificationStruct& s) {
     if (s.kind != 1) return FSegContDialog::VnObjectDeleted(s);
-    // Every receiver and barrier point lets the roadway go, not only the one shown.
-    if (const int16 st = RemoveRoadwayFromSegmentLists(*GetZORDocument(), s.object.GetId());
-        st != PtOK)
-        ReportDBError(this, st, kModule, __LINE__);
-    RefillRows();
+    DropRoadwayRows(s.object.GetId());
     return true;
 }
 
@@ -382,53 +378,6 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
         if (!DeleteEntry(window, a)) break;
     }
     return true;
-}
-
-int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway) {
-    PtBase* base = document.GetDatabase();
-    if (!base || roadway == kNoObject) return PtOK;
-    // The roadway's entries of one list go; changed tells whether one went.
-    auto prune = [roadway](PtOnDemandLSet<FRoadPortion>& list, bool& changed) -> int16 {
-        for (long i = 0; i < list.GetNum();) {
-            FRoadPortion* entry = nullptr;
-            if (const int16 st = list.Get(entry, i, PtSTART); st != PtOK) return st;
-            if (entry->RoadwayRef().GetId() != roadway) {
-                entry->Release();
-                ++i;
-                continue;
-            }
-            list.RemoveAt(i);
-            changed = true;
-            const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
-            entry->Release();
-            if (st < 0) return st;
-        }
-        return PtOK;
-    };
-    FReceiverAllSet receivers(base);
-    for (long i = 0; i < receivers.GetNum(); ++i) {
-        PtHolder<FReceiver> r;
-        if (const int16 st = receivers.Get(r.out(), i, PtSTART); st != PtOK) return st;
-        bool changed = false;
-        if (const int16 st = prune(r->adjustments_, changed); st != PtOK) return st;
-        if (changed)
-            if (const int16 st = r->Store(PtFLAT); st != PtOK) return st;
-    }
-    FBarrierAllSet barriers(base);
-    for (long i = 0; i < barriers.GetNum(); ++i) {
-        PtHolder<FBarrier> b;
-        if (const int16 st = barriers.Get(b.out(), i, PtSTART); st != PtOK) return st;
-        for (long k = 0; k < b->points_.GetNum(); ++k) {
-            PtHolder<FBarrierPoint> p;
-            if (const int16 st = b->points_.Get(p.out(), k, PtSTART); st != PtOK) return st;
-            bool changed = false;
-            for (auto* list : {&p->shieldedList_, &p->reflectionList_})
-                if (const int16 st = prune(*list, changed); st != PtOK) return st;
-            if (changed)
-                if (const int16 st = p->Store(PtFLAT); st != PtOK) return st;
-        }
-    }
-    return PtOK;
 }
 
 // --- pages -----------------------------------------------------------------------------

@@ -155,10 +155,6 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
                                            const std::vector<FScreenEntity*>& selection,
                                            PtBase* base);
 
-// Takes a deleted roadway's segments out of every receiver's adjustments and every barrier
-// point's shielded and reflected lists of the run (each changed owner is stored).
-int16 RemoveRoadwayFromSegmentLists(FZORDocument& document, PtObjectId roadway);
-
 // Brings the run's receiver dialog to the front, or opens one.
 FReceiverDialog* ShowReceiverDialog(FZORDocument& document);
 

@@ -386,6 +386,14 @@ void FSegContDialog::AttachToRun(PtObject& object, const char* module, int line)
         if (const int16 st = object.Assign(base); st != PtOK) ReportDBError(this, st, module, line);
 }
 
+void FSegContDialog::DropRoadwayRows(PtObjectId roadway) {
+    FSpreadDialog::Transfer(nullptr, tdGetData);
+    if (PtBase* base = FZORView::GetZORDocument().GetDatabase())
+        if (const int16 st = RemoveRoadwayFromSegmentLists(*base, roadway); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
+    FSpreadDialog::Transfer(nullptr, tdSetData);
+}
+
 void FSegContDialog::InsertRow() {
     if (!PageFieldsValid()) return;
     if (!dirty_) SetDirty(true, true);

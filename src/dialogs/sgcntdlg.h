@@ -133,6 +133,11 @@ public:
 protected:
     void SetupWindow() override;
     void EvSize(uint32 sizeType, const TSize& size) override;
+    // For a dialog whose rows name roadway segments, on notice that a roadway goes (the notice
+    // comes before the deletion, which prunes the lists again): rows the user changed are taken
+    // while they still match their entries, every list lets the roadway's segments go, and the
+    // sheet is filled afresh.
+    void DropRoadwayRows(PtObjectId roadway);
     // The dialog's hold on the current object let go (the object goes with the last hold);
     // none remains.
     void ReleaseCurrentObject();

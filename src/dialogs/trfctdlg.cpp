@@ -43,25 +43,6 @@ const char* NextCell(const char* s) {
     return s ? s + 1 : nullptr;
 }
 
-// Deletes a segment's own traffic choice with its flows; a shared one is left alone.
-int16 DeleteIfOwn(const PtOnDemand<FTrafficChoice>& ref, TWindow* owner, const char* module) {
-    if (ref.IsEmpty()) return PtOK;
-    FTrafficChoice* old = nullptr;
-    if (const int16 st = ref.Get(old); st != PtOK || !old) {
-        ReportDBError(owner, st, module, __LINE__);
-        return st != PtOK ? st : int16{PtErrNotFound};
-    }
-    int16 st = PtOK;
-    if (old->segmentOwned_ == 1) {
-        st = old->Delete(PtDEEP);
-        if (st == PtOK && old->HoldCount() > 1)
-            ReportDBWarning(owner, kStrLinkCountNotZero, 0, module, __LINE__);
-        else if (st != PtOK)
-            ReportDBError(owner, st, module, __LINE__);
-    }
-    old->Release();
-    return st;
-}
 }  // namespace
 
 const char* TrafficEntryTypeName(int16 type) {
@@ -141,45 +122,6 @@ void SetVehicleTypeChoices(TVbxSpreadSheet& sheet, const std::string& choices) {
     sheet.SetProp(kSsCol, int32{1});
     sheet.SetProp(kSsRow, int32{-1});
     sheet.SetProp(kSsComboList, choices);
-}
-
-bool GiveSegmentTraffic(FRoadway& roadway, FRoadPoint& point, const FTrafficChoice& source,
-                        TWindow* owner, const char* module) {
-    if (DeleteIfOwn(point.traffic_, owner, module) != PtOK) return false;
-    point.traffic_.Clear();
-    PtHolder<FTrafficChoice> copy(new FTrafficChoice(source));
-    if (copy->CopyStatus() != PtOK) return false;  // shown
-    int16 st = copy->Assign(point.GetBase());
-    if (st != PtOK) {
-        ReportDBError(owner, st, module, __LINE__);
-        return false;
-    }
-    copy->segmentOwned_ = 1;
-    copy->name_ = roadway.name_.str() + "::" + std::to_string(point.number_);
-    point.traffic_ = copy.get();
-    if ((st = copy->Store()) != PtOK) {
-        ReportDBError(owner, st, module, __LINE__);
-        return false;
-    }
-    if ((st = point.Store()) != PtOK) {
-        ReportDBError(owner, st, module, __LINE__);
-        return false;
-    }
-    return true;
-}
-
-int16 DeleteRoadwayOwned(FRoadway& roadway) {
-    PtOnDemandLSet<FRoadPoint> walk = roadway.points_;
-    for (long i = 0; i < walk.GetNum(); ++i) {
-        FRoadPoint* p = nullptr;
-        if (const int16 st = walk.Get(p, i, PtSTART); st != PtOK || !p) continue;  // gone already
-        int16 st = DeleteIfOwn(p->traffic_, nullptr, "RODWYDLG");
-        if (st == PtOK && p->IsStored()) st = p->Delete(PtFLAT);
-        p->Release();
-        if (st != PtOK) return st;
-    }
-    if (const int16 st = DeleteIfOwn(roadway.traffic_, nullptr, "RODWYDLG"); st != PtOK) return st;
-    return roadway.Delete(PtFLAT);
 }
 
 // --- the traffic input dialog ------------------------------------------------------------

@@ -160,15 +160,4 @@ std::string VehicleTypeChoices(FZORDocument& document);
 // Writes the choices into column 1 of every row of the sheet.
 void SetVehicleTypeChoices(TVbxSpreadSheet& sheet, const std::string& choices);
 
-// Gives the segment beginning at the point a private copy of the traffic choice, named
-// "<roadway>::<point number>". The point's previous choice is deleted with its flows when it was
-// the segment's own; a shared one only loses the reference. Failures are shown (module, line)
-// and answer false; the point keeps whatever was stored before the failing step.
-bool GiveSegmentTraffic(FRoadway& roadway, FRoadPoint& point, const FTrafficChoice& source,
-                        TWindow* owner, const char* module);
-
-// Deletes an input object with what it owns, for its dialog's Delete: a roadway goes with its
-// points and their private traffic (with its flows); traffic choices it merely refers to stay.
-int16 DeleteRoadwayOwned(FRoadway& roadway);
-
 }  // namespace vek

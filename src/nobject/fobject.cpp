@@ -4,6 +4,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptarchive.h"
+#include "resources/ids.h"
 
 namespace vek {
 
@@ -488,5 +489,117 @@ void FDXFPolyline::Persist(PtArchive& ar) {
 }
 
 FPolylineObject* FDXFPolyline::NewCopy(FPreferences*) { return new FDXFPolyline(); }
+
+// --- roadways going, and the traffic of their segments ---------------------------------
+
+int16 RemoveRoadwayFromSegmentLists(PtBase& base, PtObjectId roadway) {
+    if (roadway == kNoObject) return PtOK;
+    // The roadway's entries of one list go; changed tells whether one went.
+    auto prune = [roadway](PtOnDemandLSet<FRoadPortion>& list, bool& changed) -> int16 {
+        for (long i = 0; i < list.GetNum();) {
+            FRoadPortion* entry = nullptr;
+            if (const int16 st = list.Get(entry, i, PtSTART); st != PtOK) return st;
+            if (entry->RoadwayRef().GetId() != roadway) {
+                entry->Release();
+                ++i;
+                continue;
+            }
+            list.RemoveAt(i);
+            changed = true;
+            const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
+            entry->Release();
+            if (st < 0) return st;
+        }
+        return PtOK;
+    };
+    FReceiverAllSet receivers(&base);
+    for (long i = 0; i < receivers.GetNum(); ++i) {
+        PtHolder<FReceiver> r;
+        if (const int16 st = receivers.Get(r.out(), i, PtSTART); st != PtOK) return st;
+        bool changed = false;
+        if (const int16 st = prune(r->adjustments_, changed); st != PtOK) return st;
+        if (changed)
+            if (const int16 st = r->Store(PtFLAT); st != PtOK) return st;
+    }
+    FBarrierAllSet barriers(&base);
+    for (long i = 0; i < barriers.GetNum(); ++i) {
+        PtHolder<FBarrier> b;
+        if (const int16 st = barriers.Get(b.out(), i, PtSTART); st != PtOK) return st;
+        for (long k = 0; k < b->points_.GetNum(); ++k) {
+            PtHolder<FBarrierPoint> p;
+            if (const int16 st = b->points_.Get(p.out(), k, PtSTART); st != PtOK) return st;
+            bool changed = false;
+            for (auto* list : {&p->shieldedList_, &p->reflectionList_})
+                if (const int16 st = prune(*list, changed); st != PtOK) return st;
+            if (changed)
+                if (const int16 st = p->Store(PtFLAT); st != PtOK) return st;
+        }
+    }
+    return PtOK;
+}
+
+namespace {
+// Deletes a segment's own traffic choice with its flows; a shared one is left alone.
+int16 DeleteIfOwn(const PtOnDemand<FTrafficChoice>& ref, TWindow* owner, const char* module) {
+    if (ref.IsEmpty()) return PtOK;
+    FTrafficChoice* old = nullptr;
+    if (const int16 st = ref.Get(old); st != PtOK || !old) {
+        ReportDBError(owner, st, module, __LINE__);
+        return st != PtOK ? st : int16{PtErrNotFound};
+    }
+    int16 st = PtOK;
+    if (old->segmentOwned_ == 1) {
+        st = old->Delete(PtDEEP);
+        if (st == PtOK && old->HoldCount() > 1)
+            ReportDBWarning(owner, kStrLinkCountNotZero, 0, module, __LINE__);
+        else if (st != PtOK)
+            ReportDBError(owner, st, module, __LINE__);
+    }
+    old->Release();
+    return st;
+}
+}  // namespace
+
+int16 DeleteRoadwayOwned(FRoadway& roadway) {
+    if (PtBase* base = roadway.GetBase())
+        if (const int16 st = RemoveRoadwayFromSegmentLists(*base, roadway.GetId()); st != PtOK)
+            return st;
+    PtOnDemandLSet<FRoadPoint> walk = roadway.points_;
+    for (long i = 0; i < walk.GetNum(); ++i) {
+        FRoadPoint* p = nullptr;
+        if (const int16 st = walk.Get(p, i, PtSTART); st != PtOK || !p) continue;  // gone already
+        int16 st = DeleteIfOwn(p->traffic_, nullptr, kModule);
+        if (st == PtOK && p->IsStored()) st = p->Delete(PtFLAT);
+        p->Release();
+        if (st != PtOK) return st;
+    }
+    if (const int16 st = DeleteIfOwn(roadway.traffic_, nullptr, kModule); st != PtOK) return st;
+    return roadway.Delete(PtFLAT);
+}
+
+bool GiveSegmentTraffic(FRoadway& roadway, FRoadPoint& point, const FTrafficChoice& source,
+                        TWindow* owner, const char* module) {
+    if (DeleteIfOwn(point.traffic_, owner, module) != PtOK) return false;
+    point.traffic_.Clear();
+    PtHolder<FTrafficChoice> copy(new FTrafficChoice(source));
+    if (copy->CopyStatus() != PtOK) return false;  // shown
+    int16 st = copy->Assign(point.GetBase());
+    if (st != PtOK) {
+        ReportDBError(owner, st, module, __LINE__);
+        return false;
+    }
+    copy->segmentOwned_ = 1;
+    copy->name_ = roadway.name_.str() + "::" + std::to_string(point.number_);
+    point.traffic_ = copy.get();
+    if ((st = copy->Store()) != PtOK) {
+        ReportDBError(owner, st, module, __LINE__);
+        return false;
+    }
+    if ((st = point.Store()) != PtOK) {
+        ReportDBError(owner, st, module, __LINE__);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace vek

@@ -467,4 +467,23 @@ public:
 };
 PT_DECLARE_SETS(FDXFPolyline);
 
+// --- roadways going, and the traffic of their segments ---------------------------------
+
+// Takes the roadway's segments out of every receiver's adjustments and every barrier point's
+// shielded and reflected lists of the database (each changed owner is stored). Whoever deletes
+// a roadway calls it, so that no list names a roadway that is gone.
+int16 RemoveRoadwayFromSegmentLists(PtBase& base, PtObjectId roadway);
+
+// Deletes a stored roadway with what it owns: first its segments leave every receiver's and
+// barrier point's lists, then its points and their private traffic (with its flows) go, and the
+// roadway itself; traffic choices it merely refers to stay.
+int16 DeleteRoadwayOwned(FRoadway& roadway);
+
+// Gives the segment beginning at the point a private copy of the traffic choice, named
+// "<roadway>::<point number>". The point's previous choice is deleted with its flows when it was
+// the segment's own; a shared one only loses the reference. Failures are shown (module, line)
+// and answer false; the point keeps whatever was stored before the failing step.
+bool GiveSegmentTraffic(FRoadway& roadway, FRoadPoint& point, const FTrafficChoice& source,
+                        TWindow* owner, const char* module);
+
 }  // namespace vek

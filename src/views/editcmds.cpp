@@ -430,8 +430,8 @@ void FInputObjectView::CmCombineObjects() {
         }
         if (theZORKXData) theZORKXData->UpdateObject(old, KX_DELETE, 1, 1);
         NotifyObject(old, nullptr, vnObjectDeleted, 0, 0);
-        if (dynamic_cast<FRoadway*>(old) && Dialogs().removeRoadway)
-            if (st = Dialogs().removeRoadway(run, old->GetId()); st != PtOK) {
+        if (dynamic_cast<FRoadway*>(old))
+            if (st = RemoveRoadwayFromSegmentLists(*run.GetDatabase(), old->GetId()); st != PtOK) {
                 ReportDBError(this, st, kModule, __LINE__);
                 return;
             }
@@ -501,8 +501,9 @@ void FInputObjectView::CmDeleteObjects() {
         NotifyObject(object.get(), nullptr, vnObjectDeleted, 0, 0);
         if (theZORKXData) theZORKXData->UpdateObject(object.get(), KX_DELETE, 1, 1);
         if (!object->IsAssigned()) continue;
-        if (dynamic_cast<FRoadway*>(object.get()) && Dialogs().removeRoadway)
-            if (const int16 st = Dialogs().removeRoadway(run, id); st != PtOK) {
+        if (dynamic_cast<FRoadway*>(object.get()))
+            if (const int16 st = RemoveRoadwayFromSegmentLists(*run.GetDatabase(), id);
+                st != PtOK) {
                 ReportDBError(this, st, kModule, __LINE__);
                 return;
             }

@@ -17,9 +17,8 @@
 namespace vek {
 
 // What the edit commands take from the input dialogs (installed at the program's start):
-// the Subdivide and Combine dialogs (IDOK with their answers), and what deleting a roadway
-// must also do beyond the views, taking its segments out of the receivers' and barriers'
-// lists that name them. A command whose dialog is missing stays disabled.
+// the Subdivide and Combine dialogs (IDOK with their answers). A command whose dialog is
+// missing stays disabled.
 struct FEditDialogs {
     std::function<int(TWindow* parent, FZORDocument& run, FPolylineObject* object, FPoint* first,
                       float32 length, int16& count, float32& segmentLength)>
@@ -27,7 +26,6 @@ struct FEditDialogs {
     std::function<int(TWindow* parent, FPolylineObject* a, FPolylineObject* b,
                       FPolylineObject*& chosen, std::string& name)>
         combine;
-    std::function<int16(FZORDocument& run, PtObjectId roadway)> removeRoadway;
 };
 void SetEditDialogs(FEditDialogs dialogs);
 const FEditDialogs& EditDialogs();

@@ -9,6 +9,7 @@
 
 #include "dialogs/barrrdlg.h"
 #include "dialogs/inputdialogfixture.h"
+#include "dialogs/rodwydlg.h"
 #include "scrnenty/planenty.h"
 
 namespace vek::test {
@@ -31,6 +32,45 @@ protected:
     static QLineEdit* Field(FReceiverDialog* d, int id) {
         return qobject_cast<QLineEdit*>(d->GetCurrentPage()->GetDlgItem(id));
     }
+    // Every receiver adjusts the roadway's first two segments and the first wall point shields
+    // them.
+    void NameTheRoadwayInEveryList(FRoadway* roadway) {
+        PtBase* db = Doc()->GetDatabase();
+        std::vector<std::unique_ptr<FScreenEntity>> segments;
+        AddRoadwaySegments(segments, roadway, {0, 1});
+        FReceiverAllSet receivers(db);
+        for (long i = 0; i < receivers.GetNum(); ++i) {
+            PtHolder<FReceiver> r;
+            ASSERT_EQ(receivers.Get(r.out(), i, PtSTART), PtOK);
+            AddRoadAdjustmentsToSelectedReceivers(nullptr, r->adjustments_, 1.5, Raw(segments),
+                                                  *Doc());
+            ASSERT_EQ(r->Store(), PtOK);
+        }
+        PtHolder<FBarrier> wall;
+        ASSERT_EQ(FBarrierAllSet(db).Get(wall.out(), 0, PtSTART), PtOK);
+        ASSERT_EQ(wall->points_.Get(wallPoint_.out(), 0, PtSTART), PtOK);
+        AddShieldedRoadsToSelectedBarriers(nullptr, wallPoint_->shieldedList_, Raw(segments),
+                                           *Doc());
+        ASSERT_EQ(wallPoint_->Store(), PtOK);
+        ASSERT_GT(FRoadAdjustmentAllSet(db).GetNum(), 0);
+    }
+    void ExpectNoListNamesARoadway() {
+        PtBase* db = Doc()->GetDatabase();
+        FReceiverAllSet receivers(db);
+        for (long i = 0; i < receivers.GetNum(); ++i) {
+            PtHolder<FReceiver> r;
+            ASSERT_EQ(receivers.Get(r.out(), i, PtSTART), PtOK);
+            EXPECT_EQ(r->adjustments_.GetNum(), 0) << r->name_.str();
+        }
+        EXPECT_EQ(wallPoint_->shieldedList_.GetNum(), 0);
+        EXPECT_EQ(FRoadAdjustmentAllSet(db).GetNum(), 0);
+        EXPECT_EQ(FRoadPortionAllSet(db).GetNum(), 0);
+    }
+    void TearDown() override {
+        wallPoint_.reset();
+        ObjectDialogTest::TearDown();
+    }
+    PtHolder<FBarrierPoint> wallPoint_;
     static void Retype(QLineEdit* edit, const char* text) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -156,26 +196,9 @@ TEST_F(ReceiverDialog, RowCommandsAreGreyed) {
 
 TEST_F(ReceiverDialog, DeletedRoadwayLeavesEveryReceiverAndBarrierPoint) {
     OpenSample();
-    PtBase* db = Doc()->GetDatabase();
     FRoadway* roadway = LoadRoadway();
     ASSERT_NE(roadway, nullptr);
-    std::vector<std::unique_ptr<FScreenEntity>> segments;
-    AddRoadwaySegments(segments, roadway, {0, 1});
-    FReceiverAllSet receivers(db);
-    for (long i = 0; i < receivers.GetNum(); ++i) {
-        PtHolder<FReceiver> r;
-        ASSERT_EQ(receivers.Get(r.out(), i, PtSTART), PtOK);
-        AddRoadAdjustmentsToSelectedReceivers(nullptr, r->adjustments_, 1.5, Raw(segments), *Doc());
-        ASSERT_EQ(r->Store(), PtOK);
-    }
-    PtHolder<FBarrier> wall;
-    ASSERT_EQ(FBarrierAllSet(db).Get(wall.out(), 0, PtSTART), PtOK);
-    PtHolder<FBarrierPoint> point;
-    ASSERT_EQ(wall->points_.Get(point.out(), 0, PtSTART), PtOK);
-    AddShieldedRoadsToSelectedBarriers(nullptr, point->shieldedList_, Raw(segments), *Doc());
-    ASSERT_EQ(point->Store(), PtOK);
-    segments.clear();
-
+    NameTheRoadwayInEveryList(roadway);
     FReceiverDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ViewNotificationStruct deleted;
@@ -184,14 +207,26 @@ TEST_F(ReceiverDialog, DeletedRoadwayLeavesEveryReceiverAndBarrierPoint) {
     ASSERT_EQ(roadway->Delete(PtFLAT), PtOK);
     roadway->Release();
     Doc()->Notify<vnObjectDeleted>(deleted);
-    for (long i = 0; i < receivers.GetNum(); ++i) {
-        PtHolder<FReceiver> r;
-        ASSERT_EQ(receivers.Get(r.out(), i, PtSTART), PtOK);
-        EXPECT_EQ(r->adjustments_.GetNum(), 0) << r->name_.str();
-    }
-    EXPECT_EQ(point->shieldedList_.GetNum(), 0);
-    EXPECT_EQ(FRoadAdjustmentAllSet(db).GetNum(), 0);
-    EXPECT_EQ(FRoadPortionAllSet(db).GetNum(), 0);
+    ExpectNoListNamesARoadway();
+}
+
+// Deleted in its own dialog with no receiver or barrier dialog open, a roadway still leaves
+// every receiver's adjustments and every barrier point's lists.
+TEST_F(ReceiverDialog, ARoadwayDeletedInItsDialogAloneLeavesEveryList) {
+    OpenSample();
+    PtHolder<FRoadway> roadway(LoadRoadway());
+    ASSERT_TRUE(roadway);
+    NameTheRoadwayInEveryList(roadway.get());
+    const std::string name = roadway->name_.str();
+    roadway.reset();
+    auto* dialog = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetObjectName(), name);
+    ASSERT_TRUE(ViewsOf<FReceiverDialog>().empty() && ViewsOf<FBarrierDialog>().empty());
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    EXPECT_EQ(FRoadwayAllSet(Doc()->GetDatabase()).GetNum(), 0);
+    ExpectNoListNamesARoadway();
 }
 
 TEST_F(ReceiverDialog, DeleteTakesTheAdjustmentsButNotTheirRoadway) {

@@ -666,5 +666,103 @@ TEST_F(Relations, PortionsHoldTheirRoadwayAndPointAcrossLoading) {
     bp->shieldedList_.Unget(portion);
 }
 
+// A roadway deleted with what it owns: its segments leave every receiver's adjustments and
+// every barrier point's shielded and reflected lists, whoever deletes it; its points and their
+// private traffic go, while a shared traffic choice and another roadway's entries stay.
+TEST_F(Relations, DeletingARoadwayTakesItsSegmentsOutOfEveryList) {
+    PtHolder<FRoadway> other(Make<FRoadway>());
+    PtHolder<FRoadPoint> otherPoint(Make<FRoadPoint>());
+    ASSERT_EQ(otherPoint->Store(), PtOK);
+    ASSERT_EQ(other->points_.Append(otherPoint.get()), PtOK);
+    ASSERT_EQ(other->Store(), PtOK);
+
+    PtHolder<FTrafficChoice> own(Make<FTrafficChoice>()), shared(Make<FTrafficChoice>());
+    own->segmentOwned_ = 1;
+    PtHolder<FVehicleFlowStruct> flow(Make<FVehicleFlowStruct>());
+    ASSERT_EQ(flow->Store(), PtOK);
+    ASSERT_EQ(own->flows_.Append(flow.get()), PtOK);
+    for (FTrafficChoice* t : {own.get(), shared.get()}) ASSERT_EQ(t->Store(), PtOK);
+    roadPoints_[0]->traffic_ = own.get();
+    roadPoints_[1]->traffic_ = shared.get();
+    for (auto& p : roadPoints_) ASSERT_EQ(p->Store(), PtOK);
+
+    // Two receivers name both roadways; the barrier point shields one and reflects both.
+    std::vector<PtHolder<FReceiver>> receivers;
+    for (int i = 0; i < 2; ++i) {
+        receivers.emplace_back(Make<FReceiver>());
+        for (auto [road, point] : {std::pair{road_.get(), roadPoints_[1].get()},
+                                   std::pair{other.get(), otherPoint.get()}}) {
+            PtHolder<FRoadAdjustment> a(Make<FRoadAdjustment>(road, point, 100));
+            ASSERT_EQ(a->Store(), PtOK);
+            ASSERT_EQ(receivers.back()->adjustments_.Append(a.get()), PtOK);
+        }
+        ASSERT_EQ(receivers.back()->Store(), PtOK);
+    }
+    for (auto [road, point] :
+         {std::pair{road_.get(), roadPoints_[0].get()}, std::pair{other.get(), otherPoint.get()}}) {
+        PtHolder<FRoadPortion> r(Make<FRoadPortion>(road, point));
+        ASSERT_EQ(r->Store(), PtOK);
+        ASSERT_EQ(barrierPoint_->reflectionList_.Append(r.get()), PtOK);
+    }
+    ASSERT_EQ(barrierPoint_->Store(), PtOK);
+    ASSERT_EQ(barrier_->points_.Append(barrierPoint_.get()), PtOK);
+    ASSERT_EQ(barrier_->Store(), PtOK);
+    const PtObjectId ownId = own->GetId(), flowId = flow->GetId(), sharedId = shared->GetId();
+    const PtObjectId pointIds[2] = {roadPoints_[0]->GetId(), roadPoints_[1]->GetId()};
+    own.reset();
+    flow.reset();
+    roadPoints_[0].reset();
+    roadPoints_[1].reset();
+
+    ASSERT_EQ(DeleteRoadwayOwned(*road_), PtOK);
+    const PtObjectId otherId = other->GetId();
+    const auto roadways = [](PtOnDemandLSet<FRoadPortion>& list) {
+        std::vector<PtObjectId> out;
+        for (long i = 0; i < list.GetNum(); ++i) {
+            PtHolder<FRoadPortion> entry;
+            EXPECT_EQ(list.Get(entry.out(), i, PtSTART), PtOK);
+            out.push_back(entry->RoadwayRef().GetId());
+        }
+        return out;
+    };
+    for (auto& r : receivers) {
+        std::vector<PtObjectId> named;
+        for (long i = 0; i < r->adjustments_.GetNum(); ++i) {
+            PtHolder<FRoadAdjustment> a;
+            ASSERT_EQ(r->adjustments_.Get(a.out(), i, PtSTART), PtOK);
+            named.push_back(a->RoadwayRef().GetId());
+        }
+        EXPECT_EQ(named, std::vector<PtObjectId>{otherId});
+    }
+    EXPECT_TRUE(roadways(barrierPoint_->shieldedList_).empty());
+    EXPECT_EQ(roadways(barrierPoint_->reflectionList_), std::vector<PtObjectId>{otherId});
+    EXPECT_EQ(Count(FRoadAdjustment::StaticClassInfo()), 2);
+
+    // Stored so, and the roadway's own parts gone.
+    road_.reset();
+    receivers.clear();
+    barrierPoint_.reset();
+    barrier_.reset();
+    shared.reset();
+    other.reset();
+    otherPoint.reset();
+    Reopen();
+    for (PtObjectId gone : {ownId, flowId, pointIds[0], pointIds[1]}) {
+        PtObject* o = nullptr;
+        EXPECT_NE(db_.Load(gone, o), PtOK) << gone;
+    }
+    for (PtObjectId kept : {sharedId, otherId}) {
+        PtHolder<PtObject> o;
+        EXPECT_EQ(db_.Load(kept, o.out()), PtOK) << kept;
+    }
+    FReceiverAllSet stored(&db_);
+    for (long i = 0; i < stored.GetNum(); ++i) {
+        PtHolder<FReceiver> r;
+        ASSERT_EQ(stored.Get(r.out(), i, PtSTART), PtOK);
+        EXPECT_EQ(r->adjustments_.GetNum(), 1);
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
 }  // namespace
 }  // namespace vek::test
