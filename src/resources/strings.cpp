@@ -264,6 +264,7 @@ const StringEntry kStrings[] = {
     {26158, "The contour set could not be written to %s; it is still unsaved."},
     {26159, "Recalculate Contours from %s..."},
     {26160, "Recalculate Contours..."},
+    {26162, "An unsaved contour is present.\nDo You Wish To Save It?"},
     {26161, "The step inside a range must be greater than 0."},
     {25094,
      "Before continuing, only a Plan View should be open for this run. Do you wish to continue?"},

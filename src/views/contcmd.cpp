@@ -134,6 +134,7 @@ bool CanLaunch() { return static_cast<bool>(LaunchSlot()); }
 class FContourExtension : public FPlanViewExtension {
 public:
     explicit FContourExtension(FPlanView& view) : manager(&view) {}
+    bool CanClose() override { return manager.QuerySaveOnClose(); }
     FContourFileManager manager;
 };
 
@@ -310,7 +311,7 @@ void RegisterContourCommands(FPlanView& view) {
                             : ApplicationText(kRecalculateContoursText));
     });
 
-    using Operation = void (FContourFileManager::*)();
+    using Operation = std::function<void(FContourFileManager&)>;
     using State = bool (FContourFileManager::*)() const;
     const struct {
         uint32 id;
@@ -327,7 +328,7 @@ void RegisterContourCommands(FPlanView& view) {
     };
     for (const auto& f : files) {
         v->SetCommandHandler(f.id, [v, op = f.operation] {
-            if (FContourFileManager* m = ContourFileManagerOf(*v)) (m->*op)();
+            if (FContourFileManager* m = ContourFileManagerOf(*v)) op(*m);
         });
         v->SetCommandEnabler(f.id, [v, state = f.enabled](TCommandEnabler& ce) {
             const FContourFileManager* m = ContourFileManagerOf(*v);

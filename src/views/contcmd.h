@@ -44,6 +44,7 @@ enum : uint32 {
     kContourSetNotWritten = 26158,
     kRecalculateFromGrid = 26159,
     kRecalculateContoursText = 26160,
+    kSaveContourBeforeClosing = 26162,
 };
 
 // The string-table text with its "%s" (and "%d") filled in.

@@ -191,14 +191,14 @@ void FContourFileManager::LoadContourSet() {
     if (changed) view_->ShowContours();
 }
 
-void FContourFileManager::SaveContourSet() {
-    if (!view_) return;
+bool FContourFileManager::SaveContourSet() {
+    if (!view_) return false;
     if (!IsContourSetUnsaved() || kind_ == -1) {
         MessageBox(view_, ApplicationText(kNoContourToSave), kContourError, MB_OK);
-        return;
+        return false;
     }
     const char* extension = ContourSetExtension(kind_);
-    if (!extension) return;
+    if (!extension) return false;
     const std::string directory = RunDirectory();
     TOpenSaveData data(kSaveFlags, ContourSetFilter(kind_), nullptr, directory.c_str(), extension);
     if (ChooseSaveName(data, "Save Contour Set", extension, "Contour Save Error")) {
@@ -214,9 +214,27 @@ void FContourFileManager::SaveContourSet() {
             // The set stays unsaved, so nothing is lost by a full disk or a closed directory.
             MessageBox(view_, ContourText(kContourSetNotWritten, data.FileName.c_str()),
                        kContourError, MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         ClearContourSetUnsaved();
+        return true;
+    }
+    return false;
+}
+
+bool FContourFileManager::QuerySaveOnClose() {
+    if (!view_ || !IsContourSetUnsaved()) return true;
+    const std::string caption =
+        std::string(view_->GetViewName()) + ":" + view_->GetDocument().GetTitle();
+    switch (MessageBox(view_, ApplicationText(kSaveContourBeforeClosing), caption,
+                       MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            return SaveContourSet();
+        case IDNO:
+            ClearContourSetUnsaved();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -49,11 +49,16 @@ public:
 
     // The file commands: 232, 266, 233, 110, 115, 111.
     void LoadContourSet();
-    void SaveContourSet();
+    // True when the set was written.
+    bool SaveContourSet();
     void DeleteContourSet();
     void AttachGrid();
     void SaveGridFile();
     void DeleteGridFile();
+
+    // Before the view closes: an unsaved contour set is saved (Yes), discarded (No) or kept
+    // with the view open (Cancel, or a save that did not happen). True when the view may close.
+    bool QuerySaveOnClose();
 
     // The file dialogs: the open or save dialog of the title on the data; true on OK with the
     // chosen name in the data. Tests replace them; an empty chooser restores the dialogs.

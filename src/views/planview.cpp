@@ -248,6 +248,12 @@ bool FPlanView::VnRevert(bool clear) {
     return FInputObjectView::VnRevert(clear);
 }
 
+bool FPlanView::CanClose() {
+    for (const auto& extension : extensions_)
+        if (!extension->CanClose()) return false;
+    return FInputObjectView::CanClose();
+}
+
 bool FPlanView::VnCheckObject() {
     // The run's drawing data goes next; nothing may draw the old one meanwhile.
     selection_.clear();

@@ -62,6 +62,8 @@ public:
     virtual bool MouseMove(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
     virtual bool LButtonDown(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
     virtual bool LButtonUp(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
+    // Asked before the view closes (also when the run closes); false keeps the view open.
+    virtual bool CanClose() { return true; }
 };
 // Called in every plan view's constructor; it may set the view's command handlers and
 // enablers and answers the extension (null: none).
@@ -81,6 +83,8 @@ public:
 
     bool VnRevert(bool clear) override;
     bool VnCheckObject() override;
+    // The extensions are asked first, then the view's own close question.
+    bool CanClose() override;
     // A parallel-barrier design's entities leave here; other kinds as in every object view.
     bool VnObjectDeleted(const ViewNotificationStruct& payload) override;
 

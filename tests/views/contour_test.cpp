@@ -522,6 +522,56 @@ TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
 
 // The whole command in the program: the zone picked with the mouse, 234 from the menu, our
 // plotter on the sample run, the clock moved on through the polls.
+// Closing the plan view with an unsaved contour set asks first. Cancel keeps the view; Yes saves
+// the set through Save Contour Set, and a save dialog cancelled keeps the view too; with a name
+// the set is written and the view closes.
+TEST_F(ContourCommands, ClosingTheViewAsksToSaveAnUnsavedSet) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    CalculateContours(view_, 0);
+    ASSERT_TRUE(manager_->IsContourSetUnsaved());
+    QWidget* frame = view_->GetParent()->GetHandle();
+    const auto close = [&](int answer) {
+        boxes_->Clear();
+        boxes_->QueueAnswer(answer);
+        frame->close();
+        QApplication::processEvents();
+    };
+    const std::string question = "An unsaved contour is present.\nDo You Wish To Save It?";
+    close(IDCANCEL);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(FindView<FPlanView>(), view_);
+    close(IDYES);
+    EXPECT_EQ(titles_, std::vector<std::string>{"Save Contour Set"});
+    EXPECT_EQ(FindView<FPlanView>(), view_);
+    EXPECT_TRUE(manager_->IsContourSetUnsaved());
+    const std::string set = runDir_ + "/closing.slc";
+    files_ = {set};
+    close(IDYES);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().front(), question);
+    EXPECT_TRUE(fs::exists(set));
+    EXPECT_EQ(Doc(), nullptr);  // the run's only view: the run went with it
+}
+
+// Closing the run asks the same; No lets the set go and the run closes without a file.
+TEST_F(ContourCommands, ClosingTheRunWithNoDiscardsTheSet) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    CalculateContours(view_, 0);
+    ASSERT_TRUE(manager_->IsContourSetUnsaved());
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDNO);
+    ASSERT_TRUE(app_->RouteCommand(kCmFileClose));
+    QApplication::processEvents();
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().front(), "An unsaved contour is present.\nDo You Wish To Save It?");
+    EXPECT_TRUE(titles_.empty());
+    EXPECT_EQ(Doc(), nullptr);
+}
+
 TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     OpenStudy(SampleRunOfEveryKind());
     WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
