@@ -355,6 +355,12 @@ bool FCheckInput::CheckZones(int16 typeCode, uint32 textId, int16& phase) {
     StartPhase(textId, static_cast<long>(zones.size()));
     phase = 1;
     for (std::size_t i = 0; i < zones.size(); ++i) {
+        // An outline of one or two points encloses nothing: that is all there is to say of it.
+        if (TooFewPoints(*zones[i])) {
+            if (ReportTooFewPoints(*zones[i])) return true;
+            if (Step(static_cast<long>(i))) return true;
+            continue;
+        }
         const FZonePolygon polygon(zones[i]->object);
         if (CheckZoneOutline(zones, i, polygon, phase)) return true;
         if (typeCode == kTypeTreeZone && CheckTreeZoneAgainstObjects(*zones[i], polygon))

@@ -40,6 +40,7 @@ enum : uint32 {
     kTextCheckSuccessful = 26027,
     kTextReceiverTooClose = 26078,
     kTextNotFinite = 26079,
+    kTextTooFewPoints = 26080,
 };
 
 constexpr int16 kMaxInputErrors = 50;
@@ -154,6 +155,9 @@ private:
     // A coordinate or height that is not a finite number, reported once for
     // the object at its first such point; answers MustStop.
     bool CheckFinite(const FCheckShape& shape);
+    // Fewer points than the kind is made of (a line two, an outline three).
+    static bool TooFewPoints(const FCheckShape& shape);
+    bool ReportTooFewPoints(const FCheckShape& shape);
     // Answers MustStop.
     bool CheckReceiver(std::size_t index);
     bool CheckZones(int16 typeCode, uint32 textId, int16& phase);

@@ -104,6 +104,11 @@ void FCheckInput::CheckObjects() {
     BarrierLimits limits;
     for (std::size_t i = 0; i < objects.Size(); ++i) {
         const FCheckShape& o = objects[i];
+        // Zones are counted with the other zone checks.
+        if (!IsZone(o) && TooFewPoints(o)) {
+            if (ReportTooFewPoints(o)) return;
+            continue;
+        }
         const int n = o.SegmentCount();
         if (n == 0) continue;  // no segments: the walk does not visit it
         if (Step(static_cast<long>(i))) return;
@@ -112,6 +117,16 @@ void FCheckInput::CheckObjects() {
         for (int s = 0; s < n; ++s)
             if (CheckSegment(i, s, state, limits)) return;
     }
+}
+
+bool FCheckInput::TooFewPoints(const FCheckShape& shape) {
+    return shape.object &&
+           static_cast<long>(shape.points.size()) < static_cast<long>(shape.object->GetMinPoints());
+}
+
+bool FCheckInput::ReportTooFewPoints(const FCheckShape& shape) {
+    OneObject(strings_.Load(kTextTooFewPoints), shape.object, nullptr);
+    return EndMessage();
 }
 
 bool FCheckInput::CheckSegment(std::size_t index, int s, StructureState& state,

@@ -88,6 +88,7 @@ public:
     // this object's own points is copied, any other is ignored.
     virtual FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint);
     virtual int16 GetMaxPoints() const { return kMaxPoints; }
+    // The fewest points the object is made of: an object with fewer is no object at all.
     virtual int16 GetMinPoints() const { return 1; }
     // 1 when the last point joins the first.
     virtual int16 IsClosed() const { return 0; }
@@ -136,6 +137,8 @@ PT_DECLARE_SETS(FPolylineObject);
 class FAttenuator : public FPolylineObject {
     PT_CLASS(FAttenuator, FPolylineObject, 1)
 public:
+    // A line needs two points, an outline three.
+    int16 GetMinPoints() const override { return IsClosed() ? 3 : 2; }
     FAttenuator() = default;
     FAttenuator(const FAttenuator& other) = default;
 
@@ -396,6 +399,7 @@ PT_DECLARE_SETS(FTreeZone);
 class FContourZone : public FPolylineObject {
     PT_CLASS(FContourZone, FPolylineObject, 1)
 public:
+    int16 GetMinPoints() const override { return 3; }
     FContourZone() = default;
     FContourZone(const FContourZone& source);
 

@@ -540,6 +540,8 @@ const StringEntry kStrings[] = {
     {26024, "Barrier on structure, and shielding list empty"},
     {26078, "Receiver too close: "},
     {26079, "Coordinate or height not a finite number: "},
+    {26080, "Too few points: "},
+    {26081, "%s not made: it needs at least %d points."},
     {26026, "User Break"},
     {26027, "Check successful, no errors found"},
     // Broken geometric expectations met during a calculation.

@@ -26,6 +26,7 @@ constexpr uint32 kMouseEntering = 25603;
 constexpr uint32 kPuckEntering = 25604;
 constexpr uint32 kApplyBeforeEditing = 25617;
 constexpr uint32 kLinkCountNotZero = 25622;
+constexpr uint32 kTooFewPointsEntered = 26081;
 constexpr uint32 kApplyBeforeMoving = 25672;
 constexpr float32 kSnapTolerance = 20.0f;
 constexpr double kUnmeasured = 3.37e38;
@@ -227,11 +228,13 @@ void FInputObjectView::EndObjectInput(int16 releaseTools) {
     bool stored = false;
     if (m_pInputObject) {
         FPolylineObject* object = m_pInputObject;
-        if (m_nPointCount == 0) {
+        if (m_nPointCount == 0 && !object->IsStored()) {
             // Not stored: nothing but the view may hold it.
             if (object->HoldCount() != 1)
                 ReportDBWarning(this, kLinkCountNotZero, static_cast<int16>(object->HoldCount()),
                                 kModule, __LINE__);
+        } else if (m_nPointCount < object->GetMinPoints()) {
+            DiscardInputObject(object);
         } else {
             if (const int16 st = object->Store(PtDEEP); st != PtOK)
                 ReportDBError(this, st, kModule, __LINE__);
@@ -257,6 +260,38 @@ void FInputObjectView::EndObjectInput(int16 releaseTools) {
     if (stored) Invalidate();
     m_bMouseInput = 0;
     m_bPuckInput = 0;
+}
+
+void FInputObjectView::DiscardInputObject(FPolylineObject* object) {
+    // Its first point stored and announced it: it leaves the run, the drawing and the views.
+    selection_.clear();
+    NotifyObject(object, nullptr, vnObjectDeleted, 0, 0);
+    if (theZORKXData) theZORKXData->UpdateObject(object, KX_DELETE, 1, 1);
+    if (FPointOnDemandLSet* points = object->GetPoints()) {
+        while (points->GetNum() > 0) {
+            FPoint* point = nullptr;
+            int16 st = points->Get(point, points->GetNum() - 1, PtSTART);
+            if (st == PtOK) st = points->Remove();
+            if (st == PtOK && point->IsStored()) st = point->Delete();
+            if (point) point->Release();
+            if (st != PtOK) {
+                ReportDBError(this, st, kModule, __LINE__);
+                break;
+            }
+        }
+    }
+    if (object->IsStored())
+        if (const int16 st = object->Delete(); st != PtOK) ReportDBError(this, st, kModule, __LINE__);
+    SetDirty(1, 1);
+    std::string text = ApplicationText(kTooFewPointsEntered);
+    const std::size_t kindAt = text.find("%s");
+    if (kindAt != std::string::npos) text.replace(kindAt, 2, GetTypeName(object->GetTypeCode()));
+    const std::size_t countAt = text.find("%d");
+    if (countAt != std::string::npos)
+        text.replace(countAt, 2, std::to_string(object->GetMinPoints()));
+    statusText_ = text;
+    ShowStatusText();
+    Invalidate();
 }
 
 // ---- points --------------------------------------------------------------------------------

@@ -92,6 +92,9 @@ public:
     // Starts the entry of the object (held by the view from now on; null: none) in the mode.
     void StartObjectInput(FPolylineObject* object, int16 mode);
     void EndObjectInput(int16 releaseTools);
+    // An entry that ended with fewer points than its kind needs: the object and its points
+    // leave the run, and the status bar says why.
+    void DiscardInputObject(FPolylineObject* object);
     // The vertex nearest to (x, y) when the snap button is down: the point takes its number,
     // coordinates and z, (x, y) its device position.
     int16 SnapToObject(int32& x, int32& y, FPoint& point);

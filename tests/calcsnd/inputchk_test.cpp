@@ -219,6 +219,23 @@ TEST_F(ZoneCheck, ZeroLengthEdgeEndsTheZonesCheck) {
     EXPECT_EQ(Messages(), Lines{"Degenerate segment: Ground zone G1::p2"});
 }
 
+// Fewer points than the kind is made of, a line of one and an outline of two, is said once and
+// nothing else is said of the object (a two-point outline is no self intersection).
+TEST_F(ZoneCheck, TooFewPoints) {
+    Roadway("R1", {{0, 0}});
+    Barrier("B1", kBarrierWall, {{0, 50}});
+    Terrain("T1", {{0, 100}});
+    Building("H1", {{0, 150}});
+    TreeZone("Z1", {{0, 200}, {10, 200}});
+    GroundZone("G1", {{0, 300}});
+    Roadway("R2", {{0, 400}, {100, 400}});
+    TreeZone("Z2", {{0, 500}, {10, 500}, {10, 510}});
+    EXPECT_EQ(Messages(),
+              (Lines{"Too few points: Ground zone G1", "Too few points: Tree zone Z1",
+                     "Too few points: Roadway R1", "Too few points: Barrier B1",
+                     "Too few points: Terrain Line T1", "Too few points: Building H1"}));
+}
+
 TEST_F(ZoneCheck, FigureEight) {
     GroundZone("G1", {{0, 0}, {10, 10}, {10, 0}, {0, 10}});
     EXPECT_EQ(Messages(), Lines{"Self Intersection: Ground zone G1"});

@@ -214,7 +214,10 @@ TEST_F(ObjectCheck, ObjectsWithoutSegmentsDoNotDisturbThePairWalk) {
     Roadway("R3", {{50, 50}});
     Terrain("T1", {});
     Roadway("R4", {{5, -5}, {5, 5}});
-    EXPECT_EQ(Messages(), Lines{"Inconsistent intersection: Roadway R1::p1 and Roadway R4::p1"});
+    // They are reported as too few points and nothing else.
+    EXPECT_EQ(Messages(), (Lines{"Inconsistent intersection: Roadway R1::p1 and Roadway R4::p1",
+                                 "Too few points: Roadway R2", "Too few points: Roadway R3",
+                                 "Too few points: Terrain Line T1"}));
 }
 
 // A wall standing on a berm's top with the same plan positions is accepted;

@@ -18,20 +18,21 @@ using Objects = NobjectRun;
 TEST(ObjectKinds, TypeCodesKindsTraitsAndPointRules) {
     const struct {
         std::unique_ptr<FPolylineObject> o;
-        int16 type, kind, traits, maxPoints, closed;
+        // A line is made of two points at least, an outline of three.
+        int16 type, kind, traits, maxPoints, minPoints, closed;
     } cases[] = {
-        {std::make_unique<FPolylineObject>(), 0, -1, 16384, 30000, 0},
-        {std::make_unique<FAttenuator>(), 0, -1, 16384, 30000, 0},
-        {std::make_unique<FReceiver>(), 1, 0, 0, 1, 0},
-        {std::make_unique<FRoadway>(), 2, 1, 153, 30000, 0},
-        {std::make_unique<FBarrier>(), 3, 2, 121, 30000, 0},
-        {std::make_unique<FBuilding>(), 4, 3, 81, 30000, 0},
-        {std::make_unique<FElevationLine>(), 5, 4, 17, 30000, 0},
-        {std::make_unique<FGroundZone>(), 6, 5, 23, 30000, 1},
-        {std::make_unique<FTreeZone>(), 7, 6, 19, 30000, 1},
-        {std::make_unique<FImageRoadway>(), 8, -1, 409, 30000, 0},
-        {std::make_unique<FContourZone>(), 9, 7, 7, 30000, 1},
-        {std::make_unique<FDXFPolyline>(), 10, -1, 16384, 0, 0},
+        {std::make_unique<FPolylineObject>(), 0, -1, 16384, 30000, 1, 0},
+        {std::make_unique<FAttenuator>(), 0, -1, 16384, 30000, 2, 0},
+        {std::make_unique<FReceiver>(), 1, 0, 0, 1, 1, 0},
+        {std::make_unique<FRoadway>(), 2, 1, 153, 30000, 2, 0},
+        {std::make_unique<FBarrier>(), 3, 2, 121, 30000, 2, 0},
+        {std::make_unique<FBuilding>(), 4, 3, 81, 30000, 2, 0},
+        {std::make_unique<FElevationLine>(), 5, 4, 17, 30000, 2, 0},
+        {std::make_unique<FGroundZone>(), 6, 5, 23, 30000, 3, 1},
+        {std::make_unique<FTreeZone>(), 7, 6, 19, 30000, 3, 1},
+        {std::make_unique<FImageRoadway>(), 8, -1, 409, 30000, 1, 0},
+        {std::make_unique<FContourZone>(), 9, 7, 7, 30000, 3, 1},
+        {std::make_unique<FDXFPolyline>(), 10, -1, 16384, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.o->GetClassInfo().name);
@@ -39,7 +40,7 @@ TEST(ObjectKinds, TypeCodesKindsTraitsAndPointRules) {
         EXPECT_EQ(c.o->GetKindIndex(), c.kind);
         EXPECT_EQ(c.o->GetTraits(), c.traits);
         EXPECT_EQ(c.o->GetMaxPoints(), c.maxPoints);
-        EXPECT_EQ(c.o->GetMinPoints(), 1);
+        EXPECT_EQ(c.o->GetMinPoints(), c.minPoints);
         EXPECT_EQ(c.o->IsClosed(), c.closed);
         EXPECT_EQ(c.o->QueryReserved(), 0);
         EXPECT_EQ(c.o->GetPoints() == nullptr, c.type == 0);

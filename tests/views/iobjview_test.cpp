@@ -199,6 +199,44 @@ TEST_F(ObjectEntry, ToolsSwitchOffStoreOnSwitchingAndEndWithTheRightButton) {
     EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
+// An entry that ends with fewer points than its kind is made of makes no object: the points
+// already taken leave the run again, and the status bar says why. Two points are a roadway.
+TEST_F(ObjectEntry, TooFewPointsMakeNoObject) {
+    FPlanView* view = Open(StandardSampleRun());
+    ASSERT_NE(view, nullptr);
+    const struct {
+        uint32 tool;
+        int clicks;
+        const char* status;
+    } cases[] = {
+        {kCmNewRoadway, 1, "Roadway not made: it needs at least 2 points."},
+        {kCmNewBarrier, 1, "Barrier not made: it needs at least 2 points."},
+        {kCmNewTerrainLine, 1, "Terrain Line not made: it needs at least 2 points."},
+        {kCmNewBuildingRow, 1, "Building Row not made: it needs at least 2 points."},
+        {kCmNewTreeZone, 2, "Tree Zone not made: it needs at least 3 points."},
+        {kCmNewGroundZone, 2, "Ground Zone not made: it needs at least 3 points."},
+    };
+    const long objects = Count<FPolylineObject>(), points = Count<FPoint>();
+    for (const auto& c : cases) {
+        Tool(c.tool);
+        for (int i = 0; i < c.clicks; ++i) Click(view, At(view, 300 + 200 * i, 250));
+        Send(view, QEvent::MouseButtonPress, At(view, 700, 250), Qt::RightButton,
+             Qt::RightButton);
+        EXPECT_EQ(view->GetInputMode(), -1) << c.status;
+        EXPECT_EQ(Count<FPolylineObject>(), objects) << c.status;
+        EXPECT_EQ(Count<FPoint>(), points) << c.status;
+        EXPECT_EQ(view->GetStatusText(), c.status);
+        EXPECT_TRUE(view->GetSelection().empty()) << c.status;
+    }
+    Tool(kCmNewRoadway);
+    Click(view, At(view, 300, 250));
+    Click(view, At(view, 500, 250));
+    Send(view, QEvent::MouseButtonPress, At(view, 700, 250), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(Count<FPolylineObject>(), objects + 1);
+    EXPECT_EQ(view->GetStatusText().rfind("Roadway : ", 0), 0u);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
 TEST_F(ObjectEntry, EscapeTakesBackOnePointOnly) {
     FPlanView* view = Open(StandardSampleRun());
     ASSERT_NE(view, nullptr);
