@@ -21,6 +21,7 @@ void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
             break;
         case 8:
             SetText(&e->layer, value);
+            e->layerSlotStamp = 0;
             break;
         case 38:
             SetReal(e->elevation, value);

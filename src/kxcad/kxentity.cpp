@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "kxcad/kxalloc.h"
+#include "kxcad/kxtable.h"
 #include "kxcad/kxutil.h"
 
 namespace vek {
@@ -63,6 +64,7 @@ KX_DATA_AREA* KX_CREATE_DATA_AREA() {
     a->vportSlots[0] = vport;
     a->layerSlots[0] = layer;
     a->layerCount = 1;
+    KX_NEW_LAYER_TABLE_STAMP(a);
     a->vportCount = 1;
     return a;
 }
@@ -196,6 +198,7 @@ void KX_SET_ENTITY(int16 type, const char* handle, const char* layer, const char
     e->type = type;
     kxstr::Store(&e->handle, handle);
     kxstr::Store(&e->layer, layer);
+    e->layerSlotStamp = 0;  // the slot remembered for the old name
     kxstr::Store(&e->linetype, linetype);
     e->elevation = elevation;
     e->thickness = thickness;

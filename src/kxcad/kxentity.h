@@ -57,6 +57,9 @@ struct KX_DATA_AREA {
     KX_LAYER_TBL* layerSlots[KX_MAX_LAYERS];
     KX_LTYPE_TBL* ltypeSlots[KX_MAX_LTYPES];
     int16 layerCount, ltypeCount, vportCount;  // used slots
+    // Raised whenever a layer slot is filled or emptied, so that a slot remembered for an
+    // entity's layer name is known to be out of date.
+    uint32 layerTableStamp;
     KX_PNT_3D readMin, readMax;                // drawing extents as the DXF reader found them
     int32 unknownEntities;  // entities of kinds the reader does not know, passed over in ENTITIES
     KX_SCRN_GLB* screen;    // null until the drawing library makes it
@@ -77,6 +80,11 @@ struct KX_ENTITY {
     KX_PNT_3D extrusion;    // [210, 220, 230]
     void* data;             // the kind's type data
     LL_LIST_HDR* extended;  // items 81 (real), 82 or 101 (string)
+    // The slot the layer name was last found in and the layer table's stamp then (0: not
+    // looked up), so that a paint finds each entity's layer by name once per change of the
+    // table, not every time. Whatever gives the entity another layer name clears the stamp.
+    mutable int16 layerSlot;
+    mutable uint32 layerSlotStamp;
 };
 
 struct KX_PNT_ENT {

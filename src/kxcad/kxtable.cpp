@@ -1,6 +1,7 @@
 // kxtable.cpp — table records, their index slots, built-in linetypes, shape files and images.
 #include "kxcad/kxtable.h"
 
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 
@@ -282,8 +283,18 @@ int16 UpdateSlots(KX_DATA_AREA* area, LL_LIST_HDR* list, T** slots, int capacity
 
 }  // namespace
 
+void KX_NEW_LAYER_TABLE_STAMP(KX_DATA_AREA* area) {
+    // One counter for every data area, so that a slot remembered against one area's table is
+    // never taken for another's; 0 is the stamp of an entity never resolved.
+    static std::atomic<uint32> last{0};
+    uint32 stamp = ++last;
+    if (stamp == 0) stamp = ++last;
+    area->layerTableStamp = stamp;
+}
+
 int16 KX_UPDATE_LAYER_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_LAYER_TBL* layer) {
     if (area == nullptr || uflag < 0 || uflag > 2) return 0;
+    KX_NEW_LAYER_TABLE_STAMP(area);
     return UpdateSlots(area, area->layers, area->layerSlots, KX_MAX_LAYERS, area->layerCount,
                        KX_LAYER_TYPE, true, uflag, index, layer, -1, "kx_update_layer_table");
 }

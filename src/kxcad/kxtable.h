@@ -183,6 +183,8 @@ void KX_SET_LTYPE_TBL(const char* name, int16 flags, const char* description, in
 // answer the slot (layers, viewports) or the new count (linetypes), -1 when the array is full;
 // modify and delete answer the index, or -1 (layers, linetypes) / 0 (viewports) when refused.
 int16 KX_UPDATE_LAYER_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_LAYER_TBL* layer);
+// Gives the area's layer table a stamp no table had before (after any change of its slots).
+void KX_NEW_LAYER_TABLE_STAMP(KX_DATA_AREA* area);
 int16 KX_UPDATE_LTYPE_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_LTYPE_TBL* ltype);
 int16 KX_UPDATE_VPORT_TABLE(KX_DATA_AREA* area, int16 uflag, int16 index, KX_VPORT_TBL* vport);
 

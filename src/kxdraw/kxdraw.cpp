@@ -219,14 +219,29 @@ int16 KX_DRAW_ENTITY(KX_SCRN_GLB* screen, KX_ENTITY* entity) {
 
 // ---- layers --------------------------------------------------------------------------------
 
+namespace {
+
+// The first slot of the layer the entity names, or -1. Found by name once and remembered in
+// the entity until the layer table changes or the entity is given another layer name.
+int16 EntityLayerSlot(const KX_SCRN_GLB* s, const KX_ENTITY* e) {
+    const KX_DATA_AREA* area = s->dataArea;
+    if (e->layerSlotStamp == area->layerTableStamp) return e->layerSlot;
+    const int16 count = area->layerCount < KX_MAX_LAYERS ? area->layerCount : KX_MAX_LAYERS;
+    int16 found = -1;
+    for (int16 i = 0; i < count && found < 0; ++i)
+        if (area->layerSlots[i] != nullptr && SameName(area->layerSlots[i]->name, e->layer))
+            found = i;
+    e->layerSlot = found;
+    e->layerSlotStamp = area->layerTableStamp;
+    return found;
+}
+
+}  // namespace
+
 int16 KX_LAYER_THAWED(const KX_SCRN_GLB* s, const KX_ENTITY* e) {
     if (s == nullptr || e == nullptr) return 0;
-    for (int16 i = 0; i < s->dataArea->layerCount && i < KX_MAX_LAYERS; ++i) {
-        const KX_LAYER_TBL* l = s->dataArea->layerSlots[i];
-        if (l == nullptr || !SameName(l->name, e->layer)) continue;
-        return l->flags == 0 ? 1 : 0;
-    }
-    return 0;
+    const int16 slot = EntityLayerSlot(s, e);
+    return slot >= 0 && s->dataArea->layerSlots[slot]->flags == 0 ? 1 : 0;
 }
 
 int16 KX_SET_CURRENT_LAYER(KX_SCRN_GLB* s, const char* name) {
@@ -239,6 +254,15 @@ int16 KX_SET_CURRENT_LAYER(KX_SCRN_GLB* s, const char* name) {
         }
     }
     return -1;
+}
+
+int16 KX_SET_ENTITY_LAYER(KX_SCRN_GLB* s, const KX_ENTITY* e) {
+    if (s == nullptr || e == nullptr) return -1;
+    const int16 slot = EntityLayerSlot(s, e);
+    // A layer past the used slots is found by name, as the name's own search does.
+    if (slot < 0) return KX_SET_CURRENT_LAYER(s, e->layer);
+    s->currentLayer = slot;
+    return slot;
 }
 
 // ---- colours -------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ int16 KX_DRAW_IT(KX_DATA_AREA* area);                          // 1 without an e
 int16 KX_DRAW_ENTITY(KX_SCRN_GLB* screen, KX_ENTITY* entity);  // 2 for a null argument
 int16 KX_LAYER_THAWED(const KX_SCRN_GLB* screen, const KX_ENTITY* entity);
 int16 KX_SET_CURRENT_LAYER(KX_SCRN_GLB* screen, const char* name);  // the slot, or -1
+// The entity's layer made current, as KX_SET_CURRENT_LAYER of its name does; the slot, or -1.
+int16 KX_SET_ENTITY_LAYER(KX_SCRN_GLB* screen, const KX_ENTITY* entity);
 void KX_SET_CURRENT_COLOR(KX_SCRN_GLB* screen, int16 colour);
 gdi::COLORREF KX_SET_BKCOLOR(KX_SCRN_GLB* screen, int16 colour);
 void KX_GET_RGB_COLOR(int16 colour, float32* red, float32* green, float32* blue);

@@ -54,7 +54,7 @@ struct TDim {
             KX_DEF_ENTITY_COORDSYS(&origin, &e->extrusion, &cs);
             extruded = true;
         }
-        KX_SET_CURRENT_LAYER(s, e->layer);
+        KX_SET_ENTITY_LAYER(s, e);
         KX_SET_CURRENT_COLOR(s, e->colour);
     }
 

@@ -47,7 +47,7 @@ struct TExtrusion {
 };
 
 void MakeCurrent(KX_SCRN_GLB* s, const KX_ENTITY* e, bool linetype) {
-    KX_SET_CURRENT_LAYER(s, e->layer);
+    KX_SET_ENTITY_LAYER(s, e);
     KX_SET_CURRENT_COLOR(s, e->colour);
     if (linetype) KX_SET_CURRENT_LINESTYLE(s, e->linetype);
 }

@@ -492,7 +492,7 @@ int16 KX_DRAW_POLYLINE_ENTITY(KX_SCRN_GLB* s, KX_ENTITY* e) {
     if (!KX_LAYER_THAWED(s, e)) return 0;
     const auto* pl = static_cast<const KX_POLYLINE_ENT*>(e->data);
     if (pl == nullptr) return 2;
-    KX_SET_CURRENT_LAYER(s, e->layer);
+    KX_SET_ENTITY_LAYER(s, e);
     KX_SET_CURRENT_COLOR(s, e->colour);
     KX_SET_CURRENT_LINESTYLE(s, e->linetype);
     s->polylineState =

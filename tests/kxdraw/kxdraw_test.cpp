@@ -2,6 +2,8 @@
 // patterns of dashed lines, viewport selection, the entity walk, and pens made per colour.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "drawfixture.h"
 
 namespace vek {
@@ -89,6 +91,36 @@ TEST_F(KxDraw, LayersDecideWhatIsDrawn) {
     EXPECT_EQ(KX_SET_CURRENT_LAYER(s_, "GREEN"), 1);
     EXPECT_EQ(KX_SET_CURRENT_LAYER(s_, "NONE"), -1);
     EXPECT_EQ(s_->currentLayer, 1);
+}
+
+// Each entity remembers the slot of its layer between paints; a change of the layer table, of
+// a layer's flags or of the entity's layer name is seen at the next paint.
+TEST_F(KxDraw, RememberedLayersFollowChanges) {
+    KX_LAYER_TBL* a = Layer("A", 3);
+    Layer("B", 1);
+    KX_ENTITY* e = Add(Line(0, 0, 10, 0, 256, "A"));
+    auto penOfOnePaint = [this]() -> gdi::COLORREF {
+        dc_.Clear();
+        KX_DRAW_IT(area_);
+        const auto lines = Lines();
+        return lines.size() == 1 ? lines[0].pen : gdi::COLORREF(-1);
+    };
+    EXPECT_EQ(penOfOnePaint(), test::kGreen);
+    a->flags = 1;
+    EXPECT_EQ(penOfOnePaint(), gdi::COLORREF(-1));  // frozen: nothing drawn
+    a->flags = 0;
+    EXPECT_EQ(penOfOnePaint(), test::kGreen);
+    // The slot emptied and filled again with another layer of the same name.
+    ASSERT_EQ(KX_UPDATE_LAYER_TABLE(area_, KX_DELETE, 1, nullptr), 1);
+    EXPECT_EQ(penOfOnePaint(), gdi::COLORREF(-1));
+    Layer("A", 5);
+    EXPECT_EQ(penOfOnePaint(), test::kBlue);
+    // The entity moved to another layer.
+    const std::string handle = e->handle ? e->handle : "", linetype = e->linetype;
+    KX_SET_ENTITY(e->type, handle.c_str(), "B", linetype.c_str(), e->elevation, e->thickness,
+                  e->colour, e->flags, e->extrusion.x, e->extrusion.y, e->extrusion.z,
+                  &e->extents, e->extended, e->data, e);
+    EXPECT_EQ(penOfOnePaint(), test::kRed);
 }
 
 // A switched-off layer keeps its colour negated; it draws in the colour's magnitude rather
