@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "calcsnd/calcfixture.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/cancelprogress.h"
+#include "calcsnd/results.h"
 #include "calcsnd/runtime.h"
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
@@ -22,6 +24,7 @@
 #include "platform/core/progress.h"
 #include "platform/core/vekini.h"
 #include "platform/db/ptset.h"
+#include "support/carryrun.h"
 #include "support/databaserun.h"
 
 namespace vek::test {
@@ -69,6 +72,9 @@ protected:
     struct Calculated {
         std::vector<Row> rows;
         std::string emission;
+        // Each receiver's energies: without barriers, with input heights, unperturbed, by vehicle
+        // type.
+        std::map<std::string, std::vector<float32>> energies;
     };
     // The study built into a new run and calculated with that many workers
     // (twice when the first calculation is cancelled at the text given).
@@ -104,6 +110,20 @@ protected:
             }
             CalculateSoundLevels(nullptr, &run);
             EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+            FReceiverAllSet set(&db);
+            FReceiver* r = nullptr;
+            for (int16 st = set.Get(r, 0, PtSTART); st == PtOK; st = set.Get(r, 1, PtCURRENT)) {
+                FReceiverResults* results = nullptr;
+                if (r->results_.Get(results) == PtOK) {
+                    std::vector<float32>& e = out.energies[r->name_.str()];
+                    e = {results->noBarrierEnergy_, results->inputHeightEnergy_,
+                         results->unperturbedEnergy_};
+                    e.insert(e.end(), std::begin(results->vehicleEnergy_),
+                             std::end(results->vehicleEnergy_));
+                    results->Release();
+                }
+                set.Unget(r);
+            }
             db.Close();
         }
         out.rows = StoredRows(dir);
@@ -139,6 +159,25 @@ TEST_F(CalculationWorkers, EveryWorkerCountStoresTheSameBytes) {
             EXPECT_TRUE(many.emission == one.emission) << workers << " workers";
         }
     }
+}
+
+// Receivers that read the band 7 the receiver before them left: a worker
+// starts them from a guess, and a guess they read is calculated again from
+// the exact value, so that the run holds what one worker stores.
+TEST_F(CalculationWorkers, ReceiversThatReadTheCarryStoreTheSameBytes) {
+    test::ScopedCarryReadingSettings settings;
+    const SampleStudy study = test::CarryReadingStudy();
+    const Calculated one = Calculate(study, 1);
+    ASSERT_GT(one.rows.size(), study.receivers.size() * 2);
+    // The energies of a receiver that read the carry depend on the receiver before it.
+    for (const int reader : {1, 3, 5}) {
+        SampleStudy alone = study;
+        alone.receivers = {study.receivers[reader]};
+        const std::string& name = study.receivers[reader].name;
+        EXPECT_NE(Calculate(alone, 1).energies.at(name), one.energies.at(name)) << name;
+    }
+    for (const int workers : {2, 8})
+        EXPECT_TRUE(Calculate(study, workers).rows == one.rows) << workers << " workers";
 }
 
 // A Cancel while the third of six receivers is calculated keeps the first

@@ -18,19 +18,25 @@
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
 #include "platform/core/vekini.h"
+#include "support/carryrun.h"
 
 namespace vek {
 namespace {
 
 using Drawn = std::vector<std::tuple<double, double, double>>;
 
+// The grid file and the points drawn for it.
+struct GridMade {
+    std::string bytes;
+    Drawn points;
+};
+
 class ContourPoolTest : public test::ContourRunTest {
 protected:
     // A highway of three segments across a square zone, a wall beside it:
     // levels that fall off steeply enough near the road and the wall's ends
     // for subgrids down to the second level.
-    void SetUp() override {
-        test::ContourRunTest::SetUp();
+    static SampleStudy Study() {
         SampleStudy study;
         SampleRoadway road;
         road.name = "Highway";
@@ -41,17 +47,21 @@ protected:
         wall.points = {{-40, 50, 0}, {60, 55, 0}};
         wall.heightFeet = 12;
         study.barriers.push_back(wall);
+        return study;
+    }
+    // The study with a zone of those corners, subgrids allowed down to 10 ft.
+    void Build(SampleStudy study, float32 x0, float32 y0, float32 x1, float32 y1) {
         SampleOutline zone;
         zone.type = kTypeContourZone;
         zone.name = "Zone";
-        zone.points = {{-120, -40, 0}, {120, -40, 0}, {120, 200, 0}, {-120, 200, 0}};
+        zone.points = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
         study.outlines.push_back(zone);
         ASSERT_EQ(BuildSampleRun(*run_, study), PtOK);
         FContourZoneAllSet zones(&db_);
         FContourZone* z = nullptr;
         ASSERT_EQ(zones.Get(z, 0, PtSTART), PtOK);
         zone_.reset(z);
-        zone_->minimumGridSpacing_.SetValue(10);  // two halvings of the 40 ft step
+        zone_->minimumGridSpacing_.SetValue(10);
         ASSERT_EQ(zone_->Store(), PtOK);
     }
     void TearDown() override {
@@ -76,6 +86,34 @@ protected:
         }
         return out;
     }
+    GridMade Serial() {
+        const std::string file = (dir_.path() / "serial.grd").string();
+        KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
+        {
+            FCalcContext context;
+            PtHolder<FPreferences> preferences(run_->GetPreferences());
+            SoundLevelCalculator level(run_.get(), zone_->gridHeight_.Value(), nullptr,
+                                       preferences.get(), context);
+            EXPECT_TRUE(BuildContourGrid(zone_.get(), &db_, file, &level, nullptr, area));
+        }
+        GridMade made{Bytes(file), Points(area)};
+        KX_PURGE_DATA_AREA(area);
+        return made;
+    }
+    GridMade Pooled(int workers) {
+        EXPECT_TRUE(WriteIniString("CalculationWorkers", std::to_string(workers)));
+        const std::string file =
+            (dir_.path() / ("pool" + std::to_string(workers) + ".grd")).string();
+        KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
+        FCalcContext context;
+        const FContourKind kind{0, zone_->gridHeight_.Value(), nullptr, nullptr};
+        EXPECT_TRUE(
+            BuildContourGridOnWorkers(zone_.get(), *run_, file, kind, context, nullptr, area));
+        GridMade made{Bytes(file), Points(area)};
+        KX_PURGE_DATA_AREA(area);
+        return made;
+    }
+
     // The subgrids of the file whose parent is a subgrid (tag, length, name, parent).
     static int SecondLevelSubgrids(const std::string& bytes) {
         int n = 0;
@@ -89,42 +127,53 @@ protected:
 };
 
 TEST_F(ContourPoolTest, EveryWorkerCountWritesTheGridOfOneCalculator) {
-    const std::string serialFile = (dir_.path() / "serial.grd").string();
-    KX_DATA_AREA* serialArea = KX_CREATE_DATA_AREA();
-    {
-        FCalcContext context;
-        PtHolder<FPreferences> preferences(run_->GetPreferences());
-        SoundLevelCalculator level(run_.get(), zone_->gridHeight_.Value(), nullptr,
-                                   preferences.get(), context);
-        ASSERT_TRUE(BuildContourGrid(zone_.get(), &db_, serialFile, &level, nullptr, serialArea));
-    }
-    const std::string serial = Bytes(serialFile);
-    const Drawn serialPoints = Points(serialArea);
-    KX_PURGE_DATA_AREA(serialArea);
+    Build(Study(), -120, -40, 120, 200);  // a 40 ft step, subgrids of 20 and 10 ft
+    const GridMade serial = Serial();
     // Subgrids of both levels: the second level's are named after the first's.
-    ASSERT_GT(SecondLevelSubgrids(serial), 2);
-    ASSERT_FALSE(serialPoints.empty());
-
+    ASSERT_GT(SecondLevelSubgrids(serial.bytes), 2);
+    ASSERT_FALSE(serial.points.empty());
     for (const int workers : {1, 2, 8}) {
-        ASSERT_TRUE(WriteIniString("CalculationWorkers", std::to_string(workers)));
-        const std::string file =
-            (dir_.path() / ("pool" + std::to_string(workers) + ".grd")).string();
-        KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
-        FCalcContext context;
-        const FContourKind kind{0, zone_->gridHeight_.Value(), nullptr, nullptr};
-        EXPECT_TRUE(
-            BuildContourGridOnWorkers(zone_.get(), *run_, file, kind, context, nullptr, area));
-        EXPECT_TRUE(Bytes(file) == serial) << workers << " workers";
-        EXPECT_TRUE(Points(area) == serialPoints) << workers << " workers";
-        KX_PURGE_DATA_AREA(area);
+        const GridMade pooled = Pooled(workers);
+        EXPECT_TRUE(pooled.bytes == serial.bytes) << workers << " workers";
+        EXPECT_TRUE(pooled.points == serial.points) << workers << " workers";
     }
     EXPECT_EQ(db_.RuntimeCount(), 0u);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+}
+
+// Grid points that read the band 7 the point before them left: a worker
+// starts them from a guess, and the walk has a guess they read calculated
+// again from the exact value.
+TEST_F(ContourPoolTest, PointsThatReadTheCarryGiveTheGridOfOneCalculator) {
+    test::ScopedCarryReadingSettings settings;
+    const SampleStudy study = test::CarryReadingStudy();
+    Build(study, -120, 40, 120, 160);  // a 20 ft step
+    zone_->gridHeight_.SetValue(12);
+    ASSERT_EQ(zone_->Store(), PtOK);
+    {
+        // Places of the top grid read the carry.
+        FCalcContext context;
+        PtHolder<FPreferences> preferences(run_->GetPreferences());
+        SoundLevelCalculator level(run_.get(), 12, nullptr, preferences.get(), context);
+        const float32 none[2][kSourceHeights] = {};
+        int reading = 0;
+        for (double y = 40; y <= 160; y += 20) {
+            level.GetEngine()->StartCarry(none);
+            level.CalculateAt(0, y, 0, nullptr);
+            reading += level.GetEngine()->GetCarry().read;
+        }
+        EXPECT_GT(reading, 0);
+    }
+    const GridMade serial = Serial();
+    for (const int workers : {1, 2, 8})
+        EXPECT_TRUE(Pooled(workers).bytes == serial.bytes) << workers << " workers";
     EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
 }
 
 // A Cancel in the middle of the first level: the grid is not complete, the
 // workers end and the run keeps none of their objects.
 TEST_F(ContourPoolTest, CancelEndsTheWorkers) {
+    Build(Study(), -120, -40, 120, 200);
     ASSERT_TRUE(WriteIniString("CalculationWorkers", "4"));
     test::CancelAfterPolls progress(10);
     FCalcContext context;
