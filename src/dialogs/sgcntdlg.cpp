@@ -176,16 +176,14 @@ void FSegContDialog::EvSize(uint32 sizeType, const TSize& size) {
 
 bool FSegContDialog::SetDocTitle(const char* title, int index) {
     titleIndex_ = static_cast<int16>(index);
-    std::string caption = GetViewName();
-    if (!IsModal()) caption += std::string(" : ") + (title ? title : "");
-    SetCaption(caption);
+    SetCaption(IsModal() ? std::string(GetViewName())
+                         : WindowCaption(GetViewName(), title ? title : ""));
     return true;
 }
 
 std::string FSegContDialog::GetPromptTitle() {
-    std::string title = GetViewName();
-    if (!IsModal()) title += " : " + FZORView::GetZORDocument().GetTitle();
-    return title;
+    if (IsModal()) return GetViewName();
+    return WindowCaption(GetViewName(), FZORView::GetZORDocument().GetTitle());
 }
 
 bool FSegContDialog::DepthMatches() {

@@ -135,7 +135,7 @@ void FTableView::EvSize(uint32 sizeType, const TSize& size) {
 
 bool FTableView::SetDocTitle(const char* title, int index) {
     titleIndex_ = static_cast<int16>(index);
-    const std::string caption = viewName_ + " : " + (title ? title : "");
+    const std::string caption = WindowCaption(viewName_, title ? title : "");
     SetCaption(caption);
     if (GetParent()) GetParent()->SetCaption(caption);
     return true;

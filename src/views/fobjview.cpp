@@ -150,12 +150,13 @@ void FObjectView::BuildDescription(FObject* object, FPoint* point, std::string& 
 void FObjectView::SetupWindow() {
     FKXCADWindow::SetupWindow();
     ShowKinds();
-    if (GetParent()) GetParent()->SetCaption(GetDocument().GetTitle() + " : " + GetViewName());
+    if (GetParent())
+        GetParent()->SetCaption(WindowCaption(GetViewName(), GetDocument().GetTitle()));
 }
 
 bool FObjectView::SetDocTitle(const char* title, int index) {
     FZORView::SetDocTitle(title, index);
-    if (GetParent() && title) GetParent()->SetCaption(std::string(title) + " : " + GetViewName());
+    if (GetParent() && title) GetParent()->SetCaption(WindowCaption(GetViewName(), title));
     return true;
 }
 

@@ -646,7 +646,7 @@ bool FInputObjectView::ConfirmNoPendingEdits(uint32 promptId) {
     FZORDocument& run = GetZORDocument();
     TView* dialog = run.QueryUnappliedChanges(false, promptId, this);
     if (!dialog) return true;
-    const std::string text = std::string(dialog->GetViewName()) + " : " + run.GetTitle();
+    const std::string text = WindowCaption(dialog->GetViewName(), run.GetTitle());
     MessageBox(this, FormatPrompt(ApplicationText(promptId), text), text, MB_OK | MB_ICONSTOP);
     Ui().BringToTop(dialog->GetWindow());
     return false;

@@ -5,6 +5,7 @@
 #include "document/zordoc.h"
 #include "resources/ids.h"
 #include "views/viewtpl.h"
+#include "views/zorview.h"
 
 namespace vek {
 
@@ -45,7 +46,9 @@ void FListView::SetupWindow() {
     if (GetParent()) GetParent()->SetCaption(GetTitle());
 }
 
-std::string FListView::GetTitle() const { return caption_ + " : " + GetDocument().GetTitle(); }
+std::string FListView::GetTitle() const {
+    return FZORView::WindowCaption(caption_, GetDocument().GetTitle());
+}
 
 bool FListView::SetDocTitle(const char*, int index) {
     titleIndex_ = static_cast<int16>(index);

@@ -24,6 +24,10 @@ public:
     FZORDocument& GetZORDocument() const { return static_cast<FZORDocument&>(GetDocument()); }
 
     bool SetDocTitle(const char* title, int index) override;
+    // The caption of every window on a run: its own name first, then the run's title.
+    static std::string WindowCaption(const std::string& viewName, const std::string& runTitle) {
+        return viewName + " : " + runTitle;
+    }
 
     // Properties 3 to 5 after the two of the view itself.
     virtual int PropertyCount() { return 5; }

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -177,6 +178,31 @@ TEST_F(ProgramViews, ShowHideRulesOfReceiversAndContours) {
         EXPECT_EQ(edited.ContoursShown(), 0);
         EXPECT_EQ(edited.DXFBackgroundShown(), 1);
     }
+}
+
+// Every window on a run is captioned alike: its own name, then the run's title. The plan view
+// the run opens in, a perspective opened from the menu and the input check's list.
+TEST_F(ProgramViews, EveryWindowOnARunIsCaptionedWithItsNameThenTheRun) {
+    OpenRun(WriteRun("captions", SampleRunWithErrors()));
+    ASSERT_TRUE(app_->RouteCommand(kCmNewPerspectiveView));
+    boxes_->QueueAnswer(IDYES);
+    CheckInput(app_->frame, Doc());
+    QApplication::processEvents();
+    const std::string run = Doc()->GetTitle();
+    ASSERT_FALSE(run.empty());
+    std::vector<std::string> captions;
+    for (TView* v : Doc()->Views()) {
+        auto* window = dynamic_cast<TWindow*>(v);
+        ASSERT_NE(window, nullptr) << v->GetViewName();
+        TWindow* frame = window->GetParent();
+        ASSERT_NE(frame, nullptr) << v->GetViewName();
+        captions.push_back(frame->GetCaption());
+        EXPECT_EQ(frame->GetCaption(), std::string(v->GetViewName()) + " : " + run);
+    }
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Input Errors : " + run, "Perspective View : " + run,
+                                        "Plan View : " + run}));
 }
 
 TEST_F(ProgramViews, InputCheckWritesIntoAListView) {
