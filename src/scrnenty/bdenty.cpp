@@ -1,5 +1,6 @@
 #include "scrnenty/bdenty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -74,6 +75,28 @@ FBDBarrierScreenEntity::FBDBarrierScreenEntity(const FPointOnDemand& first,
                                                const FPerturbOnDemand& perturb)
     : FBarrierScreenEntity(first, second, barrier), perturb_(perturb) {
     zScale_ = kX;
+}
+
+bool FBDBarrierScreenEntity::TopOnDevice(FEntityView* view, int32& ax, int32& ay, int32& bx,
+                                         int32& by) const {
+    return top_ && DevicePosition(view, top1_, ax, ay) && DevicePosition(view, top2_, bx, by);
+}
+
+double FBDBarrierScreenEntity::DistanceToPoint(FEntityView* view, int32 x, int32 y) {
+    const double base = FBarrierScreenEntity::DistanceToPoint(view, x, y);
+    int32 ax, ay, bx, by;
+    if (!TopOnDevice(view, ax, ay, bx, by)) return base;
+    return std::min(base, ScreenDistanceToSegment(ax, ay, bx, by, x, y));
+}
+
+bool FBDBarrierScreenEntity::GetDeviceBox(FEntityView* view, int32 (&box)[4]) {
+    if (!FBarrierScreenEntity::GetDeviceBox(view, box)) return false;
+    int32 ax, ay, bx, by;
+    if (TopOnDevice(view, ax, ay, bx, by)) {
+        box[0] = std::min({box[0], ax, bx}), box[1] = std::min({box[1], ay, by});
+        box[2] = std::max({box[2], ax, bx}), box[3] = std::max({box[3], ay, by});
+    }
+    return true;
 }
 
 void FBDBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,

@@ -21,12 +21,17 @@ public:
     // As Update, with the run's unit flag for the height text.
     virtual void UpdateWithUnits(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 units,
                                  int16 draw);
+    // The wall's top edge picks its segment as its base line does.
+    double DistanceToPoint(FEntityView* view, int32 x, int32 y) override;
+    bool GetDeviceBox(FEntityView* view, int32 (&box)[4]) override;
     const FPerturbOnDemand& PerturbRef() const { return perturb_; }
     KX_ENTITY* GetHeightText() const { return heightText_; }
     KX_ENTITY* GetTop() const { return top_; }
     KX_ENTITY* GetVertical1() const { return vertical1_; }
 
 private:
+    // The device ends of the top edge; false without one (the segment at zero height).
+    bool TopOnDevice(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;
     int32 heightTextPos_ = 0;
     KX_ENTITY* heightText_ = nullptr;
     FPerturbOnDemand perturb_;

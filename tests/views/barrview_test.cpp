@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cmath>
 
 #include "nobject/barrdesn.h"
 #include "scrnenty/bdenty.h"
@@ -152,6 +153,40 @@ TEST_F(BarrierViewTest, ShiftArrowsPerturbWithinTheStepsAndBeepAtTheEnds) {
     // The wall's height text follows the step.
     const auto* text = static_cast<const KX_TEXT_ENT*>(Walls(view)[1]->GetHeightText()->data);
     EXPECT_STREQ(text->text, "12.00");
+}
+
+// A click on a wall's top edge picks that segment, as a click on its base line does; the top
+// stands well away from the base (five times exaggerated), beyond the click's reach.
+TEST_F(BarrierViewTest, AClickOnTheTopEdgePicksItsSegment) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Walls(view).size(), 2u);
+    struct Case {
+        double x, z;  // along the wall; the exaggerated elevation
+        int segment;
+    } cases[] = {{50, 5 * 10, 0}, {150, 5 * 10, 1}, {20, 5 * 10, 0}, {190, 5 * 10, 1}, {150, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        int32 x = 0, y = 0, bx = 0, by = 0;
+        ASSERT_TRUE(view->WorldToDevice({c.x, 0, c.z}, x, y));
+        ASSERT_TRUE(view->WorldToDevice({c.x, 0, 0}, bx, by));
+        if (c.z > 0) EXPECT_GT(std::hypot(x - bx, y - by), 30);
+        view->ReplaceSelection({});
+        view->ClickAt({0, static_cast<float32>(x), static_cast<float32>(y), 0}, 0);
+        ASSERT_EQ(view->GetSelection().size(), 1u);
+        EXPECT_EQ(view->GetSelection().front(), Walls(view).at(size_t(c.segment)));
+    }
+    // At zero height a segment has no top: only its base line picks it.
+    SetStep(view, 0, 0);
+    Select(view, {0});
+    Key(view, Qt::Key_Up);
+    Key(view, Qt::Key_Down);
+    ASSERT_EQ(Step(view, 0), 0);
+    int32 x = 0, y = 0;
+    ASSERT_TRUE(view->WorldToDevice({50, 0, 5 * 10}, x, y));
+    view->ReplaceSelection({});
+    view->ClickAt({0, static_cast<float32>(x), static_cast<float32>(y), 0}, 0);
+    EXPECT_TRUE(view->GetSelection().empty() || view->GetSelection().front() != Walls(view).at(0));
 }
 
 TEST_F(BarrierViewTest, SegmentCommandsNeedTheirSelection) {
