@@ -8,7 +8,8 @@ get_filename_component(VEK_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 function(vek_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(vek_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(vek_${name} PUBLIC ${VEK_SOURCE_DIR}/src)
+  target_include_directories(vek_${name} PUBLIC ${VEK_SOURCE_DIR}/src
+                                                   ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(vek_${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
@@ -21,7 +22,8 @@ function(vek_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+                                             ${PROJECT_BINARY_DIR}/generated)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${name} ENVIRONMENT "VEK_WINDOWS_DIR=${CMAKE_CURRENT_BINARY_DIR}/windows")

@@ -9,6 +9,7 @@
 #include "kxcad/kxgeom2d.h"
 #include "nobject/setiter.h"
 #include "platform/db/dberror.h"
+#include "resources/version.h"
 
 namespace vek {
 
@@ -213,7 +214,7 @@ void FGrid::Write(int16 kind, const FSurfaceMesh& mesh) {
     gridofstream& w = *common_->writer;
     w.SetValueMode(1, 1, 1.0);
     w.WriteTitle();
-    w.WriteCase("VEK 1.0a");
+    w.WriteCase(kProgramVersion);
     const char* kindText = ContourKindText(kind);
     w.WriteText(kindText ? kindText : "VEK=None");
     std::vector<double> xs, ys;

@@ -1,11 +1,10 @@
 // sheet.h — the texts of a printed sheet of a graphic view (title block, sheet numbers, scale
-// and legends) and the program's version text that the title block and the About box show.
+// and legends); the version text the title block shows comes from the build.
 #pragma once
 
-namespace vek {
+#include "resources/version.h"
 
-// "Version", the version number, a comma, and the release month and year.
-inline constexpr const char* kVersionText = "Version 0.1, December 2026";
+namespace vek {
 
 namespace sheet {
 inline constexpr const char* kTick = "%.0f";

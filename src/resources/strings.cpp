@@ -1,6 +1,7 @@
 // strings.cpp — the string table: the status-bar hint of every command (by its
 // command number) and every message and progress text the program loads.
 #include "resources/resource.h"
+#include "resources/version.h"
 
 namespace vek {
 namespace {
@@ -567,7 +568,7 @@ const StringEntry kStrings[] = {
     {28606, "BARRIER DESIGN:"},
     {28607, "PARALLEL BARRIER DESIGN:"},
     {28608, "ATMOSPHERICS:"},
-    {28609, "VEK 1.0a"},
+    {28609, kProgramVersion},
     {28610, " INPUT HEIGHTS"},
     {28611, "  <<  This table is empty  >>  "},
     {28612, "Export Table"},

@@ -8,6 +8,9 @@
 #include <QTest>
 
 #include "app/shellfixture.h"
+#include "platform/core/module.h"
+#include "resources/ids.h"
+#include "resources/version.h"
 
 namespace vek::test {
 namespace {
@@ -186,6 +189,13 @@ TEST_F(Splash, AboutBoxIsModalWithOk) {
     });
     EXPECT_EQ(about.Execute(), IDOK);
     EXPECT_EQ(version, kVersionLine);
+    // One version everywhere: the About box names the number the tables' header and the grid
+    // files carry (the title block shows the About box's line).
+    EXPECT_EQ(version, "VEK Version 1.0a, December 2026");
+    const std::string* tables = ApplicationModule().FindString(kTableVersionText);
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(*tables, "VEK 1.0a");
+    EXPECT_EQ(*tables, std::string("VEK ") + kVersionNumber);
     EXPECT_EQ(engine, "2.3");
     EXPECT_TRUE(okShown);
 }

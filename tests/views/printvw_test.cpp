@@ -253,7 +253,7 @@ TEST_F(Sheet, TheLastPageHasTheTitleBlockAndTheOthersTheirSheetNumber) {
     for (const char* t :
          {"Main Street", "Plan View", "Run name: main", "Approx. Scale: 1 inch = 100.00 feet",
           "Sheet 3 of 3", "26 Dec 2026", "County Roads", "Project/Contract No. C-17",
-          "VEK Version 0.1, December 2026", "Analysis By: Analyst",
+          "VEK Version 1.0a, December 2026", "Analysis By: Analyst",
           "Roadway: ", "Receiver: ", "Barrier: ", "Skew Section: ", "dashed polygon"})
         EXPECT_TRUE(Has(texts, t)) << t;
     const TRecordedPrimitive* block = Block();
