@@ -104,7 +104,9 @@ FObjectView* ImportView(TWindow* parent, FZORDocument& document) {
 
 }  // namespace
 
-int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background) {
+int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
+                    std::string& skipped) {
+    skipped.clear();
     TWindow* owner = view ? static_cast<TWindow*>(view) : nullptr;
     auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData());
     PtBase* db = document.GetDatabase();
@@ -163,7 +165,6 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
     const int32 prior = area && area->entities ? area->entities->count : 0;
     int16 result = 0;
     bool keep = false;  // whether what this command did to the run's DXF data stands
-    std::string skipped;
     {
         std::unique_ptr<FDXFInput> reader;
         if (background)
@@ -206,8 +207,6 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background)
         RedrawAllViews(document);
         if (view) view->FullView();
     }
-    if (result == 1 && !skipped.empty())
-        MessageBox(owner, skipped, ApplicationText(kDXFImportCaption), MB_OK | MB_ICONINFORMATION);
     return result;
 }
 
@@ -223,8 +222,13 @@ void CmImportDXF(TWindow* parent, FZORDocument& document) {
                  .ready = {}});
     if (!op.Start()) return;
     bool background = false;
-    if (ImportDXFFile(view, document, background) != 1) return;
+    std::string skipped;
+    if (ImportDXFFile(view, document, background, skipped) != 1) return;
     if (view) view->ShowImportedDXF(background);
+    // Told once the drawing shows, so that the user sees what came in beside what did not.
+    if (!skipped.empty())
+        MessageBox(view ? static_cast<TWindow*>(view) : parent, skipped,
+                   ApplicationText(kDXFImportCaption), MB_OK | MB_ICONINFORMATION);
 }
 
 void RegisterDXFImportCommand(FCommandRegistry& registry) {

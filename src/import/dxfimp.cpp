@@ -64,6 +64,8 @@ constexpr uint32 kTooManyPoints = 25038;
 constexpr uint32 kTooManyPolylines = 25039;
 constexpr uint32 kSkippedUnsupported = 25040;
 constexpr uint32 kSkippedOutOfRange = 25041;
+constexpr uint32 kSkippedOneUnsupported = 25043;
+constexpr uint32 kSkippedOneOutOfRange = 25072;
 
 std::string TextWithNumber(uint32 id, long number) {
     const std::string format = ApplicationText(id);
@@ -772,11 +774,14 @@ bool HasFloatCoordinates(const KX_ENTITY* entity) {
 
 std::string DXFImportSkippedText(const FDXFInput& reader) {
     std::string text;
-    if (reader.SkippedUnsupported() > 0)
-        text += TextWithNumber(kSkippedUnsupported, reader.SkippedUnsupported());
-    if (reader.SkippedOutOfRange() > 0) {
+    const int32 unsupported = reader.SkippedUnsupported();
+    if (unsupported > 0)
+        text += unsupported == 1 ? ApplicationText(kSkippedOneUnsupported)
+                                 : TextWithNumber(kSkippedUnsupported, unsupported);
+    if (const int32 outOfRange = reader.SkippedOutOfRange(); outOfRange > 0) {
         if (!text.empty()) text += "\n";
-        text += TextWithNumber(kSkippedOutOfRange, reader.SkippedOutOfRange());
+        text += outOfRange == 1 ? ApplicationText(kSkippedOneOutOfRange)
+                                : TextWithNumber(kSkippedOutOfRange, outOfRange);
     }
     return text;
 }

@@ -500,8 +500,10 @@ const StringEntry kStrings[] = {
      "This drawing would make more than %ld DXF polylines, the most one DXF import may make. "
      "Nothing was imported."},
     {25040, "%ld entities of unsupported kinds were skipped."},
+    {25043, "1 entity of an unsupported kind was skipped."},
     {25041,
      "%ld entities with a coordinate that is not a finite number or is too large were skipped."},
+    {25072, "1 entity with a coordinate that is not a finite number or is too large was skipped."},
     {25042, "DXF Import"},
     {25053, "Unconverted DXF Objects will now be dropped from this run.  Please be patient."},
     {25054, "You Have Aborted the DXF Purge."},

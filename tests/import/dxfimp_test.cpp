@@ -255,6 +255,16 @@ TEST_F(DxfImport, CoordinatesBeyondAFloatAreSkipped) {
               "skipped.");
     EXPECT_EQ(Kinds(reader.GetDataArea()), (std::vector<std::string>{"7@DXF W"}));
 
+    // One of each is told in the singular, one line each.
+    Dxf one;
+    one.Section("ENTITIES").Line(0, 0, 1, 1).g(0, "SPLINE").g(8, "0");
+    one.g(0, "LINE").g(8, "0").g(10, "1e400").g(20, "0").g(11, "1").g(21, "1").End().Eof();
+    FDXFFileImport single(nullptr, Write("one.dxf", one.text), &db_);
+    ASSERT_EQ(ReadFile(single), 1);
+    EXPECT_EQ(DXFImportSkippedText(single),
+              "1 entity of an unsupported kind was skipped.\n1 entity with a coordinate that is "
+              "not a finite number or is too large was skipped.");
+
     // The picture's extents are those of what it keeps; the header's values a float cannot
     // hold widen nothing.
     FDXFWallpaperImport background(nullptr, path, &db_);
