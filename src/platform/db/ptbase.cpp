@@ -205,11 +205,14 @@ int16 PtBase::OpenFile(const std::filesystem::path& file, bool create) {
 
 namespace {
 
-// The engine's full check (structure, and every index against its table):
-// SQLITE_OK with no problems, SQLITE_CORRUPT with the problems it lists, or
-// the error that stopped it.
-int CheckIntegrity(sqlite3* db, std::vector<std::string>& problems) {
+// The engine's full check (structure, and every index against its table).
+// SQLITE_OK: no problems. SQLITE_CORRUPT with complete set: the check ran to
+// its end and listed every problem. Any other answer (SQLITE_CORRUPT among
+// them, when a damaged page stopped the check itself) leaves complete false:
+// the list then holds what came before the stop, perhaps nothing.
+int CheckIntegrity(sqlite3* db, std::vector<std::string>& problems, bool& complete) {
     problems.clear();
+    complete = false;
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
@@ -219,16 +222,19 @@ int CheckIntegrity(sqlite3* db, std::vector<std::string>& problems) {
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) return rc;
+    complete = true;
     return problems.empty() ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-// An index that disagrees with its table, and nothing worse.
+// Some index disagrees with its table, and nothing worse.
 bool OnlyIndexesDisagree(const std::vector<std::string>& problems) {
-    return std::all_of(problems.begin(), problems.end(), [](const std::string& p) {
-        return (p.rfind("row ", 0) == 0 && p.find(" missing from index ") != std::string::npos) ||
-               p.rfind("wrong # of entries in index ", 0) == 0 ||
-               p.rfind("non-unique entry in index ", 0) == 0;
-    });
+    return !problems.empty() &&
+           std::all_of(problems.begin(), problems.end(), [](const std::string& p) {
+               return (p.rfind("row ", 0) == 0 &&
+                       p.find(" missing from index ") != std::string::npos) ||
+                      p.rfind("wrong # of entries in index ", 0) == 0 ||
+                      p.rfind("non-unique entry in index ", 0) == 0;
+           });
 }
 
 }  // namespace
@@ -237,8 +243,11 @@ int16 PtBase::CheckFile(const std::filesystem::path& file) {
     // The quick check looks at the structure only: an index that lost or
     // changed entries passes it, and listings through it lose objects.
     std::vector<std::string> problems;
-    int rc = CheckIntegrity(db_, problems);
-    if (rc == SQLITE_CORRUPT && OnlyIndexesDisagree(problems)) {
+    bool complete = false;
+    int rc = CheckIntegrity(db_, problems, complete);
+    // Only a check that ran to its end and found nothing but index problems
+    // is mended; a check stopped by the damage says nothing of what else is wrong.
+    if (rc == SQLITE_CORRUPT && complete && OnlyIndexesDisagree(problems)) {
         // Indexes are derived from the objects: rebuilt, they agree again.
         const std::string first = problems.front();
         char* message = nullptr;
@@ -249,7 +258,7 @@ int16 PtBase::CheckFile(const std::filesystem::path& file) {
             sqlite3_free(message);
             return PtErrDamaged;
         }
-        rc = CheckIntegrity(db_, problems);
+        rc = CheckIntegrity(db_, problems, complete);
     }
     if (rc == SQLITE_OK) return PtOK;
     detail_ = file.string() + ": " + (problems.empty() ? sqlite3_errstr(rc) : problems.front());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/db/fixtures.h"
@@ -170,6 +171,107 @@ TEST_F(RunFiles, IndexThatCannotBeRebuiltRefusesTheRunAsDamaged) {
     EXPECT_NE(db_.LastErrorDetail().find("index"), std::string::npos) << db_.LastErrorDetail();
     EXPECT_EQ(file.Page("classes", offset), page.substr(0, at) + "TPoint" + page.substr(at + 6));
     EXPECT_EQ(std::filesystem::last_write_time(data), before);
+}
+
+// A byte flipped in the wrong place can stop the engine's full check before it lists any
+// problem (a schema it cannot read, a page that is not a page). Such a run is refused as
+// damaged; only a check that ran to its end and found nothing but index problems is mended.
+// Every copy here is refused, or opens with all it held.
+TEST_F(RunFiles, DamagedCopiesAreRefusedOrRepairedNeverOpenedHalfRead) {
+    // Enough objects for the table to need an interior page above its leaves.
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);
+    for (int v = 1; v <= 400; ++v) StoreTraffic(db_, v);
+    ASSERT_EQ(db_.CommitTransaction(), PtOK);
+    const auto pristine = VolumesIn(db_);
+    db_.Close();
+    const auto data = std::filesystem::path(runDir()) / kRunDataFile;
+    DataFile file(runDir());
+    std::string original;
+    {
+        std::ifstream in(data, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::streamoff objectsRoot = 0, indexRoot = 0;
+    const std::string objectsPage = file.Page("objects", objectsRoot);
+    file.Page("objects_cls", indexRoot);
+    ASSERT_EQ(objectsPage[0], '\x05') << "the objects table has no interior page";
+    auto at = [&](std::size_t offset) { return static_cast<unsigned char>(original[offset]); };
+    auto word = [&](std::size_t offset) { return std::size_t(at(offset)) << 8 | at(offset + 1); };
+    const std::size_t pageSize = objectsPage.size();
+    // A leaf of the class index: its root, or the root's last child.
+    std::size_t indexLeaf = static_cast<std::size_t>(indexRoot);
+    if (at(indexLeaf) == 0x02) {
+        const std::size_t child = std::size_t(at(indexLeaf + 8)) << 24 |
+                                  std::size_t(at(indexLeaf + 9)) << 16 | word(indexLeaf + 10);
+        indexLeaf = (child - 1) * pageSize;
+    }
+    ASSERT_EQ(at(indexLeaf), 0x0a);
+    // The first byte of a page's first cell (its size, or a child's page number); the schema's
+    // page has the file header before its own.
+    const std::size_t schemaCell = word(100 + 8);
+    const std::size_t interiorCell = static_cast<std::size_t>(objectsRoot) +
+                                     word(static_cast<std::size_t>(objectsRoot) + 12);
+    const std::size_t indexCell = indexLeaf + word(indexLeaf + 8);
+    const std::size_t schemaText = original.find("CREATE TABLE objects");
+    ASSERT_LT(schemaText, pageSize);
+    // The object id as the table's own key: flipped, the table seems to want an index it
+    // never had, and the check stops before it lists anything.
+    const std::size_t keyType = original.find("oid INTEGER PRIMARY KEY") + 4;
+    ASSERT_LT(keyType, pageSize);
+
+    auto flipped = [&](std::size_t offset) {
+        std::string bytes = original;
+        bytes[offset] = static_cast<char>(bytes[offset] ^ 0xff);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"schema cell size", flipped(schemaCell)},
+        {"schema text", flipped(schemaText + 7)},
+        {"schema key type", flipped(keyType)},
+        {"schema page header", flipped(100)},
+        {"interior page type", flipped(static_cast<std::size_t>(objectsRoot))},
+        {"interior child pointer", flipped(interiorCell)},
+        {"interior cell pointer", flipped(static_cast<std::size_t>(objectsRoot) + 12)},
+        {"index cell size", flipped(indexCell)},
+        {"index record header", flipped(indexCell + 1)},
+        {"index cell pointer", flipped(indexLeaf + 8)},
+        {"index page type", flipped(indexLeaf)},
+        {"truncated to one page", original.substr(0, pageSize)},
+        {"truncated in a page", original.substr(0, original.size() - pageSize / 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(data, std::ios::binary | std::ios::trunc) << c.bytes;
+        const int16 st = db_.Open(runDir(), 2, dict_, TestClasses());
+        if (st == PtOK) {
+            EXPECT_EQ(VolumesIn(db_), pristine);
+            db_.Close();
+        } else {
+            EXPECT_EQ(st, PtErrDamaged) << db_.LastErrorDetail();
+            EXPECT_EQ(db_.GetState(), PtBase::kConnected);
+        }
+    }
+
+    // Bytes flipped across the whole file, one copy each: refused or opened, never a crash,
+    // and an opened run lists its objects to the end.
+    for (std::size_t offset = 0; offset < original.size(); offset += original.size() / 150) {
+        SCOPED_TRACE(offset);
+        std::ofstream(data, std::ios::binary | std::ios::trunc) << flipped(offset);
+        const int16 st = db_.Open(runDir(), 2, dict_, TestClasses());
+        if (st == PtOK) {
+            VolumesIn(db_);
+            db_.Close();
+        } else {
+            EXPECT_EQ(db_.GetState(), PtBase::kConnected);
+        }
+    }
+
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << original;
+    ASSERT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtOK) << db_.LastErrorDetail();
+    EXPECT_EQ(VolumesIn(db_), pristine);
 }
 
 TEST_F(RunFiles, MissingIndexFileIsWrittenAgainAndNothingIsLost) {
