@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <thread>
 
 #include "contour/gridfile.h"
+#include "contour/plotbounds.h"
 #include "platform/core/process.h"
 #include "support/tempdir.h"
 
@@ -133,6 +135,138 @@ TEST(ContourPlotter, ThreeByThreeWithASubgridAndBadFiles) {
     // A file cut short has no end record.
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 8);
     EXPECT_FALSE(plotter::ReadGrid(file, g = {}, error));
+}
+
+// A subgrid is refused unless it lies inside its parent, also where its far edge would pass
+// the largest 32-bit index and wrap round to a small one.
+TEST(ContourPlotter, SubgridsPastTheirParentAreRefused) {
+    test::TempDir dir;
+    const std::string file = (dir / "past.grd").string();
+    constexpr int32 kBig = std::numeric_limits<int32>::max();
+    const struct {
+        int32 ir, jr;
+        bool fits;
+    } cases[] = {
+        {1, 1, true},        {2, 1, true},     {3, 1, false},
+        {kBig, 1, false},    {1, kBig, false}, {kBig - 1, 1, false},
+        {kBig, kBig, false}, {0, 1, false},    {1, std::numeric_limits<int32>::min(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ir << ", " << c.jr);
+        // A 4 x 3 top grid: a 5 x 5 subgrid covers 2 x 2 of its cells.
+        WriteGrid(file, 4, 3, 100, [](double x, double y) { return x + y; },
+                  {{"0000", "GRID", c.ir, c.jr, 0, 0, 50}});
+        plotter::Grid g;
+        std::string error;
+        ASSERT_TRUE(plotter::ReadGrid(file, g, error)) << error;
+        std::vector<plotter::Polyline> lines;
+        EXPECT_EQ(plotter::Contour(g, {150}, lines, error), c.fits) << error;
+        if (!c.fits) {
+            EXPECT_NE(error.find("does not fit its parent"), std::string::npos) << error;
+        }
+    }
+}
+
+// Each level's lines are handed over as that level is traced, in the order of the levels, so
+// that no more than one level is held; the caller may stop the tracing.
+TEST(ContourPlotter, LinesAreHandedOverLevelByLevel) {
+    test::TempDir dir;
+    const std::string file = (dir / "cone.grd").string();
+    WriteGrid(file, 21, 21, 5, [](double x, double y) { return 100 - std::hypot(x - 50, y - 50); });
+    plotter::Grid g;
+    std::string error;
+    ASSERT_TRUE(plotter::ReadGrid(file, g, error)) << error;
+    const std::vector<double> levels{95, 60, 80};
+    std::vector<double> handed;
+    std::vector<plotter::Polyline> all;
+    ASSERT_TRUE(plotter::ContourEachLevel(
+        g, levels,
+        [&](std::vector<plotter::Polyline>& lines) {
+            handed.push_back(levels[handed.size()]);
+            for (const auto& line : lines) EXPECT_EQ(line.level, handed.back());
+            all.insert(all.end(), lines.begin(), lines.end());
+            return true;
+        },
+        error));
+    EXPECT_EQ(handed, levels);
+    std::vector<plotter::Polyline> together;
+    ASSERT_TRUE(plotter::Contour(g, levels, together, error));
+    ASSERT_EQ(all.size(), together.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        EXPECT_EQ(all[k].level, together[k].level);
+        EXPECT_EQ(all[k].vertices.size(), together[k].vertices.size());
+    }
+
+    int calls = 0;
+    EXPECT_FALSE(plotter::ContourEachLevel(
+        g, levels, [&](std::vector<plotter::Polyline>&) { return ++calls < 2; }, error));
+    EXPECT_EQ(calls, 2);
+}
+
+// Output past the writer's bound is refused with the bound named, and leaves no file behind;
+// within it the writer writes what it always wrote.
+TEST(ContourPlotter, OutputPastItsBoundLeavesNothing) {
+    test::TempDir dir;
+    const std::string grid = (dir / "cone.grd").string();
+    WriteGrid(grid, 21, 21, 5, [](double x, double y) { return 100 - std::hypot(x - 50, y - 50); });
+    const auto lines = Lines(grid, {80, 90});
+    std::string error;
+    const std::string whole = (dir / "whole.dxf").string();
+    ASSERT_TRUE(plotter::WriteDXF(whole, lines, 1.25, error)) << error;
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(whole));
+    auto read = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const struct {
+        int64_t bound;
+        bool written;
+    } cases[] = {{size, true}, {size - 1, false}, {size / 2, false}, {10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        const std::string file = (dir / "bounded.dxf").string();
+        std::filesystem::remove(file);
+        plotter::DXFWriter out(file, 1.25, c.bound);
+        bool taken = true;
+        for (const auto& line : lines) taken = taken && out.Write(line);
+        EXPECT_EQ(out.Close(error), c.written) << error;
+        EXPECT_EQ(taken, c.written || c.bound >= size - 24);  // only the end past the bound
+        if (c.written) {
+            EXPECT_EQ(read(file), read(whole));
+        } else {
+            EXPECT_TRUE(out.TooLarge());
+            EXPECT_NE(error.find(std::to_string(c.bound)), std::string::npos) << error;
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    }
+}
+
+// Levels times grid cells past the bound: refused before any tracing, with an exit code of
+// its own and no output.
+TEST(ContourPlotter, ProgramRefusesMoreLevelsTimesCellsThanItsBound) {
+    test::TempDir dir;
+    const std::string grid = (dir / "wide.grd").string();
+    const std::string out = (dir / "out.dxf").string();
+    const std::string cfg = (dir / "vek.cfg").string();
+    // 1001 x 1001 points: a million cells, so 100 levels are the most.
+    WriteGrid(grid, 1001, 1001, 1, [](double x, double y) { return x + y; });
+    const auto run = [&](int levels) {
+        std::ofstream config(cfg);
+        config << ">6\n4\n>8\n" << out << "\n>13\n1\n1\n";
+        for (int k = 0; k < levels; ++k) config << "1\n " << 10 * k + 5 << "\n1\n";
+        config << "-9999\n";
+        config.close();
+        std::filesystem::remove(out);
+        FOutsideProcess plot;
+        EXPECT_TRUE(plot.Start({VEK_CONTOUR_PLOTTER, "/bat", "/anylevel", "/config", cfg, grid}));
+        while (!plot.HasExited()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return plot.ExitCode();
+    };
+    ASSERT_EQ(kMaxContourLevelCells, 100'000'000);
+    EXPECT_EQ(run(101), kPlotterExitTooManyLevelCells);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
 }
 
 // The program as the contour calculation starts it: output on layers per

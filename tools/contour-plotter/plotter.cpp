@@ -1,5 +1,6 @@
 #include "plotter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -144,15 +145,16 @@ bool BuildLattice(const Grid& g, Lattice& lat, std::string& error) {
             return false;
         }
         const Node& parent = it->second;
+        // In 64 bits: an index near the top of the 32-bit range must not wrap into a fit.
         if (parent.level + 1 > kDepth || s.n < 3 || s.m < 3 || s.n % 2 == 0 || s.m % 2 == 0 ||
-            s.ir < 1 || s.jr < 1 || s.ir - 1 + (s.n - 1) / 2 > parent.n - 1 ||
-            s.jr - 1 + (s.m - 1) / 2 > parent.m - 1) {
+            s.ir < 1 || s.jr < 1 || int64_t{s.ir} - 1 + (s.n - 1) / 2 > int64_t{parent.n} - 1 ||
+            int64_t{s.jr} - 1 + (s.m - 1) / 2 > int64_t{parent.m} - 1) {
             error = "subgrid " + s.name + " does not fit its parent";
             return false;
         }
         Node node{parent.level + 1,
-                  parent.ox + (s.ir - 1) * parent.spacing,
-                  parent.oy + (s.jr - 1) * parent.spacing,
+                  parent.ox + (int64_t{s.ir} - 1) * parent.spacing,
+                  parent.oy + (int64_t{s.jr} - 1) * parent.spacing,
                   parent.spacing / 2,
                   s.n,
                   s.m};
@@ -177,13 +179,26 @@ struct Segment {
     Vertex a, b;
 };
 
+// A leaf cell as the tracing sees it: the fan of triangles from its centre over the points of
+// its outline, each point once, in order.
+struct Fan {
+    P centre;
+    double centreValue;
+    double low, high;       // the least and the greatest value of the fan
+    uint32_t first, count;  // its outline points in Cells::outline
+};
+
+// Every leaf cell of the refined grid in the order the lines are traced, kept once so that
+// each level is traced by itself and only its own segments are held.
+struct Cells {
+    std::vector<Fan> fans;
+    std::vector<P> outline;
+    std::vector<double> values;  // of the outline points
+};
+
 class Tracer {
 public:
     Tracer(const Grid& g, const Lattice& lat) : g_(g), lat_(lat) {}
-
-    Vertex Place(const P& p) const {
-        return {g_.xr + g_.di * (double(p.x) / 2 / kTop), g_.yr + g_.dj * (double(p.y) / 2 / kTop)};
-    }
 
     // The boundary points of a leaf cell from a to b (b excluded), split at
     // every point of a finer neighbour that lies on the edge.
@@ -199,14 +214,13 @@ public:
         }
     }
 
-    void Cell(int64_t x, int64_t y, int64_t s, const std::vector<double>& levels,
-              std::vector<std::vector<Segment>>& out) const {
+    void Cell(int64_t x, int64_t y, int64_t s, Cells& out) const {
         if (s > 1 && lat_.refined.count({x, y, s})) {
             const int64_t h = s / 2;
-            Cell(x, y, h, levels, out);
-            Cell(x + h, y, h, levels, out);
-            Cell(x, y + h, h, levels, out);
-            Cell(x + h, y + h, h, levels, out);
+            Cell(x, y, h, out);
+            Cell(x + h, y, h, out);
+            Cell(x, y + h, h, out);
+            Cell(x + h, y + h, h, out);
             return;
         }
         const P c[4] = {
@@ -221,42 +235,67 @@ public:
         }
         double centreValue = 0;
         for (const P& corner : c) {
-            double v;
+            double v = 0;  // every corner is on the outline, found above
             lat_.Has(corner, v);
             centreValue += v / 4;
         }
-        const P centre{2 * x + s, 2 * y + s};
+        Fan fan{{2 * x + s, 2 * y + s},
+                centreValue,
+                centreValue,
+                centreValue,
+                static_cast<uint32_t>(out.outline.size()),
+                static_cast<uint32_t>(loop.size())};
         for (std::size_t k = 0; k < loop.size(); ++k) {
-            const std::size_t n = (k + 1) % loop.size();
-            const P tri[3] = {centre, loop[k], loop[n]};
-            const double tv[3] = {centreValue, vals[k], vals[n]};
-            for (std::size_t l = 0; l < levels.size(); ++l) Triangle(tri, tv, levels[l], out[l]);
+            fan.low = std::min(fan.low, vals[k]);
+            fan.high = std::max(fan.high, vals[k]);
+            out.outline.push_back(loop[k]);
+            out.values.push_back(vals[k]);
         }
+        out.fans.push_back(fan);
     }
 
 private:
-    void Triangle(const P p[3], const double v[3], double level, std::vector<Segment>& out) const {
-        EdgeKey keys[2];
-        Vertex at[2];
-        int found = 0;
-        for (int e = 0; e < 3; ++e) {
-            int i = e, j = (e + 1) % 3;
-            if ((v[i] >= level) == (v[j] >= level)) continue;
-            if (p[j] < p[i]) std::swap(i, j);  // the same crossing from either side
-            const double t = (level - v[i]) / (v[j] - v[i]);
-            const Vertex a = Place(p[i]), b = Place(p[j]);
-            if (found < 2) {
-                keys[found] = {p[i], p[j]};
-                at[found] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-            }
-            ++found;
-        }
-        if (found == 2) out.push_back({keys[0], keys[1], at[0], at[1]});
-    }
-
     const Grid& g_;
     const Lattice& lat_;
 };
+
+Vertex Place(const Grid& g, const P& p) {
+    return {g.xr + g.di * (double(p.x) / 2 / kTop), g.yr + g.dj * (double(p.y) / 2 / kTop)};
+}
+
+void Triangle(const Grid& g, const P p[3], const double v[3], double level,
+              std::vector<Segment>& out) {
+    EdgeKey keys[2];
+    Vertex at[2];
+    int found = 0;
+    for (int e = 0; e < 3; ++e) {
+        int i = e, j = (e + 1) % 3;
+        if ((v[i] >= level) == (v[j] >= level)) continue;
+        if (p[j] < p[i]) std::swap(i, j);  // the same crossing from either side
+        const double t = (level - v[i]) / (v[j] - v[i]);
+        const Vertex a = Place(g, p[i]), b = Place(g, p[j]);
+        if (found < 2) {
+            keys[found] = {p[i], p[j]};
+            at[found] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        }
+        ++found;
+    }
+    if (found == 2) out.push_back({keys[0], keys[1], at[0], at[1]});
+}
+
+// The segments of one level, cell by cell and triangle by triangle.
+void Segments(const Grid& g, const Cells& cells, double level, std::vector<Segment>& out) {
+    for (const Fan& fan : cells.fans) {
+        // Every value on one side of the level: no triangle of the fan crosses it.
+        if (fan.low >= level || fan.high < level) continue;
+        for (uint32_t k = 0; k < fan.count; ++k) {
+            const uint32_t a = fan.first + k, b = fan.first + (k + 1) % fan.count;
+            const P tri[3] = {fan.centre, cells.outline[a], cells.outline[b]};
+            const double tv[3] = {fan.centreValue, cells.values[a], cells.values[b]};
+            Triangle(g, tri, tv, level, out);
+        }
+    }
+}
 
 // Chains the segments of one level into polylines.
 void Join(const std::vector<Segment>& segs, double level, std::vector<Polyline>& lines) {
@@ -404,16 +443,44 @@ bool ReadGrid(const std::string& file, Grid& g, std::string& error) {
     return true;
 }
 
+int64_t GridCells(const Grid& g) {
+    int64_t cells = int64_t{std::max(g.ni - 1, 0)} * std::max(g.nj - 1, 0);
+    for (const Subgrid& s : g.subgrids)
+        cells += int64_t{std::max(s.n - 1, 0)} * std::max(s.m - 1, 0);
+    return cells;
+}
+
+bool ContourEachLevel(const Grid& g, const std::vector<double>& levels, const LevelLines& each,
+                      std::string& error) {
+    Cells cells;
+    {
+        Lattice lat;  // only while the cells are found
+        if (!BuildLattice(g, lat, error)) return false;
+        const Tracer tracer(g, lat);
+        for (int32_t i = 0; i + 1 < g.ni; ++i)
+            for (int32_t j = 0; j + 1 < g.nj; ++j) tracer.Cell(i * kTop, j * kTop, kTop, cells);
+    }
+    std::vector<Segment> segs;
+    std::vector<Polyline> lines;
+    for (const double level : levels) {
+        segs.clear();
+        lines.clear();
+        Segments(g, cells, level, segs);
+        Join(segs, level, lines);
+        if (!each(lines)) return false;
+    }
+    return true;
+}
+
 bool Contour(const Grid& g, const std::vector<double>& levels, std::vector<Polyline>& lines,
              std::string& error) {
-    Lattice lat;
-    if (!BuildLattice(g, lat, error)) return false;
-    const Tracer tracer(g, lat);
-    std::vector<std::vector<Segment>> segs(levels.size());
-    for (int32_t i = 0; i + 1 < g.ni; ++i)
-        for (int32_t j = 0; j + 1 < g.nj; ++j) tracer.Cell(i * kTop, j * kTop, kTop, levels, segs);
-    for (std::size_t l = 0; l < levels.size(); ++l) Join(segs[l], levels[l], lines);
-    return true;
+    return ContourEachLevel(
+        g, levels,
+        [&lines](std::vector<Polyline>& level) {
+            lines.insert(lines.end(), level.begin(), level.end());
+            return true;
+        },
+        error);
 }
 
 std::string LayerName(double level) {
@@ -422,59 +489,95 @@ std::string LayerName(double level) {
     return b;
 }
 
+DXFWriter::DXFWriter(const std::string& file, double labelHeight, int64_t maxBytes)
+    : file_(file), part_(file + ".part"), labelHeight_(labelHeight), maxBytes_(maxBytes) {
+    out_.open(part_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error_ = "cannot write " + part_;
+        return;
+    }
+    Group("  0", "SECTION");
+    Group("  2", "ENTITIES");
+}
+
+DXFWriter::~DXFWriter() {
+    if (!closed_) {
+        out_.close();
+        std::error_code ec;
+        std::filesystem::remove(part_, ec);
+    }
+}
+
+void DXFWriter::Group(const char* code, const std::string& value) {
+    written_ += static_cast<int64_t>(std::strlen(code) + value.size() + 4);
+    if (written_ > maxBytes_) {
+        tooLarge_ = true;
+        return;
+    }
+    out_ << code << "\r\n" << value << "\r\n";
+}
+
+bool DXFWriter::Write(const Polyline& line) {
+    if (!error_.empty() || tooLarge_) return false;
+    const std::string layer = LayerName(line.level);
+    Group("  0", "POLYLINE");
+    Group("  8", layer);
+    Group(" 66", "1");
+    if (line.closed) Group(" 70", "1");
+    for (const Vertex& v : line.vertices) {
+        Group("  0", "VERTEX");
+        Group("  8", layer);
+        Group(" 10", Number(v.x));
+        Group(" 20", Number(v.y));
+        Group(" 30", Number(line.level));
+    }
+    Group("  0", "SEQEND");
+    const Vertex& mid = line.vertices[line.vertices.size() / 2];
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", line.level);
+    Group("  0", "TEXT");
+    Group("  8", layer);
+    Group(" 10", Number(mid.x));
+    Group(" 20", Number(mid.y));
+    Group(" 40", Number(labelHeight_));
+    Group("  1", text);
+    Group(" 72", "1");
+    Group(" 11", Number(mid.x));
+    Group(" 21", Number(mid.y));
+    return !tooLarge_;
+}
+
+bool DXFWriter::Close(std::string& error) {
+    if (error_.empty() && !tooLarge_) {
+        Group("  0", "ENDSEC");
+        Group("  0", "EOF");
+    }
+    if (tooLarge_)
+        error_ = "the contours pass the bound of " + std::to_string(maxBytes_) + " bytes of output";
+    if (error_.empty()) {
+        out_.flush();
+        if (!out_) error_ = "cannot write " + part_;
+    }
+    out_.close();
+    std::error_code ec;
+    if (error_.empty()) {
+        std::filesystem::rename(part_, file_, ec);
+        if (ec) error_ = "cannot put the contours at " + file_;
+    }
+    if (!error_.empty()) {
+        std::filesystem::remove(part_, ec);
+        error = error_;
+    }
+    closed_ = true;
+    return error_.empty();
+}
+
 bool WriteDXF(const std::string& file, const std::vector<Polyline>& lines, double labelHeight,
               std::string& error) {
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return error = "cannot write " + part, false;
-        auto group = [&](const char* code, const std::string& value) {
-            out << code << "\r\n" << value << "\r\n";
-        };
-        group("  0", "SECTION");
-        group("  2", "ENTITIES");
-        for (const Polyline& line : lines) {
-            const std::string layer = LayerName(line.level);
-            group("  0", "POLYLINE");
-            group("  8", layer);
-            group(" 66", "1");
-            if (line.closed) group(" 70", "1");
-            for (const Vertex& v : line.vertices) {
-                group("  0", "VERTEX");
-                group("  8", layer);
-                group(" 10", Number(v.x));
-                group(" 20", Number(v.y));
-                group(" 30", Number(line.level));
-            }
-            group("  0", "SEQEND");
-            const Vertex& mid = line.vertices[line.vertices.size() / 2];
-            char text[64];
-            std::snprintf(text, sizeof text, "%.6g", line.level);
-            group("  0", "TEXT");
-            group("  8", layer);
-            group(" 10", Number(mid.x));
-            group(" 20", Number(mid.y));
-            group(" 40", Number(labelHeight));
-            group("  1", text);
-            group(" 72", "1");
-            group(" 11", Number(mid.x));
-            group(" 21", Number(mid.y));
-        }
-        group("  0", "ENDSEC");
-        group("  0", "EOF");
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(part);
-            return error = "cannot write " + part, false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        return error = "cannot put the contours at " + file, false;
-    }
-    return true;
+    DXFWriter out(file, labelHeight);
+    for (const Polyline& line : lines)
+        if (!out.Write(line)) break;
+    return out.Close(error);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -495,9 +598,30 @@ int Run(const std::vector<std::string>& args) {
     if (!ReadConfig(config, c, error)) return fail(error);
     Grid g;
     if (!ReadGrid(grid, g, error)) return fail(error);
-    std::vector<Polyline> lines;
-    if (!Contour(g, c.levels, lines, error)) return fail(error);
-    if (!WriteDXF(c.output, lines, std::min(g.di, g.dj) / 4, error)) return fail(error);
+    // Checked before anything is traced: the levels and the grid alone tell how much work the
+    // drawing is, and a refusal names the bound.
+    const int64_t cells = GridCells(g);
+    const int64_t levels = static_cast<int64_t>(c.levels.size());
+    if (cells > 0 && levels > vek::kMaxContourLevelCells / cells) {
+        std::cerr << "contour-plotter: " << levels << " levels over " << cells
+                  << " grid cells pass the bound of " << vek::kMaxContourLevelCells
+                  << " levels times grid cells\n";
+        return vek::kPlotterExitTooManyLevelCells;
+    }
+    DXFWriter out(c.output, std::min(g.di, g.dj) / 4);
+    const bool traced = ContourEachLevel(
+        g, c.levels,
+        [&out](std::vector<Polyline>& lines) {
+            for (const Polyline& line : lines)
+                if (!out.Write(line)) return false;
+            return true;
+        },
+        error);
+    if (!traced && !error.empty()) return fail(error);  // the grid itself; else the writer
+    if (!out.Close(error)) {
+        fail(error);
+        return out.TooLarge() ? vek::kPlotterExitOutputTooLarge : 1;
+    }
     return 0;
 }
 

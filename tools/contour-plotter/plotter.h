@@ -4,9 +4,13 @@
 // started by the program with an argument vector.
 #pragma once
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "contour/plotbounds.h"
 
 namespace plotter {
 
@@ -47,15 +51,51 @@ struct Polyline {
 bool Contour(const Grid& grid, const std::vector<double>& levels, std::vector<Polyline>& lines,
              std::string& error);
 
+// The same, handed over level by level as each is traced, so that only one level's lines are
+// held; each answers false to stop (the result is then false too).
+using LevelLines = std::function<bool(std::vector<Polyline>& lines)>;
+bool ContourEachLevel(const Grid& grid, const std::vector<double>& levels, const LevelLines& each,
+                      std::string& error);
+
+// The cells of the top grid and of every subgrid: what one level costs to trace.
+int64_t GridCells(const Grid& grid);
+
 // "Contour_55", "Contour_57.5".
 std::string LayerName(double level);
 
 // The lines as a DXF ENTITIES section, with a label per line, written beside
-// the file's name and then renamed to it.
+// the file's name and renamed to it when closed; a writer that is not closed
+// leaves nothing. It refuses to write past maxBytes.
+class DXFWriter {
+public:
+    DXFWriter(const std::string& file, double labelHeight,
+              int64_t maxBytes = vek::kMaxContourOutputBytes);
+    ~DXFWriter();
+    DXFWriter(const DXFWriter&) = delete;
+    DXFWriter& operator=(const DXFWriter&) = delete;
+
+    // False once the output cannot take the line (the writer then writes nothing more).
+    bool Write(const Polyline& line);
+    bool TooLarge() const { return tooLarge_; }
+    // Ends the file and puts it at its name; false with the reason in error.
+    bool Close(std::string& error);
+
+private:
+    void Group(const char* code, const std::string& value);
+
+    std::string file_, part_, error_;
+    std::ofstream out_;
+    double labelHeight_;
+    int64_t maxBytes_;
+    int64_t written_ = 0;
+    bool tooLarge_ = false, closed_ = false;
+};
+
 bool WriteDXF(const std::string& file, const std::vector<Polyline>& lines, double labelHeight,
               std::string& error);
 
-// The whole run from the program's arguments: 0, or 1 after a message on stderr.
+// The whole run from the program's arguments: 0, or after a message on stderr 1, or the exit
+// codes of plotbounds.h for a run past a bound.
 int Run(const std::vector<std::string>& args);
 
 }  // namespace plotter
