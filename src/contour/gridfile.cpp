@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace vek {
 
@@ -195,6 +196,30 @@ bool GridReader::ReadRecordHeader() {
     return true;
 }
 
+bool GridReader::ReadInt(int32& value) {
+    if (static_cast<int64_t>(stream_.tellg()) + 4 > next_) return false;
+    return stream_.ReadInt32(value);
+}
+
+int64_t GridCellCount(const std::string& fileName) {
+    GridReader reader(fileName);
+    int64_t cells = 0;
+    auto add = [&cells](int32 n, int32 m) {
+        if (n > 1 && m > 1) cells += int64_t{n - 1} * (m - 1);
+    };
+    while (reader.ReadRecordHeader()) {
+        const std::string tag = reader.Tag();
+        int32 n = 0, m = 0, skip = 0;
+        if (tag == "ENDF") break;
+        if (tag == "NINJ" && reader.ReadInt(n) && reader.ReadInt(m)) add(n, m);
+        // SUBG: its name, its parent's name, ir and jr, then n and m.
+        if (tag == "SUBG" && reader.ReadInt(skip) && reader.ReadInt(skip) && reader.ReadInt(skip) &&
+            reader.ReadInt(skip) && reader.ReadInt(n) && reader.ReadInt(m))
+            add(n, m);
+    }
+    return cells;
+}
+
 void GridReader::NextText(std::string& text) {
     text.clear();
     while (ReadRecordHeader()) {
@@ -237,18 +262,30 @@ void VEKGridReader::ReadHeaderText() {
             if (count < 3 || count > static_cast<long>(s.size() / 5) || count > INT16_MAX) return;
             std::vector<float> xs, ys;
             std::size_t at = eq + 1;
+            long unusable = 0;
+            // A coordinate a float cannot hold ("nan", "inf", 1e39) makes no outline.
+            auto coordinate = [&unusable](const char* text) {
+                const double v = std::strtod(text, nullptr);
+                if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
+                    return static_cast<float>(v);
+                ++unusable;
+                return 0.0f;
+            };
             for (long k = 0; k < count; ++k) {
                 const std::size_t open = s.find('(', at);
                 if (open == std::string::npos) break;
-                const float x = std::strtof(s.c_str() + open + 1, nullptr);
                 const std::size_t comma = s.find(',', open);
                 if (comma == std::string::npos) break;
-                const float y = std::strtof(s.c_str() + comma + 1, nullptr);
+                const long before = unusable;
+                const float x = coordinate(s.c_str() + open + 1);
+                const float y = coordinate(s.c_str() + comma + 1);
+                if (unusable > before) unusable = before + 1;  // counted by points
                 xs.push_back(x);
                 ys.push_back(y);
                 at = comma + 1;
             }
-            if (static_cast<long>(xs.size()) == count) {
+            unusableZonePoints_ = unusable;
+            if (static_cast<long>(xs.size()) == count && unusable == 0) {
                 zoneX_ = std::move(xs);
                 zoneY_ = std::move(ys);
             }

@@ -96,6 +96,8 @@ public:
     const char* Tag() const { return tag_; }
     int32 Length() const { return length_; }
     bool IsOpen() const { return stream_.is_open(); }
+    // The payload's next int32 (after ReadRecordHeader); false past the record or the file.
+    bool ReadInt(int32& value);
 
 protected:
     int64_t start_ = 0;
@@ -105,6 +107,10 @@ protected:
     int32 length_ = 0;
     int64_t fileSize_ = 0;
 };
+
+// The cells of the file's top grid and of all its subgrids (what one contour level costs to
+// trace); 0 when the file cannot be read.
+int64_t GridCellCount(const std::string& fileName);
 
 class VEKGridReader : public GridReader {
 public:
@@ -117,9 +123,13 @@ public:
     int16 ZoneCount() const { return static_cast<int16>(zoneX_.size()); }
     const std::vector<float>& ZoneX() const { return zoneX_; }
     const std::vector<float>& ZoneY() const { return zoneY_; }
+    // Points of the zone text whose coordinates are not finite or lie beyond a float's range;
+    // any of them leaves no zone.
+    long UnusableZonePoints() const { return unusableZonePoints_; }
 
 private:
     int16 kind_ = kContourNone;
+    long unusableZonePoints_ = 0;
     std::vector<float> zoneX_, zoneY_;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "contour/plotbounds.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/vekini.h"
@@ -21,17 +22,19 @@ std::string Text(uint32 id) {
     return text ? *text : std::string();
 }
 
-// A string-table text with one "%s" or "%d" filled in.
-template <class T>
-std::string Format(uint32 id, T value) {
+// A string-table text with its "%s", "%d" ... filled in.
+template <class... T>
+std::string Format(uint32 id, T... values) {
     const std::string pattern = Text(id);
-    const int n = std::snprintf(nullptr, 0, pattern.c_str(), value);
+    const int n = std::snprintf(nullptr, 0, pattern.c_str(), values...);
     if (n <= 0) return pattern;
     std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern.c_str(), value);
+    std::snprintf(text.data(), text.size(), pattern.c_str(), values...);
     text.resize(static_cast<std::size_t>(n));
     return text;
 }
+
+constexpr long long kMegabyte = 1 << 20;
 
 std::string WithoutCR(const std::string& line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
@@ -90,6 +93,7 @@ bool FNMPlotInterface::WriteConfiguration(const FContourLevels& levels) {
         status_ = kContourStepNotPositive;
         return false;
     }
+    levelCount_ = static_cast<long>(values.size());
     std::ifstream in(templatePath_, std::ios::binary);
     if (!in) {
         status_ = kNoConfigurationTemplate;
@@ -140,6 +144,27 @@ int16 FNMPlotCondition::IsMet() {
     return ec ? 0 : 1;
 }
 
+bool CheckPlotterBounds(TWindow* window, long levels, int64_t gridCells) {
+    if (levels <= 0 || gridCells <= 0 || levels <= kMaxContourLevelCells / gridCells) return true;
+    MessageBox(window,
+               Format(kContourLevelCellsTooMany, levels, static_cast<long long>(gridCells),
+                      static_cast<long long>(kMaxContourLevelCells)),
+               "Contour Error", MB_OK | MB_ICONSTOP);
+    return false;
+}
+
+bool CheckContourFileSize(TWindow* window, const std::string& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    // A file that cannot be measured is left to the reader, which tells its own failure.
+    if (error || static_cast<long long>(size) <= kMaxContourOutputBytes) return true;
+    MessageBox(window,
+               Format(kContourFileTooLarge, file.c_str(),
+                      static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
+               "Contour Error", MB_OK | MB_ICONSTOP);
+    return false;
+}
+
 FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
                          FTimerProgressDialog& progress) {
     FOutsideProcess process;
@@ -165,6 +190,13 @@ FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
             // Between two ticks of the timer: look at once, rather than wait for the next.
             if (condition.IsMet() == 1) break;
             progress.SetCondition(nullptr);
+            if (process.ExitCode() == kPlotterExitOutputTooLarge) {
+                MessageBox(window,
+                           Format(kContourPlotterOutputTooLarge,
+                                  static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
+                           "Error Running NMPlot", MB_OK | MB_ICONSTOP);
+                return FPlotterResult::TooLarge;
+            }
             MessageBox(window, Format(kNMPlotNoOutput, process.ExitCode()), "Error Running NMPlot",
                        MB_OK | MB_ICONSTOP);
             return FPlotterResult::NoOutput;

@@ -5,6 +5,7 @@
 // and its output could be moved to the final name, when it exits without
 // output (said at once), or on Cancel, which ends it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ enum : uint32 {
     kContourStepNotPositive = 25676,
     kNMPlotStartFailed = 25677,
     kNMPlotNoOutput = 25678,
+    kContourLevelCellsTooMany = 26171,
+    kContourPlotterOutputTooLarge = 26172,
+    kContourFileTooLarge = 26173,
 };
 
 constexpr const char* kConfigurationTemplate = "vektmplt.cfg";
@@ -67,12 +71,15 @@ public:
     const std::string& FinalOutputPath() const { return finalOutput_; }
     const std::string& GridPath() const { return gridPath_; }
     const std::string& Executable() const { return executable_; }
+    // The levels the configuration was written with.
+    long LevelCount() const { return levelCount_; }
 
     // For tests and installations that keep the template elsewhere.
     void SetTemplatePath(const std::string& path) { templatePath_ = path; }
 
 private:
     int16 status_ = 0;
+    long levelCount_ = 0;
     std::string executable_;
     std::string templatePath_;
     std::string configPath_;
@@ -99,13 +106,21 @@ private:
     FOutsideProcess* process_;
 };
 
-enum class FPlotterResult { Done, Cancelled, StartFailed, NoOutput };
+enum class FPlotterResult { Done, Cancelled, StartFailed, NoOutput, TooLarge };
+
+// Before the plotter starts: false, after a message box that names the bound, when the levels
+// over the grid's cells are more than one plotter run draws (contour/plotbounds.h).
+bool CheckPlotterBounds(TWindow* window, long levels, int64_t gridCells);
+// Before a contour file is read: false, after a message box that names the bound, when it is
+// larger than a contour file is read.
+bool CheckContourFileSize(TWindow* window, const std::string& file);
 
 // Starts the plotter and waits for its contours on the progress dialog (its
 // condition asked every 2000 ms, the process watched in between): Done when
 // the final output file holds them; Cancelled after Cancel or OK, with the
-// plotter ended; StartFailed and NoOutput after a message box that names the
-// cause. The caller has deleted both output files before.
+// plotter ended; StartFailed, NoOutput and TooLarge (the plotter met one of
+// its bounds) after a message box that names the cause. The caller has deleted
+// both output files before.
 FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
                          FTimerProgressDialog& progress);
 

@@ -112,6 +112,14 @@ bool StartsWith(const char* text, const char* prefix) {
 
 }  // namespace
 
+bool IsFloatValue(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+bool IsFloatPoint(const KX_PNT_3D& point) {
+    return IsFloatValue(point.x) && IsFloatValue(point.y) && IsFloatValue(point.z);
+}
+
 // ---- the framework ---------------------------------------------------------------------------
 
 FDXFInput::FDXFInput(TWindow* owner, const std::string& fileName, PtBase* db)
@@ -542,7 +550,23 @@ void FDXFWallpaperImport::UpdateExtents(KX_PNT_3D& min, KX_PNT_3D& max, int32 pr
 
 int16 FDXFContourImport::Read() {
     KX_DXFI_READ_ENTITIES_SECTION(file_, area_);
+    // The section reader stops at its ENDSEC, or at the end of the file (or a read error) when
+    // the file was cut short: the lines read so far are then only a part of the set.
+    endedEarly_ = file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0;
     return 1;
+}
+
+int32 FDXFContourImport::LineCount() const {
+    int32 lines = 0;
+    if (area_ != nullptr && area_->entities != nullptr)
+        for (const LL_LIST_ITEM* i = area_->entities->head; i != nullptr; i = i->next)
+            if (const auto* e = static_cast<const KX_ENTITY*>(i->data); e && e->type == KX_POLYLINE)
+                ++lines;
+    return lines;
+}
+
+int32 FDXFContourImport::EntityCount() const {
+    return area_ != nullptr && area_->entities != nullptr ? Recount(area_->entities) : 0;
 }
 
 void FDXFContourImport::AssignLayer(KX_ENTITY* entity) {
@@ -567,15 +591,37 @@ int16 FDXFContourImport::ConvertEntity(KX_ENTITY* entity) {
 }
 
 int16 FDXFContourImport::RejectEntity(const KX_ENTITY* entity) {
+    bool kept = false;
     switch (entity->type) {
         case KX_POINT:
         case KX_TEXT:
-            return 0;
+            kept = true;
+            break;
         case KX_POLYLINE:
-            return IsSimplePolyline(entity) ? 0 : 1;
+            kept = IsSimplePolyline(entity);
+            break;
         default:
             return 1;
     }
+    if (!kept) return 1;
+    // A coordinate no float holds would reach the drawing and a saved set as infinity.
+    bool usable = entity->data != nullptr;
+    if (usable && entity->type == KX_POINT) {
+        usable = IsFloatPoint(static_cast<const KX_PNT_ENT*>(entity->data)->point);
+    } else if (usable && entity->type == KX_TEXT) {
+        const auto* text = static_cast<const KX_TEXT_ENT*>(entity->data);
+        usable = IsFloatPoint(text->insertion) && IsFloatPoint(text->alignment);
+    } else if (usable) {
+        const LL_LIST_HDR* vertices = static_cast<const KX_POLYLINE_ENT*>(entity->data)->vertices;
+        for (const LL_LIST_ITEM* i = vertices ? vertices->head : nullptr; usable && i;
+             i = i->next) {
+            const KX_VERTEX_ENT* v = VertexData(i);
+            usable = v != nullptr && IsFloatPoint(v->point);
+        }
+    }
+    if (usable) return 0;
+    ++skippedEntities_;
+    return 1;
 }
 
 void FDXFInput::ClipToZone(const FZonePolygon* zone) {
@@ -806,7 +852,7 @@ bool ContourLevelOfLayer(const char* layer, double& level) {
     }
     const double value = std::strtod(number.c_str(), nullptr);
     // A level no vertex could hold leaves the line as it is.
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
+    if (!IsFloatValue(value)) return false;
     level = value;
     return true;
 }

@@ -267,6 +267,21 @@ const StringEntry kStrings[] = {
     {26160, "Recalculate Contours..."},
     {26162, "An unsaved contour is present.\nDo You Wish To Save It?"},
     {26161, "The step inside a range must be greater than 0."},
+    {26171,
+     "%ld contour levels over %lld grid cells are too many to draw: contour levels times grid "
+     "cells may be at most %lld. Use fewer contour levels."},
+    {26172,
+     "The contour plotter stopped: its contour lines would pass %lld MB, the most that is "
+     "drawn. Use fewer contour levels."},
+    {26173, "The contour file %s is not read: it is larger than %lld MB, the most that is read."},
+    {26174,
+     "The zone outline of the grid file %s has %ld points whose coordinates are not finite "
+     "numbers or lie out of range; the grid is attached without its zone outline."},
+    {26175,
+     "%ld entities of the contour file %s were skipped: their coordinates are not finite "
+     "numbers or lie out of range."},
+    {26176, "The contour set %s ends early; %ld lines read.\n\nKeep what was read?"},
+    {26177, "The contour set %s ends early; nothing was read."},
     {25094,
      "Before continuing, only a Plan View should be open for this run. Do you wish to continue?"},
     {25095,

@@ -113,11 +113,15 @@ void RemovePlotterOutput(const FNMPlotInterface& plot) {
 // run's drawing, cut to the manager's zone. True when contours were read.
 bool PlotAndReadBack(FPlanView* view, FContourFileManager& manager, const FNMPlotInterface& plot,
                      FTimerProgressDialog& progress, int16 kind) {
+    if (!CheckPlotterBounds(view, plot.LevelCount(), GridCellCount(plot.GridPath()))) return false;
     if (RunNMPlot(view, plot, progress) != FPlotterResult::Done) return false;
+    if (!CheckContourFileSize(view, plot.FinalOutputPath())) return false;
     progress.LoadLine1Text(kReadingContourFile);
     FZORDocument& document = view->GetZORDocument();
     FDXFContourImport reader(view, plot.FinalOutputPath(), document.GetDatabase());
-    if (!reader.IsUsable() || reader.ReadAndPurge(&progress) != 1) return false;
+    if (!reader.IsUsable() || reader.ReadAndPurge(&progress) != 1 ||
+        !AcceptContourRead(view, reader, plot.FinalOutputPath()))
+        return false;
     progress.LoadLine1Text(kContourFileRead);
     progress.LoadLine2Text(kTrimmingContours);
     reader.ClipToZone(manager.GetZonePolygon());

@@ -45,6 +45,10 @@ enum : uint32 {
     kRecalculateFromGrid = 26159,
     kRecalculateContoursText = 26160,
     kSaveContourBeforeClosing = 26162,
+    kGridZoneNotFinite = 26174,
+    kContourEntitiesSkipped = 26175,
+    kContourSetEndsEarly = 26176,
+    kContourSetEndsEarlyEmpty = 26177,
 };
 
 // The string-table text with its "%s" (and "%d") filled in.

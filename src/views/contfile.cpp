@@ -8,6 +8,7 @@
 #include "calcsnd/zonepoly.h"
 #include "contour/contdxf.h"
 #include "contour/gridfile.h"
+#include "contour/nmplot.h"
 #include "document/zordoc.h"
 #include "import/dxfimp.h"
 #include "platform/core/messagebox.h"
@@ -94,6 +95,23 @@ bool HasExtension(const std::string& fileName, const char* extension) {
            });
 }
 
+bool AcceptContourRead(TWindow* owner, const FDXFContourImport& reader, const std::string& file) {
+    if (const int32 skipped = reader.SkippedEntities(); skipped > 0)
+        MessageBox(owner,
+                   ContourText(kContourEntitiesSkipped, static_cast<long>(skipped), file.c_str()),
+                   kContourError, MB_OK | MB_ICONEXCLAMATION);
+    if (!reader.EndedEarly()) return true;
+    if (reader.EntityCount() == 0) {
+        MessageBox(owner, ContourText(kContourSetEndsEarlyEmpty, file.c_str()), kContourError,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return MessageBox(owner,
+                      ContourText(kContourSetEndsEarly, file.c_str(),
+                                  static_cast<long>(reader.LineCount())),
+                      kContourError, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 FContourFileManager::FContourFileManager(FPlanView* view) : view_(view) {}
 
 FContourFileManager::~FContourFileManager() = default;
@@ -173,6 +191,7 @@ void FContourFileManager::LoadContourSet() {
     const std::string directory = RunDirectory();
     TOpenSaveData data(kOpenFlags, filter.c_str(), nullptr, directory.c_str(), "slc");
     if (!Choose(data, "Load Contour", false)) return;
+    if (!CheckContourFileSize(view_, data.FileName)) return;
     ClearContourSetUnsaved();
     bool changed = false;
     {
@@ -183,7 +202,8 @@ void FContourFileManager::LoadContourSet() {
         KX_DATA_AREA* area = drawing ? drawing->GetDataArea() : nullptr;
         changed = PurgeEntitiesOnLayer(area, kContourLayer);
         FDXFContourImport reader(view_, data.FileName, document.GetDatabase());
-        if (reader.IsUsable() && reader.ReadAndPurge(progress.get()) == 1 && area) {
+        if (reader.IsUsable() && reader.ReadAndPurge(progress.get()) == 1 && area &&
+            AcceptContourRead(view_, reader, data.FileName)) {
             reader.MoveEntitiesTo(area);
             changed = true;
         }
@@ -256,6 +276,11 @@ void FContourFileManager::AttachGrid() {
     if (!Choose(data, "Attach Grid", false)) return;
     VEKGridReader reader(data.FileName);
     reader.ReadHeaderText();
+    if (reader.UnusableZonePoints() > 0)
+        MessageBox(
+            view_,
+            ContourText(kGridZoneNotFinite, data.FileName.c_str(), reader.UnusableZonePoints()),
+            kContourError, MB_OK | MB_ICONEXCLAMATION);
     kind_ = reader.Kind();
     SetZonePolygonFromPoints(reader.ZoneCount(), reader.ZoneX().data(), reader.ZoneY().data());
     SetGridPath(data.FileName);

@@ -86,6 +86,13 @@ private:
     std::unique_ptr<FZonePolygon> zone_;
 };
 
+class FDXFContourImport;
+
+// After a contour file was read: tells how many entities were skipped for their coordinates,
+// and for a file that ends early asks whether what was read is kept (a file that ended before
+// anything was read is told and refused). True when the read entities are to be kept.
+bool AcceptContourRead(TWindow* owner, const FDXFContourImport& reader, const std::string& file);
+
 // The extension (without its dot) and the save dialog's filter of a contour set of the kind;
 // null for a kind without contour sets.
 const char* ContourSetExtension(int16 kind);

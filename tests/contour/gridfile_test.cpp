@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -120,6 +121,56 @@ TEST(GridFile, HeaderTextsReadBack) {
         r.ReadHeaderText();
         EXPECT_EQ(r.ZoneCount(), c.count) << c.zone;
     }
+}
+
+// A point a float cannot hold gives no zone, and the reader counts such points.
+TEST(GridFile, ZonePointsThatAreNotFiniteGiveNoZone) {
+    test::TempDir dir;
+    const std::string file = (dir / "a.grd").string();
+    const struct {
+        const char* zone;
+        long unusable;
+    } cases[] = {
+        {"ZONE=3(nan,nan)(inf,-inf)(1,0)", 2},
+        {"ZONE=3(0,0)(1e39,1)(1,0)", 1},
+        {"ZONE=3(0,0)(1,-1e39)(1,0)", 1},
+        {"ZONE=3(0,0)(1,1)(1e400,-1e400)", 1},
+        {"ZONE=4(0,0)(NAN,1)(1,INF)(1,0)", 2},
+        {"ZONE=3(0,0)(3.4e38,-3.4e38)(1,0)", 0},  // the largest floats still are floats
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        WriteHeader(file, c.zone, 1, 1);
+        VEKGridReader r(file);
+        r.ReadHeaderText();
+        EXPECT_EQ(r.UnusableZonePoints(), c.unusable);
+        EXPECT_EQ(r.ZoneCount(), c.unusable ? 0 : 3);
+        for (int16 k = 0; k < r.ZoneCount(); ++k) {
+            EXPECT_TRUE(std::isfinite(r.ZoneX()[k]));
+            EXPECT_TRUE(std::isfinite(r.ZoneY()[k]));
+        }
+    }
+}
+
+// What one contour level costs to trace: the top grid's cells and every subgrid's.
+TEST(GridFile, CellsOfTheGridAndItsSubgrids) {
+    test::TempDir dir;
+    const std::string file = (dir / "cells.grd").string();
+    {
+        gridofstream o(file);
+        o.SetValueMode(1, 1, 1.0);
+        o.WriteTitle();
+        o.WriteCounts(7, 4);
+        o.WriteGridHeader(7, 4);
+        for (int k = 0; k < 28; ++k) o.WriteValue(1.0);
+        for (const char* name : {"0000", "0001"}) {
+            o.WriteSubgridHeader(name, "GRID", 1, 1, 5, 5);
+            for (int k = 0; k < SubgridOddPoints(5, 5); ++k) o.WriteValue(1.0);
+        }
+        o.WriteEnd();
+    }
+    EXPECT_EQ(GridCellCount(file), 6 * 3 + 2 * 16);
+    EXPECT_EQ(GridCellCount((dir / "none.grd").string()), 0);
 }
 
 TEST(GridFile, DamagedOrMissingFilesGiveNoKindAndNoZone) {

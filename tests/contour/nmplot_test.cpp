@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "contour/plotbounds.h"
 #include "contourfixture.h"
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
@@ -154,6 +155,57 @@ TEST_F(NMPlotTest, PlotterThatFailsOrCannotStartIsReported) {
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Error Starting NMPlot");
     EXPECT_NE(boxes_->Boxes()[0].text.find("No such file or directory"), std::string::npos)
         << boxes_->Boxes()[0].text;
+}
+
+// More levels over a grid's cells than one plotter run draws are refused before it starts,
+// a plotter that met its output bound is told so, and a contour file larger than that bound
+// is not read: each box names its bound.
+TEST_F(NMPlotTest, RunsPastTheBoundsAreRefusedWithTheBoundNamed) {
+    const struct {
+        long levels;
+        int64_t cells;
+        bool drawn;
+    } cases[] = {
+        {100, 1'000'000, true},  {101, 1'000'000, false},     {10'000, 89'401, false},
+        {1, 100'000'000, true},  {2, 100'000'000, false},     {10'000, 10'000, true},
+        {10'000, 10'001, false}, {0, int64_t{1} << 40, true}, {5, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " x " << c.cells);
+        boxes_->Clear();
+        EXPECT_EQ(CheckPlotterBounds(nullptr, c.levels, c.cells), c.drawn);
+        ASSERT_EQ(boxes_->Boxes().size(), c.drawn ? 0u : 1u);
+        if (c.drawn) continue;
+        const std::string& text = boxes_->Boxes()[0].text;
+        EXPECT_NE(text.find("100000000"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(c.cells) + " grid cells"), std::string::npos) << text;
+    }
+
+    boxes_->Clear();
+    auto plot =
+        Interface(FakePlotter("exit " + std::to_string(kPlotterExitOutputTooLarge)), ">8\n");
+    HeadlessProgressDialog progress(0, 100, "Contour Calculation");
+    EXPECT_EQ(RunNMPlot(nullptr, *plot, progress), FPlotterResult::TooLarge);
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find("256 MB"), std::string::npos) << boxes_->Boxes()[0].text;
+
+    // A file of holes: as large as asked, without the disk.
+    const std::string file = (dir_.path() / "big.dxf").string();
+    std::ofstream(file).close();
+    for (const auto& [size, read] :
+         {std::pair{kMaxContourOutputBytes, true}, std::pair{kMaxContourOutputBytes + 1, false}}) {
+        boxes_->Clear();
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(size));
+        EXPECT_EQ(CheckContourFileSize(nullptr, file), read) << size;
+        ASSERT_EQ(boxes_->Boxes().size(), read ? 0u : 1u);
+        if (!read) {
+            EXPECT_NE(boxes_->Boxes()[0].text.find(file), std::string::npos);
+            EXPECT_NE(boxes_->Boxes()[0].text.find("256 MB"), std::string::npos);
+        }
+    }
+    boxes_->Clear();
+    EXPECT_TRUE(CheckContourFileSize(nullptr, (dir_.path() / "none.dxf").string()));
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 // Cancel after a few polls: the plotter, which would run for a minute, is ended.

@@ -22,6 +22,8 @@
 
 #include "calcsnd/zonepoly.h"
 #include "contour/contdxf.h"
+#include "contour/gridfile.h"
+#include "contour/nmplot.h"
 #include "import/dxfimp.h"
 #include "nobject/barrdesn.h"
 #include "nobject/prefer.h"
@@ -441,6 +443,158 @@ TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
     manager_->DeleteContourSet();
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_NE(boxes_->Boxes()[0].text.find("Could not delete the file"), std::string::npos);
+}
+
+// A set whose coordinates a float cannot hold (1e400 reads as infinity, 1e39 is past a float)
+// loads without those entities, and the box counts them.
+TEST_F(ContourCommands, EntitiesWithCoordinatesNoFloatHoldsAreSkippedAndCounted) {
+    OpenStudy(QuietStudy());
+    std::string d;
+    auto g = [&d](const char* code, const std::string& value) {
+        d += std::string(code) + "\r\n" + value + "\r\n";
+    };
+    g("  0", "SECTION");
+    g("  2", "ENTITIES");
+    auto line = [&](std::initializer_list<std::pair<const char*, const char*>> points) {
+        g("  0", "POLYLINE");
+        g("  8", "Contr DXF");
+        g(" 66", "1");
+        for (auto [x, y] : points) {
+            g("  0", "VERTEX");
+            g("  8", "Contr DXF");
+            g(" 10", x);
+            g(" 20", y);
+            g(" 30", "60");
+        }
+        g("  0", "SEQEND");
+    };
+    auto point = [&](const char* x, const char* y, const char* z) {
+        g("  0", "POINT");
+        g("  8", "Contr DXF");
+        g(" 10", x);
+        g(" 20", y);
+        g(" 30", z);
+    };
+    line({{"100", "100"}, {"200", "200"}});
+    line({{"100", "100"}, {"1e400", "200"}});
+    line({{"100", "1e39"}, {"200", "200"}});
+    point("300", "300", "57.25");
+    point("300", "300", "1e400");
+    point("-1e400", "300", "50");
+    g("  0", "TEXT");
+    g("  8", "Contr DXF");
+    g(" 10", "100");
+    g(" 20", "-1e39");
+    g(" 40", "10");
+    g("  1", "60");
+    g(" 72", "0");
+    g(" 11", "100");
+    g(" 21", "200");
+    g("  0", "ENDSEC");
+    g("  0", "EOF");
+    const std::string set = runDir_ + "/odd.slc";
+    std::ofstream(set, std::ios::binary) << d;
+    files_ = {set};
+    manager_->LoadContourSet();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{ContourText(kContourEntitiesSkipped, 5L, set.c_str())});
+    const LayerCount loaded = CountLayer();
+    EXPECT_EQ(loaded.polylines, 1);
+    EXPECT_EQ(loaded.points, 1);
+    EXPECT_EQ(loaded.texts, 0);
+}
+
+// A set cut short is told with the lines read; they are kept only when the user says so. A
+// set cut before any entity is told and nothing is drawn.
+TEST_F(ContourCommands, ATruncatedContourSetIsKeptOnlyWhenTheUserAgrees) {
+    OpenStudy(QuietStudy());
+    const std::string whole = PlotterDrawing();
+    const std::string set = runDir_ + "/cut.slc";
+    // Cut inside the second line: the first one is whole.
+    const std::size_t second = whole.find("POLYLINE", whole.find("POLYLINE") + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string cut = whole.substr(0, second + 40);
+    const struct {
+        std::string bytes;
+        std::vector<int> answers;
+        std::vector<std::string> boxes;
+        int polylines;
+    } cases[] = {
+        {whole, {}, {}, 2},
+        {cut, {IDNO}, {ContourText(kContourSetEndsEarly, set.c_str(), 1L)}, 0},
+        {cut, {IDYES}, {ContourText(kContourSetEndsEarly, set.c_str(), 1L)}, 1},
+        {whole.substr(0, whole.find("ENTITIES")),
+         {},
+         {ContourText(kContourSetEndsEarlyEmpty, set.c_str())},
+         0},
+        {"", {}, {ContourText(kContourSetEndsEarlyEmpty, set.c_str())}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        std::ofstream(set, std::ios::binary | std::ios::trunc) << c.bytes;
+        boxes_->Clear();
+        for (int answer : c.answers) boxes_->QueueAnswer(answer);
+        files_ = {set};
+        manager_->LoadContourSet();
+        EXPECT_EQ(BoxTexts(), c.boxes);
+        EXPECT_EQ(CountLayer().polylines, c.polylines);
+    }
+}
+
+// A zone outline with points a float cannot hold is no outline: attached without it, and told.
+TEST_F(ContourCommands, GridZoneWithPointsThatAreNotFiniteIsTold) {
+    OpenStudy(QuietStudy());
+    const std::string grid = runDir_ + "/odd.grd";
+    {
+        gridofstream o(grid);
+        o.SetValueMode(1, 1, 1.0);
+        o.WriteTitle();
+        o.WriteText("VEK=SoundLevel");
+        o.WriteText("ZONE=3(nan,nan)(inf,-inf)(1,0)");
+        o.WriteEnd();
+    }
+    files_ = {grid};
+    manager_->AttachGrid();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{ContourText(kGridZoneNotFinite, grid.c_str(), 2L)});
+    EXPECT_EQ(manager_->GetKind(), 0);
+    ASSERT_NE(manager_->GetZonePolygon(), nullptr);
+    EXPECT_EQ(manager_->GetZonePolygon()->GetCount(), 0);
+    EXPECT_EQ(manager_->GetGridPath(), grid);
+}
+
+// More levels over the grid's cells than a plotter run draws: refused with the bound named
+// before the plotter starts.
+TEST_F(ContourCommands, TooManyLevelsOverALargeGridAreRefusedBeforeThePlotterStarts) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    const std::string grid = runDir_ + "/wide.grd";
+    {
+        gridofstream o(grid);
+        o.SetValueMode(1, 1, 1.0);
+        o.WriteTitle();
+        o.WriteText("VEK=SoundLevel");
+        o.WriteText(ZoneText({0, 1000, 1000, 0}, {0, 0, 1000, 1000}));
+        o.WriteDecimalMode();
+        o.WriteCounts(1001, 1001);
+        o.WriteGridHeader(1001, 1001);
+        for (int k = 0; k < 1001 * 1001; ++k) o.WriteValue(55.0);
+        o.WriteEnd();
+    }
+    files_ = {grid};
+    manager_->AttachGrid();
+    {
+        PtHolder<FPreferences> p(Doc()->GetPreferences());
+        p->soundLevelContours_ = {0, 100, 0.5f};  // 201 levels over a million cells
+        ASSERT_EQ(p->Store(), PtOK);
+    }
+    boxes_->Clear();
+    RecalculateContours(view_);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ContourText(kContourLevelCellsTooMany, 201L,
+                                                               1'000'000LL, 100'000'000LL)});
+    EXPECT_FALSE(fs::exists(bin_.path() / "pid"));
+    EXPECT_FALSE(manager_->IsContourSetUnsaved());
+    EXPECT_FALSE(IsLongOperationRunning());
 }
 
 TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
