@@ -112,14 +112,6 @@ bool StartsWith(const char* text, const char* prefix) {
 
 }  // namespace
 
-bool IsFloatValue(double value) {
-    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
-}
-
-bool IsFloatPoint(const KX_PNT_3D& point) {
-    return IsFloatValue(point.x) && IsFloatValue(point.y) && IsFloatValue(point.z);
-}
-
 // ---- the framework ---------------------------------------------------------------------------
 
 FDXFInput::FDXFInput(TWindow* owner, const std::string& fileName, PtBase* db)
@@ -591,37 +583,15 @@ int16 FDXFContourImport::ConvertEntity(KX_ENTITY* entity) {
 }
 
 int16 FDXFContourImport::RejectEntity(const KX_ENTITY* entity) {
-    bool kept = false;
     switch (entity->type) {
         case KX_POINT:
         case KX_TEXT:
-            kept = true;
-            break;
+            return 0;
         case KX_POLYLINE:
-            kept = IsSimplePolyline(entity);
-            break;
+            return IsSimplePolyline(entity) ? 0 : 1;
         default:
             return 1;
     }
-    if (!kept) return 1;
-    // A coordinate no float holds would reach the drawing and a saved set as infinity.
-    bool usable = entity->data != nullptr;
-    if (usable && entity->type == KX_POINT) {
-        usable = IsFloatPoint(static_cast<const KX_PNT_ENT*>(entity->data)->point);
-    } else if (usable && entity->type == KX_TEXT) {
-        const auto* text = static_cast<const KX_TEXT_ENT*>(entity->data);
-        usable = IsFloatPoint(text->insertion) && IsFloatPoint(text->alignment);
-    } else if (usable) {
-        const LL_LIST_HDR* vertices = static_cast<const KX_POLYLINE_ENT*>(entity->data)->vertices;
-        for (const LL_LIST_ITEM* i = vertices ? vertices->head : nullptr; usable && i;
-             i = i->next) {
-            const KX_VERTEX_ENT* v = VertexData(i);
-            usable = v != nullptr && IsFloatPoint(v->point);
-        }
-    }
-    if (usable) return 0;
-    ++skippedEntities_;
-    return 1;
 }
 
 void FDXFInput::ClipToZone(const FZonePolygon* zone) {
@@ -852,7 +822,7 @@ bool ContourLevelOfLayer(const char* layer, double& level) {
     }
     const double value = std::strtod(number.c_str(), nullptr);
     // A level no vertex could hold leaves the line as it is.
-    if (!IsFloatValue(value)) return false;
+    if (!FitsFloat(value)) return false;
     level = value;
     return true;
 }

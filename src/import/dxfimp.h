@@ -150,10 +150,8 @@ class FDXFContourImport : public FDXFInput {
 public:
     using FDXFInput::FDXFInput;
 
-    // After ReadAndPurge: the entities dropped for a coordinate that is not finite or lies
-    // beyond a float's range; whether the file ended before its ENTITIES section did; the
-    // contour lines (and all entities) kept.
-    int32 SkippedEntities() const { return skippedEntities_; }
+    // After ReadAndPurge: whether the file ended before its ENTITIES section did; the contour
+    // lines (and all entities) kept.
     bool EndedEarly() const { return endedEarly_; }
     int32 LineCount() const;
     int32 EntityCount() const;
@@ -166,13 +164,9 @@ protected:
     int16 IsLayerVisible(const KX_ENTITY*) override { return 1; }
 
 private:
-    int32 skippedEntities_ = 0;
     bool endedEarly_ = false;
 };
 
-// Finite and within a float's range, as a stored coordinate must be; a point of such values.
-bool IsFloatValue(double value);
-bool IsFloatPoint(const KX_PNT_3D& point);
 // A POLYLINE that is neither fitted nor a mesh, with a vertex list of plain vertices.
 bool IsSimplePolyline(const KX_ENTITY* entity);
 // The level of a contour layer name "Contour_<level>", a decimal; false for other names.

@@ -6,6 +6,7 @@
 #include "calcsnd/longrun.h"
 #include "contour/contdxf.h"
 #include "contour/contpool.h"
+#include "contour/gridfile.h"
 #include "contour/nmplot.h"
 #include "document/zordoc.h"
 #include "import/dxfimp.h"

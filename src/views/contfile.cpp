@@ -96,7 +96,7 @@ bool HasExtension(const std::string& fileName, const char* extension) {
 }
 
 bool AcceptContourRead(TWindow* owner, const FDXFContourImport& reader, const std::string& file) {
-    if (const int32 skipped = reader.SkippedEntities(); skipped > 0)
+    if (const int32 skipped = reader.SkippedOutOfRange(); skipped > 0)
         MessageBox(owner,
                    ContourText(kContourEntitiesSkipped, static_cast<long>(skipped), file.c_str()),
                    kContourError, MB_OK | MB_ICONEXCLAMATION);
