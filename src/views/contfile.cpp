@@ -194,19 +194,22 @@ void FContourFileManager::LoadContourSet() {
     if (!CheckContourFileSize(view_, data.FileName)) return;
     ClearContourSetUnsaved();
     bool changed = false;
+    FZORDocument& document = view_->GetZORDocument();
+    auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData());
+    KX_DATA_AREA* area = drawing ? drawing->GetDataArea() : nullptr;
+    std::unique_ptr<FDXFContourImport> reader;
+    bool read = false;
     {
         TWaitCursor wait;
         auto progress = QuietProgress(view_, "Loading Contour");
-        FZORDocument& document = view_->GetZORDocument();
-        auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData());
-        KX_DATA_AREA* area = drawing ? drawing->GetDataArea() : nullptr;
         changed = PurgeEntitiesOnLayer(area, kContourLayer);
-        FDXFContourImport reader(view_, data.FileName, document.GetDatabase());
-        if (reader.IsUsable() && reader.ReadAndPurge(progress.get()) == 1 && area &&
-            AcceptContourRead(view_, reader, data.FileName)) {
-            reader.MoveEntitiesTo(area);
-            changed = true;
-        }
+        reader = std::make_unique<FDXFContourImport>(view_, data.FileName, document.GetDatabase());
+        read = reader->IsUsable() && reader->ReadAndPurge(progress.get()) == 1 && area;
+    }
+    // Asked with the progress dialog gone, so the question stands alone.
+    if (read && AcceptContourRead(view_, *reader, data.FileName)) {
+        reader->MoveEntitiesTo(area);
+        changed = true;
     }
     if (changed) view_->ShowContours();
 }

@@ -4,13 +4,24 @@
 #include "contour/contcalc.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/results.h"
+#include "contour/grid.h"
+#include "contour/nmplot.h"
 #include "contourfixture.h"
 #include "examples/samplerun.h"
+#include "platform/core/progress.h"
 
 namespace vek {
 namespace {
@@ -81,6 +92,107 @@ TEST_F(ContourCalculatorTest, SoundLevelIsTheReceiversLevel) {
     }
     EXPECT_EQ(db_.RuntimeCount(), 0u);
     EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// Every stored object of the run's file, as it lies on the disk: id, class and fields.
+std::vector<std::tuple<long long, long long, std::string>> StoredObjects(const std::string& dir) {
+    std::vector<std::tuple<long long, long long, std::string>> out;
+    sqlite3* db = nullptr;
+    const std::string file = dir + "/" + kRunDataFile;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT oid, cls, data FROM objects ORDER BY oid", -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
+            out.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),
+                             std::string(data ? data : "", sqlite3_column_bytes(s, 2)));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close_v2(db);
+    return out;
+}
+
+// Tells the parent, one byte a step, that the grid is being calculated.
+class SignallingProgress : public HeadlessProgressDialog {
+public:
+    explicit SignallingProgress(int fd)
+        : HeadlessProgressDialog(0, 100, "Contour Calculation"), fd_(fd) {}
+    int16 StepAndPoll(int16 position, int16 every, bool refresh) override {
+        const char step = 's';
+        if (::write(fd_, &step, 1) != 1) ::_exit(4);
+        return HeadlessProgressDialog::StepAndPoll(position, every, refresh);
+    }
+
+private:
+    int fd_;
+};
+
+// A program killed in the middle of a contour calculation: the run opens with every object it
+// held before, byte for byte, and holds nothing of the calculation; no contour set is there.
+TEST_F(ContourCalculatorTest, KilledDuringAContourCalculationTheRunIsAsItWas) {
+    ASSERT_EQ(BuildSampleRun(*run_, Study()), PtOK);
+    {
+        // A zone wide enough and fine enough for the grid to take a while.
+        PtHolder<FContourZone> zone(test::StoreOutline<FContourZone, FPoint>(
+            &db_, {{-3000, -3000, 0}, {3000, -3000, 0}, {3000, 3000, 0}, {-3000, 3000, 0}}));
+        zone->minimumGridSpacing_.SetValue(10);
+        ASSERT_EQ(zone->Store(), PtOK);
+    }
+    const PtObjectId zoneId = [&] {
+        std::vector<PtObjectId> ids;
+        db_.ListIds(FContourZone::StaticClassInfo(), ids);
+        return ids.empty() ? PtObjectId{0} : ids.front();
+    }();
+    ASSERT_NE(zoneId, PtObjectId{0});
+    run_.reset();
+    db_.Close();
+    const auto before = StoredObjects(runDir_);
+    ASSERT_FALSE(before.empty());
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        PtBase db;
+        db.Connect();
+        if (db.Open(runDir_, 2, dict_, Classes()) != PtOK) ::_exit(2);
+        FDatabaseRun run(&db);
+        db.BeginTransaction();  // the standing transaction of an open run
+        PtObject* loaded = nullptr;
+        if (db.Load(zoneId, loaded) != PtOK) ::_exit(3);
+        PtHolder<FContourZone> zone(static_cast<FContourZone*>(loaded));
+        PtHolder<FPreferences> preferences(run.GetPreferences());
+        FCalcContext context;
+        SoundLevelCalculator level(&run, 5, nullptr, preferences.get(), context);
+        SignallingProgress progress(pipeFds[1]);
+        BuildContourGrid(zone.get(), &db, runDir_ + "/" + kTemporaryGridFile, &level, &progress,
+                         nullptr);
+        ::_exit(5);  // the grid should never be done before the kill
+    }
+    ::close(pipeFds[1]);
+    char step = 0;
+    int steps = 0;
+    while (steps < 50 && ::read(pipeFds[0], &step, 1) == 1) ++steps;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_EQ(steps, 50) << "the child ended early: " << status;
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_EQ(db_.Open(runDir_, 2, dict_, Classes()), PtOK) << db_.LastErrorDetail();
+    db_.Close();
+    EXPECT_EQ(StoredObjects(runDir_), before);
+    for (const char* name : {"vek.dxf", "nmplot.dxf"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(runDir_) / name)) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(runDir_)) {
+        const std::string extension = entry.path().extension().string();
+        EXPECT_TRUE(extension != ".slc" && extension != ".nrc" && extension != ".ldc")
+            << entry.path();
+    }
 }
 
 }  // namespace

@@ -3,10 +3,16 @@
 // screenshots/.
 #include "dialogs/rodwydlg.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "dialogs/elevdlg.h"
 #include "dialogs/inputfixture.h"
@@ -350,6 +356,95 @@ TEST_F(RoadwayDialog, CopyAllIsThePagesOwnButtonAndDeleteKeepsSharedTraffic) {
     ASSERT_EQ(db->Load(shared->GetId(), loaded), PtOK);
     loaded->Release();
     EXPECT_NE(db->Load(ownId, loaded), PtOK);
+}
+
+// The child of the next test only: round after round it types the round into the pavement Z
+// of every point of the highway, applies, saves the run and tells the round on descriptor 3.
+TEST_F(RoadwayDialog, DISABLED_ApplyAndSaveRoundsUntilKilled) {
+    const char* run = std::getenv("VEK_KILLED_RUN");
+    ASSERT_NE(run, nullptr);
+    OpenRun(run);
+    Settle();
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const long rows = dialog->GetRoadway()->points_.GetNum();
+    TVbxSpreadSheet& sheet = dialog->GetSpreadSheet();
+    for (int round = 1;; ++round) {
+        for (long row = 1; row <= rows; ++row)
+            TypeInto(sheet, 5, static_cast<int32>(row), std::to_string(round));
+        Click(dialog, kIdApplyButton);
+        ASSERT_TRUE(app_->RouteCommand(kCmFileSave));
+        Settle();
+        if (::write(3, &round, sizeof round) != sizeof round) return;
+    }
+}
+
+// The pavement Z of the highway's points as they lie in the run's file.
+std::vector<float> HighwayHeights(const std::string& run) {
+    PtBase db;
+    PtDictionary* dictionary = nullptr;
+    PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
+    db.Connect();
+    std::vector<float> heights;
+    if (db.Open(run, 2, dictionary, ProgramClassList()) == PtOK) {
+        FRoadwayAllSet roadways(&db);
+        FRoadway* roadway = nullptr;
+        for (int16 st = roadways.Get(roadway, 0, PtSTART); st == PtOK;
+             st = roadways.Get(roadway, 1, PtCURRENT)) {
+            if (roadway->name_.str() == "Highway")
+                for (long i = 0; i < roadway->points_.GetNum(); ++i) {
+                    FRoadPoint* p = nullptr;
+                    if (roadway->points_.Get(p, i, PtSTART) != PtOK) continue;
+                    heights.push_back(p->z_.Value());
+                    p->Release();
+                }
+            roadways.Unget(roadway);
+        }
+        db.Close();
+    }
+    PtBase::ReleaseDictionary(dictionary);
+    return heights;
+}
+
+// The program killed while the roadway dialog applies and saves, again and again: the run opens
+// with one whole round, the last saved one or the one saved just before the kill, never part of
+// one.
+TEST_F(RoadwayDialog, KilledDuringApplyTheRunOpensWithOneWholeRound) {
+    // Killed at once after a save, and later into the next round's typing, applying or saving.
+    for (const int delay : {0, 40, 150}) {
+        SCOPED_TRACE(delay);
+        const std::string run = WriteRun("killed" + std::to_string(delay), SampleRunOfEveryKind());
+        const std::size_t points = HighwayHeights(run).size();
+        ASSERT_GT(points, 2u);
+        int rounds[2];
+        ASSERT_EQ(::pipe(rounds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A program of its own (this one, running only the test above).
+            ::dup2(rounds[1], 3);
+            ::setenv("VEK_KILLED_RUN", run.c_str(), 1);
+            ::execl("/proc/self/exe", "self", "--gtest_also_run_disabled_tests",
+                    "--gtest_filter=RoadwayDialog.DISABLED_ApplyAndSaveRoundsUntilKilled", nullptr);
+            ::_exit(127);
+        }
+        ::close(rounds[1]);
+        int saved = 0, round = 0;
+        while (saved < 2 && ::read(rounds[0], &round, sizeof round) == sizeof round) saved = round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // What the child told after the last read: a round saved before the kill.
+        while (::read(rounds[0], &round, sizeof round) == sizeof round) saved = round;
+        ::close(rounds[0]);
+        ASSERT_GE(saved, 2) << "the child ended early: " << status;
+
+        const std::vector<float> heights = HighwayHeights(run);
+        ASSERT_EQ(heights.size(), points);
+        EXPECT_TRUE(heights.front() == saved || heights.front() == saved + 1) << heights.front();
+        for (const float z : heights) EXPECT_EQ(z, heights.front());
+    }
 }
 
 }  // namespace
