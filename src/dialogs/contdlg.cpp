@@ -25,8 +25,10 @@ FContourZoneGeometricsDialog::FContourZoneGeometricsDialog(FSegContDialog* paren
                                                            FContourZone* zone)
     : FContourZoneTabDialog(parent, kContourZoneGeneralDialog, zone),
       tolerance_(this, 204, 7),
-      spacing_(std::make_unique<FFloat32EditConverter>(this, 205, 11, 207,
-                                                       new FFloat32RangeValidator(0, 99999, 11))),
+      // A minimum grid spacing of 0 sets no floor to the grid's refinement: the smallest
+      // spacing the field shows is the smallest it takes.
+      spacing_(std::make_unique<FFloat32EditConverter>(
+          this, 205, 11, 207, new FFloat32RangeValidator(0.01f, 99999, 11))),
       height_(std::make_unique<FFloat32EditConverter>(this, 202, 11, 206,
                                                       new FFloat32RangeValidator(0, 99999, 11))) {
     auto* validator = new FInt16RangeValidator(0, 9999, 7);

@@ -132,7 +132,10 @@ FGeneralPreferencesDialog::FGeneralPreferencesDialog(TWindow* parent, FZORDocume
           this, 208, 11, 211, new FFloat32RangeValidator(0, 99999, 11, "%.2f"))),
       distanceLimit_(std::make_unique<FFloat32EditConverter>(
           this, 209, 11, 212, new FFloat32RangeValidator(0, 99999, 11))) {
-    humidity_.SetValidator(Transferring<FInt16RangeValidator>(int16{0}, int16{9999}, int16{7}));
+    // A relative humidity is a share of saturation: above 100 % the air's absorption is no
+    // longer what the engine's formulas describe, so such a value is refused like one beyond
+    // a field's range.
+    humidity_.SetValidator(Transferring<FInt16RangeValidator>(int16{0}, int16{100}, int16{7}));
     units_.OnSelChange([this] { UnitsChanged(); });
     if (FPreferences* p = GetPreferences()) opened_ = CalculatedOf(*p);
 }

@@ -11,32 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/messagebox.h"
 #include "platform/core/module.h"
-#include "platform/owl/application.h"
-#include "platform/owl/framewin.h"
+#include "resources/ids.h"
 
 namespace vek {
 namespace {
 
-constexpr uint32 kStrFloatNotInRange = 24520;  // "Value not in range %f to %f"
-constexpr uint32 kStrInt16NotInRange = 24523;  // "Value not in range %d to %d"
-constexpr uint32 kStrInt32NotInRange = 24524;  // "Value not in range %ld to %ld"
 constexpr std::size_t kLabelLength = 50;
-
-// Shows a validator's report: owned by the window in front (the dialog being checked), else
-// task-modal without an owner.
-void ReportRefusal(TWindow* owner, const std::string& text) {
-    TApplication* app = TApplication::Current();
-    const std::string caption = app ? app->GetName() : std::string("VEK");
-    TWindow* dialog = owner;
-    while (dialog && !dynamic_cast<TDialog*>(dialog)) dialog = dialog->GetParent();
-    if (dialog || (app && app->GetMainWindow()))
-        MessageBox(dialog ? dialog : app->GetMainWindow(), text, caption,
-                   MB_OK | MB_ICONEXCLAMATION);
-    else
-        MessageBox(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
-}
 
 std::string StringOr(uint32 id, const char* fallback) {
     const std::string* text = ApplicationModule().FindString(id);
@@ -72,9 +53,7 @@ FFloat32RangeValidator::FFloat32RangeValidator(float32 minimum, float32 maximum,
       minimum_(minimum),
       maximum_(maximum),
       editWidth_(editWidth),
-      format_(format ? format : "%.2f") {
-    if (minimum_ >= 0) Remove('-');
-}
+      format_(format ? format : "%.2f") {}
 
 bool FFloat32RangeValidator::IsValid(const std::string& text) const {
     if (!IsValidInput(text)) return false;
@@ -89,7 +68,7 @@ void FFloat32RangeValidator::Error(TWindow* owner) {
     char text[160];
     std::snprintf(text, sizeof text, format.c_str(), static_cast<double>(minimum_),
                   static_cast<double>(maximum_));
-    ReportRefusal(owner, text);
+    ReportValidatorRefusal(owner, text);
 }
 
 unsigned FFloat32RangeValidator::Transfer(std::string& text, void* data,
@@ -110,9 +89,7 @@ unsigned FFloat32RangeValidator::Transfer(std::string& text, void* data,
 }
 
 FIntegerRangeValidator::FIntegerRangeValidator(long minimum, long maximum, int16 editWidth)
-    : TFilterValidator("0-9+-"), minimum_(minimum), maximum_(maximum), editWidth_(editWidth) {
-    if (minimum_ >= 0) Remove('-');
-}
+    : TFilterValidator("0-9+-"), minimum_(minimum), maximum_(maximum), editWidth_(editWidth) {}
 
 bool FIntegerRangeValidator::IsValid(const std::string& text) const {
     if (!IsValidInput(text)) return false;
@@ -128,7 +105,7 @@ void FInt16RangeValidator::Error(TWindow* owner) {
     char text[160];
     std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(minimum_),
                   static_cast<int>(maximum_));
-    ReportRefusal(owner, text);
+    ReportValidatorRefusal(owner, text);
 }
 
 // Get: the text read as a long, kept in the value's width (a number beyond it, never valid,
@@ -160,7 +137,7 @@ void FInt32RangeValidator::Error(TWindow* owner) {
     const std::string format = StringOr(kStrInt32NotInRange, "Value not in range %ld to %ld");
     char text[160];
     std::snprintf(text, sizeof text, format.c_str(), minimum_, maximum_);
-    ReportRefusal(owner, text);
+    ReportValidatorRefusal(owner, text);
 }
 
 unsigned FInt32RangeValidator::Transfer(std::string& text, void* data,
@@ -429,7 +406,7 @@ void FPictureValidator::Error(TWindow* owner) {
     std::string text = StringOr(messageId_, "%s");
     if (const std::size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, picture_);
-    ReportRefusal(owner, text);
+    ReportValidatorRefusal(owner, text);
 }
 
 unsigned FPictureValidator::Transfer(std::string& text, void* data, TTransferDirection direction) {

@@ -9,8 +9,9 @@
 
 namespace vek {
 
-// A 32-bit float within minimum and maximum (both included), typed from "0-9+-." ('-' only
-// when the minimum is negative), written with the format ("%.2f" without one).
+// A 32-bit float within minimum and maximum (both included), typed from "0-9+-.", written with
+// the format ("%.2f" without one). A minus sign is typed also where the minimum is not negative:
+// the value is then refused with the range, never taken without its sign.
 class FFloat32RangeValidator : public TFilterValidator {
 public:
     FFloat32RangeValidator(float32 minimum, float32 maximum, int16 editWidth,
@@ -30,9 +31,9 @@ private:
     std::string format_;
 };
 
-// A whole number within minimum and maximum (both included), typed from "0-9+-" ('-' only when
-// the minimum is negative). The whole typed number is compared, so 70000 is out of a 16-bit
-// range rather than wrapped into it.
+// A whole number within minimum and maximum (both included), typed from "0-9+-"; as for the
+// float, a minus sign below a minimum of 0 is refused with the range. The whole typed number is
+// compared, so 70000 is out of a 16-bit range rather than wrapped into it.
 class FIntegerRangeValidator : public TFilterValidator {
 public:
     FIntegerRangeValidator(long minimum, long maximum, int16 editWidth);

@@ -314,6 +314,11 @@ constexpr uint32 kBitmapAboutTop = 1204;
 constexpr uint32 kBitmapAssignTraffic = 1066;  // the face of the traffic dialog's Traffic button
 constexpr uint32 kBitmapCopyTraffic = 1068;    // the face of the roadway dialog's Copy All
 
+// The range reports of numeric fields and cells.
+constexpr uint32 kStrFloatNotInRange = 24520;  // "Value not in range %f to %f"
+constexpr uint32 kStrInt16NotInRange = 24523;  // "Value not in range %d to %d"
+constexpr uint32 kStrInt32NotInRange = 24524;  // "Value not in range %ld to %ld"
+
 // String-table texts of the roadway and traffic dialogs.
 constexpr uint32 kStrLinkCountNotZero = 25622;
 constexpr uint32 kStrUnknownPavement = 25639;

@@ -147,11 +147,18 @@ TEST_F(PrintScale, NothingStoredWhenRefusedOrCancelled) {
     EXPECT_TRUE(dialog->IsWindow());
     EXPECT_EQ(Ini("HMARGIN"), "1.000000");
 
-    // '-' cannot be typed into a field whose minimum is 0.
+    // A minus typed into a field whose minimum is 0 stays, and the value is refused with the
+    // range rather than taken without its sign.
     QLineEdit* scale = Edit(*dialog, 304);
     scale->clear();
     QTest::keyClicks(scale, "-12.5");
-    EXPECT_EQ(scale->text(), "12.5");
+    EXPECT_EQ(scale->text(), "-12.5");
+    boxes_->Clear();
+    dialog->CmOk();
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Value not in range 0.000000 to 99999.000000");
+    EXPECT_TRUE(dialog->IsWindow());
+    ReadPreferences([](FPreferences& p) { EXPECT_FLOAT_EQ(p.printScale_.Value(), 100.0f); });
 
     dialog->CmCancel();
     EXPECT_FALSE(dialog->IsWindow());

@@ -43,13 +43,36 @@ TEST_F(ContourZoneDialog, AppliedSettingsKeepTheResultsValidADeletedZoneDoesNot)
     EXPECT_EQ(ResultsState(Doc()), kResultsAll);
     SaveDialog(dialog, "contour-zone.png");
 
-    // A tolerance out of range is refused.
-    TypeIntoField(dialog, 204, "10000");
-    boxes_->Clear();
+    // A value the field cannot take is refused with its range and nothing is stored: a
+    // tolerance out of range, a minimum grid spacing of 0 (no floor to the refinement), a
+    // negative grid height (its minus sign kept, not dropped).
+    const struct {
+        int field;
+        const char* typed;
+        const char* report;
+    } refused[] = {
+        {204, "10000", "Value not in range 0 to 9999"},
+        {205, "0", "Value not in range 0.010000 to 99999.000000"},
+        {202, "-5", "Value not in range 0.000000 to 99999.000000"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        TypeIntoField(dialog, r.field, r.typed);
+        EXPECT_EQ(FieldText(dialog, r.field), r.typed);
+        boxes_->Clear();
+        Press(dialog, kIdApplyButton);
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes().back().text, r.report);
+        EXPECT_TRUE(dialog->IsModified());
+        ASSERT_TRUE(dialog->VnRevert(false));
+        EXPECT_EQ(zone->tolerance_, 3);
+        EXPECT_FLOAT_EQ(zone->minimumGridSpacing_.Value(), 200.0f);
+        EXPECT_FLOAT_EQ(zone->gridHeight_.Value(), 12.5f);
+    }
+    TypeIntoField(dialog, 205, "0.01");  // the smallest spacing the field shows is taken
     Press(dialog, kIdApplyButton);
-    ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes().back().text, "Value not in range 0 to 9999");
-    ASSERT_TRUE(dialog->VnRevert(false));
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_NEAR(zone->minimumGridSpacing_.Value(), 0.01f, 1e-6);
 
     boxes_->QueueAnswer(IDYES);
     Press(dialog, kIdDeleteButton);

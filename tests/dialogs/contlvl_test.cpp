@@ -71,11 +71,10 @@ TEST_F(ContourLevels, LevelsOutOfRangeOpenAsTheDefaultsAndANegativeAbsoluteLevel
     ASSERT_TRUE(dialog->Create());
     EXPECT_EQ(Edit(*dialog, 102)->text(), "150.00");
     EXPECT_EQ(Edit(*dialog, 106)->text(), "1.00");
-    // The absolute fields take no sign; the typed minus never reaches the field.
+    // The absolute fields take no negative level: a typed minus stays in the field and the
+    // value is refused on OK: told, nothing stored, the dialog stays.
     Type(*dialog, 101, "-5");
-    EXPECT_EQ(Edit(*dialog, 101)->text().toStdString().find('-'), std::string::npos);
-    // Pasted in whole, it is refused on OK: told, nothing stored, the dialog stays.
-    Edit(*dialog, 101)->setText("-5");
+    EXPECT_EQ(Edit(*dialog, 101)->text(), "-5");
     dialog->CmOk();
     EXPECT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_TRUE(dialog->IsWindow());

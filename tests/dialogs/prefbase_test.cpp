@@ -96,7 +96,7 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     EXPECT_EQ(Preferences()->units_, 0);
     EXPECT_TRUE(listener_->heard.empty());
     Type(*dialog, 208, "3.50");
-    Type(*dialog, 205, "150");  // within 0 to 9999
+    Type(*dialog, 205, "100");  // a relative humidity is at most 100 %
     Choose(*dialog, 204, 2);    // Ldn
     Change([](FPreferences& p) { p.resultsValid_ = kResultsAll; });
     dialog->CmOk();
@@ -107,7 +107,7 @@ TEST_F(Settings, OkAfterAUnitSwitchAnnouncesTheChangeAroundTheDocumentsUnitCopy)
     PtHolder<FPreferences> p = Preferences();
     EXPECT_EQ(p->units_, 1);
     EXPECT_NEAR(p->subsourceHeight_.Value(), 11.48f, 0.01f);
-    EXPECT_EQ(p->relativeHumidity_, 150);
+    EXPECT_EQ(p->relativeHumidity_, 100);
     EXPECT_EQ(p->trafficEntryType_, kEntryLdn);
     EXPECT_EQ(p->temperature_.Value(), 68);
     EXPECT_TRUE(Doc()->IsDirty());
@@ -154,13 +154,31 @@ TEST_F(Settings, CancelAfterSwitchingBackAndForthRestoresTheStoredValuesExactly)
 TEST_F(Settings, NothingIsStoredOrAnnouncedWhileAFieldOrAnInputDialogRefuses) {
     auto dialog = Make<FGeneralPreferencesDialog>();
     Choose(*dialog, 210, 1);
-    Type(*dialog, 205, "10000");
-    dialog->CmOk();
-    EXPECT_TRUE(dialog->IsWindow());
-    ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes().back().text, "Value not in range 0 to 9999");
-    EXPECT_TRUE(listener_->heard.empty());
-    EXPECT_EQ(Doc()->units, 0);
+    // A humidity above saturation, a negative one (its minus sign kept) and a negative
+    // subsource height are refused with the field's range.
+    const struct {
+        int field;
+        const char* typed;
+        const char* report;
+    } refused[] = {
+        {205, "10000", "Value not in range 0 to 100"},
+        {205, "150", "Value not in range 0 to 100"},
+        {205, "-5", "Value not in range 0 to 100"},
+        {208, "-3", "Value not in range 0.000000 to 99999.000000"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        Type(*dialog, r.field, r.typed);
+        EXPECT_EQ(Edit(*dialog, r.field)->text().toStdString(), r.typed);
+        boxes_->Clear();
+        dialog->CmOk();
+        EXPECT_TRUE(dialog->IsWindow());
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes().back().text, r.report);
+        EXPECT_TRUE(listener_->heard.empty());
+        EXPECT_EQ(Doc()->units, 0);
+        Type(*dialog, r.field, r.field == 205 ? "50" : "3.50");
+    }
 
     // A tree zone dialog with an unapplied edit whose user cancels the question.
     Type(*dialog, 205, "60");

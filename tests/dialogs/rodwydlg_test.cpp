@@ -317,6 +317,49 @@ TEST_F(RoadwayDialog, DeletingAFlowObeysARefusedFirstChange) {
     traffic->Release();
 }
 
+// A flow the cells cannot take is refused with the cell's range and never stored as another
+// value: "-30" vehicles an hour is not 30.
+TEST_F(RoadwayDialog, ANegativeFlowIsRefusedWithTheCellsRange) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectTab(1, false);
+    Settle();
+    ASSERT_NE(dialog->GetTrafficPage(), nullptr);
+    FTrafficChoice* traffic = TrafficOf(dialog->GetTrafficPage()->GetSelectedPoint());
+    ASSERT_GE(traffic->flows_.GetNum(), 3);
+    // Each row's volume and speed as stored and as shown.
+    const auto stored = [&](long i) {
+        PtHolder<FVehicleFlowStruct> f;
+        EXPECT_EQ(traffic->flows_.Get(f.out(), i, PtSTART), PtOK);
+        return std::pair{f->hourlyVolume_, f->hourlySpeed_.Value()};
+    };
+    TVbxSpreadSheet& sheet = dialog->GetTrafficSheet();
+    const struct {
+        int32 col, row;
+        const char* typed;
+        const char* report;
+    } refused[] = {
+        {2, 1, "-30", "Value not in range 0 to 99999"},
+        {2, 2, "100000", "Value not in range 0 to 99999"},
+        {3, 3, "-5", "Value not in range 0.000000 to 999.000000"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        const auto before = stored(r.row - 1);
+        const std::string shown = Cell(sheet, r.col, r.row);
+        boxes_->Clear();
+        TypeInto(sheet, r.col, r.row, r.typed);
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].text, r.report);
+        EXPECT_EQ(boxes_->Boxes()[0].owner, dialog);
+        EXPECT_EQ(Cell(sheet, r.col, r.row), shown);
+        dialog->CommitHeldTrafficRows();
+        EXPECT_EQ(stored(r.row - 1), before);
+    }
+    traffic->Release();
+}
+
 TEST_F(RoadwayDialog, CopyAllIsThePagesOwnButtonAndDeleteKeepsSharedTraffic) {
     Open(SampleRunOfEveryKind());
     FRoadwayDialog* dialog = OpenDialog();

@@ -79,8 +79,10 @@ TEST_F(Field, KeysOutsideTheValidatorsSetAreRefusedAsTyped) {
         const char* left;
     };
     const Case cases[] = {
-        {"float, minimum 0: no minus", [] { return new FFloat32RangeValidator(0, 999999, 11); },
-         "-12.5", "12.5"},
+        // A minus sign stays where it was typed, also below a minimum of 0: the range check
+        // refuses the value rather than the sign being dropped.
+        {"float, minimum 0: the minus kept",
+         [] { return new FFloat32RangeValidator(0, 999999, 11); }, "-12.5", "-12.5"},
         {"float, minimum -999: minus", [] { return new FFloat32RangeValidator(-999, 999, 11); },
          "-12.5", "-12.5"},
         {"float: no exponent", [] { return new FFloat32RangeValidator(0, 999999, 11); }, "1e5",
@@ -90,8 +92,8 @@ TEST_F(Field, KeysOutsideTheValidatorsSetAreRefusedAsTyped) {
         {"int16: no point", [] { return new FInt16RangeValidator(0, 30000, 7); }, "12.5", "125"},
         {"int16, minimum -999: minus", [] { return new FInt16RangeValidator(-999, 999, 7); }, "-42",
          "-42"},
-        {"int32, minimum 0: no minus, no letters",
-         [] { return new FInt32RangeValidator(0, 999999, 7); }, "-4x2", "42"},
+        {"int32, minimum 0: the minus kept, no letters",
+         [] { return new FInt32RangeValidator(0, 999999, 7); }, "-4x2", "-42"},
         // The edit's length (7: six characters) limits what is typed.
         {"int32: the edit's length", [] { return new FInt32RangeValidator(0, 999999, 7); },
          "12345678", "123456"},
@@ -112,8 +114,11 @@ TEST_F(Field, ValuesOutOfRangeAreReportedWithTheRange) {
     // The refused field takes the focus.
     EXPECT_EQ(QApplication::focusWidget(), Line());
 
+    EXPECT_EQ(Report("-30"), "Value not in range 0.000000 to 999999.000000");
+
     Make(new FInt16RangeValidator(0, 30000, 7), 7);
     EXPECT_EQ(Report("30000"), "accepted");
+    EXPECT_EQ(Report("-30"), "Value not in range 0 to 30000");
     EXPECT_EQ(Report("70000"), "Value not in range 0 to 30000");  // not wrapped into range
     EXPECT_EQ(Report("+"), "Value not in range 0 to 30000");
 

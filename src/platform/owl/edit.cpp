@@ -5,6 +5,10 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/core/messagebox.h"
+#include "platform/owl/application.h"
+#include "platform/owl/framewin.h"
+
 namespace vek {
 
 TFilterValidator::TFilterValidator(const std::string& set) {
@@ -144,6 +148,18 @@ void TMultiLineEdit::SetText(const std::string& text) {
     writtenLength_ = static_cast<int>(shown.size());
     edit->setPlainText(shown);
     writing_ = false;
+}
+
+void ReportValidatorRefusal(TWindow* owner, const std::string& text) {
+    TApplication* app = TApplication::Current();
+    const std::string caption = app ? app->GetName() : std::string("VEK");
+    TWindow* dialog = owner;
+    while (dialog && !dynamic_cast<TDialog*>(dialog)) dialog = dialog->GetParent();
+    if (dialog || (app && app->GetMainWindow()))
+        MessageBox(dialog ? dialog : app->GetMainWindow(), text, caption,
+                   MB_OK | MB_ICONEXCLAMATION);
+    else
+        MessageBox(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
 }  // namespace vek

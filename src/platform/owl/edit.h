@@ -37,6 +37,11 @@ private:
     unsigned options_ = 0;
 };
 
+// Shows why a typed text was refused: owned by the dialog the window is on (else the main
+// window), captioned with the program's name, with the exclamation icon; task-modal without
+// any window.
+void ReportValidatorRefusal(TWindow* owner, const std::string& text);
+
 // Accepts only the characters of its set, written with ranges ("0-9+-.").
 class TFilterValidator : public TValidator {
 public:

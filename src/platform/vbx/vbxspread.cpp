@@ -19,12 +19,16 @@
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "platform/core/module.h"
 #include "platform/owl/clipboard.h"
+#include "platform/owl/edit.h"
+#include "resources/ids.h"
 
 namespace vek {
 namespace {
@@ -97,11 +101,12 @@ std::vector<std::string> SplitRows(const std::string& text) {
 }
 
 // Typed numbers accept digits, thousands separators, one point (decimal
-// cells) and a leading sign; the minimum decides whether "-" may be typed.
+// cells) and a leading sign. A minus sign is typed also into a cell whose
+// minimum is not negative: the value is then refused with the cell's range,
+// never taken without its sign.
 class NumberValidator : public QValidator {
 public:
-    NumberValidator(bool decimal, bool negative, QObject* parent)
-        : QValidator(parent), decimal_(decimal), negative_(negative) {}
+    NumberValidator(bool decimal, QObject* parent) : QValidator(parent), decimal_(decimal) {}
     State validate(QString& input, int&) const override {
         bool point = false;
         for (int i = 0; i < input.size(); ++i) {
@@ -111,14 +116,14 @@ public:
                 point = true;
                 continue;
             }
-            if (i == 0 && (c == '+' || (c == '-' && negative_))) continue;
+            if (i == 0 && (c == '+' || c == '-')) continue;
             return Invalid;
         }
         return Acceptable;
     }
 
 private:
-    bool decimal_, negative_;
+    bool decimal_;
 };
 
 }  // namespace
@@ -228,6 +233,7 @@ public:
     void Cut();
     void Paste();
     bool AcceptsUserText(int32 col, int32 row, std::string& text) const;
+    void ReportRangeRefusal(int32 col, int32 row);
     void Print();
 
     void SetAttr(const std::function<void(CellAttr&)>& set);
@@ -455,8 +461,7 @@ public:
         editor_ = edit;
         edit->setFrame(false);
         if (IsNumericKind(kind))
-            edit->setValidator(
-                new NumberValidator(kind == kCellDecimal, a.minimum.value_or(0) < 0, edit));
+            edit->setValidator(new NumberValidator(kind == kCellDecimal, edit));
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this, col, row] {
             if (sheet_.onEditChange_) sheet_.onEditChange_(TSpreadEditChange{col, row});
         });
@@ -640,8 +645,8 @@ bool TVbxSpreadSheet::Impl::AcceptsUserText(int32 col, int32 row, std::string& t
             if (text.empty()) return true;
             int pos = 0;
             QString q = QString::fromStdString(text);
-            if (NumberValidator(kind == kCellDecimal, a.minimum.value_or(0) < 0, nullptr)
-                    .validate(q, pos) != QValidator::Acceptable)
+            if (NumberValidator(kind == kCellDecimal, nullptr).validate(q, pos) !=
+                QValidator::Acceptable)
                 return false;
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
@@ -663,6 +668,28 @@ bool TVbxSpreadSheet::Impl::AcceptsUserText(int32 col, int32 row, std::string& t
     }
 }
 
+// A typed text a number cell cannot take (beyond its range, or no number): the cell keeps what
+// it held and the user is told the cell's range, once the editor has closed.
+void TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row) {
+    const CellAttr a = Attr(col, row);
+    const int16 kind = a.kind.value_or(kCellText);
+    if (!IsNumericKind(kind) || a.locked.value_or(false) || (onDemand_ && !Held(row))) return;
+    const bool decimal = kind == kCellDecimal;
+    const std::string* format =
+        ApplicationModule().FindString(decimal ? kStrFloatNotInRange : kStrInt16NotInRange);
+    const double low = a.minimum.value_or(-1e300), high = a.maximum.value_or(1e300);
+    char text[200];
+    if (decimal)
+        std::snprintf(text, sizeof text, format ? format->c_str() : "Value not in range %f to %f",
+                      low, high);
+    else
+        std::snprintf(text, sizeof text, format ? format->c_str() : "Value not in range %d to %d",
+                      static_cast<int>(std::clamp(low, -2e9, 2e9)),
+                      static_cast<int>(std::clamp(high, -2e9, 2e9)));
+    const std::string message = text;
+    QTimer::singleShot(0, this, [this, message] { ReportValidatorRefusal(&owner_, message); });
+}
+
 bool TVbxSpreadSheet::Impl::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid()) return false;
     const int32 col = index.column() + 1, row = index.row() + 1;
@@ -675,7 +702,10 @@ bool TVbxSpreadSheet::Impl::setData(const QModelIndex& index, const QVariant& va
     } else {
         return false;
     }
-    if (!AcceptsUserText(col, row, text)) return false;
+    if (!AcceptsUserText(col, row, text)) {
+        if (role == Qt::EditRole) ReportRangeRefusal(col, row);
+        return false;
+    }
     const bool differs = CellText(col, row) != text;
     SetCellText(col, row, text);
     if (Row* r = Held(row); r && differs) r->changed = true;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/core/messagebox.h"
 #include "platform/vbx/sheetfixture.h"
 
 namespace vek::test {
@@ -145,12 +146,38 @@ TEST_F(Sheet, TypedCellsKeepToTheirKinds) {
     Settle();
     EXPECT_EQ(dlg.Cell(2, 3), "a, b");
 
-    // An integer cell beyond its range keeps its value.
-    dlg.ClickCell(4, 3);
-    Type("250");
-    Enter();
-    Settle();
-    EXPECT_EQ(dlg.Cell(4, 3), "3");
+    // A number a cell cannot take keeps the cell's value and is reported with the cell's range
+    // once the editor has closed; a minus sign is typed, never dropped, and taken where the
+    // range goes below 0.
+    ScopedScriptedMessageBoxes boxes;
+    const struct {
+        int32 col, row;
+        const char* typed;
+        const char* kept;
+        const char* report;  // none: taken
+    } typed[] = {
+        {4, 3, "250", "3", "Value not in range 0 to 100"},
+        {4, 6, "-30", "6", "Value not in range 0 to 100"},
+        {4, 7, "-", "7", "Value not in range 0 to 100"},
+        {3, 8, "-30", "-30", nullptr},
+        {3, 9, "-2000000", "90.5", "Value not in range -1000000.000000 to 1000000.000000"},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed);
+        boxes->Clear();
+        dlg.ClickCell(t.col, t.row);
+        Type(t.typed);
+        Enter();
+        Settle();
+        EXPECT_EQ(dlg.Cell(t.col, t.row), t.kept);
+        if (!t.report) {
+            EXPECT_TRUE(boxes->Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes->Boxes().size(), 1u);
+        EXPECT_EQ(boxes->Boxes()[0].text, t.report);
+        EXPECT_EQ(boxes->Boxes()[0].owner, &dlg);
+    }
 
     dlg.ClickCell(1, 4);
     Type("77");
