@@ -138,6 +138,8 @@ void SoundPressureLevel::CalculateSoundPressureLevel(float32 out[kNumBands], int
     float32 r0 = 0;
     if (!geometry_->IsEmpty()) {
         r0 = static_cast<float32>(geometry_->Source().Distance(geometry_->Receiver()));
+        // A pass of its own: the source, its height and the bands may have changed.
+        rebuildThrough_ = static_cast<int16>(deflectionCount_ - 1);
         ReflectAndSum(static_cast<int16>(deflectionCount_ - 2), *geometry_);
     }
     if (r0 < kShortestDistance) r0 = kShortestDistance;
@@ -181,27 +183,29 @@ void SoundPressureLevel::ReflectAndSum(int16 a, const ReflectGeometry& g) {
     ReflectAndSum(static_cast<int16>(a - 1), g);
     // A reflection beyond the deepest level contributes nothing: no copy.
     if (g.SourceRegion() + 1 > deepest) return;
+    rebuildThrough_ = std::max(rebuildThrough_, a);
     ReflectGeometry mirrored(g);
     if (mirrored.ReflectIn(a)) ReflectAndSum(static_cast<int16>(a - 1), mirrored);
 }
 
 void SoundPressureLevel::BuildLinks(const ReflectGeometry& g) {
     const int n = deflectionCount_;
-    for (Deflection& d : deflections_) d.Reset();
+    // The source always moves with a mirror; a new vertex leaves a deflection without links.
+    const int through = std::max(0, std::min<int>(rebuildThrough_, n - 2));
     deflections_[0].SetVertex(g.Source());
     deflections_[0].SetFixed(1);
     deflections_[n - 1].SetVertex(g.Receiver());
     deflections_[n - 1].SetFixed(1);
     mask_[0] = g.Segment(0).Region() == g.SourceRegion() ? kNotACandidate : g.Segment(0).Region();
     for (int i = 1; i <= n - 2; ++i) {
-        deflections_[i].SetVertex(g.Segment(i).Start());
+        if (i <= through) deflections_[i].SetVertex(g.Segment(i).Start());
         const bool hpp = (g.SectionEndCount() > 2 && i == g.SectionEnd(1)) ||
                          (g.SectionEndCount() > 3 && i == g.SectionEnd(2));
         deflections_[i].SetFixed(hpp ? 1 : 0);
         mask_[i] = g.Segment(i).Region() == g.Segment(i - 1).Region() ? kNotACandidate
                                                                       : g.Segment(i).Region();
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i <= through; ++i) {
         for (int j = i + 1; j < n; ++j) {
             if (j == i + 1) {
                 scratch_.BuildAlongSegment(g, static_cast<int16>(i), bands_);
@@ -213,6 +217,7 @@ void SoundPressureLevel::BuildLinks(const ReflectGeometry& g) {
             }
         }
     }
+    rebuildThrough_ = -1;
 }
 
 void SoundPressureLevel::SumPaths(const ReflectGeometry& g) {

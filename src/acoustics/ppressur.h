@@ -68,6 +68,8 @@ public:
 
 private:
     void ReflectAndSum(int16 a, const ReflectGeometry& g);
+    // The links of the geometry in hand; those leaving deflections past rebuildThrough_ are
+    // still the ones the last geometry built.
     void BuildLinks(const ReflectGeometry& g);
     void SumPaths(const ReflectGeometry& g);
     void SumPath(const ReflectGeometry& g, const Path& path);
@@ -91,6 +93,11 @@ private:
     HComplex sum_[kNumBands];
     HComplex work_[kNumBands];
     LOSlink scratch_;
+    // The highest deflection whose links the next geometry builds again. A mirror at segment
+    // a moves the source and the segments before a and nothing after, and a link depends only
+    // on the segments from the one before its start on: the links leaving deflections past
+    // every mirror taken or dropped since the last build are the same to the bit.
+    int16 rebuildThrough_ = 0;
     long pathsSummed_ = 0;
     // Per triple (a n + b) n + c: the generation its factors were calculated
     // in, and where they are; SumPaths starts a generation.
