@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calcsnd/calcsnd.h"
@@ -410,21 +411,16 @@ BENCHMARK(BM_CalculateSoundLevels)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// --- Calculate Sound Levels on the generated highway job: 3 roadways of 50
-// segments, 2 walls of 20 points with one step up and down; state.range(0)
-// receivers (the job has 50, some 4 s each on one core) calculated by
-// state.range(1) workers ([VEK] CalculationWorkers of a scratch vek.ini).
-// Times one whole calculation, set-up and the storing of the results
-// included; the CPU time is that of every thread of the process.
-void BM_CalculateHighway(benchmark::State& state) {
-    const int receivers = static_cast<int>(state.range(0));
-    const SampleStudy study = GeneratedHighwayStudy(50, 20, receivers);
+// One whole Calculate Sound Levels of the study by the given number of workers ([VEK]
+// CalculationWorkers of a scratch vek.ini), set-up and the storing of the results included; the
+// CPU time is that of every thread of the process.
+void TimeWholeCalculation(benchmark::State& state, const SampleStudy& study, int64_t workers) {
     ScopedScriptedMessageBoxes boxes;
     const auto windows = std::filesystem::temp_directory_path() /
                          ("vek-calc-highway-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(windows);
     ::setenv("VEK_WINDOWS_DIR", windows.c_str(), 1);
-    WriteIniString("CalculationWorkers", std::to_string(state.range(1)));
+    WriteIniString("CalculationWorkers", std::to_string(workers));
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -442,12 +438,22 @@ void BM_CalculateHighway(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::filesystem::remove_all(windows);
+    const auto receivers = static_cast<double>(study.receivers.size());
     state.counters["receivers"] = receivers;
-    state.counters["workers"] = static_cast<double>(state.range(1));
+    state.counters["workers"] = static_cast<double>(workers);
     state.counters["per_receiver"] =
-        benchmark::Counter(double(receivers) * state.iterations(),
+        benchmark::Counter(receivers * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (!boxes->Boxes().empty()) state.SkipWithError(boxes->Boxes().front().text.c_str());
+}
+
+// --- Calculate Sound Levels on the generated highway job: 3 roadways of 50
+// segments, 2 walls of 20 points with one step up and down; state.range(0)
+// receivers (the job has 50, some 4 s each on one core) calculated by
+// state.range(1) workers.
+void BM_CalculateHighway(benchmark::State& state) {
+    TimeWholeCalculation(state, GeneratedHighwayStudy(50, 20, static_cast<int>(state.range(0))),
+                         state.range(1));
 }
 BENCHMARK(BM_CalculateHighway)
     ->ArgNames({"receivers", "workers"})
@@ -458,6 +464,29 @@ BENCHMARK(BM_CalculateHighway)
     ->Args({50, 8})
     ->Args({50, 15})
     ->Args({500, 15})
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// --- A corridor: 5 roadways of 200 segments (20,000 ft), 2 walls of state.range(0) points each
+// along them and state.range(1) receivers spread over the length, on every core. The time per
+// receiver against the wall points shows whether a search over the barrier segments grows
+// faster than their number.
+void BM_CalculateCorridor(benchmark::State& state) {
+    TimeWholeCalculation(state,
+                         GeneratedHighwayStudy(200, static_cast<int>(state.range(0)),
+                                               static_cast<int>(state.range(1)), false, 5),
+                         std::max<int64_t>(1, std::thread::hardware_concurrency()));
+}
+// A receiver takes tens of seconds of one core here: the growth is read from a few of them.
+BENCHMARK(BM_CalculateCorridor)
+    ->ArgNames({"wall_points", "receivers"})
+    ->Args({100, 15})
+    ->Args({250, 15})
+    ->Args({500, 15})
+    ->Args({1000, 15})
+    ->Args({500, 200})
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

@@ -124,10 +124,10 @@ SampleStudy SampleRunOfEveryKind() {
 }
 
 SampleStudy GeneratedHighwayStudy(int roadwaySegments, int wallPoints, int receivers,
-                                  bool everyKind) {
+                                  bool everyKind, int roadways) {
     SampleStudy run;
     const float32 length = 100.0f * static_cast<float32>(roadwaySegments);
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < roadways; ++r) {
         SampleRoadway road;
         road.name = "Road" + std::to_string(r + 1);
         // The roadways climb gently and the middle one carries more trucks.

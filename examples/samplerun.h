@@ -78,13 +78,13 @@ SampleStudy SampleRunOfEveryKind();
 // length.
 SampleStudy SampleRunWithErrors();
 
-// A generated highway job: three parallel roadways of the given number of
-// 100 ft segments, two walls of the given number of points along them with
+// A generated highway job: three (or the given number of) parallel roadways of the given
+// number of 100 ft segments, two walls of the given number of points along them with
 // one perturbation step up and down, and receivers in rows behind the walls,
 // spread over the whole length. With everyKind, a building row, a terrain
 // line, a ground zone and a tree zone lie among the receivers.
 SampleStudy GeneratedHighwayStudy(int roadwaySegments, int wallPoints, int receivers,
-                                  bool everyKind = false);
+                                  bool everyKind = false, int roadways = 3);
 
 // Stores the described objects into the run (made through the run's
 // preferences, so they are named and numbered as the program names them).
