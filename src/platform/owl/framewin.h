@@ -154,7 +154,8 @@ public:
               bool shrinkToClient = false);
     ~TMDIChild() override;
 
-    TWindow* GetClientWindow() const { return clientWnd_; }
+    // None once the client window has been destroyed: the view behind it is gone too.
+    TWindow* GetClientWindow() const { return clientGone_ ? nullptr : clientWnd_; }
     TMDIClient& GetMDIClient() const { return client_; }
     bool GetShrinkToClient() const { return shrinkToClient_; }
     void SetIcon(uint32 iconId);
