@@ -233,7 +233,8 @@ public:
     void Cut();
     void Paste();
     bool AcceptsUserText(int32 col, int32 row, std::string& text) const;
-    void ReportRangeRefusal(int32 col, int32 row);
+    // False when the cell is none that reports (not a number cell, or not open to the user).
+    bool ReportRangeRefusal(int32 col, int32 row);
     void Print();
 
     void SetAttr(const std::function<void(CellAttr&)>& set);
@@ -668,12 +669,12 @@ bool TVbxSpreadSheet::Impl::AcceptsUserText(int32 col, int32 row, std::string& t
     }
 }
 
-// A typed text a number cell cannot take (beyond its range, or no number): the cell keeps what
-// it held and the user is told the cell's range, once the editor has closed.
-void TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row) {
+// A typed or pasted text a number cell cannot take (beyond its range, or no number): the cell
+// keeps what it held and the user is told the cell's range, once the editor has closed.
+bool TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row) {
     const CellAttr a = Attr(col, row);
     const int16 kind = a.kind.value_or(kCellText);
-    if (!IsNumericKind(kind) || a.locked.value_or(false) || (onDemand_ && !Held(row))) return;
+    if (!IsNumericKind(kind) || a.locked.value_or(false) || (onDemand_ && !Held(row))) return false;
     const bool decimal = kind == kCellDecimal;
     const std::string* format =
         ApplicationModule().FindString(decimal ? kStrFloatNotInRange : kStrInt16NotInRange);
@@ -688,6 +689,7 @@ void TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row) {
                       static_cast<int>(std::clamp(high, -2e9, 2e9)));
     const std::string message = text;
     QTimer::singleShot(0, this, [this, message] { ReportValidatorRefusal(&owner_, message); });
+    return true;
 }
 
 bool TVbxSpreadSheet::Impl::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -1313,6 +1315,8 @@ void TVbxSpreadSheet::Impl::Paste() {
     if (lines.empty()) return;
     const int32 last = std::min<int32>(b.r1 + static_cast<int32>(lines.size()) - 1, modelRows_);
     EnsureHeld(b.r1, last);
+    // The first number cell that could not take its text is reported, once for the paste.
+    bool reported = false;
     for (int32 r = b.r1; r <= last; ++r) {
         const std::vector<std::string> cells =
             Split(lines[static_cast<std::size_t>(r - b.r1)], '\t');
@@ -1321,7 +1325,11 @@ void TVbxSpreadSheet::Impl::Paste() {
             if (c > maxCols_) break;
             std::string text = cells[k];
             // Each cell keeps to its kind: what it cannot take it leaves as it was.
-            if (!AcceptsUserText(c, r, text) || CellText(c, r) == text) continue;
+            if (!AcceptsUserText(c, r, text)) {
+                if (!reported) reported = ReportRangeRefusal(c, r);
+                continue;
+            }
+            if (CellText(c, r) == text) continue;
             SetCellText(c, r, text);
             if (Row* row = Held(r)) row->changed = true;
             if (onChange_) onChange_(TSpreadChange{c, r});

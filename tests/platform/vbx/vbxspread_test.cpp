@@ -244,11 +244,16 @@ TEST_F(Sheet, BlockCopiedAndPasted) {
     EXPECT_EQ(dlg.Cell(2, 10), "point 10");
 
     // Into every kind: the locked number, text, decimal, integer, check box,
-    // button and combo cells.
+    // button and combo cells. A number cell that cannot take its text is
+    // reported with its range, once for the paste.
+    ScopedScriptedMessageBoxes boxes;
     QApplication::clipboard()->setText("99\tabc\t1,5\tyes\tno\tGo\tocgac\n");
     dlg.SetBlock(1, 11, 1, 11);
     dlg.sheet.SetProp(kSsAction, kSsActionSelectBlock);
     dlg.sheet.SetProp(kSsAction, kSsActionPaste);
+    Settle();
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "Value not in range 0 to 100");
     EXPECT_EQ(dlg.Cell(1, 11), "11");       // locked
     EXPECT_EQ(dlg.Cell(2, 11), "abc");      // text
     EXPECT_EQ(dlg.Cell(3, 11), "15");       // the separator dropped
@@ -259,7 +264,11 @@ TEST_F(Sheet, BlockCopiedAndPasted) {
     QApplication::clipboard()->setText("abc\t5\t0\t\tpcc\n");
     dlg.SetBlock(3, 11, 3, 11);
     dlg.sheet.SetProp(kSsAction, kSsActionSelectBlock);
+    boxes->Clear();
     dlg.sheet.SetProp(kSsAction, kSsActionPaste);
+    Settle();
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "Value not in range -1000000.000000 to 1000000.000000");
     EXPECT_EQ(dlg.Cell(3, 11), "15");
     EXPECT_EQ(dlg.Cell(4, 11), "5");
     EXPECT_EQ(dlg.Cell(5, 11), "0");
