@@ -1,5 +1,6 @@
 // Import of a survey drawing of many lines: the drawing library's reading alone, and the whole
-// filtering walk that turns every line into a stored DXF polyline, each in its own figure.
+// filtering walk that turns every line into a stored DXF polyline, each in its own figure; and
+// the refusal of a small drawing that would pass what one import may store.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -60,6 +61,31 @@ void BM_ImportDXFLinesAsPolylines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ImportDXFLinesAsPolylines)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 3.6 KB drawing of 100 circles of radius 10^6: at 10 drawing units a point it would make
+// 62.8 million points, and the import refuses it before storing any.
+void BM_RefuseHugeCircles(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() / "vek-huge-circles.dxf";
+    {
+        std::ofstream out(path);
+        out << "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 100; ++i)
+            out << "0\nCIRCLE\n8\n0\n10\n" << i * 10 << "\n20\n0\n40\n1000000\n";
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchDatabase scratch("vek-import-bench");
+        state.ResumeTiming();
+        FDXFFileImport reader(nullptr, path.string(), scratch.base());
+        benchmark::DoNotOptimize(reader.ReadAndPurge(nullptr));
+        state.PauseTiming();
+        if (!reader.WasRefused() || CountDXFObjects(scratch.base()) != 0)
+            state.SkipWithError("not refused");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RefuseHugeCircles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek
