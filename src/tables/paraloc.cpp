@@ -186,8 +186,7 @@ void FParallelReceiverRow::WriteCells(tablestream& out) {
     } else {
         out.PutText("--- ");
     }
-    out.EndCell();
-    out.EndRow();
+    out.EndRow();  // the last cell ends the row
 }
 
 void FParallelReceiverRow::FormatSpreadRow(FTableGrid& grid, int32 row) {

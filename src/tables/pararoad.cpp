@@ -61,14 +61,13 @@ void FParallelRoadwayRow::WriteCells(tablestream& out) {
     out.SetPrecision(2);
     out.Float(p->y_.Get(units)).PadCell().EndCell();
     out.SetPrecision(0);
-    for (const LEQVehicleInfo& v : info) {
-        if (v.filled) {
-            out.Int(v.volume).PadCell().EndCell();
-            out.Float(v.speed.Get(units)).PadCell().EndCell();
-        } else {
-            out.EndCell();
-            out.EndCell();
-        }
+    // The last vehicle's speed is the last cell: it ends the row.
+    for (int k = 0; k < 5; ++k) {
+        const LEQVehicleInfo& v = info[k];
+        if (v.filled) out.Int(v.volume).PadCell();
+        out.EndCell();
+        if (v.filled) out.Float(v.speed.Get(units)).PadCell();
+        if (k < 4) out.EndCell();
     }
     out.SetPrecision(1);
     out.EndRow();

@@ -36,9 +36,11 @@ void FResultsByBarSegRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c : {2, 3, 6, 7}) grid.SetCellNumeric(c, row, true);
 }
 
+// The segment's four cells, the last of them ending the row.
 void FResultsByBarSegRow::WriteSegment(tablestream& out) {
     if (!element_) {
-        for (int i = 0; i < 4; ++i) out.EndCell();
+        for (int i = 0; i < 3; ++i) out.EndCell();
+        out.EndRow();
         return;
     }
     std::string name;
@@ -57,14 +59,13 @@ void FResultsByBarSegRow::WriteSegment(tablestream& out) {
         out.PutText(TableText(kTableInvalid));
     else
         out.Float(element_->level);
-    out.PadCell().EndCell();
+    out.PadCell().EndRow();
 }
 
 void FResultsByBarSegRow::WriteCells(tablestream& out) {
     out.SetPrecision(1);
     for (int i = 0; i < 3; ++i) out.EndCell();
     WriteSegment(out);
-    out.EndRow();
 }
 
 void FGenericBarrierResultsTitle::ComputeLevels() {
@@ -90,7 +91,6 @@ void FGenericBarrierResultsTitle::WriteCells(tablestream& out) {
         out.Float(totalLevel_);
     out.PadCell().EndCell();
     WriteSegment(out);
-    out.EndRow();
 }
 
 void FGenericBarrierResultsTitle::AddSegmentEnergy(double value, PtObjectId barrier,

@@ -35,8 +35,7 @@ void FResultsByVehicleRow::WriteCells(tablestream& out) {
     out.PadCell().PutVehicleType(vehicleType_);
     out.EndCell();
     if (valid_ && partial_ != 0) out.Float(partial_).PadCell();
-    out.EndCell();
-    out.EndRow();
+    out.EndRow();  // the last cell ends the row
 }
 
 void FResultsByVehicleRow::FormatSpreadRow(FTableGrid& grid, int32 row) {

@@ -38,10 +38,18 @@ void FResultsByReceiverRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 
 void FResultsByReceiverRow::WriteCells(tablestream& out) {
     const std::string invalid = TableText(kTableInvalid);
-    auto number = [&](double value) { out.Float(value).PadCell().EndCell(); };
+    // Every cell but the last ends with the separator; the last one ends the row.
+    constexpr int kColumns = 13;
+    int column = 0;
+    auto end = [&] { out.EndCellOf(column, kColumns); };
+    auto number = [&](double value) {
+        out.Float(value).PadCell();
+        end();
+    };
     auto whole = [&](double value) {
         out.SetPrecision(0);
-        out.Float(value).PadCell().EndCell();
+        out.Float(value).PadCell();
+        end();
         out.SetPrecision(1);
     };
     auto computed = [&](auto write) {
@@ -49,14 +57,16 @@ void FResultsByReceiverRow::WriteCells(tablestream& out) {
             write();
         } else {
             out.PadCell().PutText(invalid);
-            out.EndCell();
+            end();
         }
     };
     out.SetPrecision(1);
     out.PadCell().PutName(inputs_.name);
-    out.EndCell();
-    out.Int(inputs_.number).PadCell().EndCell();
-    out.Int(inputs_.dwellingUnits).PadCell().EndCell();
+    end();
+    out.Int(inputs_.number).PadCell();
+    end();
+    out.Int(inputs_.dwellingUnits).PadCell();
+    end();
     number(inputs_.existingLevel);
     computed([&] { number(l0_); });
     whole(inputs_.impactCriterion);
@@ -67,13 +77,12 @@ void FResultsByReceiverRow::WriteCells(tablestream& out) {
                         ? kTableImpactNone + static_cast<uint32>(impact_)
                         : kTableImpactUnknown;
         out.PadCell().PutText(TableText(id));
-        out.EndCell();
+        end();
     });
     computed([&] { number(l1_); });
     computed([&] { number(nr_); });
     whole(inputs_.noiseReductionGoal);
     computed([&] { number(nrMinusGoal_); });
-    out.EndRow();
 }
 
 void FDwellingSumLine::Recompute() {

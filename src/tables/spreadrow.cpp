@@ -294,9 +294,10 @@ bool FSpreadRowList::FillRow(FTableGrid* grid, int32 row, tablestream& out) {
     return true;
 }
 
-std::string ExportRows(const FSpreadRowList& rows, int16 units) {
+std::string ExportRows(const FSpreadRowList& rows, int16 units, int32 columns) {
     std::string file;
     exportstream out(units);
+    out.SetColumns(columns);
     for (int32 i = 0; i < rows.Count(); ++i) {
         FSpreadRow* row = rows.At(i);
         if (row->GetObjectRef() == kNoObject || row->GetRowKind() != kRowData) continue;

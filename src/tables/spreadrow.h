@@ -209,7 +209,8 @@ private:
     std::vector<std::unique_ptr<FSpreadRow>> rows_;
 };
 
-// The export: one line per data row bound to an object, hidden rows included.
-std::string ExportRows(const FSpreadRowList& rows, int16 units);
+// The export: one line per data row bound to an object, hidden rows included; with the table's
+// number of columns, a cell for every column on every line.
+std::string ExportRows(const FSpreadRowList& rows, int16 units, int32 columns = 0);
 
 }  // namespace vek

@@ -63,7 +63,7 @@ public:
     // While a table prints, rows the grid asks for are not hidden again.
     void SetPrinting(bool printing) { printing_ = printing; }
 
-    std::string ExportText() const { return ExportRows(rows_, GetUnits()); }
+    std::string ExportText() const { return ExportRows(rows_, GetUnits(), columnCount_); }
     // Writes the export into the file (replaced), each line ended by carriage return and line
     // feed; a file that cannot be written is said in an error box and answers false.
     bool ExportToFile(const std::string& path) const;

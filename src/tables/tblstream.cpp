@@ -99,7 +99,13 @@ tablestream& exportstream::EndCell() {
     if (text_.size() <= lastCellEnd_) text_.append("\"\"");
     text_.push_back(',');
     lastCellEnd_ = text_.size();
+    ++cellsEnded_;
     return *this;
+}
+
+tablestream& exportstream::EndRow() {
+    while (cellsEnded_ + 1 < columns_) EndCell();
+    return tablestream::EndRow();
 }
 
 double tenths(double x) {

@@ -36,7 +36,11 @@ public:
     virtual tablestream& EndCell();
 
     tablestream& PadCell();
-    tablestream& EndRow();
+    virtual tablestream& EndRow();
+    // The end of cell number ++column of a row of `columns` cells: the last one ends the row.
+    tablestream& EndCellOf(int& column, int columns) {
+        return ++column == columns ? EndRow() : EndCell();
+    }
     tablestream& Int(long value);
     tablestream& Float(double value);
     // A stored name or text as a text cell.
@@ -90,13 +94,21 @@ public:
     void PutText(std::string_view text) override;
     void PutChar(char c) override;
     tablestream& EndCell() override;
+    // A row that ends before the table's last column is filled up with empty cells, so that
+    // every line has a cell for every column.
+    tablestream& EndRow() override;
     void Rewind() override {
         tablestream::Rewind();
         lastCellEnd_ = 0;
+        cellsEnded_ = 0;
     }
+    // The table's number of columns (0: a row has the cells it writes).
+    void SetColumns(int32 columns) { columns_ = columns; }
 
 private:
     size_t lastCellEnd_ = 0;
+    int32 cellsEnded_ = 0;
+    int32 columns_ = 0;
 };
 
 // One decimal kept, rounded half away from zero by 0.0501 on either side.

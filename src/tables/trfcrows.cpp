@@ -96,6 +96,10 @@ bool FTrafficInputRow::Collect(const FRoadPoint& point, int16 units, BaseVehicle
     return true;
 }
 
+int32 FTrafficInputRow::LastColumn() const {
+    return 4 + (trafficType_ != kTrafficLeq ? 1 : 0) + 5 * CellsPerGroup(trafficType_);
+}
+
 void FTrafficInputRow::WriteCells(tablestream& out) {
     out.SetPrecision(0);
     PtHolder<PtObject> held, heldPoint;
@@ -107,33 +111,43 @@ void FTrafficInputRow::WriteCells(tablestream& out) {
     int32 total = 0;
     const bool segment = GetPosition() != kLastPoint;
     if (segment && !Collect(*point, out.GetUnits(), infos, haveTotal, total)) return;
+    // Every cell but the last ends with the separator, the last one ends the row; the last
+    // point's row has no traffic and leaves the traffic columns empty.
+    const int last = LastColumn();
+    int column = 0;
+    auto end = [&] { out.EndCellOf(column, last); };
     if (GetPosition() == kFirstPoint) out.PadCell().PutName(roadway->name_.str());
-    out.EndCell();
-    out.PadCell().EndCell();
+    end();
+    out.PadCell();
+    end();
     out.PadCell().PutName(point->name_.str());
-    out.EndCell();
-    out.Int(point->number_).PadCell().EndCell();
+    end();
+    out.Int(point->number_).PadCell();
+    end();
     if (segment) {
         // A point without traffic has no total either.
         if (trafficType_ != kTrafficLeq) {
             if (haveTotal) out.Int(total).PadCell();
-            out.EndCell();
+            end();
         }
         for (const BaseVehicleInfo& info : infos) {
             if (!info.valid) {
-                for (int16 c = 0; c < CellsPerGroup(trafficType_); ++c) out.EndCell();
+                for (int16 c = 0; c < CellsPerGroup(trafficType_); ++c) end();
                 continue;
             }
-            for (int16 v = 0; v < info.count; ++v) out.Int(info.values[v]).PadCell().EndCell();
-            out.Float(info.speed).PadCell().EndCell();
+            for (int16 v = 0; v < info.count; ++v) {
+                out.Int(info.values[v]).PadCell();
+                end();
+            }
+            out.Float(info.speed).PadCell();
+            end();
         }
     }
-    out.EndRow();
+    while (column < last) end();
 }
 
 void FTrafficInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    const int32 last = 4 + (trafficType_ != kTrafficLeq ? 1 : 0) + 5 * CellsPerGroup(trafficType_);
-    for (int32 c = 4; c <= last; ++c) grid.SetCellNumeric(c, row, true);
+    for (int32 c = 4; c <= LastColumn(); ++c) grid.SetCellNumeric(c, row, true);
 }
 
 }  // namespace vek

@@ -123,10 +123,10 @@ TEST_F(VehicleDiagnosis, FiveRowsPerReceiverAndTheTotalOverEveryType) {
     EXPECT_NEAR(rows[0]->PartialLevel(), 60, 1e-9);
     table.QueryRows(1, table.Rows().Count());
     const int32 first = table.HeaderRows() + 1;
-    EXPECT_EQ(grid.rowText[first], " R1\t1 \t63.0 \t Autos\t60.0 \t\r\n");
-    EXPECT_EQ(grid.rowText[first + 1], "\t\t\t MTrucks\t\t\r\n") << "no traffic: empty partial";
+    EXPECT_EQ(grid.rowText[first], " R1\t1 \t63.0 \t Autos\t60.0 \r\n");
+    EXPECT_EQ(grid.rowText[first + 1], "\t\t\t MTrucks\t\r\n") << "no traffic: empty partial";
     EXPECT_EQ(grid.rowText[first + 5].substr(0, 8), " R2\t2 \t0") << "no energy: level 0";
-    EXPECT_EQ(table.ExportText().substr(0, 24), "\"R1\",1,63.0,Autos,60.0,\n");
+    EXPECT_EQ(table.ExportText().substr(0, 23), "\"R1\",1,63.0,Autos,60.0\n");
 }
 
 }  // namespace

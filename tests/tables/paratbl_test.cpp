@@ -76,22 +76,22 @@ TEST_F(ParallelTables, LocationRowsNotesAndIncreases) {
     FParallelLocationTable table(*run_, design);
     table.SetUp(grid);
     EXPECT_EQ(table.GetDesignName(), "D1");
-    EXPECT_EQ(Body(table), (std::vector<std::string>{" R1\t-50.0 \t5.00 \t--- \t\r\n",
-                                                     " R2\t150.0 \t7.50 \t--- \t\r\n",
+    EXPECT_EQ(Body(table), (std::vector<std::string>{" R1\t-50.0 \t5.00 \t--- \r\n",
+                                                     " R2\t150.0 \t7.50 \t--- \r\n",
                                                      "R1  near the wall\t\r\n"}));
 
     design->calculationStatus_ = kTLResultsValid;
     EXPECT_EQ(table.ParallelDesignCalculated({design}), FRunTableCore::FAfter::kNothing);
     const auto body = Body(table);
     ASSERT_EQ(body.size(), 3u);
-    EXPECT_EQ(body[0], " R1\t-50.0 \t5.00 \t3.4 \t\r\n");
-    EXPECT_EQ(body[1], " R2\t150.0 \t7.50 \t--- \t\r\n");  // no value, status 1 or not
+    EXPECT_EQ(body[0], " R1\t-50.0 \t5.00 \t3.4 \r\n");
+    EXPECT_EQ(body[1], " R2\t150.0 \t7.50 \t--- \r\n");  // no value, status 1 or not
 
     // A changed location keeps its place; one of another design brings no rows.
     first->name_ = "Left";
     ASSERT_EQ(first->Store(), PtOK);
     table.ObjectChanged(first->GetId());
-    EXPECT_EQ(Body(table)[0], " Left\t-50.0 \t5.00 \t3.4 \t\r\n");
+    EXPECT_EQ(Body(table)[0], " Left\t-50.0 \t5.00 \t3.4 \r\n");
     EXPECT_EQ(Body(table)[2], "Left  near the wall\t\r\n");
     first->Release();
     TLDesign* other = Design({.name = "D2", .locations = {{0, 0}}});
@@ -110,7 +110,7 @@ TEST_F(ParallelTables, LocationRowsNotesAndIncreases) {
     ASSERT_EQ(design->receivers_.Append(added), PtOK);
     table.ObjectCreated(added->GetId());
     ASSERT_EQ(Body(table).size(), 4u);
-    EXPECT_EQ(Body(table)[2], " R9\t10.0 \t1.00 \t--- \t\r\n");
+    EXPECT_EQ(Body(table)[2], " R9\t10.0 \t1.00 \t--- \r\n");
     added->Release();
 }
 
@@ -131,7 +131,7 @@ TEST_F(ParallelTables, DesignDeletedOrReplaced) {
     EXPECT_EQ(table.GetDesignName(), "D1 copy");
     EXPECT_EQ(table.GetDesign(), copy);
     ASSERT_EQ(Body(table).size(), 1u);
-    EXPECT_EQ(Body(table)[0], " R1\t1.0 \t2.00 \t--- \t\r\n");
+    EXPECT_EQ(Body(table)[0], " R1\t1.0 \t2.00 \t--- \r\n");
 
     EXPECT_EQ(table.ParallelDesignDeleted({copy}), FRunTableCore::FAfter::kClose);
     EXPECT_EQ(table.GetDesign(), nullptr);
@@ -176,8 +176,8 @@ TEST_F(ParallelTables, RoadwaysWithTheirTraffic) {
     table.SetUp(grid);
     EXPECT_EQ(Body(table),
               (std::vector<std::string>{
-                  " W1\t1 \t Average\t40.0 \t0.00 \t1000 \t65 \t\t\t100 \t55 \t\t\t\t\t\r\n",
-                  " W2\t2 \t Average\t60.0 \t0.50 \t\t\t\t\t\t\t\t\t\t\t\r\n"}));
+                  " W1\t1 \t Average\t40.0 \t0.00 \t1000 \t65 \t\t\t100 \t55 \t\t\t\t\r\n",
+                  " W2\t2 \t Average\t60.0 \t0.50 \t\t\t\t\t\t\t\t\t\t\r\n"}));
     EXPECT_EQ(table.GetHeaderValue('1'), 0);
     EXPECT_EQ(table.GetHeaderValue('5'), 4);
 
@@ -185,7 +185,7 @@ TEST_F(ParallelTables, RoadwaysWithTheirTraffic) {
     FRecordingGrid grid2(15);
     grid2.headerRows = 14;
     users.SetUp(grid2);
-    EXPECT_EQ(Body(users)[0], " W1\t1 \t Average\t40.0 \t0.00 \t7 \t30 \t\t\t\t\t\t\t\t\t\r\n");
+    EXPECT_EQ(Body(users)[0], " W1\t1 \t Average\t40.0 \t0.00 \t7 \t30 \t\t\t\t\t\t\t\t\r\n");
     EXPECT_EQ(users.GetHeaderValue('1'), 5);
     EXPECT_EQ(users.GetHeaderValue('5'), 9);  // "<unknown>", its cells always empty
 }
@@ -225,7 +225,7 @@ TEST_F(ParallelTables, MetricRunsShowMetresAndKilometresPerHour) {
     FRecordingGrid locationGrid = GridOfDialog(kParallelLocationTableDialog);
     FParallelLocationTable locations(*run_, design);
     locations.SetUp(locationGrid);
-    EXPECT_EQ(metric(locations), (std::vector<std::string>{" R1\t-15.2 \t1.52 \t--- \t\r\n"}));
+    EXPECT_EQ(metric(locations), (std::vector<std::string>{" R1\t-15.2 \t1.52 \t--- \r\n"}));
     EXPECT_EQ(units(locations).rfind("\t m\t m\t dB\r", 0), 0u) << units(locations);
 
     FRecordingGrid crossGrid = GridOfDialog(kParallelCrossTableDialog);
@@ -240,7 +240,7 @@ TEST_F(ParallelTables, MetricRunsShowMetresAndKilometresPerHour) {
     roads.SetUp(roadGrid);
     EXPECT_EQ(metric(roads),
               (std::vector<std::string>{
-                  " W1\t1 \t Average\t12.2 \t1.52 \t1000 \t100 \t\t\t\t\t\t\t\t\t\r\n"}));
+                  " W1\t1 \t Average\t12.2 \t1.52 \t1000 \t100 \t\t\t\t\t\t\t\t\r\n"}));
     const std::string roadUnits = units(roads);
     EXPECT_NE(roadUnits.find(" veh/hr\t km/h"), std::string::npos) << roadUnits;
     EXPECT_EQ(roadUnits.find("mph"), std::string::npos) << roadUnits;

@@ -82,7 +82,7 @@ TEST_F(BarrierDiagnosis, FourteenSegmentsShowTheTopOneAndNineMore) {
     EXPECT_NE(grid.rowText[18].find("\t63.0 \t Barrier\t point\t"), std::string::npos)
         << grid.rowText[18];
     EXPECT_EQ(grid.rowText[19].substr(0, 4), "\t\t\t ") << "a segment row leaves the receiver";
-    EXPECT_EQ(std::count(grid.rowText[19].begin(), grid.rowText[19].end(), '\t'), 7)
+    EXPECT_EQ(std::count(grid.rowText[19].begin(), grid.rowText[19].end(), '\t'), 6)
         << "seven cells and no more";
 }
 

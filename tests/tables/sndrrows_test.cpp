@@ -51,7 +51,7 @@ TEST(ReceiverResultsRow, LevelsAndTheirCells) {
     EXPECT_NEAR(row.NoiseReduction(), 8.0, 1e-9);
     exportstream csv;
     row.WriteCells(csv);
-    EXPECT_EQ(csv.Str(), "\"R1\",3,1,60.0,70.0,66,10.0,10,\"Both\",62.0,8.0,8,0.0,\n");
+    EXPECT_EQ(csv.Str(), "\"R1\",3,1,60.0,70.0,66,10.0,10,\"Both\",62.0,8.0,8,0.0\n");
 
     FResultsByReceiverRow zero(receiver, kNoObject, Inputs(60), true, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(zero.LevelWithoutBarriers(), 0.0) << "no energy: 0.0";
@@ -61,7 +61,7 @@ TEST(ReceiverResultsRow, LevelsAndTheirCells) {
     invalid.WriteCells(csv);
     EXPECT_EQ(csv.Str(),
               "\"R1\",3,1,60.0,\"invalid\",66,\"invalid\",10,\"invalid\",\"invalid\",\"invalid\","
-              "8,\"invalid\",\n");
+              "8,\"invalid\"\n");
 }
 
 TEST(ReceiverResultsRow, StepOfTheDesignAndChangedInputsRecompute) {

@@ -155,8 +155,7 @@ public:
     void WriteCells(tablestream& out) override {
         out.PadCell().PutName(name_);
         out.EndCell();
-        out.Int(value_).PadCell().EndCell();
-        out.EndRow();
+        out.Int(value_).PadCell().EndRow();
     }
 
 private:
@@ -177,7 +176,9 @@ TEST(Export, OnlyDataRowsOfObjectsHiddenOnesIncluded) {
     rows.Append(std::make_unique<FSampleRow>(kNoObject, "summary", 9));
     rows.Append(std::make_unique<FSampleRow>(b, "", 2));
     rows.At(5)->Mark(kRowHidden, true);
-    EXPECT_EQ(ExportRows(rows, 0), "\"R1\",1,\n\"\",2,\n");
+    EXPECT_EQ(ExportRows(rows, 0), "\"R1\",1\n\"\",2\n");
+    // In a table of four columns the rows have four cells, the last written as nothing.
+    EXPECT_EQ(ExportRows(rows, 0, 4), "\"R1\",1,\"\",\n\"\",2,\"\",\n");
 }
 
 TEST(RowList, FillRowWithinTheList) {
@@ -189,7 +190,7 @@ TEST(RowList, FillRowWithinTheList) {
     EXPECT_FALSE(rows.FillRow(nullptr, 1, out));
     EXPECT_FALSE(rows.FillRow(&grid, 2, out));
     EXPECT_TRUE(rows.FillRow(&grid, 1, out));
-    EXPECT_EQ(grid.rowText[1], " R1\t7 \t\r\n");
+    EXPECT_EQ(grid.rowText[1], " R1\t7 \r\n");
 }
 
 }  // namespace

@@ -188,7 +188,14 @@ TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {
     const std::string written = text.str();
     EXPECT_EQ(written.substr(0, 2), "\"R");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 3);
-    EXPECT_NE(written.find(",\r\n"), std::string::npos);
+    // Each line ends with its last cell, in the target system's line ends: thirteen cells.
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.back(), '\r');
+        EXPECT_NE(line[line.size() - 2], ',') << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 12) << line;
+    }
 }
 
 TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {

@@ -89,16 +89,18 @@ TEST_F(TrafficTables, ThreePointsGiveThreeRowsTheLastWithNameAndNumberOnly) {
     PtHolder<FRoadPoint> a = Load<FRoadPoint>(rows[0]->GetPointRef());
     const std::string first =
         "\"Main\",\"\",\"" + a->name_.str() + "\"," + std::to_string(a->number_) + ",";
-    EXPECT_EQ(ExportLine(*rows[0]), first + "1200,55,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\n");
+    EXPECT_EQ(ExportLine(*rows[0]), first + "1200,55,\"\",\"\",\"\",\"\",\"\",\"\",\"\",\n");
     EXPECT_EQ(GridCells(*rows[0], kMetricUnits)[5], "89 ") << "55 mph in km/h";
     // B: the second segment's traffic as the sample made it (buses and motorcycles none).
     EXPECT_EQ(
         GridCells(*rows[1]),
         (std::vector<std::string>{"", " ", GridCells(*rows[1])[2], GridCells(*rows[1])[3], "1000 ",
-                                  "60 ", "50 ", "60 ", "50 ", "60 ", "0 ", "0 ", "0 ", "0 ", ""}));
+                                  "60 ", "50 ", "60 ", "50 ", "60 ", "0 ", "0 ", "0 ", "0 "}));
     PtHolder<FRoadPoint> c = Load<FRoadPoint>(rows[2]->GetPointRef());
     EXPECT_EQ(ExportLine(*rows[2]),
-              "\"\",\"\",\"" + c->name_.str() + "\"," + std::to_string(c->number_) + ",\n");
+              "\"\",\"\",\"" + c->name_.str() + "\"," + std::to_string(c->number_) +
+                  ",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\n")
+        << "the last point has no traffic: its traffic cells are empty";
 }
 
 TEST_F(TrafficTables, UserVehiclesFillFourGroupsAndTheFifthStaysEmpty) {
@@ -171,7 +173,7 @@ TEST_F(TrafficTables, PercentLdnAndLdenGroupsInTheirHeadingsOrderAndAPointWithou
     FRecordingGrid grid(1);
     auto table = Open(kTrafficLdn, false, grid);
     const auto cells = GridCells(*DataRows(*table)[1]);
-    ASSERT_EQ(cells.size(), 21u);
+    ASSERT_EQ(cells.size(), 20u);
     for (size_t k = 4; k < 20; ++k) EXPECT_EQ(cells[k], "") << k;
 }
 
