@@ -54,8 +54,12 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
     SetCommandHandler(kCmExport, [this] { CmExport(); });
     // A table has no preview: the command is taken and nothing happens.
     SetCommandHandler(CM_FILEPRINTPREVIEW, [] {});
-    for (uint32 id : {kCmHideRows, kCmShowAllRows, kCmEditCopy, kCmExport})
+    for (uint32 id : {kCmHideRows, kCmShowAllRows, kCmExport})
         SetCommandEnabler(id, [](TCommandEnabler& ce) { ce.Enable(true); });
+    // Copy has something to copy only while cells are selected.
+    SetCommandEnabler(kCmEditCopy, [this](TCommandEnabler& ce) {
+        ce.Enable(sheet_.GetPropInt(kSsIsBlockSelected) == 1);
+    });
 
     TNotifyTable& r = Responses();
     r.On<vnDesignStepsChanged>([this](const ViewNotificationStruct&) {

@@ -160,17 +160,41 @@ TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {
     EXPECT_FALSE(core.Rows().At(first - 1)->Is(kRowHidden));
     EXPECT_FALSE(grid->isRowHidden(first - 1));
 
-    // Copy: the selected cells reach the clipboard.
+    // Copy: each selected cell's text as it reads, without the blanks that pad it, a tab
+    // between cells and a newline after each row.
     TVbxSpreadSheet& sheet = table->GetSpreadSheet();
-    sheet.SetProp(kSsCol, int32(1));
-    sheet.SetProp(kSsCol2, int32(2));
-    sheet.SetProp(kSsRow, first);
-    sheet.SetProp(kSsRow2, first);
-    sheet.SetProp(kSsAction, kSsActionSelectBlock);
-    SetClipboardText("");
-    EXPECT_TRUE(app_->RouteCommand(kCmEditCopy));
-    EXPECT_EQ(GetClipboardText().substr(0, 2), " R");
-    EXPECT_NE(GetClipboardText().find('\t'), std::string::npos);
+    const auto copied = [&](int32 c1, int32 c2, int32 r1, int32 r2) {
+        sheet.SetProp(kSsCol, c1);
+        sheet.SetProp(kSsCol2, c2);
+        sheet.SetProp(kSsRow, r1);
+        sheet.SetProp(kSsRow2, r2);
+        sheet.SetProp(kSsAction, kSsActionSelectBlock);
+        SetClipboardText("");
+        EXPECT_TRUE(app_->IsCommandEnabled(kCmEditCopy));
+        EXPECT_TRUE(app_->RouteCommand(kCmEditCopy));
+        return GetClipboardText();
+    };
+    const std::string name1 = Cell(table, 1, first), name2 = Cell(table, 1, first + 1);
+    const std::string level = Cell(table, 5, first);
+    ASSERT_EQ(name1.substr(0, 2), " R");
+    ASSERT_EQ(level.back(), ' ');
+    EXPECT_EQ(copied(1, 2, first, first + 1),
+              name1.substr(1) + "\t1\n" + name2.substr(1) + "\t2\n");
+    EXPECT_EQ(copied(5, 5, first, first), level.substr(0, level.size() - 1) + "\n")
+        << "a number without its padding blank";
+    // The heading cell of the report header spans the row: its padding goes.
+    grid->scrollToTop();
+    QApplication::processEvents();
+    sheet.FetchVisibleRows();
+    ASSERT_GT(Cell(table, 1, 5).size(), 40u);
+    EXPECT_EQ(copied(1, 1, 5, 5), "RESULTS: SOUND LEVELS\n");
+    // Nothing selected: Copy is disabled and the clipboard keeps what it holds.
+    grid->clearSelection();
+    SetClipboardText("kept");
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmEditCopy));
+    app_->RouteCommand(kCmEditCopy);
+    sheet.SetProp(kSsAction, kSsActionCopy);
+    EXPECT_EQ(GetClipboardText(), "kept");
 
     // Export through the save dialog, answered as a user would.
     const std::string path = RunPath("levels.csv");

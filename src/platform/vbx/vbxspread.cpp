@@ -229,6 +229,8 @@ public:
     void Action(int32 action);
     std::string BlockText(const Range& b, bool forClipboard) const;
     void WriteBlockText(const Range& b, const std::string& text);
+    // Whether the user has selected cells (a current cell alone is no selection).
+    bool HasSelection() const;
     void Copy();
     void Cut();
     void Paste();
@@ -1242,6 +1244,15 @@ TVbxSpreadSheet::Impl::Range TVbxSpreadSheet::Impl::SelectedBlock() const {
 
 // --- block texts, clipboard ---
 
+namespace {
+// A cell's text as it reads, without the blanks that pad it.
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
 std::string TVbxSpreadSheet::Impl::BlockText(const Range& b, bool forClipboard) const {
     std::string out;
     for (int32 r = b.r1; r <= b.r2; ++r) {
@@ -1250,7 +1261,7 @@ std::string TVbxSpreadSheet::Impl::BlockText(const Range& b, bool forClipboard) 
         bool any = false;
         for (int32 c = b.c1; c <= b.c2; ++c) {
             if (c > b.c1) line += '\t';
-            const std::string t = CellText(c, r);
+            const std::string t = forClipboard ? Trimmed(CellText(c, r)) : CellText(c, r);
             any = any || !t.empty();
             line += t;
         }
@@ -1287,7 +1298,14 @@ void TVbxSpreadSheet::Impl::WriteBlockText(const Range& b, const std::string& te
     CellsChanged(std::max(b.r1, 1), r - 1);
 }
 
+bool TVbxSpreadSheet::Impl::HasSelection() const {
+    const QTableView* v = main_;
+    return v && v->selectionModel() && v->selectionModel()->hasSelection();
+}
+
 void TVbxSpreadSheet::Impl::Copy() {
+    // Nothing selected: the clipboard keeps what it holds.
+    if (!HasSelection()) return;
     Range b = SelectedBlock();
     if (b.r1 < 1 || b.c1 < 1) return;
     EnsureHeld(b.r1, b.r2);
@@ -1810,6 +1828,9 @@ bool TVbxSpreadSheet::GetProp(int16 prop, int32& value, int32 index) const {
             return true;
         case kSsRow2:
             value = s.row2_;
+            return true;
+        case kSsIsBlockSelected:
+            value = s.HasSelection() ? 1 : 0;
             return true;
         case kSsSelBlockCol:
         case kSsSelBlockCol2:

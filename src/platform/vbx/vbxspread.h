@@ -42,6 +42,7 @@ constexpr int16 kSsDecimalMin = 76;
 constexpr int16 kSsDecimalSetting1 = 77;
 constexpr int16 kSsDecimalSetting2 = 78;
 constexpr int16 kSsBlockMode = 91;
+constexpr int16 kSsIsBlockSelected = 93;  // 1 while the user has cells selected
 constexpr int16 kSsResized = 98;
 constexpr int16 kSsFrozenRows = 101;
 constexpr int16 kSsForeColor = 113;
