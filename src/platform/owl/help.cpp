@@ -156,13 +156,21 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
     }
     if (!std::filesystem::exists(dir / page)) return false;
 
+    // The viewer stands on its own beside the program's windows. While a modal dialog runs,
+    // every other window waits for it, so the viewer opened from there becomes a window of
+    // that dialog: it takes clicks and closes while the dialog is open.
+    (void)owner;
+    QWidget* modal = QApplication::activeModalWidget();
     if (!viewer) {
-        // The viewer stands on its own, so that help stays open beside any dialog.
-        viewer = new QTextBrowser;
+        viewer = new QTextBrowser(modal);
+        viewer->setWindowFlags(Qt::Window);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setOpenExternalLinks(false);
         viewer->resize(640, 520);
-        (void)owner;
+    } else if (viewer->parentWidget() != modal) {
+        const QRect place = viewer->geometry();
+        viewer->setParent(modal, Qt::Window);
+        viewer->setGeometry(place);
     }
     QUrl url = QUrl::fromLocalFile(QString::fromStdString((dir / page).string()));
     if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));

@@ -10,12 +10,17 @@
 #include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QTextBrowser>
+#include <QtTest/QTest>
+#include <fstream>
+#include <set>
 
 #include "platform/core/messagebox.h"
 #include "platform/owl/edit.h"
+#include "platform/owl/help.h"
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
+#include "support/tempdir.h"
 
 namespace vek {
 namespace {
@@ -179,6 +184,73 @@ TEST(Dialogs, TypingReplacesTheTextAnEditOpensWith) {
         EXPECT_EQ(d.other.GetText(), "kept");
         d.CmCancel();
     }
+}
+
+// The windows that were told a modal dialog holds them up.
+class BlockedWindows : public QObject {
+public:
+    BlockedWindows() { QApplication::instance()->installEventFilter(this); }
+    ~BlockedWindows() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked.insert(target);
+        if (event->type() == QEvent::WindowUnblocked) blocked.erase(target);
+        return false;
+    }
+    std::set<QObject*> blocked;
+};
+
+// Help asked for while a modal dialog runs is not held up by it: a click on a link of its page
+// follows the link, and it closes while the dialog stays open.
+TEST(Dialogs, HelpFromAModalDialogTakesClicksAndClosesWhileTheDialogRuns) {
+    test::EnsureQApplication();
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "t");
+    std::ofstream(dir.path() / "t" / "contents.html")
+        << "<html><head><title>Contents</title></head><body>"
+           "<p><a href=\"next.html\">NEXT PAGE OF HELP NEXT PAGE OF HELP</a></p></body></html>";
+    std::ofstream(dir.path() / "t" / "next.html")
+        << "<html><head><title>Next</title></head><body>next</body></html>";
+    ::setenv("VEK_HELP_DIR", dir.path().c_str(), 1);
+    BlockedWindows watch;
+    std::string opened, followed, afterClose;
+    bool blocked = true, dialogOpen = false;
+    GaugeLike d(nullptr);
+    test::WhenModalOpens<QDialog>([&](QDialog* w) {
+        EXPECT_TRUE(WinHelp(&d, "t.hlp", HELP_CONTENTS, 0));
+        opened = CurrentHelpPage("t.hlp");
+        QTextBrowser* viewer = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QTextBrowser*>(widget); b && b->isVisible()) viewer = b;
+        if (viewer) {
+            QTest::qWaitForWindowExposed(viewer);
+            QApplication::processEvents();
+            blocked = watch.blocked.count(viewer->windowHandle()) != 0;
+            // The link's place on the page, clicked as the window system delivers a click.
+            QPoint link(-1, -1);
+            for (int y = 0; y < viewer->viewport()->height() && link.x() < 0; y += 2)
+                for (int x = 0; x < viewer->viewport()->width() && link.x() < 0; x += 4)
+                    if (viewer->anchorAt(QPoint(x, y)) == "next.html") link = QPoint(x, y);
+            if (link.x() >= 0) {
+                const QPoint at = viewer->viewport()->mapTo(viewer->window(), link);
+                QTest::mouseClick(viewer->window()->windowHandle(), Qt::LeftButton, {}, at);
+                QApplication::processEvents();
+            }
+            followed = CurrentHelpPage("t.hlp");
+            viewer->close();
+            QApplication::processEvents();
+            afterClose = CurrentHelpPage("t.hlp");
+        }
+        dialogOpen = w->isVisible();
+        w->reject();
+    });
+    d.Execute();
+    WinHelp(nullptr, "t.hlp", HELP_QUIT, 0);
+    ::unsetenv("VEK_HELP_DIR");
+    EXPECT_EQ(opened, "contents.html");
+    EXPECT_FALSE(blocked) << "the viewer is not held up by the dialog";
+    EXPECT_EQ(followed, "next.html") << "a click on the link follows it";
+    EXPECT_EQ(afterClose, "") << "the viewer closes";
+    EXPECT_TRUE(dialogOpen);
 }
 
 }  // namespace
