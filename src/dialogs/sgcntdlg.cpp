@@ -1,5 +1,6 @@
 #include "dialogs/sgcntdlg.h"
 
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +128,11 @@ void FSegContDialog::SetupWindow() {
     if (QWidget* w = GetHandle()) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Escape anywhere in the dialog is its Exit, with the question about unapplied
+        // changes; a cell being edited takes its own Escape first and only ends the edit.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, w, [this] { CmClose(); });
     }
     SetDirty(false, true);
 }
@@ -539,6 +545,8 @@ bool FSegContDialog::CanClose() {
     }
     return true;
 }
+
+void FSegContDialog::CmCancel() { CmClose(); }
 
 void FSegContDialog::CmClose() {
     // The frame the program put around the dialog closes with it, asking the dialog first.

@@ -100,6 +100,8 @@ public:
     void CmNew();
     void CmDelete();
     void CmClose();
+    // Cancel (Escape) is Exit: a modeless input dialog never closes without the question.
+    void CmCancel() override;
     void CmHelp();
 
     // Asks the run's plan views for their selection under the reply code (41 barrier, 42

@@ -286,5 +286,67 @@ TEST_F(TerrainLineDialog, DialogsLetGoOfTheirLineWhenTheRunGoesUnderThem) {
     EXPECT_EQ(Cell(dialog, 2, 2), "1000.000000");
 }
 
+// Escape does what Exit does, wherever the focus is: with changes it asks 25657 first (Cancel
+// keeps the dialog and its changes, No drops them and closes); without changes it closes.
+TEST_F(TerrainLineDialog, EscapeExitsAsTheExitButtonDoes) {
+    OpenSample();
+    FElevationLineDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TypeIntoCell(dialog, 4, 3, "99");
+    ASSERT_TRUE(dialog->IsModified());
+    const auto escapeIn = [&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        Settle();
+    };
+    const auto asked = [&] {
+        return !boxes_->Boxes().empty() &&
+               boxes_->Boxes().back().text.find("before Closing the Dialog") != std::string::npos;
+    };
+    // From the sheet and from a field of the General page: asked, and Cancel keeps all.
+    const auto views = dialog->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+    ASSERT_EQ(views.size(), 2);
+    for (QWidget* w : {static_cast<QWidget*>(views[1]), Field(dialog, kIdNameCombo)}) {
+        boxes_->Clear();
+        boxes_->QueueAnswer(IDCANCEL);
+        escapeIn(w);
+        EXPECT_TRUE(asked()) << "the question before closing";
+        ASSERT_EQ(ViewsOf<FElevationLineDialog>().size(), 1u);
+        EXPECT_TRUE(dialog->IsModified());
+    }
+    // No: the change is dropped and the dialog closes.
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDNO);
+    escapeIn(views[1]);
+    EXPECT_TRUE(asked());
+    EXPECT_TRUE(ViewsOf<FElevationLineDialog>().empty());
+
+    // In a cell being edited Escape ends the edit only.
+    dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    {
+        const auto sheets = dialog->GetSpreadSheet().GetHandle()->findChildren<QTableView*>();
+        ASSERT_EQ(sheets.size(), 2);
+        QTableView* v = sheets[1];
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                          v->visualRect(v->model()->index(1, 3)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), '7');
+        boxes_->Clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(boxes_->Boxes().empty());
+        ASSERT_EQ(ViewsOf<FElevationLineDialog>().size(), 1u);
+        EXPECT_EQ(Cell(dialog, 4, 2), "12.000000") << "the edit was given up";
+        if (dialog->IsModified()) dialog->VnRevert(false);
+    }
+    // A dialog without changes closes at once.
+    boxes_->Clear();
+    escapeIn(Field(dialog, kIdNameCombo));
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_TRUE(ViewsOf<FElevationLineDialog>().empty());
+}
+
 }  // namespace
 }  // namespace vek::test
