@@ -1,6 +1,5 @@
 #include "dialogs/sgcntdlg.h"
 
-#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -128,11 +127,6 @@ void FSegContDialog::SetupWindow() {
     if (QWidget* w = GetHandle()) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // Escape anywhere in the dialog is its Exit, with the question about unapplied
-        // changes; a cell being edited takes its own Escape first and only ends the edit.
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(escape, &QShortcut::activated, w, [this] { CmClose(); });
     }
     SetDirty(false, true);
 }
@@ -546,8 +540,6 @@ bool FSegContDialog::CanClose() {
     return true;
 }
 
-void FSegContDialog::CmCancel() { CmClose(); }
-
 void FSegContDialog::CmClose() {
     // The frame the program put around the dialog closes with it, asking the dialog first.
     if (TWindow* frame = GetParent(); frame && frame->GetHandle()) {
@@ -564,6 +556,7 @@ void FSegContDialog::CmHelp() {
 bool FSegContDialog::EvCommand(uint32 id) {
     switch (id) {
         case kIdExitButton:
+        case IDCANCEL:  // Escape
             CmClose();
             return true;
         case kIdApplyButton:

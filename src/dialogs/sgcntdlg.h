@@ -100,8 +100,8 @@ public:
     void CmNew();
     void CmDelete();
     void CmClose();
-    // Cancel (Escape) is Exit: a modeless input dialog never closes without the question.
-    void CmCancel() override;
+    // Escape on a page is the dialog's Exit, as Escape elsewhere in it.
+    void PageEscaped() override { CmClose(); }
     void CmHelp();
 
     // Asks the run's plan views for their selection under the reply code (41 barrier, 42

@@ -36,6 +36,8 @@ public:
     virtual int Transfer(void* buffer, TTransferDirection direction);
     // The names the pages' name combo boxes show; none in the base.
     virtual FObjectSelectNameListComboData* GetNameList() { return nullptr; }
+    // Escape on a page: a page never closes itself, and the frame does nothing with it.
+    virtual void PageEscaped() {}
 
     // Shows the page of a tab: see the source for when a change is refused.
     void SelectTab(int16 index, bool force);
@@ -70,7 +72,10 @@ public:
     virtual int TransferObject(void* buffer, TTransferDirection direction) = 0;
 
     void CmOk() override {}
-    void CmCancel() override {}
+    // Escape: the page stays; its dialog decides.
+    void CmCancel() override {
+        if (FTabDialog* owner = GetTabDialog()) owner->PageEscaped();
+    }
 
     // The page's tab dialog (its parent), or none.
     FTabDialog* GetTabDialog() const { return dynamic_cast<FTabDialog*>(GetParent()); }

@@ -285,9 +285,12 @@ TEST_F(ParallelSourceDialog, TrafficPageFollowsTheEntryType) {
     EXPECT_EQ(Cell(traffic, 6, 1), "70");
     TypeInto(traffic, 6, 1, "70000");
     EXPECT_EQ(Cell(traffic, 6, 1), "70");
-    // The refused text stays in the cell's editor until the user leaves it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    Settle();
+    // An editor still open with the refused text is left with Escape (Escape in the sheet
+    // itself would be the dialog's Exit).
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+        Settle();
+    }
     Type(qobject_cast<QLineEdit*>(page->GetDlgItem(211)), "24000");
     dialog->CmApply();
     TLSource* source = dialog->GetSource();

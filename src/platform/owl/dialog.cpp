@@ -103,8 +103,9 @@ QRect TDialogUnits::Rect(int x, int y, int cx, int cy) const {
     return QRect(X(x), Y(y), X(cx), Y(cy));
 }
 
-// The dialog widget hands Escape and its close box to the dialog's Cancel. A
-// child dialog also keeps Enter: it goes to its OK, never to the parent's.
+// The dialog widget hands Escape and its close box to the dialog's Cancel (in a
+// modeless dialog Escape is the command Cancel, which the dialog may answer as it
+// will). A child dialog also keeps Enter: it goes to its OK, never to the parent's.
 class TDialog::Widget : public QDialog {
 public:
     Widget(TDialog& owner, QWidget* parent, Qt::WindowFlags flags, bool child)
@@ -121,6 +122,13 @@ protected:
         if (!child_ && !e->spontaneous()) SelectInitialEdit(this);
     }
     void keyPressEvent(QKeyEvent* e) override {
+        // Escape in a modeless dialog is the command Cancel, answered as the dialog will.
+        if (!child_ && !owner_.IsModal() && e->modifiers() == Qt::NoModifier &&
+            e->key() == Qt::Key_Escape) {
+            owner_.EvCommand(IDCANCEL);
+            e->accept();
+            return;
+        }
         if (child_ && e->modifiers() == Qt::NoModifier &&
             (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
             owner_.EvCommand(IDOK);
