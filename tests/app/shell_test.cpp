@@ -112,10 +112,14 @@ TEST_F(Shell, MenusForNoRunOpenRunAndResults) {
     std::set<uint32> results = open;
     results.insert(kWithResults.begin(), kWithResults.end());
     ExpectMenus(*app->frame, results, "results");
-    runs->resultsValid = 1;  // part of the results after a cancelled calculation
-    EXPECT_TRUE(Enabled(kCmTableSoundLevels));
+    // The results tables as the program registers them: enabled by all (2) or some (1) results.
+    for (int16 flag : {0, 1, 2, 3, -1}) {
+        runs->resultsValid = flag;
+        for (uint32 id :
+             {kCmTableSoundLevels, kCmTableDiagnosisByBarrier, kCmTableDiagnosisByVehicle})
+            EXPECT_EQ(Enabled(id), flag == 1 || flag == 2) << "flag " << flag << ", " << id;
+    }
     runs->resultsValid = 0;
-    EXPECT_FALSE(Enabled(kCmTableDiagnosisByVehicle));
 
     run->SetDirty(true);
     EXPECT_TRUE(Enabled(kCmFileSave));

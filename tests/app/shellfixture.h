@@ -12,10 +12,12 @@
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
 #include "nobject/frun.h"
+#include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
+#include "tables/tbltpl.h"
 
 namespace vek::test {
 
@@ -24,13 +26,20 @@ class FakeRun : public TDocument, public FRun {
 public:
     FakeRun() { SetTitle("study"); }
     PtBase* GetDatabase() const override { return nullptr; }
-    FPreferences* GetPreferences() override { return nullptr; }
+    // The run's results flag, as its preferences hold it; none: the run has no preferences.
+    FPreferences* GetPreferences() override {
+        if (!resultsValid) return nullptr;
+        auto* preferences = new FPreferences;
+        preferences->resultsValid_ = *resultsValid;
+        return preferences;
+    }
     FEmission* GetEmission() override { return nullptr; }
     int16 GetUnits() const override { return 0; }
     const std::string& GetRunTitle() const override { return GetTitle(); }
     bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
     void ResumeTransaction() override {}
     void NotifyRunViews(int) override {}
+    const int16* resultsValid = nullptr;
 };
 
 class FakeTemplate : public TDocTemplate {
@@ -176,9 +185,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every part the shell starts has registered its commands, each recording that it ran.
+    // Every part the shell starts has registered its commands, each recording that it ran; the
+    // results tables as the tables register them, with their enabler.
     void InstallTargets() {
         FCommandRegistry& commands = app->Commands();
+        RegisterTableCommands(commands);
         auto record = [this](const char* name) {
             return [this, name](TWindow* parent, FRun& run) {
                 calls.push_back(name);
@@ -220,18 +231,13 @@ protected:
         commands.Register(kCmInputRoadways, record("roadway dialog"));
         commands.Register(kCmCalculateSoundLevels, record("calculate"),
                           [this](FRun&) { return !calculationRefused; });
-        // The result tables, with an enabler as theirs: the run has results.
-        for (uint32 id :
-             {kCmTableSoundLevels, kCmTableDiagnosisByBarrier, kCmTableDiagnosisByVehicle})
-            commands.Register(id, record("results table"), [this](FRun&) {
-                return runs->resultsValid == 1 || runs->resultsValid == 2;
-            });
         app->SetAcousticsEngineVersion("2.3");
     }
 
     // An open run with a receiver and a roadway.
     void OpenRun() {
         run = new FakeRun;
+        run->resultsValid = &runs->resultsValid;
         docs->Adopt(run);
         docs->SetCurrentDoc(run);
         runs->objects[FRunObjectKind::Receiver] = {{"Receiver1", {1}}};

@@ -15,8 +15,10 @@
 #include <sstream>
 
 #include "calcsnd/calcsnd.h"
+#include "calcsnd/cancelprogress.h"
 #include "nobject/commands.h"
 #include "nobject/prefer.h"
+#include "platform/core/progress.h"
 #include "platform/owl/clipboard.h"
 #include "resources/ids.h"
 #include "tables/sndrtbl.h"
@@ -220,6 +222,40 @@ TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {
         EXPECT_NE(line[line.size() - 2], ',') << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 12) << line;
     }
+}
+
+// A calculation cancelled after its first receiver keeps that receiver's results: the results
+// tables open from the menu, and the sound levels table shows the receiver calculated.
+TEST_F(SoundLevelsInProgram, ACancelledCalculationThatKeptResultsEnablesTheResultsTables) {
+    OpenRun(WriteRun("cancelled", StandardSampleRun()));
+    std::vector<std::string> lines;
+    ProgressDialogFactory factory;
+    factory.plain = [&lines](TWindow*, int16, int16, const std::string&) {
+        return std::make_unique<CancellingProgress>("Calculating R2 ...", &lines);
+    };
+    SetProgressDialogFactory(factory);
+    const uint32 results[] = {kCmTableSoundLevels, kCmTableDiagnosisByBarrier,
+                              kCmTableDiagnosisByVehicle};
+    for (uint32 id : results) EXPECT_FALSE(app_->IsCommandEnabled(id)) << "no results yet";
+    boxes_->QueueAnswer(IDYES);  // save the run first
+    EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
+    SetProgressDialogFactory({});
+    ASSERT_NE(std::find(lines.begin(), lines.end(), "Calculating R2 ..."), lines.end());
+    {
+        PtHolder<FPreferences> preferences(Doc()->GetPreferences());
+        ASSERT_TRUE(preferences);
+        EXPECT_EQ(preferences->resultsValid_, 1) << "results for part of the receivers";
+    }
+    for (uint32 id : results) EXPECT_TRUE(app_->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(app_->RouteCommand(kCmTableSoundLevels));
+    QApplication::processEvents();
+    FTableView* table = FindView<FTableView>();
+    ASSERT_NE(table, nullptr);
+    FRunTableCore& core = table->GetTable();
+    int receivers = 0;
+    for (int32 i = core.HeaderRows(); i < core.Rows().Count(); ++i)
+        receivers += core.Rows().At(i)->GetRowKind() == kRowData ? 1 : 0;
+    EXPECT_EQ(receivers, 1) << "R1 only";
 }
 
 TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {
