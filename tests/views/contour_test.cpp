@@ -436,6 +436,24 @@ TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_NE(boxes_->Boxes()[0].text.find("could not be written"), std::string::npos);
     EXPECT_TRUE(manager_->IsContourSetUnsaved());
+    // Written whole but not put in place, as when a directory of that name is there: told,
+    // unsaved, and no part-written file left behind.
+    for (bool withContents : {false, true}) {
+        const fs::path taken = runDir_ + (withContents ? "/full.nrc" : "/empty.nrc");
+        fs::create_directories(taken);
+        if (withContents) std::ofstream(taken / "inside") << "x";
+        boxes_->Clear();
+        files_ = {taken.string()};
+        manager_->SaveContourSet();
+        ASSERT_EQ(boxes_->Boxes().size(), 1u) << taken;
+        EXPECT_NE(boxes_->Boxes()[0].text.find("could not be written"), std::string::npos);
+        EXPECT_TRUE(manager_->IsContourSetUnsaved());
+        EXPECT_TRUE(fs::is_directory(taken));
+        for (const auto& entry : fs::directory_iterator(runDir_))
+            EXPECT_EQ(entry.path().filename().string().find(taken.filename().string() + "."),
+                      std::string::npos)
+                << entry.path();
+    }
 
     // Deleting a set that is not there is told.
     boxes_->Clear();
