@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
 #include "platform/core/types.h"
+#include "platform/db/ptobject.h"
 
 namespace vek {
 
@@ -17,6 +20,10 @@ public:
     virtual ~FDrawingData() = default;
     virtual void DefineLayers() = 0;
     virtual void BuildAll() = 0;
+    // Builds the entities of the objects with these ids again from what the run holds of them
+    // now: one the run no longer has loses its entities. False when this drawing data cannot;
+    // the run then builds a drawing data afresh.
+    virtual bool RebuildObjects(const std::vector<PtObjectId>& /*ids*/) { return false; }
 };
 
 using FDrawingDataMaker = std::function<std::unique_ptr<FDrawingData>(FZORDocument&, TWindow*)>;

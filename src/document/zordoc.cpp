@@ -1,5 +1,8 @@
 #include "document/zordoc.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "calcsnd/calcsnd.h"
 #include "nobject/vncodes.h"
 #include "platform/core/longop.h"
@@ -157,13 +160,24 @@ bool FZORDocument::UndoEdit(bool clear) {
     if (db->GetTransactionDepth() != 0) {
         AbortUndoableEdit(GetUndoOwner());
         if (db->GetTransactionDepth() > 1) NestingError();
+        std::vector<PtObjectId> edited = std::exchange(editedObjects_, {});
+        std::sort(edited.begin(), edited.end());
+        edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
         Notify<vnCheckObjects>();
-        BuildDrawingData();
+        // The aborted transaction reloaded the objects it touched: only those the edit drew
+        // anew need their entities again.
+        if (!drawingData_ || !drawingData_->RebuildObjects(edited)) BuildDrawingData();
     } else {
         SetDirty(false);
     }
     Notify<vnRevert>(clear);
     return true;
+}
+
+void FZORDocument::NoteEditedObject(PtObjectId id) {
+    // Run-time objects are not the run's: a rebuild never draws them.
+    if (!editOwner_ || id == kNoObject || IsRuntimeId(id)) return;
+    editedObjects_.push_back(id);
 }
 
 // --- undoable edits -------------------------------------------------------------------
@@ -204,6 +218,7 @@ bool FZORDocument::BeginUndoableEdit(TView* owner) {
         return false;
     }
     CommitUndoableEdit();
+    editedObjects_.clear();
     editOwner_ = owner;
     if (const int16 st = GetDatabase()->BeginTransaction(); st != PtOK) {
         ReportDBError(nullptr, st, kModule, __LINE__);
@@ -221,6 +236,7 @@ void FZORDocument::CommitUndoableEdit() {
         if (const int16 st = db->CommitTransaction(); st != PtOK)
             ReportDBError(nullptr, st, kModule, __LINE__);
     editOwner_ = nullptr;
+    editedObjects_.clear();
 }
 
 void FZORDocument::AbortUndoableEdit(TView* owner) {

@@ -59,7 +59,12 @@ public:
     void CommitUndoableEdit();
     void AbortUndoableEdit(TView* owner);
     TView* GetUndoOwner() const { return editOwner_; }
+    // Undo of the edit: what it changed goes back in the run, and the entities of the objects
+    // whose entities it changed are built again (all of them, when it cannot tell which).
     bool UndoEdit(bool clear);
+    // The drawing data tells of an object whose entities change, so that an Undo of the open
+    // edit builds those again; nothing is kept while no edit is open.
+    void NoteEditedObject(PtObjectId id);
 
     // The view whose input dialog holds unapplied changes (asked with code 37), or null.
     TView* QueryUnappliedChanges(bool ask, uint32 promptId, TView* exclude);
@@ -127,6 +132,9 @@ private:
     std::unique_ptr<FDrawingData> drawingData_;
     int16 nestingCount_ = 0;
     TView* editOwner_ = nullptr;
+    // The objects whose entities changed since the undoable edit began (an object as often as
+    // its entities changed).
+    std::vector<PtObjectId> editedObjects_;
 };
 
 template <class T>

@@ -113,6 +113,27 @@ void FKXData::BuildAll() {
     BuildAll(min, max);
 }
 
+bool FKXData::RebuildObjects(const std::vector<PtObjectId>& ids) {
+    if (!dataArea_ || !document_ || !document_->GetDatabase() || !ownsShared_) return false;
+    PtBase* db = document_->GetDatabase();
+    for (const PtObjectId id : ids) {
+        const auto* own = EntitiesOf(id);
+        if (!own) return false;
+        FScreenEntityList old(*own);
+        EraseEntities(old, 0);
+        PtObject* object = nullptr;
+        const int16 st = db->Load(id, object);
+        if (st == PtErrNotFound) continue;  // it came with the edit and went with it
+        if (st != PtOK) return false;
+        // An object the edit made stays in memory while held, but the run no longer has it.
+        if (object->IsStored() && !object->IsDeleted())
+            if (auto* polyline = dynamic_cast<FPolylineObject*>(object))
+                UpdateObject(polyline, KX_ADD, 1, 0);
+        object->Release();
+    }
+    return true;
+}
+
 void FKXData::DefineLineTypes() {
     DefineLineType(7.0, -3.0, "VEKDASH");
     DefineLineType(0.5, -0.5, "ABSDASH");
@@ -186,8 +207,14 @@ FScreenEntity* FKXData::NewEntity(FPolylineObject* object, const FPointOnDemand&
     }
 }
 
+bool FKXData::ShowsRunEntities() const {
+    const auto* run = document_ ? dynamic_cast<const FKXData*>(document_->GetDrawingData()) : nullptr;
+    return run && run->entities_ == entities_;
+}
+
 void FKXData::UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbsent, int16 draw) {
     if (!object || !dataArea_) return;
+    if (ShowsRunEntities()) document_->NoteEditedObject(object->GetId());
     if (uflag == KX_DELETE || uflag == KX_MODIFY) {
         FScreenEntityList old;
         FindEntitiesOfObject(old, FPolylineObjectOnDemand(object));
@@ -603,6 +630,20 @@ FKXDataParasite::FKXDataParasite(FEntityView* view, TWindow* owner, FKXData* hos
     min_ = host_->min_;
     max_ = host_->max_;
     ownsShared_ = false;
+    // The host's drawing lists are this one's from the start: an object changed through the
+    // parasite before its first paint changes what the host draws, not a list of its own.
+    ShareHostLists();
+}
+
+void FKXDataParasite::ShareHostLists() {
+    if (!host_ || !dataArea_ || !host_->GetDataArea()) return;
+    attitude_ = host_->attitude_;
+    if (dataArea_->blocks == host_->GetDataArea()->blocks) return;
+    KX_PURGE_BLOCK_LIST(dataArea_->blocks);
+    KX_PURGE_ENTITY_LIST(dataArea_->entities);
+    dataArea_->blocks = host_->GetDataArea()->blocks;
+    dataArea_->entities = host_->GetDataArea()->entities;
+    sharing_ = true;
 }
 
 FKXDataParasite::~FKXDataParasite() {
@@ -615,14 +656,7 @@ FKXDataParasite::~FKXDataParasite() {
 
 void FKXDataParasite::BuildAll(FKXPoint& min, FKXPoint& max) {
     if (!host_ || !dataArea_ || !host_->GetDataArea()) return;
-    attitude_ = host_->attitude_;
-    if (dataArea_->blocks != host_->GetDataArea()->blocks) {
-        KX_PURGE_BLOCK_LIST(dataArea_->blocks);
-        KX_PURGE_ENTITY_LIST(dataArea_->entities);
-        dataArea_->blocks = host_->GetDataArea()->blocks;
-        dataArea_->entities = host_->GetDataArea()->entities;
-        sharing_ = true;
-    }
+    ShareHostLists();
     if (min_) min = *min_;
     if (max_) max = *max_;
 }

@@ -38,6 +38,7 @@ public:
     // FDrawingData
     void DefineLayers() override;
     void BuildAll() override;
+    bool RebuildObjects(const std::vector<PtObjectId>& ids) override;
 
     virtual void BuildAll(FKXPoint& min, FKXPoint& max);
     // KX_ADD builds, KX_MODIFY rebuilds, KX_DELETE removes the entities of one object.
@@ -125,6 +126,9 @@ private:
     static bool KeyOf(const FScreenEntity& entity, std::string& key);
     // Takes the entity out of the lookups (not out of the list).
     void Unindex(FScreenEntity* entity);
+    // True when this drawing data shows the run's own entities (it is the run's, or a
+    // parasite of it).
+    bool ShowsRunEntities() const;
     // The object's entities by the index; null when there is none to ask.
     const std::vector<FScreenEntity*>* EntitiesOf(PtObjectId object) const;
     // Only-if-absent lookups of the host's list: entities by their identity.
@@ -160,6 +164,8 @@ public:
     FKXData* GetHost() const { return host_; }
 
 private:
+    // The data area takes the host's lists of entities and blocks in place of its own.
+    void ShareHostLists();
     FKXData* host_;
     bool sharing_ = false;  // the data area holds the host's lists
 };

@@ -176,7 +176,9 @@ void FSkewView::EvLButtonDown(uint32 keys, const TPoint& point) {
 }
 
 bool FSkewView::VnCheckObject() {
-    // The run's drawing data is made anew next: the cut line's entity goes with the old one.
+    // The run's drawing data may be made anew or kept with some objects built again: the cut
+    // line's entity leaves it now, and the revert that follows makes the line again.
+    if (planData_ && lineEntity_ && line_) planData_->UpdateObject(line_, KX_DELETE, 0, 0);
     lineEntity_ = nullptr;
     planData_ = nullptr;
     return FObjectView::VnCheckObject();

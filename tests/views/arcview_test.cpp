@@ -170,6 +170,10 @@ TEST_F(ProfileView, ClicksSetElevationsAndInsertPoints) {
     EXPECT_EQ(Doc()->GetUndoOwner(), view);
     EXPECT_TRUE(Doc()->UndoEdit(false));
     EXPECT_EQ(Points(view).size(), 4u);
+    // The plan's entities of the roadway are its four points' again.
+    auto* plan = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(DrawingOf(*plan), FreshDrawingOf(*Doc()));
     Grab(view);
     EXPECT_EQ(view->GetDrawingData()->Entities().size(), 3u);
     // Beside the roadway's stations: the box, and nothing changes.

@@ -497,6 +497,102 @@ TEST_F(EditCommands, ADeletedObjectStillHeldIsReportedAndTheCommandGoesOn) {
     }
 }
 
+// After an Undo the plan shows what a build from all the run's objects shows, whichever edit
+// was taken back, with other objects of every kind beside it.
+TEST_F(EditCommands, UndoLeavesTheDrawingAsABuildFromTheRevertedRun) {
+    SampleStudy study = Walls();
+    study.roadways.push_back({"R1", {{0, 400, 0}, {100, 400, 0}, {200, 400, 0}}});
+    study.roadways.push_back({"R2", {{200, 400, 0}, {300, 400, 0}, {400, 400, 0}}});
+    study.receivers.push_back({"Rcv", {50, 300, 5}});
+    study.outlines.push_back(
+        {kTypeGroundZone, "G", {{0, 500, 0}, {100, 500, 0}, {100, 600, 0}, {0, 600, 0}}});
+    const auto okDialog = [this](const char* count) {
+        WhenModalOpens<QWidget>([count](QWidget* dialog) {
+            if (count)
+                for (auto* e : dialog->findChildren<QLineEdit*>())
+                    if (e->isEnabled()) e->setText(count);
+            for (auto* b : dialog->findChildren<QAbstractButton*>())
+                if (b->text() == "OK") b->click();
+        });
+    };
+    struct Case {
+        const char* what;
+        uint32 command;
+        std::function<void(FPlanView*)> prepare;
+    };
+    const Case cases[] = {
+        {"add point", kCmAddPointInSegment,
+         [this](FPlanView* v) { Select<FBarrier>(v, {{"Long", 2}}); }},
+        {"subdivide", kCmSubdivideSegment,
+         [&](FPlanView* v) {
+             Select<FBarrier>(v, {{"Long", 1}});
+             okDialog("3");
+         }},
+        {"delete start point", kCmDeleteStartPoint,
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"Long", 1}});
+             boxes_->QueueAnswer(IDYES);
+         }},
+        {"delete end point", kCmDeleteEndPoint,
+         [this](FPlanView* v) {
+             Select<FRoadway>(v, {{"R2", 2}});
+             boxes_->QueueAnswer(IDYES);
+         }},
+        {"divide", kCmDivideObject, [this](FPlanView* v) { Select<FBarrier>(v, {{"Long", 2}}); }},
+        {"combine", kCmCombineObjects,
+         [&](FPlanView* v) {
+             Select<FRoadway>(v, {{"R1", 2}, {"R2", 1}});
+             okDialog(nullptr);
+         }},
+        {"delete two objects", kCmEditDelete,
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"W", 1}, {"Long", 3}});
+             boxes_->QueueAnswer(IDYES);
+             boxes_->QueueAnswer(IDYES);
+         }},
+        {"reverse a roadway", kCmReverseDirection,
+         [this](FPlanView* v) { Select<FRoadway>(v, {{"R1", 1}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FPlanView* view = Open(study, std::string("undo-drawing-") + std::to_string(c.command));
+        ASSERT_NE(view, nullptr);
+        const std::vector<std::string> before = DrawingOf(*view->GetDrawingData());
+        // A first edit, made permanent by the one after it, stays.
+        Select<FBarrier>(view, {{"W", 1}});
+        EXPECT_TRUE(Command(kCmAddPointInSegment));
+        ASSERT_EQ(Points<FBarrier>("W").size(), 3u);
+        const std::vector<std::string> firstEdit = DrawingOf(*view->GetDrawingData());
+        EXPECT_NE(firstEdit, before);
+        c.prepare(view);
+        EXPECT_TRUE(Command(c.command));
+        ASSERT_EQ(Doc()->GetUndoOwner(), view) << Texts().size();
+        auto* drawing = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_NE(DrawingOf(*drawing), firstEdit);
+        EXPECT_TRUE(Command(kCmEditUndo));
+        QApplication::processEvents();
+        EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
+        drawing = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(DrawingOf(*drawing), FreshDrawingOf(*Doc()));
+        EXPECT_EQ(DrawingOf(*drawing), firstEdit);
+        // An edit before the view paints again changes what the run draws, and the view
+        // paints the run's entities.
+        view = FindView<FPlanView>();
+        ASSERT_NE(view, nullptr);
+        Select<FBarrier>(view, {{"Long", 1}});
+        EXPECT_TRUE(Command(kCmAddPointInSegment));
+        EXPECT_EQ(Points<FBarrier>("Long").size(), 5u);
+        Picture(view);
+        EXPECT_EQ(DrawingOf(*drawing), FreshDrawingOf(*Doc()));
+        EXPECT_EQ(DrawingOf(*view->GetDrawingData()), DrawingOf(*drawing));
+        boxes_->Clear();
+        app_->GetDocManager()->CmFileClose();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(EditCommands, AQuestionToTheInputDialogsMakesTheEditPermanent) {
     FPlanView* view = Open(Walls());
     ASSERT_NE(view, nullptr);

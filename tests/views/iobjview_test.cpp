@@ -534,6 +534,9 @@ TEST_F(ObjectEntry, CtrlDragsOneVertexOrTheWholeSelectionAndUndoPutsThemBack) {
 
     // Undo takes the drag back, and with it the results' validity.
     EXPECT_TRUE(Doc()->UndoEdit(false));
+    auto* drawing = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(DrawingOf(*drawing), FreshDrawingOf(*Doc()));
     view = FindView<FPlanView>();
     Picture(view);
     FBarrier* barrier = Doc()->FindBarrierByName("Wall");

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
@@ -28,6 +31,50 @@ namespace vek::test {
 
 inline bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 inline bool IsBlack(QRgb c) { return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+// What a drawing data shows, in an order of its own: each screen entity by its kind, its
+// object and the places of its two points, and each entity of its drawing area by type,
+// layer, colour, extents and text.
+inline std::vector<std::string> DrawingOf(const FKXData& data) {
+    std::vector<std::string> out;
+    auto place = [](const FPointOnDemand& ref) {
+        FPoint* p = nullptr;
+        if (ref.IsEmpty() || ref.Get(p) != PtOK) return std::string("-");
+        const std::string text = std::to_string(ref.GetId()) + "@" + std::to_string(p->x_.Value()) +
+                                 "," + std::to_string(p->y_.Value()) + "," +
+                                 std::to_string(p->z_.Value());
+        p->Release();
+        return text;
+    };
+    for (const FScreenEntity* e : data.Entities())
+        out.push_back("screen " + std::to_string(e->GetEntityType()) + " of " +
+                      std::to_string(e->ObjectRef().GetId()) + ": " + place(e->FirstPointRef()) +
+                      " " + place(e->SecondPointRef()));
+    if (KX_DATA_AREA* area = data.GetDataArea(); area && area->entities)
+        for (const LL_LIST_ITEM* item = area->entities->head; item; item = item->next) {
+            const auto* e = static_cast<const KX_ENTITY*>(item->data);
+            if (!e) continue;
+            const KX_RECT_3D& x = e->extents;
+            std::string line = "drawn " + std::to_string(e->type) + " on " +
+                               (e->layer ? e->layer : "") + " colour " +
+                               std::to_string(e->colour);
+            for (double v : {x.xmin, x.ymin, x.zmin, x.xmax, x.ymax, x.zmax})
+                line += " " + std::to_string(v);
+            if (e->type == KX_TEXT && e->data)
+                if (const char* text = static_cast<const KX_TEXT_ENT*>(e->data)->text) line += text;
+            out.push_back(line);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The run's drawing as a build from all its objects makes it.
+inline std::vector<std::string> FreshDrawingOf(FZORDocument& run) {
+    FKXData fresh(&run, nullptr);
+    fresh.DefineLayers();
+    fresh.BuildAll();
+    return DrawingOf(fresh);
+}
 
 class ProgramViews : public DocumentTest {
 protected:
