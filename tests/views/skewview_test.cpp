@@ -222,6 +222,27 @@ TEST_F(SkewViews, ARevertBuildsTheSectionAgainWithOneCutLine) {
     EXPECT_GT(DarkOnAxis(plan, 102, 104), 0);
 }
 
+// An Undo in the plan that builds only the edited wall again leaves the one cut line.
+TEST_F(SkewViews, AnUndoInThePlanKeepsOneCutLine) {
+    FPlanView* plan = OpenPlan();
+    ASSERT_NE(plan, nullptr);
+    DrawLine(plan, kCmNewSkewView, -3, 0, 106, 0);
+    ASSERT_NE(FindView<FSkewView>(), nullptr);
+    ASSERT_EQ(CutLineEntities(), 1);
+    FScreenEntityList walls;
+    plan->GetDrawingData()->FindEntitiesOfType(walls, kEntityBarrier);
+    ASSERT_FALSE(walls.empty());
+    plan->ReplaceSelection({walls.front()});
+    plan->CmAddPoint();
+    ASSERT_EQ(Doc()->GetUndoOwner(), plan);
+    plan->CmUndo();
+    QApplication::processEvents();
+    EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
+    EXPECT_EQ(CutLineEntities(), 1);
+    EXPECT_EQ(LineObjects(), 1);
+    EXPECT_GT(DarkOnAxis(plan, 102, 104), 0);
+}
+
 TEST_F(SkewViews, LinesThatCrossNothingVisible) {
     FPlanView* plan = OpenPlan();
     ASSERT_NE(plan, nullptr);
