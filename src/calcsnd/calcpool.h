@@ -185,13 +185,18 @@ public:
     // order: a complete job that read the carry and started from another than
     // storedCarry is calculated again from it, and the carry the kept outcome
     // leaves becomes storedCarry. Nullopt once stopping.
-    std::optional<Outcome> WaitFor(long job, bool exactCarry,
-                                   const std::function<bool(const std::string&)>& poll) {
+    // accept, with exactCarry, may refuse an outcome for another reason than
+    // the carry: it then revises the job's input, and the job is calculated
+    // again from storedCarry too. It runs with the pool's lock held.
+    std::optional<Outcome> WaitFor(
+        long job, bool exactCarry, const std::function<bool(const std::string&)>& poll,
+        const std::function<bool(const Outcome&, Input&)>& accept = nullptr) {
         std::unique_lock lock(mutex);
         for (;;) {
             Job& j = jobs[job];
             if (j.outcome) {
-                if (exactCarry && Guessed(*j.outcome)) {
+                if (exactCarry &&
+                    (Guessed(*j.outcome) || (accept && !accept(*j.outcome, j.input)))) {
                     Retry(job);
                     lock.unlock();
                     changed.notify_all();
@@ -226,6 +231,15 @@ public:
             if (!jobs[job].outcome && !stopping_)
                 changed.wait_for(lock, std::chrono::milliseconds(50));
         }
+    }
+
+    // On the owning thread: the jobs from first to last (not included) that
+    // are not yet handed out never will be.
+    void Drop(long first, long last) {
+        std::lock_guard lock(mutex);
+        queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                   [&](long job) { return job >= first && job < last; }),
+                    queue.end());
     }
 
     // On the owning thread, for an outcome taken with WaitFor(job, false) that

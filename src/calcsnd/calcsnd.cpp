@@ -295,10 +295,18 @@ struct FPerturbationOutcome {
     PtObjectId barrier = kNoObject, point = kNoObject;
     PtObjectId secondBarrier = kNoObject, secondPoint = kNoObject;
     std::vector<float32> levels;
+
+    // The same barrier point, or the same two in either order.
+    bool SamePoints(const FPerturbationOutcome& other) const {
+        if (pair != other.pair) return false;
+        if (!pair) return point == other.point;
+        return (point == other.point && secondPoint == other.secondPoint) ||
+               (point == other.secondPoint && secondPoint == other.point);
+    }
 };
 
-// What the calculation of one receiver hands to the thread that stores it.
-struct FReceiverOutcome : FCarriedOutcome {
+// What one receiver's calculation hands to step 9, which stores it.
+struct FReceiverOutcome {
     // Complete: results to store. Discarded: stopped by Cancel, nothing to
     // store. Failed: a database failure (shown) ends the calculation.
     // StoreFailed: a result could not be kept (shown); the calculation ends
@@ -311,19 +319,119 @@ struct FReceiverOutcome : FCarriedOutcome {
     std::vector<FPerturbationOutcome> perturbations;
     std::string emission;  // the emission diagnostics of the receiver
     int debugFlushes = 0;
-
-    bool Complete() const { return kind == Kind::Complete; }
 };
 
-// A receiver to calculate: the receiver and the point it stands at.
-struct FReceiverJob {
+// The sums of a receiver's results, as a segment's energies name them.
+enum : int { kNoBarrierSum = 0, kInputHeightSum = 1, kUnperturbedSum = 2, kVehicleSum = 3 };
+
+float32& SumOf(FReceiverOutcome& out, int sum) {
+    if (sum == kNoBarrierSum) return out.noBarrierEnergy;
+    if (sum == kInputHeightSum) return out.inputHeightEnergy;
+    if (sum == kUnperturbedSum) return out.unperturbedEnergy;
+    return out.vehicleEnergy[sum - kVehicleSum];
+}
+
+// One segment of a receiver to calculate: the receiver, the point it stands
+// at, the segment's place in the receiver's list of falling free-field
+// energy, and the perturbation results of the receiver's segments before it
+// as far as they are known (without their levels): a pair found stored is
+// calculated in the order of its points.
+struct FSegmentJob {
     PtObjectId receiver = kNoObject, point = kNoObject;
+    std::size_t segment = 0;
+    std::vector<FPerturbationOutcome> known;
 };
 
-using FLevelPool = FReceiverPool<FReceiverJob, FReceiverOutcome>;
+// The perturbation combinations of one wedge: the selected barrier points
+// in the order the combinations took them, whether the engine selected them
+// the other way round, whether some combination gave a level, and each
+// combination's energy.
+struct FWedgeLevels {
+    FPerturbationOutcome result;
+    bool swapped = false;
+    bool valid = false;
+};
+
+// What a worker hands back for one segment. The receiver's sums are taken
+// back as the energies added, in their order, so that adding them to the
+// other segments' in the segments' order gives the receiver's sums bit for
+// bit; so are the wedges' perturbation levels.
+struct FSegmentOutcome : FCarriedOutcome {
+    FReceiverOutcome::Kind kind = FReceiverOutcome::Kind::Complete;
+    bool calcBreakCancelled = false;
+    bool present = false;  // the list has a segment at the job's place
+    // The energy of the receiver's list, the segment's and the next one's.
+    float32 total = 0, energy = 0, nextEnergy = 0;
+    bool hasNext = false;
+    float32 sum1k = 0;     // the attenuated energy the early stop counts
+    bool problem = false;  // a wedge gave no level: the receiver ends with it
+    std::vector<std::pair<int, double>> sums;
+    std::vector<FWedgeLevels> wedges;
+    std::string emission;
+    int debugFlushes = 0;
+
+    bool Complete() const { return kind == FReceiverOutcome::Kind::Complete; }
+};
+
+using FLevelPool = FReceiverPool<FSegmentJob, FSegmentOutcome>;
+
+// An object of the run by id, of the class asked for; the caller releases it.
+template <class T>
+int16 LoadAs(PtBase* db, PtObjectId id, T*& out) {
+    out = nullptr;
+    if (id == kNoObject) return PtOK;
+    PtObject* object = nullptr;
+    if (const int16 st = db->Load(id, object); st != PtOK) return st;
+    out = dynamic_cast<T*>(object);
+    if (!out) {
+        object->Release();
+        return PtErrWrongClass;
+    }
+    return PtOK;
+}
+
+// A perturbation result of the outcome's barriers and points, made in the
+// database; null after a failure (shown).
+FPerturbVectorResult* MakePerturbationResult(PtBase* db, const FPerturbationOutcome& p,
+                                             TWindow* window) {
+    FBarrier *barrier = nullptr, *secondBarrier = nullptr;
+    FBarrierPoint *point = nullptr, *secondPoint = nullptr;
+    int16 st = LoadAs(db, p.barrier, barrier);
+    PtHolder<FBarrier> barrierHeld(barrier);
+    if (st == PtOK) st = LoadAs(db, p.point, point);
+    PtHolder<FBarrierPoint> pointHeld(point);
+    if (st == PtOK) st = LoadAs(db, p.secondBarrier, secondBarrier);
+    PtHolder<FBarrier> secondBarrierHeld(secondBarrier);
+    if (st == PtOK) st = LoadAs(db, p.secondPoint, secondPoint);
+    PtHolder<FBarrierPoint> secondPointHeld(secondPoint);
+    FPerturbVectorResult* made = nullptr;
+    if (st == PtOK) {
+        made = p.pair ? new FPerturbMatrixResult(barrier, point, secondBarrier, secondPoint)
+                      : new FPerturbVectorResult(barrier, point);
+        for (const float32 level : p.levels) made->levels.Append(level);
+        st = made->Assign(db);
+    }
+    if (st != PtOK) {
+        ReportDBError(window, st, kModule, __LINE__);
+        if (made) made->Release();
+        return nullptr;
+    }
+    return made;
+}
+
+// The ids of a perturbation result's barriers and points, in its own order.
+FPerturbationOutcome PerturbationOf(FPerturbVectorResult* r) {
+    FPerturbationOutcome p;
+    p.pair = dynamic_cast<FPerturbMatrixResult*>(r) != nullptr;
+    p.barrier = r->barrier.GetId();
+    p.point = r->barrierPoint.GetId();
+    if (const PtOnDemand<FBarrier>* b = r->GetSecondBarrier()) p.secondBarrier = b->GetId();
+    if (const PtOnDemand<FBarrierPoint>* q = r->GetSecondPoint()) p.secondPoint = q->GetId();
+    return p;
+}
 
 // One worker: its own copy of the run, lists, engine, noise manager and
-// calculation context, calculating whole receivers.
+// calculation context, calculating one segment of a receiver at a time.
 class FSoundLevelWorker : public FReceiverWorker<FLevelPool> {
 public:
     using FReceiverWorker::FReceiverWorker;
@@ -332,15 +440,21 @@ public:
     bool SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace);
     // On the owning thread once the worker has ended: the engine first.
     void End();
+    // The segments of every receiver's list.
+    std::size_t SegmentCount() const { return energies_ ? energies_->GetEntries().size() : 0; }
 
 protected:
     ZORAcousticTriangle& Engine() override { return *engine_; }
-    void Calculate(const FReceiverJob& job, FReceiverOutcome& out) override;
+    void Calculate(const FSegmentJob& job, FSegmentOutcome& out) override;
 
 private:
-    FReceiverOutcome::Kind CalculateReceiver(FReceiver* receiver, FPoint* receiverPoint,
-                                             FReceiverOutcome& out);
+    // The job's receiver, its zones and its list of segments, kept for the
+    // jobs of the same receiver that follow.
+    FReceiverOutcome::Kind TakeReceiver(const FSegmentJob& job);
+    // Steps 7 and 8 for the current segment of the list.
+    FReceiverOutcome::Kind CalculateSegment(const FSegmentJob& job, FSegmentOutcome& out);
     bool Stopped() { return StopRequested() || Context().calcBreakCancelled; }
+    void LetReceiverGo();
 
     TWindow* window_ = nullptr;
     PtBase* db_ = nullptr;
@@ -352,6 +466,12 @@ private:
     std::optional<FNoiseManager> noise_;
     bool emission_ = false;
     std::ostringstream emit_;
+    PtObjectId receiverId_ = kNoObject;
+    PtHolder<FReceiver> receiver_;
+    PtHolder<FPoint> point_;
+    PtHolder<FTreeZone> treeZone_;
+    PtHolder<FGroundZone> groundZone_;
+    int16 treeStatus_ = 0, groundStatus_ = 0;
 };
 
 bool FSoundLevelWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace) {
@@ -375,8 +495,17 @@ bool FSoundLevelWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostr
     return true;
 }
 
+void FSoundLevelWorker::LetReceiverGo() {
+    receiverId_ = kNoObject;
+    treeZone_.reset();
+    groundZone_.reset();
+    point_.reset();
+    receiver_.reset();
+}
+
 void FSoundLevelWorker::End() {
     engine_.reset();
+    LetReceiverGo();
     if (noise_) noise_->Reset();
     if (energies_) energies_->Clear();
     packages_.reset();
@@ -387,33 +516,68 @@ void FSoundLevelWorker::End() {
     CloseCopy();
 }
 
-void FSoundLevelWorker::Calculate(const FReceiverJob& job, FReceiverOutcome& out) {
-    Context().calcBreakCancelled = false;
-    PtObject* receiverObject = nullptr;
-    PtObject* pointObject = nullptr;
-    int16 st = db_->Load(job.receiver, receiverObject);
-    PtHolder<PtObject> receiverHeld(receiverObject);
-    if (st == PtOK) st = db_->Load(job.point, pointObject);
-    PtHolder<PtObject> pointHeld(pointObject);
-    auto* receiver = dynamic_cast<FReceiver*>(receiverObject);
-    auto* point = dynamic_cast<FPoint*>(pointObject);
+FReceiverOutcome::Kind FSoundLevelWorker::TakeReceiver(const FSegmentJob& job) {
+    using Kind = FReceiverOutcome::Kind;
+    if (job.receiver == receiverId_) return Kind::Complete;
+    LetReceiverGo();
+    FReceiver* receiver = nullptr;
+    FPoint* point = nullptr;
+    int16 st = LoadAs(db_, job.receiver, receiver);
+    receiver_.reset(receiver);
+    if (st == PtOK) st = LoadAs(db_, job.point, point);
+    point_.reset(point);
     if (st == PtOK && (!receiver || !point)) st = PtErrWrongClass;
     if (st != PtOK) {
         ReportDBError(window_, st, kModule, __LINE__);
-        out.kind = FReceiverOutcome::Kind::Failed;
-        return;
+        return Kind::Failed;
     }
+    FTreeZoneAllSet treeZones(db_);
+    FGroundZoneAllSet groundZones(db_);
+    if (treeZones.GetNum() > 0) {
+        Status("Scanning tree zones");
+        FindTreeZoneAt(treeZones, point, treeStatus_, treeZone_);
+    }
+    if (groundZones.GetNum() > 0) {
+        Status("Scanning ground zones");
+        FindGroundZoneAt(groundZones, point, groundStatus_, groundZone_);
+    }
+    Status(strings_->Load(26004));
+    if (const int16 s = energies_->Compute(receiver); IsListStatusError(s)) {
+        ReportDBError(window_, s, kModule, __LINE__);
+        return Kind::Failed;
+    }
+    receiverId_ = job.receiver;
+    return Kind::Complete;
+}
+
+void FSoundLevelWorker::Calculate(const FSegmentJob& job, FSegmentOutcome& out) {
+    using Kind = FReceiverOutcome::Kind;
+    Context().calcBreakCancelled = false;
     emit_.str("");
-    out.kind = CalculateReceiver(receiver, point, out);
+    out.kind = TakeReceiver(job);
+    if (out.kind != Kind::Complete) return;
+    FFreeEnergyList& energies = *energies_;
+    const FFreeEnergyEntries& entries = energies.GetEntries();
+    out.total = energies.GetTotal();
+    if (job.segment >= entries.size()) return;
+    energies.First();
+    for (std::size_t k = 0; k < job.segment; ++k) energies.Advance();
+    if (energies.GetStatus() != PtOK || !energies.GetCurrent()) return;
+    out.present = true;
+    out.energy = entries[job.segment]->energy_;
+    out.hasNext = job.segment + 1 < entries.size();
+    if (out.hasNext) out.nextEnergy = entries[job.segment + 1]->energy_;
+    out.kind = CalculateSegment(job, out);
     out.emission = emit_.str();
     out.calcBreakCancelled = Context().calcBreakCancelled;
 }
 
-// Steps 7 and 8 for one receiver, and what step 9 stores.
-FReceiverOutcome::Kind FSoundLevelWorker::CalculateReceiver(FReceiver* receiver,
-                                                            FPoint* receiverPoint,
-                                                            FReceiverOutcome& out) {
+// Steps 7 and 8 for one segment of a receiver, and what step 9 stores of it.
+FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& job,
+                                                           FSegmentOutcome& out) {
     using Kind = FReceiverOutcome::Kind;
+    FReceiver* receiver = receiver_.get();
+    FPoint* receiverPoint = point_.get();
     FFreeEnergyList& energies = *energies_;
     FLegList& legs = *legs_;
     FIntersectPackageList& packages = *packages_;
@@ -422,214 +586,172 @@ FReceiverOutcome::Kind FSoundLevelWorker::CalculateReceiver(FReceiver* receiver,
     bool stopReceiver = false, discard = false;
 
     PertMan pertMan;
-    FTreeZoneAllSet treeZones(db_);
-    FGroundZoneAllSet groundZones(db_);
-    PtHolder<FTreeZone> treeZone;
-    PtHolder<FGroundZone> groundZone;
-    int16 treeStatus = 0, groundStatus = 0;
-    if (treeZones.GetNum() > 0) {
-        Status("Scanning tree zones");
-        FindTreeZoneAt(treeZones, receiverPoint, treeStatus, treeZone);
-    }
-    if (groundZones.GetNum() > 0) {
-        Status("Scanning ground zones");
-        FindGroundZoneAt(groundZones, receiverPoint, groundStatus, groundZone);
-    }
-    Status(strings_->Load(26004));
-    if (const int16 st = energies.Compute(receiver); IsListStatusError(st)) {
-        ReportDBError(window_, st, kModule, __LINE__);
-        return Kind::Failed;
-    }
     auto results = std::make_unique<FReceiverResults>();
-    // Perturbation results made for this receiver stay in memory, held
-    // here, until the receiver's results are handed over.
+    // Perturbation results of the receiver's segments before this one, and
+    // those made for this one, stay in memory, held here.
     std::vector<PtHolder<FPerturbVectorResult>> newPerturbations;
-    energies.First();
-
-    // Step 7: the segments, in order of falling free-field energy.
-    for (; energies.GetStatus() == PtOK && energies.GetCurrent();) {
-        FSegment* segment = energies.GetCurrentSegment();
-        float32 segmentSum1k = 0;
-        const double adjustment = GetRoadAdjustment(receiver, segment);
-        const float32 factor =
-            adjustment == 0 ? 1.0f
-                            : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
-        segment->AddToNoiseManager(&noise);
-        noise.receiverFactor_ = factor;
-        if (emit) {
-            *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ','
-                  << receiverPoint->y_.Value() << ',' << receiverPoint->z_.Value() << ",\""
-                  << receiver->name_.str() << "\"\n";
-            noise.WriteEmissionBlock(emit);
-        }
-        std::string segmentName;
-        int segmentNumber = 0;
-        SegmentLabel(segment, segmentName, segmentNumber);
-        Status(strings_->Load(26005));
-        DeleteRunTimeObjects(db_);
-        legs.Build(receiver, segment, groundZone.get(), groundStatus, treeZone.get(), treeStatus);
-        legs.First();
-
-        for (; legs.GetStatus() == PtOK;) {
-            {
-                std::ostringstream line;
-                line << "Subdividing elementals, seg " << segmentNumber << " of \n     "
-                     << segmentName;
-                Status(Cut(line.str(), 120));
-            }
-            packages.Build(receiver, segment, &legs);
-            int16 continuation = 0;
-            packages.First();
-
-            // Step 8: the wedges between consecutive packages.
-            for (; packages.GetStatus() == PtOK;) {
-                FIntersectPackage* current = packages.GetCurrent();
-                FIntersectPackage* next = packages.GetNext();
-                ComputeIntersectHeights(current ? &current->intersects : nullptr);
-                ComputeIntersectHeights(next ? &next->intersects : nullptr);
-                const float32 f1 = packages.CurrentFraction();
-                const float32 f2 = packages.NextFraction();
-                noise.ComputeEmissions(f1, f2);
-                noise.geometryFactor_ =
-                    static_cast<float32>(SegmentPortionFactor(*segment, *receiverPoint, f1, f2));
-                if (emit) {
-                    *emit << "\"Subdivision " << legs.GetLegIndex() << '.'
-                          << packages.GetPackageIndex() << "\"," << f1 << ',' << f2 << '\n';
-                    noise.WriteGeometryBlock(emit);
-                    *emit << '\n';
-                }
-                packages.MarkPerturbableBarriers();
-                const float32 angle = packages.SubtendedAngle(*receiverPoint);
-                engine_->UseLegs(current, next, angle, noise.GetStackFlag(), continuation);
-                continuation = 1;
-                FBarrierPoint* selected[3] = {};
-                if (FPoint* const* chosen = engine_->SelectPerturbableBarriers())
-                    for (int i = 0; i < 2 && chosen[i]; ++i)
-                        selected[i] = dynamic_cast<FBarrierPoint*>(chosen[i]);
-                pertMan.Setup(selected, current->intersects);
-                FPerturbVectorResult* perturb = pertMan.GetResult(results.get());
-                const bool perturbKnown = perturb && perturb->IsAssigned();
-                if (perturbKnown) perturb->levels.Seek(0, PtSTART);
-                const bool noneSelected = !selected[0];
-                bool anyValid = false;
-                float32 minimum1k = 0;
-
-                for (int16 combination = 0; pertMan.More(); ++combination) {
-                    {
-                        std::ostringstream line;
-                        line << "Evaluating segment " << segmentNumber << " - "
-                             << legs.GetLegIndex() << '.' << packages.GetPackageIndex() << '.'
-                             << pertMan.GetCounter() << " (" << pertMan.GetCombinations()
-                             << ") \n     " << segmentName;
-                        Status(Cut(line.str(), 120));
-                        if (StopRequested()) break;
-                        pertMan.ApplySteps(current->intersects);
-                        if (next) pertMan.ApplySteps(next->intersects);
-                        engine_->SetSelectedPerturbableBarriers();
-                        noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
-                    }
-                    if (emit) noise.WriteAttenuationBlock(emit);
-                    double total = noise.TotalEnergy();
-                    if (total > kMaxEnergy) total = kMaxEnergy;
-                    const float32 t = static_cast<float32>(total);
-                    if (t >= 0) {
-                        const float32 e1k =
-                            static_cast<float32>(std::min<double>(noise.BandEnergy(), kMaxEnergy));
-                        if (!anyValid || e1k < minimum1k) minimum1k = e1k;
-                        anyValid = true;
-                    }
-                    const float32 c = t < 0 ? 0.0f : t;
-                    if (pertMan.GetCounter() == 0) AddClamped(results->noBarrierEnergy_, c);
-                    if (pertMan.IsBaseCombination()) {
-                        for (int16 type = 0; type < kVehicleTypes; ++type)
-                            AddClamped(results->vehicleEnergy_[type],
-                                       std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
-                        AddClamped(results->inputHeightEnergy_, c);
-                        if (noneSelected) AddClamped(results->unperturbedEnergy_, c);
-                    }
-                    if (perturb) {
-                        if (perturbKnown) {
-                            float32 level = 0;
-                            if (perturb->levels.Get(level) == PtOK) {
-                                AddOrInvalidate(level, t);
-                                perturb->levels.Set(level);
-                            }
-                            perturb->levels.Seek(1, PtCURRENT);
-                        } else {
-                            perturb->levels.Append(t);
-                        }
-                    }
-                    pertMan.Advance();
-                }
-
-                if (Stopped()) {
-                    discard = stopReceiver = true;
-                    break;
-                }
-                if (anyValid) {
-                    AddClamped(segmentSum1k, minimum1k);
-                    if (perturb && !perturb->IsAssigned()) {
-                        int16 st = perturb->Assign(db_);
-                        if (st == PtOK) st = results->perturbResults.Append(perturb);
-                        if (st != PtOK) {
-                            ReportDBError(window_, st, kModule, __LINE__);
-                            return Kind::StoreFailed;
-                        }
-                        perturb->Hold();
-                        newPerturbations.emplace_back(perturb);
-                    }
-                    ++out.debugFlushes;
-                    packages.Next();
-                } else {
-                    results->problem_ = 1;
-                    stopReceiver = true;
-                    break;
-                }
-            }
-            if (IsListStatusError(packages.GetStatus())) {
-                ReportListFailure(window_, packages.GetStatus(), __LINE__);
-                return Kind::Failed;
-            }
-            packages.Clear();
-            if (Stopped() || stopReceiver) break;
-            legs.Next();
-        }
-        if (IsListStatusError(legs.GetStatus())) {
-            ReportListFailure(window_, legs.GetStatus(), __LINE__);
-            return Kind::Failed;
-        }
-        legs.Clear();
-        if (Stopped() || stopReceiver) break;
-        energies.Next(segmentSum1k);
-    }
-
-    if (IsListStatusError(energies.GetStatus())) {
-        ReportDBError(window_, energies.GetStatus(), kModule, __LINE__);
-        return Kind::Failed;
-    }
-    if (discard || Stopped()) return Kind::Discarded;
-    out.problem = results->problem_;
-    out.noBarrierEnergy = results->noBarrierEnergy_;
-    out.inputHeightEnergy = results->inputHeightEnergy_;
-    out.unperturbedEnergy = results->unperturbedEnergy_;
-    std::memcpy(out.vehicleEnergy, results->vehicleEnergy_, sizeof out.vehicleEnergy);
-    auto& list = results->perturbResults;
-    for (long i = 0; i < list.GetNum(); ++i) {
-        FPerturbVectorResult* r = nullptr;
-        if (const int16 st = list.Get(r, i, PtSTART); st != PtOK) {
+    for (const FPerturbationOutcome& known : job.known) {
+        FPerturbVectorResult* made = MakePerturbationResult(db_, known, window_);
+        if (!made) return Kind::StoreFailed;
+        newPerturbations.emplace_back(made);
+        if (const int16 st = results->perturbResults.Append(made); st != PtOK) {
             ReportDBError(window_, st, kModule, __LINE__);
             return Kind::StoreFailed;
         }
-        FPerturbationOutcome p;
-        p.pair = dynamic_cast<FPerturbMatrixResult*>(r) != nullptr;
-        p.barrier = r->barrier.GetId();
-        p.point = r->barrierPoint.GetId();
-        if (const PtOnDemand<FBarrier>* b = r->GetSecondBarrier()) p.secondBarrier = b->GetId();
-        if (const PtOnDemand<FBarrierPoint>* q = r->GetSecondPoint()) p.secondPoint = q->GetId();
-        p.levels = r->levels.Values();
-        out.perturbations.push_back(std::move(p));
-        list.Unget(r);
     }
+
+    // Step 7: the segment.
+    FSegment* segment = energies.GetCurrentSegment();
+    float32 segmentSum1k = 0;
+    const double adjustment = GetRoadAdjustment(receiver, segment);
+    const float32 factor =
+        adjustment == 0 ? 1.0f : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
+    segment->AddToNoiseManager(&noise);
+    noise.receiverFactor_ = factor;
+    if (emit) {
+        *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ',' << receiverPoint->y_.Value()
+              << ',' << receiverPoint->z_.Value() << ",\"" << receiver->name_.str() << "\"\n";
+        noise.WriteEmissionBlock(emit);
+    }
+    std::string segmentName;
+    int segmentNumber = 0;
+    SegmentLabel(segment, segmentName, segmentNumber);
+    Status(strings_->Load(26005));
+    DeleteRunTimeObjects(db_);
+    legs.Build(receiver, segment, groundZone_.get(), groundStatus_, treeZone_.get(), treeStatus_);
+    legs.First();
+
+    for (; legs.GetStatus() == PtOK;) {
+        {
+            std::ostringstream line;
+            line << "Subdividing elementals, seg " << segmentNumber << " of \n     " << segmentName;
+            Status(Cut(line.str(), 120));
+        }
+        packages.Build(receiver, segment, &legs);
+        int16 continuation = 0;
+        packages.First();
+
+        // Step 8: the wedges between consecutive packages.
+        for (; packages.GetStatus() == PtOK;) {
+            FIntersectPackage* current = packages.GetCurrent();
+            FIntersectPackage* next = packages.GetNext();
+            ComputeIntersectHeights(current ? &current->intersects : nullptr);
+            ComputeIntersectHeights(next ? &next->intersects : nullptr);
+            const float32 f1 = packages.CurrentFraction();
+            const float32 f2 = packages.NextFraction();
+            noise.ComputeEmissions(f1, f2);
+            noise.geometryFactor_ =
+                static_cast<float32>(SegmentPortionFactor(*segment, *receiverPoint, f1, f2));
+            if (emit) {
+                *emit << "\"Subdivision " << legs.GetLegIndex() << '.' << packages.GetPackageIndex()
+                      << "\"," << f1 << ',' << f2 << '\n';
+                noise.WriteGeometryBlock(emit);
+                *emit << '\n';
+            }
+            packages.MarkPerturbableBarriers();
+            const float32 angle = packages.SubtendedAngle(*receiverPoint);
+            engine_->UseLegs(current, next, angle, noise.GetStackFlag(), continuation);
+            continuation = 1;
+            FBarrierPoint* selected[3] = {};
+            if (FPoint* const* chosen = engine_->SelectPerturbableBarriers())
+                for (int i = 0; i < 2 && chosen[i]; ++i)
+                    selected[i] = dynamic_cast<FBarrierPoint*>(chosen[i]);
+            pertMan.Setup(selected, current->intersects);
+            FPerturbVectorResult* perturb = pertMan.GetResult(results.get());
+            const bool perturbKnown = perturb && perturb->IsAssigned();
+            if (perturbKnown) perturb->levels.Seek(0, PtSTART);
+            FWedgeLevels* wedge = nullptr;
+            if (perturb) {
+                wedge = &out.wedges.emplace_back();
+                wedge->result = PerturbationOf(perturb);
+                wedge->swapped = selected[0] && wedge->result.point != selected[0]->GetId();
+            }
+            const bool noneSelected = !selected[0];
+            bool anyValid = false;
+            float32 minimum1k = 0;
+
+            for (int16 combination = 0; pertMan.More(); ++combination) {
+                {
+                    std::ostringstream line;
+                    line << "Evaluating segment " << segmentNumber << " - " << legs.GetLegIndex()
+                         << '.' << packages.GetPackageIndex() << '.' << pertMan.GetCounter() << " ("
+                         << pertMan.GetCombinations() << ") \n     " << segmentName;
+                    Status(Cut(line.str(), 120));
+                    if (StopRequested()) break;
+                    pertMan.ApplySteps(current->intersects);
+                    if (next) pertMan.ApplySteps(next->intersects);
+                    engine_->SetSelectedPerturbableBarriers();
+                    noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
+                }
+                if (emit) noise.WriteAttenuationBlock(emit);
+                double total = noise.TotalEnergy();
+                if (total > kMaxEnergy) total = kMaxEnergy;
+                const float32 t = static_cast<float32>(total);
+                if (t >= 0) {
+                    const float32 e1k =
+                        static_cast<float32>(std::min<double>(noise.BandEnergy(), kMaxEnergy));
+                    if (!anyValid || e1k < minimum1k) minimum1k = e1k;
+                    anyValid = true;
+                }
+                const float32 c = t < 0 ? 0.0f : t;
+                if (pertMan.GetCounter() == 0) out.sums.emplace_back(kNoBarrierSum, c);
+                if (pertMan.IsBaseCombination()) {
+                    for (int16 type = 0; type < kVehicleTypes; ++type)
+                        out.sums.emplace_back(
+                            kVehicleSum + type,
+                            std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
+                    out.sums.emplace_back(kInputHeightSum, c);
+                    if (noneSelected) out.sums.emplace_back(kUnperturbedSum, c);
+                }
+                if (perturb) {
+                    wedge->result.levels.push_back(t);
+                    // The segment's own results find the pairs it made in
+                    // their own order, as the receiver's do.
+                    if (!perturbKnown) perturb->levels.Append(t);
+                }
+                pertMan.Advance();
+            }
+
+            if (Stopped()) {
+                discard = stopReceiver = true;
+                break;
+            }
+            if (wedge) wedge->valid = anyValid;
+            if (anyValid) {
+                AddClamped(segmentSum1k, minimum1k);
+                if (perturb && !perturb->IsAssigned()) {
+                    int16 st = perturb->Assign(db_);
+                    if (st == PtOK) st = results->perturbResults.Append(perturb);
+                    if (st != PtOK) {
+                        ReportDBError(window_, st, kModule, __LINE__);
+                        return Kind::StoreFailed;
+                    }
+                    perturb->Hold();
+                    newPerturbations.emplace_back(perturb);
+                }
+                ++out.debugFlushes;
+                packages.Next();
+            } else {
+                out.problem = true;
+                stopReceiver = true;
+                break;
+            }
+        }
+        if (IsListStatusError(packages.GetStatus())) {
+            ReportListFailure(window_, packages.GetStatus(), __LINE__);
+            return Kind::Failed;
+        }
+        packages.Clear();
+        if (Stopped() || stopReceiver) break;
+        legs.Next();
+    }
+    if (IsListStatusError(legs.GetStatus())) {
+        ReportListFailure(window_, legs.GetStatus(), __LINE__);
+        return Kind::Failed;
+    }
+    legs.Clear();
+    if (discard || Stopped()) return Kind::Discarded;
+    out.sum1k = segmentSum1k;
     return Kind::Complete;
 }
 
@@ -656,12 +778,23 @@ public:
 
 private:
     enum class Outcome { Next, Stop, Failed, StoreFailed };
-    // The receiver's outcome once its worker is done with it, showing its
-    // boxes and polling the dialog meanwhile; false after a Cancel.
-    bool WaitFor(long job, FReceiverOutcome& out);
+    // A receiver of the run in its order.
+    struct Entry {
+        PtObjectId receiver = kNoObject, point = kNoObject;
+        bool first = false;      // the receiver's first point: a step of the dialog
+        bool calculate = false;  // it needs results
+        long job = -1;           // the job of its first segment
+    };
+    // The receiver's outcome from its segments, as their workers hand them
+    // back, showing their boxes and polling the dialog meanwhile: their sums
+    // added and their perturbation levels merged in the segments' order, and
+    // the early stop applied in that order (segments calculated past it are
+    // dropped). False after a Cancel.
+    bool Assemble(const Entry& entry, FReceiverOutcome& out);
     // Step 9: store the receiver's results whole.
     Outcome Store(FReceiver* receiver, FReceiverOutcome& outcome);
-    void StartWorkers();
+    // Workers enough for the receivers' segments.
+    void StartWorkers(long receivers);
     // The workers stop at their next poll; their receivers not yet complete
     // are left without results.
     void Cancel() { pool_.Cancel(); }
@@ -676,8 +809,48 @@ private:
     std::ostream* vertical_ = nullptr;
     FLevelPool pool_;
     std::vector<std::unique_ptr<FSoundLevelWorker>> workers_;
+    std::size_t segments_ = 0;  // of every receiver's list
     int32 counter_ = -1;
 };
+
+// The segment's perturbation levels into the receiver's: added to a result
+// of the same points, or a new result when some combination gave a level.
+void MergeLevels(FReceiverOutcome& out, const FWedgeLevels& wedge) {
+    auto found =
+        std::find_if(out.perturbations.begin(), out.perturbations.end(),
+                     [&](const FPerturbationOutcome& p) { return p.SamePoints(wedge.result); });
+    if (found != out.perturbations.end()) {
+        for (std::size_t i = 0; i < found->levels.size() && i < wedge.result.levels.size(); ++i)
+            AddOrInvalidate(found->levels[i], wedge.result.levels[i]);
+    } else if (wedge.valid) {
+        out.perturbations.push_back(wedge.result);
+    }
+}
+
+// Whether the segment took each pair of barrier points in the order of the
+// receiver's result of that pair so far (its own order when it has none):
+// the combinations follow that order. When not, the job is given the
+// receiver's results, to be calculated again.
+bool TakenInOrder(const FReceiverOutcome& out, const FSegmentOutcome& segment, FSegmentJob& job) {
+    std::vector<const FPerturbationOutcome*> made;
+    auto stored = [&](const FPerturbationOutcome& r) -> const FPerturbationOutcome* {
+        for (const FPerturbationOutcome& p : out.perturbations)
+            if (p.SamePoints(r)) return &p;
+        for (const FPerturbationOutcome* p : made)
+            if (p->SamePoints(r)) return p;
+        return nullptr;
+    };
+    for (const FWedgeLevels& wedge : segment.wedges) {
+        const FPerturbationOutcome* before = stored(wedge.result);
+        if (before ? before->point != wedge.result.point : wedge.swapped) {
+            job.known = out.perturbations;
+            for (FPerturbationOutcome& known : job.known) known.levels.clear();
+            return false;
+        }
+        if (!before && wedge.valid) made.push_back(&wedge.result);
+    }
+    return true;
+}
 
 bool FReceiverCalculation::SetUp() {
     if (GetDiagnosticsHorizontal() != 0) debug_ = std::make_unique<debugstream>(run_);
@@ -693,15 +866,17 @@ bool FReceiverCalculation::SetUp() {
     return true;
 }
 
-void FReceiverCalculation::StartWorkers() {
+void FReceiverCalculation::StartWorkers(long receivers) {
     // Every worker's engine is made here, one after the other: the tables all
     // engines read are built as the first is made.
-    // One trace file cannot take the lines of several engines at once.
-    const int n = vertical_ ? 1 : CalculationWorkerCount(static_cast<long>(pool_.jobs.size()));
     PtHolder<FPreferences> preferences(run_->GetPreferences());
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0, n = 1; i < n; ++i) {
         auto worker = std::make_unique<FSoundLevelWorker>(pool_, i);
         if (!worker->SetUp(op_, preferences.get(), vertical_)) break;
+        // One trace file cannot take the lines of several engines at once.
+        if (i == 0 && !vertical_)
+            n = CalculationWorkerCount(
+                receivers * static_cast<long>(std::max<std::size_t>(1, worker->SegmentCount())));
         workers_.push_back(std::move(worker));
     }
     // Each worker calculates in a context of its own, as the engines left it.
@@ -710,12 +885,8 @@ void FReceiverCalculation::StartWorkers() {
 
 std::optional<int16> FReceiverCalculation::CalculateReceivers() {
     // Step 6: the receivers in their order, and those that need results.
-    struct Entry {
-        PtObjectId receiver;
-        bool first;  // the receiver's first point: a step of the dialog
-        long job;    // -1: nothing to calculate
-    };
     std::vector<Entry> entries;
+    long toCalculate = 0;
     {
         GASPntIter receivers(new FReceiverAllSet(db_));
         int16 walk = receivers.First();
@@ -731,10 +902,14 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
         for (; walk == PtOK; walk = receivers.Next()) {
             auto* receiver = dynamic_cast<FReceiver*>(receivers.GetObject());
             FPoint* point = receivers.GetPoint();
-            Entry entry{receiver ? receiver->GetId() : kNoObject, receivers.Flag() == 1, -1};
+            Entry entry;
+            entry.receiver = receiver ? receiver->GetId() : kNoObject;
+            entry.first = receivers.Flag() == 1;
             if (receiver && point && receiver->results_.IsEmpty() &&
                 queued.insert(entry.receiver).second) {
-                entry.job = pool_.Add(FReceiverJob{entry.receiver, point->GetId()});
+                entry.point = point->GetId();
+                entry.calculate = true;
+                ++toCalculate;
             }
             entries.push_back(entry);
         }
@@ -749,9 +924,18 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
     progress_.EnableCancel(true);
     progress_.Show();
 
-    if (!pool_.jobs.empty()) {
-        StartWorkers();
+    if (toCalculate > 0) {
+        StartWorkers(toCalculate);
         if (workers_.empty()) return std::nullopt;  // told
+        // Every segment of every receiver, in the receivers' order: a few
+        // receivers keep every worker busy.
+        segments_ = workers_.front()->SegmentCount();
+        for (Entry& entry : entries) {
+            if (!entry.calculate) continue;
+            entry.job = static_cast<long>(pool_.jobs.size());
+            for (std::size_t k = 0; k < segments_; ++k)
+                pool_.Add(FSegmentJob{entry.receiver, entry.point, k, {}});
+        }
         pool_.Start(workers_);
     }
 
@@ -778,9 +962,9 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
             stopped = true;
             break;
         }
-        if (entry.job < 0 || !receiver) continue;
+        if (!entry.calculate || !receiver) continue;
         FReceiverOutcome outcome;
-        if (!WaitFor(entry.job, outcome)) {
+        if (!Assemble(entry, outcome)) {
             stopped = true;
             break;
         }
@@ -799,17 +983,44 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
     return flag;
 }
 
-bool FReceiverCalculation::WaitFor(long job, FReceiverOutcome& out) {
-    std::optional<FReceiverOutcome> done =
-        pool_.WaitFor(job, true, [this](const std::string& status) {
-            if (!status.empty()) progress_.SetLine2Text(status);
-            return progress_.StepAndPoll(
-                       static_cast<int16>(std::min<int32>(std::max(counter_, 0), INT16_MAX)), 1,
-                       false) != kProgressCancel &&
-                   !op_.Cancelled();
-        });
-    if (!done) return false;
-    out = std::move(*done);
+bool FReceiverCalculation::Assemble(const Entry& entry, FReceiverOutcome& out) {
+    using Kind = FReceiverOutcome::Kind;
+    const auto poll = [this](const std::string& status) {
+        if (!status.empty()) progress_.SetLine2Text(status);
+        return progress_.StepAndPoll(
+                   static_cast<int16>(std::min<int32>(std::max(counter_, 0), INT16_MAX)), 1,
+                   false) != kProgressCancel &&
+               !op_.Cancelled();
+    };
+    const auto inOrder = [&out](const FSegmentOutcome& segment, FSegmentJob& job) {
+        return TakenInOrder(out, segment, job);
+    };
+    const long last = entry.job + static_cast<long>(segments_);
+    FEnergyStop stop;
+    long job = entry.job;
+    for (; job < last; ++job) {
+        std::optional<FSegmentOutcome> segment = pool_.WaitFor(job, true, poll, inOrder);
+        if (!segment) return false;
+        out.emission += segment->emission;
+        if (segment->calcBreakCancelled) out.calcBreakCancelled = true;
+        if (segment->kind != Kind::Complete) {
+            out.kind = segment->kind;
+            break;
+        }
+        if (!segment->present) break;
+        if (job == entry.job) stop.First(segment->total, segment->energy);
+        out.debugFlushes += segment->debugFlushes;
+        for (const auto& [sum, energy] : segment->sums) AddClamped(SumOf(out, sum), energy);
+        for (const FWedgeLevels& wedge : segment->wedges) MergeLevels(out, wedge);
+        if (segment->problem) {
+            out.problem = 1;
+            break;
+        }
+        if (!stop.Next(segment->sum1k) || !segment->hasNext) break;
+        stop.Take(segment->nextEnergy);
+    }
+    // The segments past the end are never calculated, or dropped.
+    pool_.Drop(job + 1, last);
     return true;
 }
 
@@ -829,18 +1040,6 @@ FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
     if (outcome.kind == Kind::StoreFailed) return Outcome::StoreFailed;
     if (outcome.kind == Kind::Discarded || pool_.Stopping()) return Outcome::Stop;
 
-    auto load = [this](PtObjectId id, auto*& out) -> int16 {
-        out = nullptr;
-        if (id == kNoObject) return PtOK;
-        PtObject* object = nullptr;
-        if (const int16 st = db_->Load(id, object); st != PtOK) return st;
-        out = dynamic_cast<std::remove_reference_t<decltype(*out)>*>(object);
-        if (!out) {
-            object->Release();
-            return PtErrWrongClass;
-        }
-        return PtOK;
-    };
     auto results = std::make_unique<FReceiverResults>();
     results->problem_ = outcome.problem;
     results->noBarrierEnergy_ = outcome.noBarrierEnergy;
@@ -850,26 +1049,10 @@ FReceiverCalculation::Outcome FReceiverCalculation::Store(FReceiver* receiver,
     // Held until the receiver's results are stored with them.
     std::vector<PtHolder<FPerturbVectorResult>> perturbations;
     for (const FPerturbationOutcome& p : outcome.perturbations) {
-        FBarrier *barrier = nullptr, *secondBarrier = nullptr;
-        FBarrierPoint *point = nullptr, *secondPoint = nullptr;
-        int16 st = load(p.barrier, barrier);
-        PtHolder<FBarrier> barrierHeld(barrier);
-        if (st == PtOK) st = load(p.point, point);
-        PtHolder<FBarrierPoint> pointHeld(point);
-        if (st == PtOK) st = load(p.secondBarrier, secondBarrier);
-        PtHolder<FBarrier> secondBarrierHeld(secondBarrier);
-        if (st == PtOK) st = load(p.secondPoint, secondPoint);
-        PtHolder<FBarrierPoint> secondPointHeld(secondPoint);
-        FPerturbVectorResult* made = nullptr;
-        if (st == PtOK) {
-            made = p.pair ? new FPerturbMatrixResult(barrier, point, secondBarrier, secondPoint)
-                          : new FPerturbVectorResult(barrier, point);
-            for (const float32 level : p.levels) made->levels.Append(level);
-            st = made->Assign(db_);
-            if (st == PtOK) st = results->perturbResults.Append(made);
-            perturbations.emplace_back(made);  // the hold of new
-        }
-        if (st != PtOK) {
+        FPerturbVectorResult* made = MakePerturbationResult(db_, p, window_);
+        if (!made) return Outcome::StoreFailed;
+        perturbations.emplace_back(made);  // the hold of new
+        if (const int16 st = results->perturbResults.Append(made); st != PtOK) {
             ReportDBError(window_, st, kModule, __LINE__);
             return Outcome::StoreFailed;
         }

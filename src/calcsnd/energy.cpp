@@ -311,20 +311,18 @@ void FFreeEnergyList::TakeAt(std::size_t index) {
 }
 
 void FFreeEnergyList::First() {
-    accumulated_ = 0;
-    remaining_ = total_;
     TakeAt(0);
-    if (FFreeEnergy* first = GetCurrent()) remaining_ = total_ - first->energy_;
+    FFreeEnergy* first = GetCurrent();
+    stop_.First(total_, first ? first->energy_ : 0.0f);
 }
 
 void FFreeEnergyList::Next(float32 x) {
-    accumulated_ += x;
-    if (remaining_ * 10 < accumulated_) {
+    if (!stop_.Next(x)) {
         if (status_ == PtOK) status_ = kEndOfSet;
         return;
     }
     Advance();
-    if (FFreeEnergy* next = GetCurrent()) remaining_ -= next->energy_;
+    if (FFreeEnergy* next = GetCurrent()) stop_.Take(next->energy_);
 }
 
 void FFreeEnergyList::Advance() {

@@ -95,6 +95,31 @@ using FFreeEnergyEntries = std::vector<PtHolder<FFreeEnergy>>;
 // database error box. The entries stay in memory.
 void DeleteFreeEnergyObjects(FFreeEnergyEntries& entries);
 
+// The test that ends a receiver's walk down its segments, ranked by falling
+// free-field energy: the walk ends once the segments left, even unattenuated,
+// come to less than a tenth of the attenuated energy found.
+class FEnergyStop {
+public:
+    // At the first segment: all but its energy is left.
+    void First(float32 total, float32 firstEnergy) {
+        accumulated_ = 0;
+        remaining_ = total - firstEnergy;
+    }
+    // Adds x, found for the current segment; false when the walk ends with it.
+    bool Next(float32 x) {
+        accumulated_ += x;
+        return !(remaining_ * 10 < accumulated_);
+    }
+    // The walk takes the next segment.
+    void Take(float32 energy) { remaining_ -= energy; }
+    float32 GetRemaining() const { return remaining_; }
+    float32 GetAccumulated() const { return accumulated_; }
+
+private:
+    float32 remaining_ = 0;
+    float32 accumulated_ = 0;
+};
+
 class FFreeEnergyList {
 public:
     // Builds one entry per road segment of every roadway of the run, with the
@@ -128,8 +153,8 @@ public:
     }
     int16 GetTrafficEntryType() const { return trafficEntryType_; }
     float32 GetTotal() const { return total_; }
-    float32 GetRemaining() const { return remaining_; }
-    float32 GetAccumulated() const { return accumulated_; }
+    float32 GetRemaining() const { return stop_.GetRemaining(); }
+    float32 GetAccumulated() const { return stop_.GetAccumulated(); }
     const FFreeEnergyEntries& GetEntries() const { return entries_; }
 
 private:
@@ -143,8 +168,7 @@ private:
     FFreeEnergyEntries entries_;
     std::size_t current_ = static_cast<std::size_t>(-1);  // none
     float32 total_ = 0;
-    float32 remaining_ = 0;
-    float32 accumulated_ = 0;
+    FEnergyStop stop_;
     int16 status_ = 0;
 };
 
