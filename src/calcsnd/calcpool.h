@@ -185,18 +185,19 @@ public:
     // order: a complete job that read the carry and started from another than
     // storedCarry is calculated again from it, and the carry the kept outcome
     // leaves becomes storedCarry. Nullopt once stopping.
-    // accept, with exactCarry, may refuse an outcome for another reason than
-    // the carry: it then revises the job's input, and the job is calculated
-    // again from storedCarry too. It runs with the pool's lock held.
-    std::optional<Outcome> WaitFor(
-        long job, bool exactCarry, const std::function<bool(const std::string&)>& poll,
-        const std::function<bool(const Outcome&, Input&)>& accept = nullptr) {
+    // accept, with exactCarry, sees the outcome first: it may trim it (and
+    // the carry it leaves), or refuse it for another reason than the carry,
+    // revising the job's input, and the job is calculated again from
+    // storedCarry too. It runs with the pool's lock held.
+    std::optional<Outcome> WaitFor(long job, bool exactCarry,
+                                   const std::function<bool(const std::string&)>& poll,
+                                   const std::function<bool(Outcome&, Input&)>& accept = nullptr) {
         std::unique_lock lock(mutex);
         for (;;) {
             Job& j = jobs[job];
             if (j.outcome) {
                 if (exactCarry &&
-                    (Guessed(*j.outcome) || (accept && !accept(*j.outcome, j.input)))) {
+                    ((accept && !accept(*j.outcome, j.input)) || Guessed(*j.outcome))) {
                     Retry(job);
                     lock.unlock();
                     changed.notify_all();

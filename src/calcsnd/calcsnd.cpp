@@ -338,7 +338,7 @@ float32& SumOf(FReceiverOutcome& out, int sum) {
 // calculated in the order of its points.
 struct FSegmentJob {
     PtObjectId receiver = kNoObject, point = kNoObject;
-    std::size_t segment = 0;
+    std::size_t segment = 0, count = 1;  // consecutive segments, from that place on
     std::vector<FPerturbationOutcome> known;
 };
 
@@ -352,16 +352,15 @@ struct FWedgeLevels {
     bool valid = false;
 };
 
-// What a worker hands back for one segment. The receiver's sums are taken
-// back as the energies added, in their order, so that adding them to the
-// other segments' in the segments' order gives the receiver's sums bit for
-// bit; so are the wedges' perturbation levels.
-struct FSegmentOutcome : FCarriedOutcome {
+// What a worker found for one segment. The receiver's sums are taken back as
+// the energies added, in their order, so that adding them to the other
+// segments' in the segments' order gives the receiver's sums bit for bit; so
+// are the wedges' perturbation levels.
+struct FSegmentPart {
     FReceiverOutcome::Kind kind = FReceiverOutcome::Kind::Complete;
-    bool calcBreakCancelled = false;
-    bool present = false;  // the list has a segment at the job's place
-    // The energy of the receiver's list, the segment's and the next one's.
-    float32 total = 0, energy = 0, nextEnergy = 0;
+    bool present = false;  // the list has a segment at this place
+    // The energy of the segment and of the next one.
+    float32 energy = 0, nextEnergy = 0;
     bool hasNext = false;
     float32 sum1k = 0;     // the attenuated energy the early stop counts
     bool problem = false;  // a wedge gave no level: the receiver ends with it
@@ -369,8 +368,20 @@ struct FSegmentOutcome : FCarriedOutcome {
     std::vector<FWedgeLevels> wedges;
     std::string emission;
     int debugFlushes = 0;
+    ZORAcousticTriangle::Carry carry;  // as the engine left it after the segment
+};
 
-    bool Complete() const { return kind == FReceiverOutcome::Kind::Complete; }
+// What a worker hands back for a job's segments, up to the first that ended
+// the receiver's calculation. Its carry is that after the last segment the
+// receiver keeps.
+struct FSegmentOutcome : FCarriedOutcome {
+    bool calcBreakCancelled = false;
+    float32 total = 0;  // the energy of the receiver's list
+    std::vector<FSegmentPart> parts;
+
+    bool Complete() const {
+        return parts.empty() || parts.back().kind == FReceiverOutcome::Kind::Complete;
+    }
 };
 
 using FLevelPool = FReceiverPool<FSegmentJob, FSegmentOutcome>;
@@ -452,7 +463,7 @@ private:
     // jobs of the same receiver that follow.
     FReceiverOutcome::Kind TakeReceiver(const FSegmentJob& job);
     // Steps 7 and 8 for the current segment of the list.
-    FReceiverOutcome::Kind CalculateSegment(const FSegmentJob& job, FSegmentOutcome& out);
+    FReceiverOutcome::Kind CalculateSegment(const FSegmentJob& job, FSegmentPart& out);
     bool Stopped() { return StopRequested() || Context().calcBreakCancelled; }
     void LetReceiverGo();
 
@@ -553,28 +564,37 @@ FReceiverOutcome::Kind FSoundLevelWorker::TakeReceiver(const FSegmentJob& job) {
 void FSoundLevelWorker::Calculate(const FSegmentJob& job, FSegmentOutcome& out) {
     using Kind = FReceiverOutcome::Kind;
     Context().calcBreakCancelled = false;
-    emit_.str("");
-    out.kind = TakeReceiver(job);
-    if (out.kind != Kind::Complete) return;
+    const Kind taken = TakeReceiver(job);
+    if (taken != Kind::Complete) {
+        out.parts.emplace_back().kind = taken;
+        return;
+    }
     FFreeEnergyList& energies = *energies_;
     const FFreeEnergyEntries& entries = energies.GetEntries();
     out.total = energies.GetTotal();
     if (job.segment >= entries.size()) return;
     energies.First();
     for (std::size_t k = 0; k < job.segment; ++k) energies.Advance();
-    if (energies.GetStatus() != PtOK || !energies.GetCurrent()) return;
-    out.present = true;
-    out.energy = entries[job.segment]->energy_;
-    out.hasNext = job.segment + 1 < entries.size();
-    if (out.hasNext) out.nextEnergy = entries[job.segment + 1]->energy_;
-    out.kind = CalculateSegment(job, out);
-    out.emission = emit_.str();
+    for (std::size_t k = job.segment; k < job.segment + job.count && k < entries.size(); ++k) {
+        if (k > job.segment) energies.Advance();
+        if (energies.GetStatus() != PtOK || !energies.GetCurrent()) break;
+        FSegmentPart& part = out.parts.emplace_back();
+        part.present = true;
+        part.energy = entries[k]->energy_;
+        part.hasNext = k + 1 < entries.size();
+        if (part.hasNext) part.nextEnergy = entries[k + 1]->energy_;
+        emit_.str("");
+        part.kind = CalculateSegment(job, part);
+        part.emission = emit_.str();
+        part.carry = engine_->GetCarry();
+        if (part.kind != Kind::Complete || part.problem) break;
+    }
     out.calcBreakCancelled = Context().calcBreakCancelled;
 }
 
 // Steps 7 and 8 for one segment of a receiver, and what step 9 stores of it.
 FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& job,
-                                                           FSegmentOutcome& out) {
+                                                           FSegmentPart& out) {
     using Kind = FReceiverOutcome::Kind;
     FReceiver* receiver = receiver_.get();
     FPoint* receiverPoint = point_.get();
@@ -810,6 +830,8 @@ private:
     FLevelPool pool_;
     std::vector<std::unique_ptr<FSoundLevelWorker>> workers_;
     std::size_t segments_ = 0;  // of every receiver's list
+    std::size_t chunk_ = 1;     // consecutive segments a job calculates
+    long jobsPerReceiver_ = 0;
     int32 counter_ = -1;
 };
 
@@ -840,16 +862,37 @@ bool TakenInOrder(const FReceiverOutcome& out, const FSegmentOutcome& segment, F
             if (p->SamePoints(r)) return p;
         return nullptr;
     };
-    for (const FWedgeLevels& wedge : segment.wedges) {
-        const FPerturbationOutcome* before = stored(wedge.result);
-        if (before ? before->point != wedge.result.point : wedge.swapped) {
-            job.known = out.perturbations;
-            for (FPerturbationOutcome& known : job.known) known.levels.clear();
-            return false;
+    for (const FSegmentPart& part : segment.parts) {
+        for (const FWedgeLevels& wedge : part.wedges) {
+            const FPerturbationOutcome* before = stored(wedge.result);
+            if (before ? before->point != wedge.result.point : wedge.swapped) {
+                job.known = out.perturbations;
+                for (FPerturbationOutcome& known : job.known) known.levels.clear();
+                return false;
+            }
+            if (!before && wedge.valid) made.push_back(&wedge.result);
         }
-        if (!before && wedge.valid) made.push_back(&wedge.result);
     }
     return true;
+}
+
+// Whether the receiver's calculation ends with the segment: a failure, a
+// wedge without a level, the early stop or the end of the list. started:
+// the stop has had the receiver's first segment.
+bool EndsReceiver(const FSegmentPart& part, float32 total, FEnergyStop& stop, bool& started) {
+    if (part.kind != FReceiverOutcome::Kind::Complete || part.problem) return true;
+    if (!started) stop.First(total, part.energy);
+    started = true;
+    if (!stop.Next(part.sum1k) || !part.hasNext) return true;
+    stop.Take(part.nextEnergy);
+    return false;
+}
+
+// The job's segments up to the one that ends the receiver's calculation.
+std::size_t KeptParts(const FSegmentOutcome& segment, FEnergyStop stop, bool started) {
+    for (std::size_t i = 0; i < segment.parts.size(); ++i)
+        if (EndsReceiver(segment.parts[i], segment.total, stop, started)) return i + 1;
+    return segment.parts.size();
 }
 
 bool FReceiverCalculation::SetUp() {
@@ -929,12 +972,23 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
         if (workers_.empty()) return std::nullopt;  // told
         // Every segment of every receiver, in the receivers' order: a few
         // receivers keep every worker busy.
+        // Consecutive segments of a receiver share rays that the engine
+        // calculates once, and segments past a receiver's early stop are
+        // calculated for nothing: a job takes whole receivers while there
+        // are receivers enough to keep every worker busy, and otherwise as
+        // many consecutive segments as make some three jobs a worker.
         segments_ = workers_.front()->SegmentCount();
+        const std::size_t workers = workers_.size();
+        chunk_ = std::max<std::size_t>(segments_, 1);
+        if (static_cast<std::size_t>(toCalculate) < 2 * workers)
+            chunk_ = std::clamp<std::size_t>(
+                segments_ * static_cast<std::size_t>(toCalculate) / (3 * workers), 1, chunk_);
+        jobsPerReceiver_ = static_cast<long>((segments_ + chunk_ - 1) / chunk_);
         for (Entry& entry : entries) {
             if (!entry.calculate) continue;
             entry.job = static_cast<long>(pool_.jobs.size());
-            for (std::size_t k = 0; k < segments_; ++k)
-                pool_.Add(FSegmentJob{entry.receiver, entry.point, k, {}});
+            for (std::size_t k = 0; k < segments_; k += chunk_)
+                pool_.Add(FSegmentJob{entry.receiver, entry.point, k, chunk_, {}});
         }
         pool_.Start(workers_);
     }
@@ -984,7 +1038,6 @@ std::optional<int16> FReceiverCalculation::CalculateReceivers() {
 }
 
 bool FReceiverCalculation::Assemble(const Entry& entry, FReceiverOutcome& out) {
-    using Kind = FReceiverOutcome::Kind;
     const auto poll = [this](const std::string& status) {
         if (!status.empty()) progress_.SetLine2Text(status);
         return progress_.StepAndPoll(
@@ -992,35 +1045,43 @@ bool FReceiverCalculation::Assemble(const Entry& entry, FReceiverOutcome& out) {
                    false) != kProgressCancel &&
                !op_.Cancelled();
     };
-    const auto inOrder = [&out](const FSegmentOutcome& segment, FSegmentJob& job) {
+    FEnergyStop stop;
+    bool started = false;
+    // A job's segments past the end of the receiver's calculation are
+    // dropped, and their carry with them.
+    const auto keep = [&](FSegmentOutcome& segment, FSegmentJob& job) {
+        segment.parts.resize(KeptParts(segment, stop, started));
+        if (!segment.parts.empty()) segment.carry = segment.parts.back().carry;
         return TakenInOrder(out, segment, job);
     };
-    const long last = entry.job + static_cast<long>(segments_);
-    FEnergyStop stop;
+    const long last = entry.job + jobsPerReceiver_;
     long job = entry.job;
-    for (; job < last; ++job) {
-        std::optional<FSegmentOutcome> segment = pool_.WaitFor(job, true, poll, inOrder);
+    bool ended = false;
+    for (; job < last && !ended; ++job) {
+        std::optional<FSegmentOutcome> segment = pool_.WaitFor(job, true, poll, keep);
         if (!segment) return false;
-        out.emission += segment->emission;
         if (segment->calcBreakCancelled) out.calcBreakCancelled = true;
-        if (segment->kind != Kind::Complete) {
-            out.kind = segment->kind;
-            break;
+        const std::size_t first = static_cast<std::size_t>(job - entry.job) * chunk_;
+        ended = segment->parts.size() < std::min(chunk_, segments_ - first);
+        for (const FSegmentPart& part : segment->parts) {
+            out.emission += part.emission;
+            if (part.kind != FReceiverOutcome::Kind::Complete) {
+                out.kind = part.kind;
+                ended = true;
+                break;
+            }
+            out.debugFlushes += part.debugFlushes;
+            for (const auto& [sum, energy] : part.sums) AddClamped(SumOf(out, sum), energy);
+            for (const FWedgeLevels& wedge : part.wedges) MergeLevels(out, wedge);
+            if (part.problem) out.problem = 1;
+            if (EndsReceiver(part, segment->total, stop, started)) {
+                ended = true;
+                break;
+            }
         }
-        if (!segment->present) break;
-        if (job == entry.job) stop.First(segment->total, segment->energy);
-        out.debugFlushes += segment->debugFlushes;
-        for (const auto& [sum, energy] : segment->sums) AddClamped(SumOf(out, sum), energy);
-        for (const FWedgeLevels& wedge : segment->wedges) MergeLevels(out, wedge);
-        if (segment->problem) {
-            out.problem = 1;
-            break;
-        }
-        if (!stop.Next(segment->sum1k) || !segment->hasNext) break;
-        stop.Take(segment->nextEnergy);
     }
     // The segments past the end are never calculated, or dropped.
-    pool_.Drop(job + 1, last);
+    pool_.Drop(job, last);
     return true;
 }
 
