@@ -213,7 +213,8 @@ bool FParallelBarrierView::VnParallelDesignDeleted(const ParallelDesignNotificat
 
 bool FParallelBarrierView::VnRevert(bool) {
     selection_.clear();
-    if (!design_ || !design_->IsStored()) {
+    // A design never remembered has no remembered state to go back to.
+    if (!design_ || !design_->IsStored() || neverRemembered_) {
         SetDirty(0, 0);
         return true;
     }
@@ -260,7 +261,13 @@ bool FParallelBarrierView::VnCommit(bool) {
     }
     run.MarkChanged(false, true);
     SetDirty(0, 0);
+    neverRemembered_ = 0;
     return true;
+}
+
+void FParallelBarrierView::MarkUnremembered() {
+    neverRemembered_ = 1;
+    SetDirty(1, 1);
 }
 
 // ---- commands ------------------------------------------------------------------------------
@@ -318,7 +325,7 @@ void FParallelBarrierView::CmRememberAs() {
     if (dialog.Execute() != IDOK || dialog.accepted != 1) return;
     // A design never stored (also one from the plan's cut line, named by its counter) is
     // renamed: a copy would leave the members already stored for it without their design.
-    if (design_->name_.str() == kNeverRemembered || !design_->IsStored()) {
+    if (design_->name_.str() == kNeverRemembered || !design_->IsStored() || neverRemembered_) {
         design_->name_ = dialog.name.c_str();
     } else {
         auto* copy = new TLDesign(*design_);
@@ -452,10 +459,10 @@ void InstallParallelBarrierViews() {
     });
     // The plan's Open Parallel Barrier Design and its new design from a cut line open here.
     FPlanViewTargets targets = PlanViewTargets();
-    targets.showParallelDesign = [](FZORDocument& run, TLDesign* design) {
+    targets.showParallelDesign = [](FZORDocument& run, TLDesign* design, bool unremembered) {
         FZORView* view = ShowParallelBarrierView(run, design);
-        // A design never stored (the plan's new one from a cut line) is all unremembered.
-        if (view && !design->IsStored()) view->SetDirty(1, 1);
+        auto* shown = dynamic_cast<FParallelBarrierView*>(view);
+        if (shown && (unremembered || !design->IsStored())) shown->MarkUnremembered();
         return view != nullptr;
     };
     SetPlanViewTargets(std::move(targets));

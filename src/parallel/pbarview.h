@@ -28,6 +28,9 @@ public:
 
     // Only the view's flag: the run is marked changed when the design is remembered.
     void SetDirty(int16 dirty, int16 warn) override;
+    // The design has never been remembered as a whole (a new one from the plan's cut line, whose
+    // members were stored as they were made): the view is dirty, and Remember As renames it.
+    void MarkUnremembered();
     // A roadway takes its height from the cross section under it; analysis locations are
     // placed one click after another.
     int16 AddInputPoint(const FPoint& point) override;
@@ -65,6 +68,7 @@ public:
 
 private:
     void ShowSelectionIn(FSegContDialog* dialog, int16 entityType);
+    int16 neverRemembered_ = 0;  // 1 until the design is first remembered
     // Starts the mouse entry of a new member of the type code, or ends it for the same type.
     void NewMemberByMouse(int16 typeCode);
     // The payload's member of the design handed to the drawing data.

@@ -74,6 +74,7 @@ public:
     const FSortedSkewPoint& operator[](std::size_t i) const { return *points_[i]; }
     void RemoveFirst() { points_.erase(points_.begin()); }
     void RemoveLast() { points_.pop_back(); }
+    void RemoveAt(std::size_t i) { points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(i)); }
     void Flush() { points_.clear(); }
 
 private:

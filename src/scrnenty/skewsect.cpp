@@ -1,6 +1,8 @@
 #include "scrnenty/skewsect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kxcad/kxutil.h"
 #include "nobject/prefer.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr const char* kModule = "PLANVIEW";
 // The height of a source above the pavement where the roadway is crossed.
 constexpr float32 kSourceHeight = 0.1f;
+// The width along the section of a building row, a tree zone, and a wall standing inside it.
+constexpr float32 kStructureWidth = 1.0f;
 
 // A point of the line that no design came to hold: out of the run again.
 void Discard(FPoint* point) {
@@ -56,6 +60,42 @@ bool AddMember(PtBase* db, T* member, FPoint* point, PtOnDemandLSet<T>& designLi
     if (point) point->Release();
     member->Release();
     return ok;
+}
+
+// Crossings of one object at one plan point (within a hundredth of a foot).
+bool SamePlace(const FSkewSelectObject& a, const FSkewSelectObject& b) {
+    constexpr double kSamePoint = 0.01;
+    return !a.object.IsEmpty() && a.object.GetId() == b.object.GetId() &&
+           std::fabs(a.crossing.x - b.crossing.x) <= kSamePoint &&
+           std::fabs(a.crossing.y - b.crossing.y) <= kSamePoint;
+}
+
+// A wall is drawn at one distance, foot, top and foot again. Where it ends the section the
+// trimming leaves one of its faces; standing inside the section it would make the surface go up
+// and come down the same line, which crosses itself and cannot be traced. Such a wall gets the
+// width of the other structures: its far face moves that far on, and what stands within it is
+// inside the structure.
+void WidenInnerWalls(FSortedSkewPointList& list) {
+    for (std::size_t i = 1; i + 1 < list.Size(); ++i) {
+        const FSortedSkewPoint& foot = list[i - 1];
+        const FSortedSkewPoint& top = list[i];
+        const FSortedSkewPoint& back = list[i + 1];
+        if (foot.typeCode_ != kTypeBarrier || top.typeCode_ != kTypeBarrier ||
+            back.typeCode_ != kTypeBarrier || foot.firstMark_ != 1 || top.firstMark_ == 1 ||
+            top.secondMark_ == 1 || back.secondMark_ != 1)
+            continue;
+        const float32 x = top.x_.Value();
+        if (foot.x_.Value() != x || back.x_.Value() != x) continue;
+        auto farTop = std::make_unique<FSortedSkewPoint>(top, top.typeCode_);
+        farTop->x_.SetValue(x + kStructureWidth);
+        auto farFoot = std::make_unique<FSortedSkewPoint>(back, back.typeCode_);
+        farFoot->x_.SetValue(x + kStructureWidth);
+        farFoot->secondMark_ = 1;
+        farFoot->orderKey_ = 1;
+        list.RemoveAt(i + 1);
+        list.Add(std::move(farTop));
+        list.Add(std::move(farFoot));
+    }
 }
 
 }  // namespace
@@ -118,8 +158,15 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner, const FSkewCrossi
 
     FSortedSkewPointList list;
     bool warned = false;  // one warning about a segment the section does not cut
+    std::vector<const FSkewSelectObject*> taken;
     for (const auto& crossing : crossings) {
         if (!crossing) continue;
+        // A cut through a vertex crosses both segments that meet there: the object is there once.
+        if (std::any_of(taken.begin(), taken.end(), [&](const FSkewSelectObject* t) {
+                return SamePlace(*t, *crossing);
+            }))
+            continue;
+        taken.push_back(crossing.get());
         FLoadedSegment c;
         if (!c.Load(*crossing, owner, kModule, __LINE__)) continue;
         FPoint at;
@@ -172,13 +219,13 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner, const FSkewCrossi
             }
             case kEntityBuilding:
                 if (auto* row = dynamic_cast<FBuilding*>(c.object))
-                    AddStructureSectionPoints(std::move(s), row->averageHeight_.Value(), 1.0f, 1.0f,
-                                              list);
+                    AddStructureSectionPoints(std::move(s), row->averageHeight_.Value(),
+                                              kStructureWidth, kStructureWidth, list);
                 break;
             case kEntityTreeZone:
                 if (auto* zone = dynamic_cast<FTreeZone*>(c.object))
-                    AddStructureSectionPoints(std::move(s), zone->averageHeight_.Value(), 1.0f,
-                                              1.0f, list);
+                    AddStructureSectionPoints(std::move(s), zone->averageHeight_.Value(),
+                                              kStructureWidth, kStructureWidth, list);
                 break;
             case kEntityTerrainLine:
                 list.Add(std::move(s));
@@ -200,6 +247,7 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner, const FSkewCrossi
     while (list.Size() >= 2 && list[0].y_.Value() <= list[1].y_.Value()) list.RemoveFirst();
     while (list.Size() > 2 && list[list.Size() - 1].y_.Value() <= list[list.Size() - 2].y_.Value())
         list.RemoveLast();
+    WidenInnerWalls(list);
     // Receivers and roadways on or inside a structure are no part of the surface. A structure
     // whose beginning was cut leaves its end unmatched; the depth stays at 0 there, so that a
     // later structure still counts as entered.

@@ -192,7 +192,7 @@ void FPlanSectionInput::CreateParallelDesign(FPoint* start, FPoint* end) {
         view_.Invalidate();
         return;
     }
-    if (CanShowParallelDesign()) PlanViewTargets().showParallelDesign(run, design);
+    if (CanShowParallelDesign()) PlanViewTargets().showParallelDesign(run, design, true);
     if (view_.theZORKXData) view_.theZORKXData->UpdateObject(design, KX_ADD, 1, 1);
     view_.NotifyObject(design, nullptr, vnObjectCreated, 1, 0);
     design->Release();

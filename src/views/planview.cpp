@@ -502,7 +502,7 @@ void FPlanView::CmOpenParallelDesign() {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
-    if (Targets().showParallelDesign) Targets().showParallelDesign(run, design);
+    if (Targets().showParallelDesign) Targets().showParallelDesign(run, design, false);
     design->Release();
 }
 

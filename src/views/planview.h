@@ -28,8 +28,9 @@ struct FPlanViewTargets {
     std::function<bool(FZORDocument& run, FBarrierDesign* design)> showBarrierDesign;
     // Shows the roadway in a new roadway profile view.
     std::function<bool(FZORDocument& run, FRoadway* roadway)> showRoadwayProfile;
-    // Shows the design in a new parallel-barrier view.
-    std::function<bool(FZORDocument& run, TLDesign* design)> showParallelDesign;
+    // Shows the design in a new parallel-barrier view. A design made from a cut line comes
+    // unremembered: its view has all of it to remember (its members stored it as they were made).
+    std::function<bool(FZORDocument& run, TLDesign* design, bool unremembered)> showParallelDesign;
     // The adjustment-factor question of command 300: 1 with the factor (dB), else 2.
     std::function<int(TWindow* parent, double& factor)> askAdjustmentFactor;
     // The contour calculation of kind 0 (sound level), 1 (noise reduction) or 2 (level

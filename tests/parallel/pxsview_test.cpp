@@ -12,6 +12,7 @@
 #include <QtTest/QTest>
 
 #include "dialogs/sheetdrive.h"
+#include "parallel/parachk.h"
 #include "parallel/psurdlg.h"
 #include "pbarviewfixture.h"
 #include "platform/owl/framewin.h"
@@ -388,13 +389,13 @@ TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
     ASSERT_NE(view, nullptr);
     const auto& show = PlanViewTargets().showParallelDesign;
     ASSERT_TRUE(static_cast<bool>(show));
-    ASSERT_TRUE(show(*Doc(), design_));
+    ASSERT_TRUE(show(*Doc(), design_, false));
     FPreferences* preferences = Doc()->GetPreferences();
     ASSERT_NE(preferences, nullptr);
     PtHolder<TLDesign> fresh(preferences->NewTLDesign(nullptr, nullptr, nullptr));
     preferences->Release();
     ASSERT_EQ(fresh->Assign(Doc()->GetDatabase()), PtOK);
-    ASSERT_TRUE(show(*Doc(), fresh.get()));
+    ASSERT_TRUE(show(*Doc(), fresh.get(), true));
     const auto views = Views();
     ASSERT_EQ(views.size(), 3u);
     EXPECT_FALSE(views[1]->VnIsDirty());
@@ -410,6 +411,77 @@ TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
     EXPECT_TRUE(fresh->IsStored());
     EXPECT_EQ(Stored(false), designs + 1);
     EXPECT_FALSE(views[2]->VnIsDirty());
+}
+
+// Cut lines drawn across the sample study's plan make designs that can be calculated. One up the
+// receivers' column crosses the ridge, the roadway and the wall at their vertices: each once, and
+// the design calculates. One across the wall to the houses behind it keeps the wall inside the
+// cross section, which the check no longer finds crossing itself.
+TEST_F(ParallelDesignCommands, CutLinesAcrossTheSampleStudy) {
+    OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
+    FPlanView* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+    plan->GetHandle()->resize(800, 500);
+    Settle();
+    boxes_->Clear();
+    const auto cut = [&](double x1, double y1, double x2, double y2) -> FParallelBarrierView* {
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        if (auto* child = dynamic_cast<TMDIChild*>(plan->GetParent())) child->Activate();
+        Settle();
+        const std::size_t before = Views().size();
+        EXPECT_TRUE(app_->RouteCommand(kCmParallelNew));
+        for (const QPoint p : {TimedViews::At(plan, x1, y1), TimedViews::At(plan, x2, y2)}) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton,
+                              Qt::LeftButton, {});
+            QApplication::sendEvent(plan->GetHandle(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton,
+                                Qt::NoButton, {});
+            QApplication::sendEvent(plan->GetHandle(), &release);
+            clock_->Advance(300);
+        }
+        Settle();
+        const auto views = Views();
+        EXPECT_EQ(views.size(), before + 1);
+        return views.size() == before + 1 ? views.back() : nullptr;
+    };
+    const auto calculate = [&](FParallelBarrierView* view, CheckWindows& windows) {
+        Bring(view);
+        EXPECT_TRUE(app_->RouteCommand(kCmParallelRemember));
+        EXPECT_TRUE(app_->RouteCommand(kCmParallelCalculate));
+        return windows.LastLines();
+    };
+
+    FParallelBarrierView* up = cut(1000, -409.5, 1000, 350);
+    ASSERT_NE(up, nullptr);
+    TLDesign* design = up->GetDesign();
+    EXPECT_EQ(design->sources_.GetNum(), 1);
+    EXPECT_EQ(design->receivers_.GetNum(), 3);
+    Save(Shot(up), "parallel_view_sample_cut.png");
+    {
+        CheckWindows windows;
+        EXPECT_EQ(calculate(up, windows),
+                  std::vector<std::string>{"Check successful, no errors found"});
+        const std::vector<std::string> texts = Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), "Process completed successfully");
+        EXPECT_EQ(design->calculationStatus_, kTLResultsValid);
+    }
+
+    // Without a location it cannot be calculated; its check is run as Calculate would.
+    FParallelBarrierView* across = cut(800, -409.5, 800, 460);
+    ASSERT_NE(across, nullptr);
+    Bring(across);
+    ASSERT_TRUE(app_->RouteCommand(kCmParallelRemember));
+    {
+        CheckWindows windows;
+        EXPECT_EQ(CheckParallelInput(across, Doc(), across->GetDesign()), 0);
+        const std::vector<std::string> lines = windows.LastLines();
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("Self Intersection"), std::string::npos) << line;
+        // No receiver lies on that line: the check says so, and nothing else of the surface.
+        EXPECT_EQ(lines.front(), "No receivers in design: Must have at least one receiver");
+    }
 }
 
 // The analysis-location dialog takes Horiz from -99999 to 999999.

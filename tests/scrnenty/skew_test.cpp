@@ -434,6 +434,35 @@ TEST_F(CrossSection, WallsRoadwayAndReceiver) {
     design->Release();
 }
 
+// A wall standing inside the section, between higher ground on both sides, is a structure one
+// foot wide: the surface climbs one face and comes down the other instead of retracing a line.
+// A receiver within that foot stands on the wall and makes no notch.
+TEST_F(CrossSection, AWallInsideTheSectionHasTwoFaces) {
+    SampleStudy study;
+    study.outlines = {TerrainAt(0, 15), TerrainAt(50, 15)};
+    study.barriers = {WallAt(20, 10)};
+    study.receivers = {{"A", {20.5f, 0, 0}, 5}};
+    TLDesign* design = Design(study);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(Surface(design),
+              (XY{{0, 15}, {20, 0}, {20, 10}, {21, 10}, {21, 0}, {50, 15}}));
+    design->Release();
+}
+
+// A cut through a vertex crosses both segments that meet there; each object is there once: one
+// source, and one wall.
+TEST_F(CrossSection, ACutThroughVerticesTakesEachObjectOnce) {
+    SampleStudy study;
+    study.outlines = {TerrainAt(0, 15)};
+    study.roadways = {{"R", {{20, -50, 0}, {20, 0, 0}, {20, 50, 0}}}};
+    study.barriers = {{"W", {{40, -50, 0}, {40, 0, 0}, {40, 50, 0}}, 12}};
+    TLDesign* design = Design(study);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ((MemberPoints<TLSource>(design->sources_)), (XY{{20, 0.1f}}));
+    EXPECT_EQ(Surface(design), (XY{{0, 15}, {20, 0}, {40, 0}, {40, 12}}));
+    design->Release();
+}
+
 TEST_F(CrossSection, BermAndWhatStandsInIt) {
     // Walls 20 high at 2 and 62 keep everything between them. The first wall's beginning is
     // trimmed away, leaving its end unmatched; the receiver inside the berm still makes no

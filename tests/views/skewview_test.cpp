@@ -278,7 +278,8 @@ TEST_F(SkewViews, ACutLineMakesAParallelBarrierDesign) {
     EXPECT_FALSE(app_->IsCommandEnabled(kCmParallelNew));
     std::vector<TLDesign*> opened;
     FPlanViewTargets targets = PlanViewTargets();
-    targets.showParallelDesign = [&](FZORDocument&, TLDesign* design) {
+    targets.showParallelDesign = [&](FZORDocument&, TLDesign* design, bool unremembered) {
+        EXPECT_TRUE(unremembered);
         design->Hold();
         opened.push_back(design);
         return true;
