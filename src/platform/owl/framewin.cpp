@@ -497,7 +497,10 @@ void TMDIChild::Activate() {
     if (area && sub) area->setActiveSubWindow(sub);
 }
 
-bool TMDIChild::CanClose() { return !clientWnd_ || clientWnd_->CanClose(); }
+bool TMDIChild::CanClose() {
+    TWindow* client = GetClientWindow();
+    return !client || client->CanClose();
+}
 
 void TMDIChild::EvClosed() {
     if (closed_) return;

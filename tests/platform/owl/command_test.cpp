@@ -1,6 +1,8 @@
 // The command route, command enabling, menus from the resources, hints and accelerators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -105,6 +107,18 @@ TEST_F(CommandRoute, EnablersAndAutomaticDisabling) {
     OpenView();
     view->SetCommandEnabler(kCmCalculateSoundLevels, [](TCommandEnabler& ce) { ce.Enable(false); });
     EXPECT_FALSE(app->IsCommandEnabled(kCmCalculateSoundLevels));
+}
+
+// A view destroyed before its frame (its document closed) is no longer asked for commands while
+// the frame waits to go, and the frame may close.
+TEST_F(CommandRoute, AViewGoneBeforeItsFrameLeavesTheChain) {
+    OpenView();
+    view.reset();
+    EXPECT_EQ(child->GetClientWindow(), nullptr);
+    const std::vector<TWindow*> chain = app->CommandChain();
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), nullptr), 0);
+    EXPECT_FALSE(app->IsCommandEnabled(kCmZoomIn));
+    EXPECT_TRUE(child->CanClose());
 }
 
 // The Window commands of the client are available once there is a child window.
