@@ -123,6 +123,14 @@ private:
 // The program's entry: the application object made, run and destroyed; the
 // answer is the program's exit code.
 int OwlMain(int argc, char* argv[]);
+// What the program's entry installs before the application object exists: the
+// templates of the views, dialogs and tables, and every part's views, dialogs
+// and services.
+void InstallProgramParts(TDocManager& manager);
+// Every part's commands on a run, as the program's entry registers them.
+void RegisterProgramCommands(FCommandRegistry& registry);
+// Takes back the makers InstallProgramParts left in place.
+void UninstallProgramParts();
 
 // Whether a file name matches a template's filter ("*.dat;objects.*"), in any letter case.
 bool MatchesFileFilter(const std::string& filter, const std::string& path);

@@ -40,6 +40,62 @@ namespace vek {
 #define VEK_DEFAULT_KXLINK "kxlink"
 #endif
 
+void InstallProgramParts(TDocManager& manager) {
+    RegisterViewTemplates(manager, MakeParallelBarrierViewTemplate());
+    RegisterDialogTemplates(manager);
+    RegisterParallelDialogTemplates(manager);
+    InstallInputDialogs();
+    InstallPlanViewDialogs();
+    InstallEditCommandDialogs();
+    InstallArcViews();
+    InstallRegistrationDialogs();
+    InstallContourCommands();
+    InstallBarrierViews();
+    {
+        // The design's tables, and its names asked in the design-name dialogs.
+        FBarrierViewServices services = BarrierViewServices();
+        services.soundLevels = [](FZORDocument& run, FBarrierDesign* design) {
+            return ShowSoundLevelsTable(run, design) != nullptr;
+        };
+        services.diagnosisByBarrier = [](FZORDocument& run, FBarrierDesign* design) {
+            return ShowDiagnosisByBarrierTable(run, design) != nullptr;
+        };
+        services.diagnosisByVehicle = [](FZORDocument& run, FBarrierDesign* design) {
+            return ShowDiagnosisByVehicleTable(run, design) != nullptr;
+        };
+        services.barrierDetails = [](FZORDocument& run, FBarrierDesign* design) {
+            return ShowBarrierDetailsTable(run, design) != nullptr;
+        };
+        services.barrierSegmentDetails = [](FZORDocument& run, FBarrierDesign* design) {
+            return ShowBarrierSegmentDetailsTable(run, design) != nullptr;
+        };
+        services.askDesignName = AskBarrierDesignName;
+        services.chooseDesign = ChooseBarrierDesign;
+        SetBarrierViewServices(std::move(services));
+    }
+    InstallKXDrawingData();
+    InstallListViews();
+    InstallPrintScaleDialog();
+    InstallParallelBarrierViews();
+}
+
+void RegisterProgramCommands(FCommandRegistry& registry) {
+    RegisterCalculationCommands(registry);
+    RegisterViewCommands(registry);
+    RegisterImportCommands(registry);
+    RegisterDXFImportCommand(registry);
+    RegisterContourLevelsCommand(registry);
+    RegisterDialogCommands(registry);
+    RegisterTableCommands(registry);
+}
+
+void UninstallProgramParts() {
+    SetPrintScaleDialogRunner({});
+    SetParallelBarrierViewMaker({});
+    SetListViewMaker({});
+    SetDrawingDataMaker({});
+}
+
 int OwlMain(int argc, char* argv[]) {
     // The plan view's point names and numbers need the drawing library's font.
     ::setenv("KXLINK", VEK_DEFAULT_KXLINK, 0);
@@ -50,42 +106,7 @@ int OwlMain(int argc, char* argv[]) {
     int result = 0;
     {
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-        RegisterViewTemplates(*manager);
-        RegisterDialogTemplates(*manager);
-        RegisterParallelDialogTemplates(*manager);
-        InstallInputDialogs();
-        InstallPlanViewDialogs();
-        InstallEditCommandDialogs();
-        InstallArcViews();
-        InstallRegistrationDialogs();
-        InstallContourCommands();
-        InstallBarrierViews();
-        {
-            // The design's tables, and its names asked in the design-name dialogs.
-            FBarrierViewServices services = BarrierViewServices();
-            services.soundLevels = [](FZORDocument& run, FBarrierDesign* design) {
-                return ShowSoundLevelsTable(run, design) != nullptr;
-            };
-            services.diagnosisByBarrier = [](FZORDocument& run, FBarrierDesign* design) {
-                return ShowDiagnosisByBarrierTable(run, design) != nullptr;
-            };
-            services.diagnosisByVehicle = [](FZORDocument& run, FBarrierDesign* design) {
-                return ShowDiagnosisByVehicleTable(run, design) != nullptr;
-            };
-            services.barrierDetails = [](FZORDocument& run, FBarrierDesign* design) {
-                return ShowBarrierDetailsTable(run, design) != nullptr;
-            };
-            services.barrierSegmentDetails = [](FZORDocument& run, FBarrierDesign* design) {
-                return ShowBarrierSegmentDetailsTable(run, design) != nullptr;
-            };
-            services.askDesignName = AskBarrierDesignName;
-            services.chooseDesign = ChooseBarrierDesign;
-            SetBarrierViewServices(std::move(services));
-        }
-        InstallKXDrawingData();
-        InstallListViews();
-        InstallPrintScaleDialog();
-        InstallParallelBarrierViews();
+        InstallProgramParts(*manager);
         newproApp app(std::move(manager));
         // A puck is heard once the application exists; without one nothing opens.
         InstallQtTablet();
@@ -93,19 +114,10 @@ int OwlMain(int argc, char* argv[]) {
         for (int i = 1; i < argc; ++i) app.AddStartupRun(argv[i]);
         app.SetRunAccess(std::make_unique<FZORRunAccess>());
         app.SetAcousticsEngineVersion(GetAcousticsEngineVersion());
-        RegisterCalculationCommands(app.Commands());
-        RegisterViewCommands(app.Commands());
-        RegisterImportCommands(app.Commands());
-        RegisterDXFImportCommand(app.Commands());
-        RegisterContourLevelsCommand(app.Commands());
-        RegisterDialogCommands(app.Commands());
-        RegisterTableCommands(app.Commands());
+        RegisterProgramCommands(app.Commands());
         result = app.Run();
     }
-    SetPrintScaleDialogRunner({});
-    SetParallelBarrierViewMaker({});
-    SetListViewMaker({});
-    SetDrawingDataMaker({});
+    UninstallProgramParts();
     SetProgressDialogFactory({});
     SetUiServices(nullptr);
     SetMessageBoxHandler(nullptr);

@@ -127,6 +127,15 @@ void RegisterCalculationCommands(FCommandRegistry& registry) {
         kCmCalculateSoundLevels,
         [](TWindow* parent, FRun& run) { CalculateSoundLevels(parent, &run); },
         [](FRun& run) { return !IsLongOperationRunning() && HasRoadwaysAndReceivers(&run); });
+    // Input Check: the check alone, its list view the answer, whatever the run holds; never
+    // inside another long operation, whose own guard it would nest.
+    registry.Register(
+        kCmInputCheck,
+        [](TWindow* parent, FRun& run) {
+            const FLongOperation busy(FLongOperationKind::InputCheck);
+            CheckInput(parent, &run);
+        },
+        [](FRun&) { return !IsLongOperationRunning(); });
 }
 
 int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status,

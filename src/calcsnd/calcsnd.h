@@ -23,7 +23,8 @@ void CalculateSoundLevels(TWindow* window, FRun* run, int16 useTracingEngine = 0
 bool HasRoadwaysAndReceivers(FRun* run);
 
 // Registers the calculation's commands: 137, Calculate Sound Levels, enabled
-// on a run with receivers and roadways while no long operation runs.
+// on a run with receivers and roadways while no long operation runs; 74, Input
+// Check, enabled on any run while no long operation runs.
 void RegisterCalculationCommands(FCommandRegistry& registry);
 
 // Deletes every receiver's results (with the perturbation results they refer

@@ -453,6 +453,11 @@ FParallelBarrierView* NewParallelBarrierView(FZORDocument& document) {
     return NewViewOn(document, nullptr);
 }
 
+std::unique_ptr<TDocTemplate> MakeParallelBarrierViewTemplate() {
+    return std::make_unique<TDocViewTemplate<FZORDocument, FParallelBarrierView>>(
+        kParallelBarrierViewName, "*", "", "RUN", dtAutoDelete | dtHidden);
+}
+
 void InstallParallelBarrierViews() {
     SetParallelBarrierViewMaker([](FZORDocument& document, TLDesign* design) -> FZORView* {
         return NewViewOn(document, design);

@@ -86,5 +86,7 @@ private:
 FParallelBarrierView* NewParallelBarrierView(FZORDocument& document);
 // Lets the views open parallel-barrier views (ShowParallelBarrierView of views/pbaropen.h).
 void InstallParallelBarrierViews();
+// The hidden "Parallel Barrier View" template of the run document, for RegisterViewTemplates.
+std::unique_ptr<TDocTemplate> MakeParallelBarrierViewTemplate();
 
 }  // namespace vek

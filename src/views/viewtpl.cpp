@@ -31,17 +31,18 @@ TDocTemplate* FindViewTemplate(TDocManager* manager, const char* description) {
     return nullptr;
 }
 
-void RegisterViewTemplates(TDocManager& manager) {
+void RegisterViewTemplates(TDocManager& manager, std::unique_ptr<TDocTemplate> parallelBarrier) {
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPlanView>>(
         kPlanViewName, "", "", "", kTemplateFlags));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FPerspectiveView>>(
         kPerspectiveViewName, "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FArcView>>(
-        kRoadwayProfileViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FSkewView>>(
         kSkewSectionName, "*", "", "RUN", kTemplateFlags | dtHidden));
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FArcView>>(
+        kRoadwayProfileViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBarrierElevationView>>(
         kBarrierViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
+    if (parallelBarrier) manager.AddTemplate(std::move(parallelBarrier));
     manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FListView>>(
         kListViewName, "*", "", "RUN", kTemplateFlags | dtHidden));
 }
@@ -52,9 +53,13 @@ TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* view
     if (viewName) {
         if (TView* view = document.Query<vnQueryViewName>(ViewNameQueryStruct{viewName})) {
             if (TWindow* window = view->GetWindow()) {
-                window->Show(SW_SHOW);
-                if (TWindow* frame = window->GetParent()) {
-                    frame->Show(SW_SHOW);
+                // A view kept as an icon comes back at its size; its MDI child frame is
+                // what the user minimised.
+                TWindow* frame = window->GetParent();
+                const bool iconic = window->IsIconic() || (frame && frame->IsIconic());
+                window->Show(iconic ? SW_SHOWNORMAL : SW_SHOW);
+                if (frame) {
+                    frame->Show(iconic ? SW_SHOWNORMAL : SW_SHOW);
                     Ui().BringToTop(frame);
                 }
             }

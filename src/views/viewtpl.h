@@ -3,6 +3,8 @@
 // hidden list-view template, and the one routine through which commands bring
 // an open view of a kind to the front or make a new one.
 #pragma once
+#include <memory>
+
 #include "document/zordoc.h"
 #include "platform/docview/docview.h"
 
@@ -11,8 +13,10 @@ namespace vek {
 class FCommandRegistry;
 class FListView;
 
-// Registers the templates of the views that exist, in their order.
-void RegisterViewTemplates(TDocManager& manager);
+// Registers the templates of the graphic views and the list view, in their order; the
+// parallel-barrier view, built above the views, brings its own template (none: left out).
+void RegisterViewTemplates(TDocManager& manager,
+                           std::unique_ptr<TDocTemplate> parallelBarrier = nullptr);
 
 // The manager's template of that description, or null.
 TDocTemplate* FindViewTemplate(TDocManager* manager, const char* description);

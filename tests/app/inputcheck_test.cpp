@@ -166,5 +166,33 @@ TEST_F(ProgramInputCheck, CalculateFromTheMenuOnceRegistered) {
     EXPECT_EQ(preferences->resultsValid_, 2);
 }
 
+// Input > Input Check through the program's route: enabled on any run, even one without
+// roadways or receivers, it checks the run and answers with the list of findings alone.
+TEST_F(ProgramInputCheck, InputCheckFromTheMenu) {
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmInputCheck));  // nobody registered it
+    RegisterCalculationCommands(app_->Commands());
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmInputCheck));  // an empty run
+    SampleStudy study;
+    SampleRoadway r1;
+    r1.name = "R1";
+    r1.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 0, 0}};
+    study.roadways.push_back(r1);
+    Edit(study);
+    ASSERT_TRUE(app_->IsCommandEnabled(kCmInputCheck));
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);  // save the run first
+    EXPECT_TRUE(app_->RouteCommand(kCmInputCheck));
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "You must save the changes to this run before doing an Input Check.  Save the "
+              "changes?");
+    ASSERT_EQ(lists_.size(), 1u);
+    EXPECT_EQ(lists_.back()->lines, (std::vector<std::string>{"Degenerate segment: Roadway R1::point2",
+                                                              "Found 1 error in input data"}));
+    // No calculation ran: the results stay as they were.
+    PtHolder<FPreferences> preferences(Doc()->GetPreferences());
+    EXPECT_EQ(preferences->resultsValid_, 0);
+}
+
 }  // namespace
 }  // namespace vek::test

@@ -277,6 +277,7 @@ void TWindow::Show(int cmdShow) {
 }
 
 bool TWindow::IsVisible() const { return GetHandle() && GetHandle()->isVisible(); }
+bool TWindow::IsIconic() const { return GetHandle() && GetHandle()->isMinimized(); }
 
 void TWindow::SetCaption(const std::string& title) {
     title_ = title;

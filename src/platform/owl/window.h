@@ -158,6 +158,8 @@ public:
     virtual void Destroy();
     void Show(int cmdShow);
     bool IsVisible() const;
+    // Shown as an icon (minimised).
+    bool IsIconic() const;
     void SetCaption(const std::string& title);
     std::string GetCaption() const;
     void EnableWindow(bool enable);
