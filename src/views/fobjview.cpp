@@ -254,6 +254,11 @@ void FObjectView::SelectInRect(const FKXPoint& lower, const FKXPoint& upper) {
         theZORKXData->FindEntitiesInRect(this, selection_, lower, upper, displayState_,
                                          rectangleMode_, -1);
     rectangleMode_ = 1;
+    // The status bar names what the band took (its first segment or receiver), never what
+    // was selected before it.
+    statusText_.clear();
+    if (!selection_.empty()) DescribeSelection(selection_.front(), false, false);
+    ShowStatusText();
 }
 
 // The first steps of a click and a double click: the nearest shown entity within 20 pixels
@@ -309,7 +314,7 @@ bool FObjectView::DoubleClickAt(const FKXPoint& point, uint32 keys) {
     return false;
 }
 
-void FObjectView::DescribeSelection(FScreenEntity* entity, bool wholeObject) {
+void FObjectView::DescribeSelection(FScreenEntity* entity, bool wholeObject, bool notify) {
     if (!entity || entity->ObjectRef().IsEmpty()) return;
     FPolylineObject* object = Load<FPolylineObject>(entity->ObjectRef(), __LINE__);
     if (!object) return;
@@ -322,7 +327,7 @@ void FObjectView::DescribeSelection(FScreenEntity* entity, bool wholeObject) {
         }
     }
     BuildDescription(object, point, statusText_);
-    NotifyObject(object, point, vnObjectSelected, 1, 0);
+    if (notify) NotifyObject(object, point, vnObjectSelected, 1, 0);
     if (point) point->Release();
     object->Release();
 }

@@ -102,8 +102,9 @@ protected:
     bool RepaintFor(const ViewNotificationStruct& payload);
     void ShowKinds();
     void ShowStatusText();
-    // Describes the entity's object (and its point unless wholeObject) and sends 21.
-    void DescribeSelection(FScreenEntity* entity, bool wholeObject);
+    // Describes the entity's object (and its point unless wholeObject) into the status text
+    // and, with notify, sends 21.
+    void DescribeSelection(FScreenEntity* entity, bool wholeObject, bool notify = true);
     // Selects the payload's point entity, or all entities of its object.
     void SelectFromPayload(const ViewNotificationStruct& payload);
     // The payload's object and point described into the status text.

@@ -148,6 +148,29 @@ TEST_F(ObjectViews, ZoomKeysPanAndTurn) {
     EXPECT_DOUBLE_EQ(view->GetTwist(), 345.0);
 }
 
+// After a band the status bar names what the band selected, not what a click picked before.
+TEST_F(ObjectViews, ABandNamesWhatItSelected) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    Click(view, At(view, 500, 60));
+    ASSERT_EQ(StatusBar(), "Barrier : Wall::1");
+    const auto band = [&](QPoint start, QPoint end) {
+        Press(view, start);
+        Drag(view, start + QPoint(0, 5));
+        Drag(view, end);
+        Release(view, end);
+    };
+    // Round the three receivers (1000, 100..300) only.
+    band(At(view, 900, 80), At(view, 1100, 350));
+    ASSERT_EQ(view->GetSelection().size(), 3u);
+    EXPECT_EQ(view->GetStatusText(), "Receiver : R1::1");
+    EXPECT_EQ(StatusBar(), "Receiver : R1::1");
+    // A band round nothing leaves nothing named.
+    band(At(view, 300, 400), At(view, 350, 450));
+    EXPECT_TRUE(view->GetSelection().empty());
+    EXPECT_EQ(StatusBar(), "");
+}
+
 TEST_F(ObjectViews, ClicksShiftClicksRectanglesAndKinds) {
     FPlanView* view = OpenMain();
     ASSERT_NE(view, nullptr);

@@ -142,15 +142,20 @@ protected:
         QDir().mkpath("screenshots");
         EXPECT_TRUE(image.save(QString("screenshots/") + name, "PNG"));
     }
-    // Red pixels within 6 pixels of the device point of a world point.
-    static int RedNear(const QImage& image, FPlanView* view, double x, double y) {
+    // Pixels of the colour (IsRed, IsBlack) within reach pixels of the device point of a
+    // world point.
+    static int ColouredNear(const QImage& image, FPlanView* view, double x, double y,
+                            bool (*colour)(QRgb), int reach = 6) {
         int32 dx = 0, dy = 0;
         EXPECT_TRUE(view->WorldToDevice({x, y, 0}, dx, dy));
-        int red = 0;
-        for (int i = dx - 6; i <= dx + 6; ++i)
-            for (int j = dy - 6; j <= dy + 6; ++j)
-                if (image.valid(i, j) && IsRed(image.pixel(i, j))) ++red;
-        return red;
+        int found = 0;
+        for (int i = dx - reach; i <= dx + reach; ++i)
+            for (int j = dy - reach; j <= dy + reach; ++j)
+                if (image.valid(i, j) && colour(image.pixel(i, j))) ++found;
+        return found;
+    }
+    static int RedNear(const QImage& image, FPlanView* view, double x, double y) {
+        return ColouredNear(image, view, x, y, IsRed);
     }
 
     std::unique_ptr<newproApp> app_;
