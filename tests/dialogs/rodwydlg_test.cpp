@@ -490,5 +490,70 @@ TEST_F(RoadwayDialog, KilledDuringApplyTheRunOpensWithOneWholeRound) {
     }
 }
 
+// A roadway made in the dialog of a new run shows in the plan as soon as it is applied,
+// without Recalculate Full View.
+TEST_F(RoadwayDialog, AppliedInANewRunItShowsInThePlanAtOnce) {
+    ui_->directories.push_back(RunPath("new"));
+    app_->GetDocManager()->CmFileNew();
+    ASSERT_NE(Doc(), nullptr);
+    Settle();
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(app_->RouteCommand(kCmAppendRow));
+    EXPECT_TRUE(app_->RouteCommand(kCmAppendRow));
+    Settle();
+    TVbxSpreadSheet& sheet = dialog->GetSpreadSheet();
+    TypeInto(sheet, 3, 1, "100");
+    TypeInto(sheet, 4, 1, "100");
+    TypeInto(sheet, 3, 2, "500");
+    TypeInto(sheet, 4, 2, "300");
+    Click(dialog, kIdApplyButton);
+    ASSERT_FALSE(dialog->IsModified());
+    const QImage picture = Picture(view);
+    Save(picture, "roadway-applied-in-new-run.png");
+    // Black along the roadway, a tenth of the way from its first stored point to its second
+    // (in feet, whatever the run's units; the second lies outside the view).
+    FRoadway* roadway = dialog->GetRoadway();
+    FRoadPoint* a = PointAt(roadway, 0);
+    FRoadPoint* b = PointAt(roadway, 1);
+    const double mx = a->x_.Value() + (b->x_.Value() - a->x_.Value()) / 10;
+    const double my = a->y_.Value() + (b->y_.Value() - a->y_.Value()) / 10;
+    a->Release();
+    b->Release();
+    EXPECT_GT(ColouredNear(picture, view, mx, my, IsBlack, 3), 0);
+}
+
+// A roadway selected in the plan and deleted in its dialog leaves the plan's selection, and
+// a click in the plan afterwards picks among what is there.
+TEST_F(RoadwayDialog, DeletedFromItsDialogItLeavesThePlansSelection) {
+    Open(StandardSampleRun());
+    FPlanView* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    Picture(view);
+    ASSERT_TRUE(view->EvCommand(kCmSelectRoadways));
+    ASSERT_FALSE(view->GetSelection().empty());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetRoadway()->name_.str(), "Highway");
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    Settle();
+    EXPECT_TRUE(view->GetSelection().empty());
+    for (const FScreenEntity* e : view->theZORKXData->Entities())
+        EXPECT_NE(e->GetEntityType(), kEntityRoadway);
+    // Where the roadway was, and on the wall.
+    int32 x = 0, y = 0;
+    ASSERT_TRUE(view->WorldToDevice({1000, 0, 0}, x, y));
+    view->ClickAt({0, static_cast<float32>(x), static_cast<float32>(y), 0}, 0);
+    for (const FScreenEntity* e : view->GetSelection()) EXPECT_NE(e->GetEntityType(), kEntityRoadway);
+    ASSERT_TRUE(view->WorldToDevice({1000, 60, 0}, x, y));
+    view->ClickAt({0, static_cast<float32>(x), static_cast<float32>(y), 0}, 0);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetSelection().front()->GetEntityType(), kEntityBarrier);
+}
+
 }  // namespace
 }  // namespace vek::test
