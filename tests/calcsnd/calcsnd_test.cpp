@@ -184,14 +184,17 @@ TEST_F(Calculation, ASecondStartWhileOneRunsDoesNothing) {
 TEST_F(Calculation, RegistersCommand137) {
     FCommandRegistry commands;
     RegisterCalculationCommands(commands);
-    EXPECT_EQ(commands.Ids(), std::vector<uint32>{137});
+    EXPECT_EQ(commands.Ids(), (std::vector<uint32>{74, 137}));
     EXPECT_FALSE(commands.IsEnabled(137, run_.get()));  // an empty run
+    EXPECT_TRUE(commands.IsEnabled(74, run_.get()));    // the input check of any run
     EXPECT_FALSE(commands.IsEnabled(137, nullptr));
+    EXPECT_FALSE(commands.IsEnabled(74, nullptr));
     Build(Study(1));
     EXPECT_TRUE(commands.IsEnabled(137, run_.get()));
     {
         FLongOperation import(FLongOperationKind::Import);
         EXPECT_FALSE(commands.IsEnabled(137, run_.get()));
+        EXPECT_FALSE(commands.IsEnabled(74, run_.get()));
     }
     EXPECT_TRUE(commands.Execute(137, nullptr, run_.get()));
     EXPECT_EQ(Flag(), 2);
