@@ -24,6 +24,10 @@ public:
     // now: one the run no longer has loses its entities. False when this drawing data cannot;
     // the run then builds a drawing data afresh.
     virtual bool RebuildObjects(const std::vector<PtObjectId>& /*ids*/) { return false; }
+    // Takes over from the drawing data this one replaces what was read into it from files
+    // rather than built from the run's objects (DXF backgrounds, contours), which a rebuild
+    // from the run cannot make again.
+    virtual void TakeReadDrawing(FDrawingData& /*previous*/) {}
 };
 
 using FDrawingDataMaker = std::function<std::unique_ptr<FDrawingData>(FZORDocument&, TWindow*)>;

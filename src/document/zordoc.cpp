@@ -337,11 +337,14 @@ FEmission* FZORDocument::GetEmission() {
 // --- drawing data and DXF objects ------------------------------------------------------
 
 void FZORDocument::BuildDrawingData() {
-    drawingData_.reset();
+    // A revert or an undo rebuilds what the run holds; a DXF background or contours read
+    // from files stay as the user had them.
+    std::unique_ptr<FDrawingData> previous = std::move(drawingData_);
     drawingData_ = MakeDrawingData(*this, MainWindow());
     if (drawingData_) {
         drawingData_->DefineLayers();
         drawingData_->BuildAll();
+        if (previous) drawingData_->TakeReadDrawing(*previous);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "document/zordoc.h"
@@ -132,6 +133,54 @@ bool FKXData::RebuildObjects(const std::vector<PtObjectId>& ids) {
         object->Release();
     }
     return true;
+}
+
+namespace {
+// Moves the items whose data the test picks from one list to the end of the other.
+template <class Picks>
+bool MoveItems(LL_LIST_HDR* from, LL_LIST_HDR* to, Picks picks) {
+    if (!from || !to) return false;
+    bool moved = false;
+    for (LL_LIST_ITEM* item = from->head; item;) {
+        LL_LIST_ITEM* next = item->next;
+        if (item->data && picks(item->data)) {
+            const int16 type = item->dataType;
+            from->current = item;
+            void* data = LL_DELETE_LIST_ITEM(from, LL_CURRENT, LL_HEAD);
+            // Without room for it in the new list it stays in the old one, and goes with it.
+            if (data && !LL_ADD_LIST_ITEM(to, LL_TAIL, data, type)) {
+                LL_ADD_LIST_ITEM(from, LL_TAIL, data, type);
+                return moved;
+            }
+            moved = moved || data;
+        }
+        item = next;
+    }
+    return moved;
+}
+
+bool OnReadLayer(const void* data) {
+    const char* layer = static_cast<const KX_ENTITY*>(data)->layer;
+    return layer && (std::strcmp(layer, kLayers[10].name) == 0 ||  // "DXF W"
+                     std::strcmp(layer, kLayers[9].name) == 0);    // "Contr DXF"
+}
+}  // namespace
+
+void FKXData::TakeReadDrawing(FDrawingData& previous) {
+    auto* old = dynamic_cast<FKXData*>(&previous);
+    if (!old || old == this || !dataArea_ || !old->dataArea_) return;
+    const bool entities = MoveItems(old->dataArea_->entities, dataArea_->entities, OnReadLayer);
+    const bool blocks = MoveItems(old->dataArea_->blocks, dataArea_->blocks, [](const void* data) {
+        const char* name = static_cast<const KX_BLOCK_ENT*>(data)->name;
+        return !name || std::strcmp(name, "AttitudeIndicator") != 0;
+    });
+    if (!(entities || blocks) || !min_ || !max_ || !old->min_ || !old->max_) return;
+    min_->x = std::min(min_->x, old->min_->x);
+    min_->y = std::min(min_->y, old->min_->y);
+    min_->z = std::min(min_->z, old->min_->z);
+    max_->x = std::max(max_->x, old->max_->x);
+    max_->y = std::max(max_->y, old->max_->y);
+    max_->z = std::max(max_->z, old->max_->z);
 }
 
 void FKXData::DefineLineTypes() {

@@ -39,6 +39,10 @@ public:
     void DefineLayers() override;
     void BuildAll() override;
     bool RebuildObjects(const std::vector<PtObjectId>& ids) override;
+    // The entities on the DXF background and contour layers, and the blocks other than the
+    // attitude indicator's, move over from the previous drawing data, whose extents then
+    // widen these.
+    void TakeReadDrawing(FDrawingData& previous) override;
 
     virtual void BuildAll(FKXPoint& min, FKXPoint& max);
     // KX_ADD builds, KX_MODIFY rebuilds, KX_DELETE removes the entities of one object.

@@ -165,6 +165,11 @@ TEST_F(ParallelView, LocationTableAndDialogOfTheDesign) {
     dialog->SetDirty(true, false);
     dialog->CmApply();
     EXPECT_EQ(design_->receivers_.GetNum(), 4);
+    // The view draws the new location at once.
+    int locations = 0;
+    for (const FScreenEntity* e : view->theZORKXData->Entities())
+        locations += e->GetEntityType() == kEntityTLReceiver;
+    EXPECT_EQ(locations, 4);
     // The same design's dialog comes back rather than a second one.
     ASSERT_TRUE(view->EvCommand(kCmParallelLocations));
     int dialogs = 0;

@@ -404,6 +404,48 @@ std::vector<std::pair<float, float>> Corners(FPolylineObject* object) {
     return out;
 }
 
+// Undo of a conversion brings the DXF segments back and leaves the drawing's background as
+// it was: still there, shown and drawn in the plan.
+TEST_F(DXFSegmentTools, UndoOfAConversionKeepsTheBackground) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 300, 100, 300).Line(100, 300, 200, 300);
+    d.g(0, "TEXT").g(8, "0").g(10, "50").g(20, "350").g(40, "10").g(1, "SURVEY");
+    d.End().Eof();
+    ImportSurvey(d, false);
+    ASSERT_EQ(CountOnLayer(kDXFBackgroundLayer), 1);
+    // The note is shown, as Show/Hide's OK with DXF Background ticked shows it.
+    view_->GetDisplayState().SetDXFBackgroundShown(1);
+    view_->theZORKXData->SetupLayers(view_->GetDisplayState(), view_, KX_MODIFY);
+    const FKXPoint upper = view_->theZORKXData->GetMax();
+    const int segments = DXFSegments(view_);
+    Click(view_, At(view_, 50, 300));
+    Click(view_, At(view_, 150, 300), Qt::ShiftModifier);
+    ASSERT_EQ(view_->GetSelection().size(), 2u);
+    const auto roadwaySegments = [this] {
+        FScreenEntityList list;
+        view_->theZORKXData->FindEntitiesOfType(list, kEntityRoadway);
+        return list.size();
+    };
+    const std::size_t roadways = roadwaySegments();
+    ASSERT_TRUE(app_->RouteCommand(kCmConvertToRoadway));
+    ASSERT_EQ(roadwaySegments(), roadways + 2);
+
+    ASSERT_TRUE(app_->RouteCommand(kCmEditUndo));
+    Picture(view_);
+    EXPECT_EQ(roadwaySegments(), roadways);
+    EXPECT_EQ(DXFSegments(view_), segments);
+    EXPECT_EQ(CountOnLayer(kDXFBackgroundLayer), 1);
+    EXPECT_TRUE(view_->GetDisplayState().DXFBackgroundShown());
+    // The plan draws the run's entities, the background's among them.
+    int inPlan = 0;
+    for (const LL_LIST_ITEM* i = view_->theZORKXData->GetDataArea()->entities->head; i; i = i->next)
+        inPlan += std::string(static_cast<const KX_ENTITY*>(i->data)->layer) == kDXFBackgroundLayer;
+    EXPECT_EQ(inPlan, 1);
+    // Full View still takes the background in.
+    EXPECT_GE(view_->theZORKXData->GetMax().x, upper.x);
+    EXPECT_GE(view_->theZORKXData->GetMax().y, upper.y);
+}
+
 TEST_F(DXFSegmentTools, ThreeSegmentsClickedBecomeARoadwayInChainOrder) {
     ImportSurvey(Network(), false);
     view_->ZoomToBox({0, -50, -80, 0}, {0, 250, 180, 0});
