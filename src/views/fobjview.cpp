@@ -181,6 +181,9 @@ bool FObjectView::RepaintFor(const ViewNotificationStruct& payload) {
 
 bool FObjectView::VnRevert(bool) {
     SetDirty(0, 1);
+    // What was selected may be gone with the reverted changes: nothing stays named.
+    statusText_.clear();
+    ShowStatusText();
     Invalidate();
     return true;
 }

@@ -430,8 +430,10 @@ TEST_F(DXFSegmentTools, UndoOfAConversionKeepsTheBackground) {
     ASSERT_TRUE(app_->RouteCommand(kCmConvertToRoadway));
     ASSERT_EQ(roadwaySegments(), roadways + 2);
 
+    ASSERT_NE(view_->GetStatusText(), "");  // the new roadway
     ASSERT_TRUE(app_->RouteCommand(kCmEditUndo));
     Picture(view_);
+    EXPECT_EQ(view_->GetStatusText(), "") << "the undone roadway is named no more";
     EXPECT_EQ(roadwaySegments(), roadways);
     EXPECT_EQ(DXFSegments(view_), segments);
     EXPECT_EQ(CountOnLayer(kDXFBackgroundLayer), 1);
