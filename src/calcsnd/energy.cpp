@@ -258,6 +258,7 @@ void FFreeEnergyList::Build(FRun* run) {
         ReportDBError(nullptr, status_, kModule, __LINE__);
     }
     segments.Release();
+    for (std::size_t i = 0; i < entries_.size(); ++i) builtAt_[entries_[i].get()] = i;
     ReportBadTrafficSpeeds(badSpeeds);
 }
 
@@ -290,11 +291,13 @@ int16 FFreeEnergyList::Compute(FReceiver* receiver) {
             CalcBreak(nullptr, *text ? text : "invalid segment in energy list", kModule, __LINE__);
         }
     }
-    // Highest first; entries of equal energy keep the order they were built in.
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const PtHolder<FFreeEnergy>& a, const PtHolder<FFreeEnergy>& b) {
-                         return a->energy_ > b->energy_;
-                     });
+    // Highest first; entries of equal energy in the order they were built in
+    // (not the order the receiver before left them in).
+    std::sort(entries_.begin(), entries_.end(),
+              [this](const PtHolder<FFreeEnergy>& a, const PtHolder<FFreeEnergy>& b) {
+                  if (a->energy_ != b->energy_) return a->energy_ > b->energy_;
+                  return builtAt_.at(a.get()) < builtAt_.at(b.get());
+              });
     total_ = 0;
     for (const PtHolder<FFreeEnergy>& entry : entries_) total_ += entry->energy_;
     First();
@@ -333,6 +336,7 @@ void FFreeEnergyList::Clear() {
     current_ = static_cast<std::size_t>(-1);
     DeleteFreeEnergyObjects(entries_);
     entries_.clear();
+    builtAt_.clear();
 }
 
 }  // namespace vek

@@ -3,6 +3,7 @@
 // attenuation. The list ranks the segments by it for every receiver and ends
 // a receiver's segment walk once the segments left cannot matter.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "calcsnd/runtime.h"
@@ -166,6 +167,9 @@ private:
     FResourceString* strings_ = nullptr;  // borrowed
     int16 trafficEntryType_ = 0;
     FFreeEnergyEntries entries_;
+    // Where each entry was built: entries of equal energy are ordered by it,
+    // so that a receiver's order never depends on the receiver before it.
+    std::unordered_map<const FFreeEnergy*, std::size_t> builtAt_;
     std::size_t current_ = static_cast<std::size_t>(-1);  // none
     float32 total_ = 0;
     FEnergyStop stop_;

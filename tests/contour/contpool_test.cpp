@@ -170,6 +170,26 @@ TEST_F(ContourPoolTest, PointsThatReadTheCarryGiveTheGridOfOneCalculator) {
     EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
 }
 
+// A worker calculates a point after whatever point it had before, not the
+// one the walk had: the level at a point, from the same carry, must not
+// depend on the point calculated before it (here, the order of roadway
+// segments of equal free-field energy).
+TEST_F(ContourPoolTest, ThePointCalculatedBeforeLeavesTheLevelAsItIs) {
+    test::ScopedCarryReadingSettings settings;
+    const SampleStudy study = test::CarryReadingStudy();
+    Build(study, -120, 40, 120, 160);
+    FCalcContext context;
+    PtHolder<FPreferences> preferences(run_->GetPreferences());
+    const float32 none[2][kSourceHeights] = {};
+    SoundLevelCalculator fresh(run_.get(), 12, nullptr, preferences.get(), context);
+    fresh.GetEngine()->StartCarry(none);
+    const float first = fresh.CalculateAt(-50, 40, 0, nullptr);
+    SoundLevelCalculator used(run_.get(), 12, nullptr, preferences.get(), context);
+    used.CalculateAt(-40, 40, 0, nullptr);
+    used.GetEngine()->StartCarry(none);
+    EXPECT_EQ(used.CalculateAt(-50, 40, 0, nullptr), first);
+}
+
 // A Cancel in the middle of the first level: the grid is not complete, the
 // workers end and the run keeps none of their objects.
 TEST_F(ContourPoolTest, CancelEndsTheWorkers) {
