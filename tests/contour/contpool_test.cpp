@@ -165,7 +165,7 @@ TEST_F(ContourPoolTest, PointsThatReadTheCarryGiveTheGridOfOneCalculator) {
         EXPECT_GT(reading, 0);
     }
     const GridMade serial = Serial();
-    for (const int workers : {1, 2})
+    for (const int workers : {1, 2, 8})
         EXPECT_TRUE(Pooled(workers).bytes == serial.bytes) << workers << " workers";
     EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
 }
