@@ -22,6 +22,7 @@
 #include "contourfixture.h"
 #include "examples/samplerun.h"
 #include "platform/core/progress.h"
+#include "support/highwaystudy.h"
 
 namespace vek {
 namespace {
@@ -30,16 +31,7 @@ class ContourCalculatorTest : public test::ContourRunTest {
 protected:
     // A highway of three segments and a wall beside it, without perturbation steps.
     SampleStudy Study() {
-        SampleStudy study;
-        SampleRoadway road;
-        road.name = "Highway";
-        for (int i = 0; i <= 3; ++i) road.points.push_back({float32(-300 + 200 * i), 0, 0});
-        study.roadways.push_back(road);
-        SampleBarrier wall;
-        wall.name = "Wall";
-        wall.points = {{-200, 40, 0}, {200, 40, 0}};
-        wall.heightFeet = 12;
-        study.barriers.push_back(wall);
+        SampleStudy study = test::HighwayAndWall(-300, 200, 0, {{-200, 40, 0}, {200, 40, 0}}, 12);
         study.receivers.push_back({"R1", {30, 120, 2}, 5});
         return study;
     }

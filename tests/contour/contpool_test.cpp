@@ -19,6 +19,7 @@
 #include "nobject/prefer.h"
 #include "platform/core/vekini.h"
 #include "support/carryrun.h"
+#include "support/highwaystudy.h"
 
 namespace vek {
 namespace {
@@ -37,17 +38,7 @@ protected:
     // levels that fall off steeply enough near the road and the wall's ends
     // for subgrids down to the second level.
     static SampleStudy Study() {
-        SampleStudy study;
-        SampleRoadway road;
-        road.name = "Highway";
-        for (int i = 0; i <= 3; ++i) road.points.push_back({float32(-150 + 100 * i), 20, 0});
-        study.roadways.push_back(road);
-        SampleBarrier wall;
-        wall.name = "Wall";
-        wall.points = {{-40, 50, 0}, {60, 55, 0}};
-        wall.heightFeet = 12;
-        study.barriers.push_back(wall);
-        return study;
+        return test::HighwayAndWall(-150, 100, 20, {{-40, 50, 0}, {60, 55, 0}}, 12);
     }
     // The study with a zone of those corners, subgrids allowed down to 10 ft.
     void Build(SampleStudy study, float32 x0, float32 y0, float32 x1, float32 y1) {

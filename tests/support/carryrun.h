@@ -13,6 +13,7 @@
 
 #include "acoustics/acsettng.h"
 #include "examples/samplerun.h"
+#include "support/highwaystudy.h"
 
 namespace vek::test {
 
@@ -32,16 +33,7 @@ private:
 // A highway of three 100 ft segments along y = 0 and a 6 ft wall at y = 50;
 // receivers at places that read the carry, between ones that do not.
 inline SampleStudy CarryReadingStudy() {
-    SampleStudy study;
-    SampleRoadway road;
-    road.name = "Highway";
-    for (int i = 0; i <= 3; ++i) road.points.push_back({float32(-150 + 100 * i), 0, 0});
-    study.roadways.push_back(road);
-    SampleBarrier wall;
-    wall.name = "Wall";
-    wall.points = {{-200, 50, 0}, {200, 50, 0}};
-    wall.heightFeet = 6;
-    study.barriers.push_back(wall);
+    SampleStudy study = HighwayAndWall(-150, 100, 0, {{-200, 50, 0}, {200, 50, 0}}, 6);
     // The second, fourth and sixth read it, the others do not.
     const struct {
         float32 x, y, z;
