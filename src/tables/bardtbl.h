@@ -57,15 +57,11 @@ private:
 
 class FBarrierDetailsTable : public FDesignTableCore {
 public:
-    using FDesignTableCore::FDesignTableCore;
-
-    static const char* StaticName() { return "Barrier Descriptions Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    int32 BlankRows() const override { return 1; }
-    std::string GetSectionLabel() const override { return "RESULTS:"; }
-    std::string GetTableHeading() const override { return "BARRIER DESCRIPTIONS"; }
-    bool IsTableObject(int16 kind) const override { return kind == 2; }
-    const char* GetModuleName() const override { return "BARDTBL"; }
+    FBarrierDetailsTable(FRun& run, FBarrierDesign* design)
+        : FDesignTableCore(
+              run, design,
+              {"Barrier Descriptions Table", "RESULTS:", "BARRIER DESCRIPTIONS", "BARDTBL", 2, 1}) {
+    }
 
     void FillRows() override;
     // A wrapper of the design or a barrier of the run.

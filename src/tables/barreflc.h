@@ -11,10 +11,11 @@ namespace vek {
 // barrier behind the last data row and those of a changed one in its place.
 class FBarrierSegmentInputTable : public FDesignTableCore {
 public:
-    explicit FBarrierSegmentInputTable(FRun& run) : FDesignTableCore(run, nullptr) {}
+    // Both follow the barriers (kind 2) as input tables.
+    FBarrierSegmentInputTable(FRun& run, const char* viewName, const char* heading,
+                              const char* module)
+        : FDesignTableCore(run, nullptr, {viewName, "INPUT:", heading, module, 2}) {}
 
-    bool IsTableObject(int16 kind) const override { return kind == 2; }
-    std::string GetSectionLabel() const override { return "INPUT:"; }
     void FillRows() override;
     void AddObjectRows(PtObjectId barrier, bool created) override;
     void UpdateObjectRows(PtObjectId barrier) override;
@@ -27,63 +28,59 @@ protected:
     virtual bool AddSegmentRows(FBarrier& barrier, FBarrierPoint& point, bool first) = 0;
 };
 
-class FReflectorBarrierInputRow : public FSpreadRow {
+// A row of one barrier segment, named by the barrier and the point that starts it; a
+// continuation row of the same segment leaves the barrier's cells empty.
+class FBarrierSegmentRow : public FSpreadRow {
 public:
-    FReflectorBarrierInputRow(PtBase* db, PtObjectId barrier, PtObjectId point, bool continuation)
+    FBarrierSegmentRow(PtBase* db, PtObjectId barrier, PtObjectId point, bool continuation)
         : db_(db), barrier_(barrier), point_(point), continuation_(continuation) {}
     PtObjectId GetObjectRef() const override { return barrier_; }
     PtObjectId GetPointRef() const override { return point_; }
     int16 GetRowKind() const override { return kRowData; }
-    void WriteCells(tablestream& out) override;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
-private:
+protected:
     PtBase* db_;
     PtObjectId barrier_, point_;
     bool continuation_;
 };
 
+class FReflectorBarrierInputRow : public FBarrierSegmentRow {
+public:
+    using FBarrierSegmentRow::FBarrierSegmentRow;
+    void WriteCells(tablestream& out) override;
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+};
+
 class FReflectorBarrierTable : public FBarrierSegmentInputTable {
 public:
-    using FBarrierSegmentInputTable::FBarrierSegmentInputTable;
-    static const char* StaticName() { return "Barrier Noise Reduction Coefficients"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "BARRIER NOISE REDUCTION COEFFICIENTS"; }
-    const char* GetModuleName() const override { return "BARREFLC"; }
+    explicit FReflectorBarrierTable(FRun& run)
+        : FBarrierSegmentInputTable(run, "Barrier Noise Reduction Coefficients",
+                                    "BARRIER NOISE REDUCTION COEFFICIENTS", "BARREFLC") {}
 
 protected:
     bool AddSegmentRows(FBarrier& barrier, FBarrierPoint& point, bool first) override;
 };
 
-class FStructureBarrierInputRow : public FSpreadRow {
+// One roadway segment the barrier segment shields.
+class FStructureBarrierInputRow : public FBarrierSegmentRow {
 public:
     FStructureBarrierInputRow(PtBase* db, PtObjectId barrier, PtObjectId point, PtObjectId roadway,
                               PtObjectId roadPoint, bool continuation)
-        : db_(db),
-          barrier_(barrier),
-          point_(point),
+        : FBarrierSegmentRow(db, barrier, point, continuation),
           roadway_(roadway),
-          roadPoint_(roadPoint),
-          continuation_(continuation) {}
-    PtObjectId GetObjectRef() const override { return barrier_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
+          roadPoint_(roadPoint) {}
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
 private:
-    PtBase* db_;
-    PtObjectId barrier_, point_, roadway_, roadPoint_;
-    bool continuation_;
+    PtObjectId roadway_, roadPoint_;
 };
 
 class FStructureBarrierTable : public FBarrierSegmentInputTable {
 public:
-    using FBarrierSegmentInputTable::FBarrierSegmentInputTable;
-    static const char* StaticName() { return "Structure Barrier Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "\"STRUCTURE\" BARRIERS"; }
-    const char* GetModuleName() const override { return "BARSTRUC"; }
+    explicit FStructureBarrierTable(FRun& run)
+        : FBarrierSegmentInputTable(run, "Structure Barrier Input Table", "\"STRUCTURE\" BARRIERS",
+                                    "BARSTRUC") {}
 
 protected:
     bool AddSegmentRows(FBarrier& barrier, FBarrierPoint& point, bool first) override;

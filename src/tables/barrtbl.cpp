@@ -5,17 +5,13 @@
 
 namespace vek {
 
-void FBarrierInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FBarrier* barrier = nullptr;
-    FBarrierPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, barrier, point)) return;
+void FBarrierInputRow::Write(tablestream& out, const FBarrier* barrier,
+                             const FBarrierPoint& point) {
     const int16 units = out.GetUnits();
-    const bool first = GetPosition() == kFirstPoint;
+    const bool first = barrier != nullptr;
     const bool wall = first && barrier->barrierType_ == kBarrierWall;
     const bool berm = first && barrier->barrierType_ == kBarrierBerm;
-    if (first) out.PadCell().PutName(barrier->name_.str());
-    out.EndCell();
+    PutObjectName(out, barrier);
     if (wall || berm) out.PutChar(wall ? 'W' : 'B');
     out.EndCell();
     out.SetPrecision(2);
@@ -41,24 +37,24 @@ void FBarrierInputRow::WriteCells(tablestream& out) {
     if (first) out.Float(barrier->additionalCost_.Get(units)).PadCell();
     out.EndCell();
     out.EndCell();
-    out.PadCell().PutName(point->name_.str());
+    out.PadCell().PutName(point.name_.str());
     out.EndCell();
-    out.Int(point->number_).PadCell().EndCell();
+    out.Int(point.number_).PadCell().EndCell();
     out.SetPrecision(1);
-    out.Float(point->x_.Get(units)).PadCell().EndCell();
-    out.Float(point->y_.Get(units)).PadCell().EndCell();
+    out.Float(point.x_.Get(units)).PadCell().EndCell();
+    out.Float(point.y_.Get(units)).PadCell().EndCell();
     out.SetPrecision(2);
-    out.Float(point->z_.Get(units)).PadCell().EndCell();
-    out.Float(point->height_.Get(units)).PadCell();
+    out.Float(point.z_.Get(units)).PadCell().EndCell();
+    out.Float(point.height_.Get(units)).PadCell();
     // The last point starts no segment: its row ends with its height.
     if (GetPosition() != kLastPoint) {
         out.EndCell();
-        out.Float(point->increment_.Get(units)).PadCell().EndCell();
-        out.Int(point->stepsUp_).PadCell().EndCell();
-        out.Int(point->stepsDown_).PadCell().EndCell();
-        out.PutChar(tablestream::YesMark(point->onStructure_ != 0));
+        out.Float(point.increment_.Get(units)).PadCell().EndCell();
+        out.Int(point.stepsUp_).PadCell().EndCell();
+        out.Int(point.stepsDown_).PadCell().EndCell();
+        out.PutChar(tablestream::YesMark(point.onStructure_ != 0));
         out.EndCell();
-        out.PutChar(tablestream::YesMark(point->importantReflections_ != 0));
+        out.PutChar(tablestream::YesMark(point.importantReflections_ != 0));
     }
     out.EndRow();
 }
@@ -66,15 +62,6 @@ void FBarrierInputRow::WriteCells(tablestream& out) {
 void FBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 19; ++c) grid.SetCellNumeric(c, row, c != 11);
     for (int32 c : {2, 20, 21}) grid.SetCellCentred(c, row);  // the type letter and the Y marks
-}
-
-std::string FBarrierSegmentNoteRow::SegmentNotes(const PtObject& point) const {
-    const auto* p = dynamic_cast<const FBarrierPoint*>(&point);
-    return p ? p->notes_.str() : std::string();
-}
-
-void FBarrierInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    AddPointRows<FBarrierInputRow, FBarrierPoint, FBarrierSegmentNoteRow>(id, object);
 }
 
 }  // namespace vek

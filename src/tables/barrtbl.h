@@ -7,31 +7,20 @@
 
 namespace vek {
 
-class FBarrierInputRow : public FObjectPointRow {
+class FBarrierInputRow : public FObjectPointRowOf<FBarrier, FBarrierPoint> {
 public:
-    FBarrierInputRow(PtBase* db, PtObjectId barrier, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "BARRTBL", barrier, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-};
-
-class FBarrierSegmentNoteRow : public FSegmentNoteRow {
-public:
-    FBarrierSegmentNoteRow(PtBase* db, PtObjectId barrier, PtObjectId point)
-        : FSegmentNoteRow(db, "BARRTBL", barrier, point) {}
-    std::string SegmentNotes(const PtObject& point) const override;
-};
-
-class FBarrierInputTable : public FInputTable {
-public:
-    explicit FBarrierInputTable(FRun& run)
-        : FInputTable(run, FBarrier::StaticClassInfo(), 2, "BARRTBL") {}
-    static const char* StaticName() { return "Barrier Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "BARRIERS"; }
 
 protected:
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
+    void Write(tablestream& out, const FBarrier* barrier, const FBarrierPoint& point) override;
+};
+
+class FBarrierInputTable : public FPointInputTable<FBarrierInputRow, FBarrierPoint> {
+public:
+    explicit FBarrierInputTable(FRun& run)
+        : FPointInputTable(run, FBarrier::StaticClassInfo(),
+                           {"Barrier Input Table", "INPUT:", "BARRIERS", "BARRTBL", 2}) {}
 };
 
 }  // namespace vek

@@ -51,15 +51,10 @@ private:
 
 class FBarrierSegmentDetailsTable : public FDesignTableCore {
 public:
-    using FDesignTableCore::FDesignTableCore;
-
-    static const char* StaticName() { return "Barrier-Segment Descriptions"; }
-    std::string GetViewName() const override { return StaticName(); }
-    int32 BlankRows() const override { return 1; }
-    std::string GetSectionLabel() const override { return "RESULTS:"; }
-    std::string GetTableHeading() const override { return "BARRIER-SEGMENT DESCRIPTIONS"; }
-    bool IsTableObject(int16 kind) const override { return kind == 2; }
-    const char* GetModuleName() const override { return "BARSEGD"; }
+    FBarrierSegmentDetailsTable(FRun& run, FBarrierDesign* design)
+        : FDesignTableCore(run, design,
+                           {"Barrier-Segment Descriptions",
+                            "RESULTS:", "BARRIER-SEGMENT DESCRIPTIONS", "BARSEGD", 2, 1}) {}
 
     void FillRows() override;
     // A wrapper of the design or a barrier (with a design: its wrapper's rows).

@@ -3,30 +3,19 @@
 
 namespace vek {
 
-void FBuildingInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FBuilding* building = nullptr;
-    FPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, building, point)) return;
-    const bool first = GetPosition() == kFirstPoint;
-    const int16 units = out.GetUnits();
-    if (first) out.PadCell().PutName(building->name_.str());
-    out.EndCell();
+void FBuildingInputRow::Write(tablestream& out, const FBuilding* building, const FPoint& point) {
+    PutObjectName(out, building);
     out.SetPrecision(2);
-    if (first) out.Float(building->averageHeight_.Get(units)).PadCell();
+    if (building) out.Float(building->averageHeight_.Get(out.GetUnits())).PadCell();
     out.EndCell();
-    if (first) out.Int(building->buildingPercentage_).PadCell();
+    if (building) out.Int(building->buildingPercentage_).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, *point, true);
+    WritePointCells(out, point, true);
 }
 
 void FBuildingInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 2; c <= 8; ++c) grid.SetCellNumeric(c, row, true);
-}
-
-void FBuildingLineInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    AddPointRows<FBuildingInputRow>(id, object);
 }
 
 }  // namespace vek

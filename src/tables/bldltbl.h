@@ -5,24 +5,20 @@
 
 namespace vek {
 
-class FBuildingInputRow : public FObjectPointRow {
+class FBuildingInputRow : public FObjectPointRowOf<FBuilding> {
 public:
-    FBuildingInputRow(PtBase* db, PtObjectId building, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "BLDLTBL", building, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-};
-
-class FBuildingLineInputTable : public FInputTable {
-public:
-    explicit FBuildingLineInputTable(FRun& run)
-        : FInputTable(run, FBuilding::StaticClassInfo(), 3, "BLDLTBL") {}
-    static const char* StaticName() { return "Building Row Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "BUILDING ROWS"; }
 
 protected:
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
+    void Write(tablestream& out, const FBuilding* building, const FPoint& point) override;
+};
+
+class FBuildingLineInputTable : public FPointInputTable<FBuildingInputRow> {
+public:
+    explicit FBuildingLineInputTable(FRun& run)
+        : FPointInputTable(run, FBuilding::StaticClassInfo(),
+                           {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3}) {}
 };
 
 }  // namespace vek

@@ -5,24 +5,20 @@
 
 namespace vek {
 
-class FContourZoneInputRow : public FObjectPointRow {
+class FContourZoneInputRow : public FObjectPointRowOf<FContourZone> {
 public:
-    FContourZoneInputRow(PtBase* db, PtObjectId zone, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "CNTRTBL", zone, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-};
-
-class FContourZoneInputTable : public FInputTable {
-public:
-    explicit FContourZoneInputTable(FRun& run)
-        : FInputTable(run, FContourZone::StaticClassInfo(), 7, "CNTRTBL") {}
-    static const char* StaticName() { return "Contour Zone Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "CONTOUR ZONES"; }
 
 protected:
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
+    void Write(tablestream& out, const FContourZone* zone, const FPoint& point) override;
+};
+
+class FContourZoneInputTable : public FPointInputTable<FContourZoneInputRow> {
+public:
+    explicit FContourZoneInputTable(FRun& run)
+        : FPointInputTable(run, FContourZone::StaticClassInfo(),
+                           {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7}) {}
 };
 
 }  // namespace vek

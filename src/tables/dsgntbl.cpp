@@ -6,7 +6,8 @@
 
 namespace vek {
 
-FDesignTableCore::FDesignTableCore(FRun& run, FBarrierDesign* design) : FRunTableCore(run) {
+FDesignTableCore::FDesignTableCore(FRun& run, FBarrierDesign* design, const FTableNames& names)
+    : FRunTableCore(run, names) {
     HoldDesign(design);
 }
 

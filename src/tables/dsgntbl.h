@@ -18,7 +18,7 @@ namespace vek {
 class FDesignTableCore : public FRunTableCore {
 public:
     // design: the design shown (the table holds it), or null for the run.
-    FDesignTableCore(FRun& run, FBarrierDesign* design);
+    FDesignTableCore(FRun& run, FBarrierDesign* design, const FTableNames& names);
     ~FDesignTableCore() override;
 
     std::string GetDesignName() const override;

@@ -3,24 +3,15 @@
 
 namespace vek {
 
-void FTerrainLineInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FElevationLine* line = nullptr;
-    FPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, line, point)) return;
-    const bool first = GetPosition() == kFirstPoint;
-    if (first) out.PadCell().PutName(line->name_.str());
+void FTerrainLineInputRow::Write(tablestream& out, const FElevationLine* line,
+                                 const FPoint& point) {
+    PutObjectName(out, line);
     out.EndCell();
-    out.EndCell();
-    WritePointCells(out, *point, true);
+    WritePointCells(out, point, true);
 }
 
 void FTerrainLineInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 6; ++c) grid.SetCellNumeric(c, row, true);
-}
-
-void FElevationLineInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    AddPointRows<FTerrainLineInputRow>(id, object);
 }
 
 }  // namespace vek

@@ -5,24 +5,21 @@
 
 namespace vek {
 
-class FTerrainLineInputRow : public FObjectPointRow {
+class FTerrainLineInputRow : public FObjectPointRowOf<FElevationLine> {
 public:
-    FTerrainLineInputRow(PtBase* db, PtObjectId line, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "ELEVLTBL", line, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-};
-
-class FElevationLineInputTable : public FInputTable {
-public:
-    explicit FElevationLineInputTable(FRun& run)
-        : FInputTable(run, FElevationLine::StaticClassInfo(), 4, "ELEVLTBL") {}
-    static const char* StaticName() { return "Terrain Line Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "TERRAIN LINES"; }
 
 protected:
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
+    void Write(tablestream& out, const FElevationLine* line, const FPoint& point) override;
+};
+
+class FElevationLineInputTable : public FPointInputTable<FTerrainLineInputRow> {
+public:
+    explicit FElevationLineInputTable(FRun& run)
+        : FPointInputTable(run, FElevationLine::StaticClassInfo(),
+                           {"Terrain Line Input Table", "INPUT:", "TERRAIN LINES", "ELEVLTBL", 4}) {
+    }
 };
 
 }  // namespace vek

@@ -31,23 +31,17 @@ void FDefaultGroundZoneRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     grid.SetCellBold(1, row, true);  // the run's default stands out from the zones below it
 }
 
-void FGroundZoneInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FGroundZone* zone = nullptr;
-    FPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, zone, point)) return;
-    const bool first = GetPosition() == kFirstPoint;
-    if (first) out.PadCell().PutName(zone->name_.str());
-    out.EndCell();
-    if (first) {
+void FGroundZoneInputRow::Write(tablestream& out, const FGroundZone* zone, const FPoint& point) {
+    PutObjectName(out, zone);
+    if (zone) {
         out.PadCell();
         PutGroundType(out, zone->groundType_);
     }
     out.EndCell();
-    if (first) out.Int(zone->flowResistivity_).PadCell();
+    if (zone) out.Int(zone->flowResistivity_).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, *point, false);
+    WritePointCells(out, point, false);
 }
 
 void FGroundZoneInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
@@ -58,10 +52,6 @@ void FGroundZoneInputTable::AddLeadingRows() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());
     if (preferences)
         InsertData(std::make_unique<FDefaultGroundZoneRow>(preferences->defaultGroundType_));
-}
-
-void FGroundZoneInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    AddPointRows<FGroundZoneInputRow>(id, object);
 }
 
 FRunTableCore::FAfter FGroundZoneInputTable::PreferencesChanged() {

@@ -23,27 +23,25 @@ private:
     int16 groundType_;
 };
 
-class FGroundZoneInputRow : public FObjectPointRow {
+class FGroundZoneInputRow : public FObjectPointRowOf<FGroundZone> {
 public:
-    FGroundZoneInputRow(PtBase* db, PtObjectId zone, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "GNDZTBL", zone, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+
+protected:
+    void Write(tablestream& out, const FGroundZone* zone, const FPoint& point) override;
 };
 
-class FGroundZoneInputTable : public FInputTable {
+class FGroundZoneInputTable : public FPointInputTable<FGroundZoneInputRow> {
 public:
     explicit FGroundZoneInputTable(FRun& run)
-        : FInputTable(run, FGroundZone::StaticClassInfo(), 5, "GNDZTBL") {}
-    static const char* StaticName() { return "Ground Zone Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "GROUND ZONES"; }
+        : FPointInputTable(run, FGroundZone::StaticClassInfo(),
+                           {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5}) {}
     // The default row takes the run's new default ground type and is written again at once.
     FAfter PreferencesChanged() override;
 
 protected:
     void AddLeadingRows() override;
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
 };
 
 }  // namespace vek

@@ -125,8 +125,8 @@ void FInputTable::AddObjectRows(PtObjectId id, bool created) {
     if (created) Recount();
     PtHolder<PtObject> held;
     bool failed = false;
-    auto* object =
-        LoadRowObjectAs<FPolylineObject>(GetDatabase(), id, held, module_, __LINE__, failed);
+    auto* object = LoadRowObjectAs<FPolylineObject>(GetDatabase(), id, held, GetModuleName(),
+                                                    __LINE__, failed);
     if (object) AddRows(id, *object);
 }
 
@@ -173,7 +173,7 @@ void FInputTable::AddNoteRow(PtObjectId id, FPolylineObject& object) {
     PtString notes;
     object.GetNotes(notes);
     if (!notes.str().empty())
-        InsertNote(std::make_unique<FObjectNoteRow>(GetDatabase(), module_, id));
+        InsertNote(std::make_unique<FObjectNoteRow>(GetDatabase(), GetModuleName(), id));
 }
 
 }  // namespace vek

@@ -2,7 +2,7 @@
 // keep only database ids and load the objects whenever they write, and the table that keeps its
 // rows in sections (data rows, the objects' note rows, the segments' note rows), each section in
 // the order of the run's set of that kind, with the counters that say where the next row of each
-// section goes.
+// section goes; and the table of one row per point of every object.
 #pragma once
 #include <string>
 #include <type_traits>
@@ -70,6 +70,30 @@ private:
     int16 position_;
 };
 
+// A point row of an object of class O with points of class P, loaded whenever it writes. The
+// object's own cells are filled on its first row only: Write is given the object there and
+// null on every other row.
+template <class O, class P = FPoint>
+class FObjectPointRowOf : public FObjectPointRow {
+public:
+    using FObjectPointRow::FObjectPointRow;
+    void WriteCells(tablestream& out) override {
+        PtHolder<PtObject> held, heldPoint;
+        O* object = nullptr;
+        P* point = nullptr;
+        if (LoadAs(held, heldPoint, object, point))
+            Write(out, GetPosition() == kFirstPoint ? object : nullptr, *point);
+    }
+
+protected:
+    virtual void Write(tablestream& out, const O* object, const P& point) = 0;
+    // The object's name cell (empty without the object).
+    static void PutObjectName(tablestream& out, const O* object) {
+        if (object) out.PadCell().PutName(object->name_.str());
+        out.EndCell();
+    }
+};
+
 // An object's note row: its name, two blanks and its notes, read whenever it is written.
 class FObjectNoteRow : public FSpreadRow {
 public:
@@ -97,16 +121,24 @@ public:
     virtual std::string SegmentNotes(const PtObject& point) const = 0;
 };
 
+// The segment note row of points of class P, which keep the notes of the segment they start.
+template <class P>
+class FSegmentNoteRowOf : public FSegmentNoteRow {
+public:
+    using FSegmentNoteRow::FSegmentNoteRow;
+    std::string SegmentNotes(const PtObject& point) const override {
+        const auto* p = dynamic_cast<const P*>(&point);
+        return p ? p->notes_.str() : std::string();
+    }
+};
+
 // An input table over the run's objects of one kind: data rows first, then the objects' note
 // rows, then (for roadways and barriers) the segments' note rows.
 class FInputTable : public FRunTableCore {
 public:
-    FInputTable(FRun& run, const PtClassInfo& objects, int16 kindIndex, const char* module)
-        : FRunTableCore(run), objects_(objects), kindIndex_(kindIndex), module_(module) {}
-
-    std::string GetSectionLabel() const override { return "INPUT:"; }
-    bool IsTableObject(int16 kind) const override { return kind == kindIndex_; }
-    const char* GetModuleName() const override { return module_; }
+    // objects: the class of the run's set the table lists.
+    FInputTable(FRun& run, const PtClassInfo& objects, const FTableNames& names)
+        : FRunTableCore(run, names), objects_(objects) {}
 
     // Every object of the set, in set order.
     void FillRows() override;
@@ -133,24 +165,28 @@ protected:
     void InsertSegmentNote(std::unique_ptr<FSpreadRow> row);
     // The object's note row, when its notes are not empty.
     void AddNoteRow(PtObjectId id, FPolylineObject& object);
-    // One row of that class per point of the object, after its note row; with a segment note
-    // row class, the points are loaded and every point with segment notes adds such a row.
-    template <class Row, class Point = void, class NoteRow = void>
+    // One row of that class per point of the object, after its note row; with a class of
+    // points that keep segment notes, the points are loaded and every point with segment notes
+    // adds its segment note row.
+    template <class Row, class SegmentPoint = void>
     void AddPointRows(PtObjectId id, FPolylineObject& object) {
         AddNoteRow(id, object);
+        PtBase* db = GetDatabase();
+        const char* module = GetModuleName();
         const std::vector<PtObjectId> points = PointIds(object);
         const long n = static_cast<long>(points.size());
         for (long i = 0; i < n; ++i) {
             const PtObjectId pointId = points[size_t(i)];
-            InsertData(std::make_unique<Row>(GetDatabase(), id, pointId, PositionOfPoint(i, n)));
-            if constexpr (!std::is_void_v<NoteRow>) {
+            InsertData(std::make_unique<Row>(db, module, id, pointId, PositionOfPoint(i, n)));
+            if constexpr (!std::is_void_v<SegmentPoint>) {
                 PtHolder<PtObject> held;
                 bool failed = false;
-                auto* point = LoadRowObjectAs<Point>(GetDatabase(), pointId, held, GetModuleName(),
-                                                     __LINE__, failed);
+                auto* point =
+                    LoadRowObjectAs<SegmentPoint>(db, pointId, held, module, __LINE__, failed);
                 if (failed) return;
                 if (point && !point->notes_.IsEmpty())
-                    InsertSegmentNote(std::make_unique<NoteRow>(GetDatabase(), id, pointId));
+                    InsertSegmentNote(
+                        std::make_unique<FSegmentNoteRowOf<SegmentPoint>>(db, module, id, pointId));
             }
         }
     }
@@ -163,11 +199,22 @@ private:
     void Recount();
 
     const PtClassInfo& objects_;
-    int16 kindIndex_;
-    const char* module_;
     int32 dataEnd_ = 0;
     int32 noteCount_ = 0;
     int32 segmentNoteCount_ = 0;
+};
+
+// An input table of one Row per point of every object (rows made as Row(db, module, object,
+// point, position)); with a SegmentPoint class, the segments' note rows follow.
+template <class Row, class SegmentPoint = void>
+class FPointInputTable : public FInputTable {
+public:
+    using FInputTable::FInputTable;
+
+protected:
+    void AddRows(PtObjectId id, FPolylineObject& object) override {
+        AddPointRows<Row, SegmentPoint>(id, object);
+    }
 };
 
 }  // namespace vek

@@ -36,14 +36,11 @@ public:
 
 class FParallelCrossInputTable : public FParallelDesignTable {
 public:
-    FParallelCrossInputTable(FRun& run, TLDesign* design) : FParallelDesignTable(run, design) {}
-    static const char* StaticName() { return "Parallel Cross Section Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "CROSS SECTION"; }
-    const char* GetModuleName() const override { return "PARACROS"; }
+    FParallelCrossInputTable(FRun& run, TLDesign* design)
+        : FParallelDesignTable(run, design, "Parallel Cross Section Input Table", "CROSS SECTION",
+                               "PARACROS", 12) {}
 
 protected:
-    int16 MemberKind() const override { return 12; }
     PtListBase& MemberList() const override { return design_->surfaces_; }
     void AddMemberRows(FPolylineObject& member) override;
 };

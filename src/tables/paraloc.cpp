@@ -17,7 +17,10 @@ PtObjectId DesignOf(const PtObject* object) {
 
 // ---- a design's table ----------------------------------------------------------------------
 
-FParallelDesignTable::FParallelDesignTable(FRun& run, TLDesign* design) : FRunTableCore(run) {
+FParallelDesignTable::FParallelDesignTable(FRun& run, TLDesign* design, const char* viewName,
+                                           const char* heading, const char* module,
+                                           int16 memberKind)
+    : FRunTableCore(run, {viewName, "PARALLEL BARRIER:", heading, module, memberKind, 1}) {
     HoldDesign(design);
 }
 

@@ -13,14 +13,13 @@ namespace vek {
 
 class FParallelDesignTable : public FRunTableCore {
 public:
-    // Holds the design (none: an empty table) while it shows it.
-    FParallelDesignTable(FRun& run, TLDesign* design);
+    // Holds the design (none: an empty table) while it shows it. memberKind: the kind index of
+    // the members listed (10, 11 or 12).
+    FParallelDesignTable(FRun& run, TLDesign* design, const char* viewName, const char* heading,
+                         const char* module, int16 memberKind);
     ~FParallelDesignTable() override;
 
-    std::string GetSectionLabel() const override { return "PARALLEL BARRIER:"; }
     std::string GetDesignName() const override;
-    int32 BlankRows() const override { return 1; }
-    bool IsTableObject(int16 kind) const override { return kind == MemberKind(); }
 
     void FillRows() override;
     void AddObjectRows(PtObjectId member, bool created) override;
@@ -34,8 +33,8 @@ public:
     int32 GetDataEnd() const { return dataMark_ + noteOffset_ + segmentNoteOffset_; }
 
 protected:
-    // The kind index of the members listed (10, 11 or 12) and their list in the design.
-    virtual int16 MemberKind() const = 0;
+    int16 MemberKind() const { return Names().objectKind; }
+    // The members' list in the design.
     virtual PtListBase& MemberList() const = 0;
     // The member's data rows (and segment-note rows) at the marks; the member is loaded.
     virtual void AddMemberRows(FPolylineObject& member) = 0;
@@ -76,16 +75,13 @@ private:
 
 class FParallelLocationTable : public FParallelDesignTable {
 public:
-    FParallelLocationTable(FRun& run, TLDesign* design) : FParallelDesignTable(run, design) {}
-    static const char* StaticName() { return "Parallel Analysis Location Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "ANALYSIS LOCATIONS"; }
-    const char* GetModuleName() const override { return "PARALOC"; }
+    FParallelLocationTable(FRun& run, TLDesign* design)
+        : FParallelDesignTable(run, design, "Parallel Analysis Location Table",
+                               "ANALYSIS LOCATIONS", "PARALOC", 10) {}
     // The calculation of the design stored new increases, or left them invalid.
     FAfter ParallelDesignCalculated(const ParallelDesignNotificationStruct& s) override;
 
 protected:
-    int16 MemberKind() const override { return 10; }
     PtListBase& MemberList() const override { return design_->receivers_; }
     void AddMemberRows(FPolylineObject& member) override;
 };

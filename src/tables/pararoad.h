@@ -37,14 +37,12 @@ public:
 
 class FParallelRoadwayInputTable : public FParallelDesignTable {
 public:
-    FParallelRoadwayInputTable(FRun& run, TLDesign* design) : FParallelDesignTable(run, design) {}
-    std::string GetTableHeading() const override { return "ROADWAYS"; }
-    const char* GetModuleName() const override { return "PARAROAD"; }
+    FParallelRoadwayInputTable(FRun& run, TLDesign* design, const char* viewName)
+        : FParallelDesignTable(run, design, viewName, "ROADWAYS", "PARAROAD", 11) {}
     // The traffic of one roadway was applied: its row, while the grid holds it, is refilled.
     FAfter ParallelTrafficChanged(const ParallelTrafficChoiceNotificationStruct& s) override;
 
 protected:
-    int16 MemberKind() const override { return 11; }
     PtListBase& MemberList() const override { return design_->sources_; }
     void AddMemberRows(FPolylineObject& member) override;
     virtual std::unique_ptr<FParallelRoadwayRow> CreateRoadwayRow(PtObjectId roadway,
@@ -53,9 +51,8 @@ protected:
 
 class FPredefinedParallelRoadwayTable : public FParallelRoadwayInputTable {
 public:
-    using FParallelRoadwayInputTable::FParallelRoadwayInputTable;
-    static const char* StaticName() { return "Parallel Roadway Input Table, VEK Vehicles"; }
-    std::string GetViewName() const override { return StaticName(); }
+    FPredefinedParallelRoadwayTable(FRun& run, TLDesign* design)
+        : FParallelRoadwayInputTable(run, design, "Parallel Roadway Input Table, VEK Vehicles") {}
     int16 GetHeaderValue(char digit) const override {
         return digit >= '1' && digit <= '5' ? static_cast<int16>(digit - '1') : int16{9};
     }
@@ -69,11 +66,9 @@ protected:
 
 class FUserDefinedParallelRoadwayTable : public FParallelRoadwayInputTable {
 public:
-    using FParallelRoadwayInputTable::FParallelRoadwayInputTable;
-    static const char* StaticName() {
-        return "Parallel Roadway Input Table, User-defined Vehicles";
-    }
-    std::string GetViewName() const override { return StaticName(); }
+    FUserDefinedParallelRoadwayTable(FRun& run, TLDesign* design)
+        : FParallelRoadwayInputTable(run, design,
+                                     "Parallel Roadway Input Table, User-defined Vehicles") {}
     int16 GetHeaderValue(char digit) const override {
         return digit >= '1' && digit <= '4' ? static_cast<int16>(digit - '1' + 5) : int16{9};
     }

@@ -22,10 +22,9 @@ private:
 class FReceiverAdjustmentTable : public FInputTable {
 public:
     explicit FReceiverAdjustmentTable(FRun& run)
-        : FInputTable(run, FReceiver::StaticClassInfo(), 0, "RCVATBL") {}
-    static const char* StaticName() { return "Receiver Adjustment Factors Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "RECEIVER ADJUSTMENT FACTORS"; }
+        : FInputTable(run, FReceiver::StaticClassInfo(),
+                      {"Receiver Adjustment Factors Input Table",
+                       "INPUT:", "RECEIVER ADJUSTMENT FACTORS", "RCVATBL", 0}) {}
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override;

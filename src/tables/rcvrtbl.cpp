@@ -3,21 +3,17 @@
 
 namespace vek {
 
-void FReceiverInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FReceiver* receiver = nullptr;
-    FPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, receiver, point)) return;
+void FReceiverInputRow::Write(tablestream& out, const FReceiver* receiver, const FPoint& point) {
     const int16 units = out.GetUnits();
     out.PadCell().PutName(receiver->name_.str());
     out.EndCell();
     out.Int(receiver->sequenceNumber_).PadCell().EndCell();
     out.Int(receiver->dwellingUnits_).PadCell().EndCell();
     out.SetPrecision(1);
-    out.Float(point->x_.Get(units)).PadCell().EndCell();
-    out.Float(point->y_.Get(units)).PadCell().EndCell();
+    out.Float(point.x_.Get(units)).PadCell().EndCell();
+    out.Float(point.y_.Get(units)).PadCell().EndCell();
     out.SetPrecision(2);
-    out.Float(point->z_.Get(units)).PadCell().EndCell();
+    out.Float(point.z_.Get(units)).PadCell().EndCell();
     out.Float(receiver->height_.Get(units)).PadCell().EndCell();
     out.SetPrecision(0);
     out.Float(receiver->existingLevel_).PadCell().EndCell();
@@ -34,7 +30,7 @@ void FReceiverInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 void FReceiverInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
     AddNoteRow(id, object);
     for (PtObjectId point : PointIds(object))
-        InsertData(std::make_unique<FReceiverInputRow>(GetDatabase(), id, point));
+        InsertData(std::make_unique<FReceiverInputRow>(GetDatabase(), GetModuleName(), id, point));
 }
 
 }  // namespace vek

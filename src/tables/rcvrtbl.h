@@ -5,21 +5,22 @@
 
 namespace vek {
 
-class FReceiverInputRow : public FObjectPointRow {
+// Every row is a receiver's first: the receiver's cells are on each.
+class FReceiverInputRow : public FObjectPointRowOf<FReceiver> {
 public:
-    FReceiverInputRow(PtBase* db, PtObjectId receiver, PtObjectId point)
-        : FObjectPointRow(db, "RCVRTBL", receiver, point, kFirstPoint) {}
-    void WriteCells(tablestream& out) override;
+    FReceiverInputRow(PtBase* db, const char* module, PtObjectId receiver, PtObjectId point)
+        : FObjectPointRowOf(db, module, receiver, point, kFirstPoint) {}
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
+
+protected:
+    void Write(tablestream& out, const FReceiver* receiver, const FPoint& point) override;
 };
 
 class FReceiverInputTable : public FInputTable {
 public:
     explicit FReceiverInputTable(FRun& run)
-        : FInputTable(run, FReceiver::StaticClassInfo(), 0, "RCVRTBL") {}
-    static const char* StaticName() { return "Receiver Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "RECEIVERS"; }
+        : FInputTable(run, FReceiver::StaticClassInfo(),
+                      {"Receiver Input Table", "INPUT:", "RECEIVERS", "RCVRTBL", 0}) {}
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override;

@@ -3,27 +3,22 @@
 
 namespace vek {
 
-void FRoadInputRow::WriteCells(tablestream& out) {
-    PtHolder<PtObject> held, heldPoint;
-    FRoadway* roadway = nullptr;
-    FRoadPoint* point = nullptr;
-    if (!LoadAs(held, heldPoint, roadway, point)) return;
+void FRoadInputRow::Write(tablestream& out, const FRoadway* roadway, const FRoadPoint& point) {
     const int16 units = out.GetUnits();
-    const bool first = GetPosition() == kFirstPoint;
+    const bool first = roadway != nullptr;
     const bool segment = GetPosition() != kLastPoint;
     out.SetPrecision(1);
-    if (first) out.PadCell().PutName(roadway->name_.str());
-    out.EndCell();
+    PutObjectName(out, roadway);
     if (first) out.Float(roadway->width_.Get(units)).PadCell();
     out.EndCell();
     out.EndCell();
-    out.PadCell().PutName(point->name_.str());
+    out.PadCell().PutName(point.name_.str());
     out.EndCell();
-    out.Int(point->number_).PadCell().EndCell();
-    out.Float(point->x_.Get(units)).PadCell().EndCell();
-    out.Float(point->y_.Get(units)).PadCell().EndCell();
+    out.Int(point.number_).PadCell().EndCell();
+    out.Float(point.x_.Get(units)).PadCell().EndCell();
+    out.Float(point.y_.Get(units)).PadCell().EndCell();
     out.SetPrecision(2);
-    out.Float(point->z_.Get(units)).PadCell().EndCell();
+    out.Float(point.z_.Get(units)).PadCell().EndCell();
     const bool device = first && roadway->controlDevice_ != kControlNone;
     if (device) out.PadCell().PutControlDevice(roadway->controlDevice_);
     out.EndCell();
@@ -31,9 +26,9 @@ void FRoadInputRow::WriteCells(tablestream& out) {
     out.EndCell();
     if (device) out.Int(roadway->percentAffected_).PadCell();
     out.EndCell();
-    if (segment) out.PadCell().PutPavementType(point->pavementType_);
+    if (segment) out.PadCell().PutPavementType(point.pavementType_);
     out.EndCell();
-    if (segment) out.PutChar(tablestream::YesMark(point->onStructure_ != 0));
+    if (segment) out.PutChar(tablestream::YesMark(point.onStructure_ != 0));
     out.EndRow();
 }
 
@@ -41,15 +36,6 @@ void FRoadInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 5; c <= 11; ++c) grid.SetCellNumeric(c, row, c != 9);
     grid.SetCellNumeric(2, row, true);
     grid.SetCellCentred(13, row);  // the on-structure mark
-}
-
-std::string FRoadSegmentNoteRow::SegmentNotes(const PtObject& point) const {
-    const auto* p = dynamic_cast<const FRoadPoint*>(&point);
-    return p ? p->notes_.str() : std::string();
-}
-
-void FRoadwayInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    AddPointRows<FRoadInputRow, FRoadPoint, FRoadSegmentNoteRow>(id, object);
 }
 
 }  // namespace vek

@@ -1,8 +1,8 @@
-// runtable.h — a table over a run: FTableCore with the run's identity, units and database, and
-// the notifications of result tables (perturbation changes, design steps, designs deleted or
-// replaced, levels calculated) as virtual operations with do-nothing defaults. Every concrete
-// table of the program derives from it; the table window (tblview.h) forwards the run's
-// notifications here.
+// runtable.h — a table over a run: FTableCore with the run's identity, units and database, the
+// table's names, and the notifications of result tables (perturbation changes, design steps,
+// designs deleted or replaced, levels calculated) as virtual operations with do-nothing defaults.
+// Every concrete table of the program derives from it; the table window (tblview.h) forwards the
+// run's notifications here.
 #pragma once
 #include "nobject/frun.h"
 #include "nobject/vncodes.h"
@@ -10,17 +10,33 @@
 
 namespace vek {
 
+// What names a table and which objects it follows: one constant for each table class.
+struct FTableNames {
+    const char* viewName = "";            // the window's caption, before the run's title
+    const char* sectionLabel = "<type>";  // "INPUT:", "RESULTS:", "PARALLEL BARRIER:"
+    const char* heading = "<unnamed>";    // beside the label in the header and on every page
+    const char* module = "GENTBL";        // database errors are reported under this name
+    int16 objectKind = -1;                // kind index of the objects it shows; -1 none
+    int32 blankRows = 0;                  // report lines of the template beyond the first six
+};
+
 class FRunTableCore : public FTableCore {
 public:
-    explicit FRunTableCore(FRun& run) : run_(run) {}
+    explicit FRunTableCore(FRun& run, const FTableNames& names = {}) : run_(run), names_(names) {}
 
     FRun& GetRun() const { return run_; }
     PtBase* GetDatabase() const { return run_.GetDatabase(); }
     int16 GetUnits() const override { return run_.GetUnits(); }
     bool GetRunIdentity(RunIdentity& out) const override;
 
+    std::string GetViewName() const override { return names_.viewName; }
+    std::string GetSectionLabel() const override { return names_.sectionLabel; }
+    std::string GetTableHeading() const override { return names_.heading; }
+    int32 BlankRows() const override { return names_.blankRows; }
     // Whether the notified object (by its kind index) belongs to this table.
-    virtual bool IsTableObject(int16 /*kind*/) const { return false; }
+    virtual bool IsTableObject(int16 kind) const {
+        return names_.objectKind >= 0 && kind == names_.objectKind;
+    }
 
     // What the window does after a result notification.
     enum class FAfter { kNothing, kRefreshStale, kClose };
@@ -56,10 +72,12 @@ public:
 
     // A database error in the database error box under the table's module name.
     void ReportError(int16 status, int line) const;
-    virtual const char* GetModuleName() const { return "GENTBL"; }
+    virtual const char* GetModuleName() const { return names_.module; }
+    const FTableNames& Names() const { return names_; }
 
 private:
     FRun& run_;
+    FTableNames names_;
 };
 
 }  // namespace vek

@@ -145,17 +145,9 @@ long InputHeightIndex(const FPerturbEnergies& r, FPointStepRanges& ranges);
 class FSoundResultsByBarrierTable : public FDesignTableCore {
 public:
     FSoundResultsByBarrierTable(FRun& run, FBarrierDesign* design)
-        : FDesignTableCore(run, design) {}
-
-    static const char* StaticName() { return "Diagnosis by Barrier Segment"; }
-    std::string GetViewName() const override { return StaticName(); }
-    int32 BlankRows() const override { return 3; }
-    std::string GetSectionLabel() const override { return "RESULTS:"; }
-    std::string GetTableHeading() const override {
-        return "SOUND-LEVEL DIAGNOSIS BY BARRIER SEGMENT";
-    }
-    bool IsTableObject(int16 kind) const override { return kind == 0; }
-    const char* GetModuleName() const override { return "SNDBYBAR"; }
+        : FDesignTableCore(run, design,
+                           {"Diagnosis by Barrier Segment", "RESULTS:",
+                            "SOUND-LEVEL DIAGNOSIS BY BARRIER SEGMENT", "SNDBYBAR", 0, 3}) {}
 
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;

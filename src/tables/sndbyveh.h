@@ -42,17 +42,12 @@ private:
 
 class FSoundResultsByVehicleTable : public FDesignTableCore {
 public:
-    using FDesignTableCore::FDesignTableCore;
-
-    static const char* StaticName() { return "Diagnosis by Vehicle Type"; }
-    std::string GetViewName() const override { return StaticName(); }
-    int32 BlankRows() const override { return 3; }
-    std::string GetSectionLabel() const override { return "RESULTS:"; }
-    std::string GetTableHeading() const override { return "SOUND-LEVEL DIAGNOSIS BY VEHICLE TYPE"; }
+    FSoundResultsByVehicleTable(FRun& run, FBarrierDesign* design)
+        : FDesignTableCore(run, design,
+                           {"Diagnosis by Vehicle Type", "RESULTS:",
+                            "SOUND-LEVEL DIAGNOSIS BY VEHICLE TYPE", "SNDBYVEH", 0, 3}) {}
     // The levels are those at input heights, with a design or without.
     bool ShowsPerturbedHeights() const override { return false; }
-    bool IsTableObject(int16 kind) const override { return kind == 0; }
-    const char* GetModuleName() const override { return "SNDBYVEH"; }
 
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;

@@ -17,15 +17,8 @@ class FSoundResultsByReceiverTable : public FDesignTableCore {
 public:
     // design: the design shown (held by the table while it shows it), or null for the run.
     FSoundResultsByReceiverTable(FRun& run, FBarrierDesign* design)
-        : FDesignTableCore(run, design) {}
-
-    static const char* StaticName() { return "Sound Levels"; }
-    std::string GetViewName() const override { return StaticName(); }
-    int32 BlankRows() const override { return 3; }
-    std::string GetSectionLabel() const override { return "RESULTS:"; }
-    std::string GetTableHeading() const override { return "SOUND LEVELS"; }
-    bool IsTableObject(int16 kind) const override { return kind == 0; }
-    const char* GetModuleName() const override { return "SNDRTBL"; }
+        : FDesignTableCore(run, design,
+                           {"Sound Levels", "RESULTS:", "SOUND LEVELS", "SNDRTBL", 0, 3}) {}
 
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;

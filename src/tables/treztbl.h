@@ -5,24 +5,20 @@
 
 namespace vek {
 
-class FTreeZoneInputRow : public FObjectPointRow {
+class FTreeZoneInputRow : public FObjectPointRowOf<FTreeZone> {
 public:
-    FTreeZoneInputRow(PtBase* db, PtObjectId zone, PtObjectId point, int16 position)
-        : FObjectPointRow(db, "TREZTBL", zone, point, position) {}
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-};
-
-class FTreeZoneInputTable : public FInputTable {
-public:
-    explicit FTreeZoneInputTable(FRun& run)
-        : FInputTable(run, FTreeZone::StaticClassInfo(), 6, "TREZTBL") {}
-    static const char* StaticName() { return "Tree Zone Input Table"; }
-    std::string GetViewName() const override { return StaticName(); }
-    std::string GetTableHeading() const override { return "TREE ZONES"; }
 
 protected:
-    void AddRows(PtObjectId id, FPolylineObject& object) override;
+    void Write(tablestream& out, const FTreeZone* zone, const FPoint& point) override;
+};
+
+class FTreeZoneInputTable : public FPointInputTable<FTreeZoneInputRow> {
+public:
+    explicit FTreeZoneInputTable(FRun& run)
+        : FPointInputTable(run, FTreeZone::StaticClassInfo(),
+                           {"Tree Zone Input Table", "INPUT:", "TREE ZONES", "TREZTBL", 6}) {}
 };
 
 }  // namespace vek

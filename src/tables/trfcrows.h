@@ -4,7 +4,7 @@
 // volume or the average daily traffic first (percentage, Ldn and Lden tables), then one group
 // of values per vehicle type.
 #pragma once
-#include "tables/rdwytbl.h"
+#include "tables/inputtbl.h"
 
 namespace vek {
 
@@ -58,11 +58,11 @@ struct BaseVehicleInfo {
 // Cells of one vehicle group, speed included.
 int16 CellsPerGroup(int16 trafficType);
 
-class FTrafficInputRow : public FRoadInputRow {
+class FTrafficInputRow : public FObjectPointRow {
 public:
     FTrafficInputRow(PtBase* db, PtObjectId roadway, PtObjectId point, int16 position,
                      int16 trafficType, const FVehicleInterface& vehicles)
-        : FRoadInputRow(db, roadway, point, position, "TRFCTBL"),
+        : FObjectPointRow(db, "TRFCTBL", roadway, point, position),
           trafficType_(trafficType),
           vehicles_(vehicles) {}
     int16 GetTrafficType() const { return trafficType_; }

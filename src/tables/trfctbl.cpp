@@ -11,7 +11,7 @@ const char* const kEntryNames[] = {"LAeq1h Volumes", "LAeq1h Percentages", "Ldn"
 }  // namespace
 
 FTrafficInputTable::FTrafficInputTable(FRun& run, int16 trafficType, bool userDefined)
-    : FInputTable(run, FRoadway::StaticClassInfo(), 1, "TRFCTBL"),
+    : FInputTable(run, FRoadway::StaticClassInfo(), {"", "INPUT:", "", "TRFCTBL", 1}),
       trafficType_(trafficType),
       vehicles_(VehiclesOf(userDefined)) {}
 
