@@ -261,11 +261,17 @@ void newproApp::InitInstance() {
         viewShell_->SetToolBar(GetToolBar());
         SetViewShell(viewShell_.get());
     }
-    if (docManager_)
+    if (docManager_) {
         docManager_->SetViewInitializer([this](TView& view) {
             EvNewView(view);
             return true;
         });
+        // A run opened again comes forward in its plan view, or gets one.
+        docManager_->SetDocumentShower([this](TDocument& doc) {
+            if (TDocTemplate* plan = FindViewTemplate(docManager_.get(), kPlanViewName))
+                ShowOrCreateView(doc, *plan, kPlanViewName);
+        });
+    }
     std::vector<TFileDrop> runs;
     for (const std::string& path : startupRuns_) runs.emplace_back(path, TPoint{}, true);
     startupRuns_.clear();

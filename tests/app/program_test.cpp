@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "platform/owl/qtapp.h"
+#include "platform/owl/qtuiservices.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
 #include "parallel/pbarview.h"
@@ -190,6 +193,84 @@ TEST_F(Program, ChoosingAMinimisedDialogRestoresIt) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(frame->isMinimized());
     EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+}
+
+// Opening the open run again, by File Open or a drop however its path is written, brings its
+// plan view forward (restored when minimised) instead of the lock's "in use" refusal, which
+// is left for another program. With its plan view closed, the run gets a new one.
+TEST_F(Program, OpeningTheOpenRunAgainBringsItsPlanViewForward) {
+    // The scripted directory choosers, with windows raised as the program raises them.
+    struct RaisingUi : ScriptedUi {
+        void BringToTop(TWindow* window) override { qt.BringToTop(window); }
+        QtUiServices qt;
+    };
+    auto raising = std::make_unique<RaisingUi>();
+    ui_ = raising.get();
+    const auto scripted = SetUiServices(std::move(raising));
+
+    FZORDocument* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    TView* plan = ViewNamed(kPlanViewName);
+    ASSERT_NE(plan, nullptr);
+    const std::string dir = RunPath("new");
+    auto planViews = [this] {
+        int n = 0;
+        for (TView* v : Doc()->Views()) n += std::string(v->GetViewName()) == kPlanViewName;
+        return n;
+    };
+    auto fileOpen = [this](const std::string& path) {
+        ui_->directories.push_back(path);
+        ASSERT_TRUE(app_->RouteCommand(kCmFileOpen));
+    };
+    auto drop = [this](const std::string& path) {
+        TDropInfo info;
+        info.files = {{path, {10, 10}, true}};
+        app_->frame->EvDropFiles(info);
+    };
+    std::filesystem::create_directory_symlink(dir, RunPath("link"));
+    const struct {
+        const char* how;
+        std::function<void()> open;
+        bool minimised;
+    } cases[] = {
+        {"File Open", [&] { fileOpen(dir); }, false},
+        {"File Open of objects.dat", [&] { fileOpen(dir + "/objects.dat"); }, true},
+        {"a drop with a trailing /", [&] { drop(dir + "/"); }, false},
+        {"a drop of objects.dat", [&] { drop(dir + "/objects.dat"); }, true},
+        {"a drop through a link", [&] { drop(RunPath("link")); }, false},
+        {"a drop by a path with ..", [&] { drop(dir + "/../new"); }, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(app_->RouteCommand(kCmInputReceivers));
+        QApplication::processEvents();
+        QMdiSubWindow* frame = FrameOf(plan);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->mdiArea()->activeSubWindow(), frame) << c.how;
+        if (c.minimised) frame->showMinimized();
+        QApplication::processEvents();
+        ASSERT_EQ(frame->isMinimized(), c.minimised) << c.how;
+
+        c.open();
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes_->Boxes().empty()) << c.how << ": " << boxes_->Boxes()[0].text;
+        boxes_->Clear();
+        EXPECT_EQ(app_->GetDocManager()->Documents().size(), 1u) << c.how;
+        EXPECT_EQ(Doc(), doc) << c.how;
+        EXPECT_EQ(planViews(), 1) << c.how;
+        EXPECT_FALSE(frame->isMinimized()) << c.how;
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame) << c.how;
+    }
+
+    // Its plan view closed, the run stays open in its dialog and opens a plan view again.
+    FrameOf(plan)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(app_->GetDocManager()->Documents().size(), 1u);
+    ASSERT_EQ(planViews(), 0);
+    drop(dir);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_EQ(app_->GetDocManager()->Documents().size(), 1u);
+    EXPECT_EQ(planViews(), 1);
 }
 
 }  // namespace

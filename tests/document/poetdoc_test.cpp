@@ -190,12 +190,21 @@ TEST_F(RunManager, DamagedRunIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-TEST_F(RunManager, RunOpenInAnotherProgramIsRefusedAsInUse) {
+TEST_F(RunManager, RunOpenInAnotherProgramIsRefusedAsInUseButNotInThisOne) {
     ui_->directories.push_back(RunPath("study"));
     manager_->CmFileNew();
     AddNote("a");
     ASSERT_TRUE(Current()->Commit(false));
     boxes_->Clear();
+
+    // This program opening it again is answered with the open run, not with its lock.
+    FPoetDocument* open = Current();
+    ui_->directories.push_back(RunPath("study") + "/");
+    manager_->CmFileOpen();
+    EXPECT_EQ(Current(), open);
+    EXPECT_EQ(manager_->Documents().size(), 1u);
+    EXPECT_EQ(open->Views().size(), 1u);
+    EXPECT_TRUE(boxes_->Boxes().empty());
 
     // A second run manager, as another copy of the program would be.
     Manager other(Classes());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
@@ -175,6 +176,14 @@ TDocument* TDocManager::GetCurrentDoc() const { return current_; }
 TDocument* TDocManager::CreateDoc(TDocTemplate* tpl, const char* path, TDocument* parent,
                                   long flags) {
     if (!tpl) return nullptr;
+    if (!(flags & dtNewDoc) && path && *path)
+        if (TDocument* open = FindDocument(path); open && tpl->IsMyKindOfDoc(*open)) {
+            // A second open of the same run would be refused by the run's own lock, as if
+            // another program had it.
+            SetCurrentDoc(open);
+            if (shower_) shower_(*open);
+            return open;
+        }
     TDocument* doc = tpl->ConstructDoc(parent);
     if (!doc) return nullptr;
     doc->SetTemplate(tpl);
@@ -193,6 +202,17 @@ TDocument* TDocManager::CreateDoc(TDocTemplate* tpl, const char* path, TDocument
     }
     if (!(flags & dtHidden)) CreateView(*doc);
     return doc;
+}
+
+TDocument* TDocManager::FindDocument(const std::string& path) const {
+    namespace fs = std::filesystem;
+    for (TDocument* doc : documents_) {
+        const std::string& own = doc->GetDocPath();
+        if (own.empty()) continue;
+        std::error_code error;
+        if (own == path || fs::equivalent(own, path, error)) return doc;
+    }
+    return nullptr;
 }
 
 TView* TDocManager::CreateView(TDocument& doc) {

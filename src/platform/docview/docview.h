@@ -231,7 +231,9 @@ public:
     virtual void CmFileClose();
     virtual void CmFileRevert();
 
-    // Makes a document of the template: new (dtNewDoc) or opened from path.
+    // Makes a document of the template: new (dtNewDoc) or opened from path. A path that an
+    // open document of the template's kind already has is not opened a second time: that
+    // document is shown (SetDocumentShower) and answered.
     virtual TDocument* CreateDoc(TDocTemplate* tpl, const char* path, TDocument* parent = nullptr,
                                  long flags = 0);
     // Makes the first view of a document, of the kind SelectViewType picks.
@@ -241,6 +243,12 @@ public:
     TView* InitView(TView* view);
     using ViewInitializer = std::function<bool(TView&)>;
     void SetViewInitializer(ViewInitializer initializer) { initializer_ = std::move(initializer); }
+    // What opening an already open document shows of it; without one it is only made current.
+    using DocumentShower = std::function<void(TDocument&)>;
+    void SetDocumentShower(DocumentShower shower) { shower_ = std::move(shower); }
+    // The open document of that path however it is written (relative, with a trailing "/",
+    // through a link), or null.
+    TDocument* FindDocument(const std::string& path) const;
     // Closes and destroys a document after its close check.
     bool CloseDoc(TDocument* doc);
 
@@ -269,6 +277,7 @@ private:
     TDocument* current_ = nullptr;
     TWindow* mainWindow_ = nullptr;
     ViewInitializer initializer_;
+    DocumentShower shower_;
 };
 
 // The document manager's own texts.
