@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rowtext.h"
 #include "dialogs/trfctdlg.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
@@ -27,33 +28,6 @@ constexpr const char* kPavementNames[4] = {"Average", "DGAC", "OGAC", "PCC"};
 constexpr int kGeneralHidden[] = {8};
 constexpr int kFlowControlHidden[] = {3, 4, 5, 6, 7, 8};
 constexpr int kNotesHidden[] = {3, 4, 5, 6, 7};
-// A decimal number at the start of a cell, thousands separators left out; no digits: 0.
-double CellNumber(const char* s) {
-    std::string digits;
-    for (; *s && *s != '\t' && *s != '\r'; ++s)
-        if (*s != ',') digits += *s;
-    return std::atof(digits.c_str());
-}
-
-// The next cell after the tab that ends this one; null when there is no further tab.
-const char* NextCell(const char* s) {
-    s = std::strchr(s, '\t');
-    return s ? s + 1 : nullptr;
-}
-
-std::string Printf(const char* format, auto... args) {
-    const int size = std::snprintf(nullptr, 0, format, args...);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, args...);
-    out.resize(out.size() - 1);
-    return out;
-}
-
-// The 32-bit number of an edit, its digits read and held to 0..999999 (the edit takes six).
-int32 EditCount(const TEdit& edit) {
-    const long v = std::atol(edit.GetText().c_str());
-    return static_cast<int32>(std::clamp<long>(v, 0, 999999));
-}
 }  // namespace
 
 int16 PavementTypeOfName(const std::string& name) {
@@ -184,7 +158,7 @@ std::string FRoadwayDialog::FormatRow(PtObject* element, int32) {
     const int16 units = GetRunUnits();
     const char* pavement =
         p->pavementType_ >= 0 && p->pavementType_ < 4 ? kPavementNames[p->pavementType_] : "";
-    return Printf("%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r", p->name_.c_str(), p->number_,
+    return FormatString("%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r", p->name_.c_str(), p->number_,
                   p->x_.Get(units), p->y_.Get(units), p->z_.Get(units), pavement, p->onStructure_,
                   p->notes_.c_str());
 }
@@ -523,7 +497,7 @@ void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
         return;
     }
     const std::string question =
-        Printf(DocumentText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
+        FormatString(DocumentText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
     if (MessageBox(this, question, "Copy Traffic", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return;
     dialog_->SetDirty(true, true);
@@ -555,8 +529,7 @@ FRoadwayLeqVolumeDialog::FRoadwayLeqVolumeDialog(FRoadwayDialog* owner, FRoadway
 FRoadwayTotalTrafficDialog::FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, uint32 resId,
                                                        FRoadway* roadway, int editId,
                                                        int32 FTrafficChoice::*field)
-    : FRoadwayTrafficChildTabDialog(owner, resId, roadway), total_(this, editId, 7), field_(field) {
-    total_.SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
+    : FRoadwayTrafficChildTabDialog(owner, resId, roadway), total_(this, editId, field) {
     WatchEdit(total_);
 }
 
@@ -569,11 +542,7 @@ int FRoadwayTotalTrafficDialog::TransferObject(void* buffer, TTransferDirection 
             ReportDBError(this, st, kModule, __LINE__);
             return 0;
         }
-        if (direction == tdSetData) {
-            total_.SetText(std::to_string(traffic->*field_));
-        } else if (total_.IsModified()) {
-            // Only a typed total is stored: a page left unchanged writes nothing.
-            traffic->*field_ = EditCount(total_);
+        if (total_.TransferTotal(*traffic, direction)) {
             if (const int16 st = traffic->Store(); st != PtOK) {
                 ReportDBError(this, st, kModule, __LINE__);
                 traffic->Release();

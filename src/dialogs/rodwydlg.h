@@ -10,6 +10,7 @@
 #include "dialogs/flowsheet.h"
 #include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
+#include "dialogs/trfctdlg.h"
 #include "dialogs/validtrs.h"
 #include "nobject/fobject.h"
 #include "platform/owl/edit.h"
@@ -204,8 +205,7 @@ public:
     TEdit& GetTotalEdit() { return total_; }
 
 private:
-    TEdit total_;
-    int32 FTrafficChoice::*field_;
+    FTrafficTotalEdit total_;
 };
 
 class FRoadwayLeqPercentDialog : public FRoadwayTotalTrafficDialog {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rowtext.h"
 #include "dialogs/validtrs.h"
 #include "document/poetdoc.h"
 #include "document/zordoc.h"
@@ -24,23 +25,8 @@
 namespace vek {
 
 namespace {
-// A cell's number: its text up to the next tab, thousands separators left out; no digits: 0.
-std::string CellDigits(const char* s) {
-    std::string digits;
-    for (; *s && *s != '\t' && *s != '\r'; ++s)
-        if (*s != ',') digits += *s;
-    return digits;
-}
-long CellInteger(const char* s) { return std::strtol(CellDigits(s).c_str(), nullptr, 10); }
-double CellDecimal(const char* s) { return std::atof(CellDigits(s).c_str()); }
-
 int16 Percent(const char* s) {
     return static_cast<int16>(std::clamp<long>(CellInteger(s), 0, 100));
-}
-
-const char* NextCell(const char* s) {
-    s = std::strchr(s, '\t');
-    return s ? s + 1 : nullptr;
 }
 
 }  // namespace
@@ -89,7 +75,7 @@ void ParseFlowRow(const std::string& text, FVehicleFlowStruct* f, int16 units) {
     for (const Cell& cell : cells) {
         if (!(s = NextCell(s))) return;
         if (cell.speed)
-            cell.speed->Set(units, static_cast<float>(CellDecimal(s)));
+            cell.speed->Set(units, static_cast<float>(CellNumber(s)));
         else
             *cell.percent = Percent(s);
     }
@@ -420,23 +406,38 @@ int FTrafficTabDialog::TransferObject(void*, TTransferDirection direction) {
     return FObjectTabDialog::TransferObject(nullptr, direction);
 }
 
+int32 EditCount(const TEdit& edit) {
+    const long v = std::atol(edit.GetText().c_str());
+    return static_cast<int32>(std::clamp<long>(v, 0, 999999));
+}
+
+FTrafficTotalEdit::FTrafficTotalEdit(TDialog* page, int id, int32 FTrafficChoice::*field)
+    : TEdit(page, id, 7), field_(field) {
+    SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
+}
+
+bool FTrafficTotalEdit::TransferTotal(FTrafficChoice& choice, TTransferDirection direction) {
+    if (direction == tdSetData) {
+        SetText(std::to_string(choice.*field_));
+        return false;
+    }
+    // Only a typed total is stored: a page left unchanged writes nothing.
+    if (!IsModified()) return false;
+    choice.*field_ = EditCount(*this);
+    return true;
+}
+
 FTrafficTotalDialog::FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId,
                                          FTrafficChoice* choice, int editId,
                                          int32 FTrafficChoice::*field)
-    : FTrafficTabDialog(owner, resId, choice), total_(this, editId, 7), field_(field) {
-    total_.SetValidator(std::make_unique<FInt32RangeValidator>(0, 999999, 7));
+    : FTrafficTabDialog(owner, resId, choice), total_(this, editId, field) {
     WatchEdit(total_);
 }
 
 int FTrafficTotalDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = 0;
     if (object_) {
-        if (direction == tdSetData) {
-            total_.SetText(std::to_string(object_->*field_));
-        } else if (total_.IsModified()) {
-            const long v = std::atol(total_.GetText().c_str());
-            object_->*field_ = static_cast<int32>(std::clamp<long>(v, 0, 999999));
-        }
+        total_.TransferTotal(*object_, direction);
         result = static_cast<int>(sizeof(int32));
     }
     total_.ClearModify();

@@ -100,7 +100,23 @@ public:
     int TransferObject(void* buffer, TTransferDirection direction) override;
 };
 
-// A page with one field of the choice in an edit: a 32-bit total or the notes.
+// The edit of one 32-bit total of a traffic choice (the total hourly volume or an ADT), six
+// digits, on a page of the traffic or the roadway dialog.
+class FTrafficTotalEdit : public TEdit {
+public:
+    FTrafficTotalEdit(TDialog* page, int id, int32 FTrafficChoice::*field);
+    // Set data shows the choice's total; get data stores a typed total (held to 0..999999) in
+    // the choice and answers true, and leaves a total the user did not type alone.
+    bool TransferTotal(FTrafficChoice& choice, TTransferDirection direction);
+
+private:
+    int32 FTrafficChoice::*field_;
+};
+
+// The 32-bit number of an edit, its digits read and held to 0..999999 (the edit takes six).
+int32 EditCount(const TEdit& edit);
+
+// A page with one total of the choice in an edit.
 class FTrafficTotalDialog : public FTrafficTabDialog {
 public:
     FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice, int editId,
@@ -109,8 +125,7 @@ public:
     TEdit& GetTotalEdit() { return total_; }
 
 private:
-    TEdit total_;
-    int32 FTrafficChoice::*field_;
+    FTrafficTotalEdit total_;
 };
 
 class FTrafficNotesDialog : public FObjectNotesDialog<FTrafficTabDialog, FTrafficChoice> {
