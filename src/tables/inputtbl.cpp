@@ -59,9 +59,7 @@ void FObjectNoteRow::WriteCells(tablestream& out) {
     PtString name, notes;
     object->GetName(name);
     object->GetNotes(notes);
-    out.PutText(name.str() + "  " + notes.str());
-    out.EndCell();
-    out.EndRow();
+    WriteNoteCells(out, name.str(), notes.str());
 }
 
 void FSegmentNoteRow::WriteCells(tablestream& out) {

@@ -282,11 +282,13 @@ void FEmptyLine::FillSpreadRow(FTableGrid& grid, int32 row, tablestream&) {
     grid.SetCellText(1, row, Text(kTableEmptyLine));
 }
 
-void FNoteRow::WriteCells(tablestream& out) {
-    out.PutText(name_ + "  " + notes_);
+void WriteNoteCells(tablestream& out, const std::string& name, const std::string& notes) {
+    out.PutText(name + "  " + notes);
     out.EndCell();
     out.EndRow();
 }
+
+void FNoteRow::WriteCells(tablestream& out) { WriteNoteCells(out, name_, notes_); }
 
 bool FSpreadRowList::FillRow(FTableGrid* grid, int32 row, tablestream& out) {
     if (grid == nullptr || row < 1 || row > Count()) return false;

@@ -175,7 +175,11 @@ public:
     int16 GetRowKind() const override { return kRowEmptyLine; }
 };
 
-// An object's name, two blanks and its notes in one cell.
+// An object's name, two blanks and its notes in one cell, which ends the row: the note row
+// of every table, whether it took the notes when it was made or reads them when written.
+void WriteNoteCells(tablestream& out, const std::string& name, const std::string& notes);
+
+// An object's note row with the name and notes it was made with.
 class FNoteRow : public FSpreadRow {
 public:
     FNoteRow(PtObjectId object, PtObjectId point, std::string name, std::string notes)
