@@ -204,18 +204,6 @@ void FBarrierDialog::UpdateUnitLabels() {
 
 PtAllSetBase* FBarrierDialog::CreateAllSet() { return NewRunSet<FBarrierAllSet>(); }
 
-int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list) {
-    while (list.GetNum() > 0) {
-        FRoadPortion* portion = nullptr;
-        if (const int16 st = list.Get(portion, 0, PtSTART); st != PtOK) return st;
-        list.RemoveAt(0);
-        const int16 st = portion->IsAssigned() ? portion->Delete(PtFLAT) : int16{PtOK};
-        portion->Release();
-        if (st < 0) return st;
-    }
-    return PtOK;
-}
-
 // A deep delete would follow the portions to the roadways they name.
 int16 FBarrierDialog::DeleteStoredObject(PtObject& object) {
     auto* barrier = dynamic_cast<FBarrier*>(&object);
@@ -467,22 +455,9 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
                                         const std::vector<FScreenEntity*>& selection,
                                         FZORDocument& document) {
     // The old portions go first; a failure ends the emptying, the selection is still added.
-    while (list.GetNum() > 0) {
-        FRoadPortion* portion = nullptr;
-        if (const int16 st = list.Get(portion, 0, PtSTART); st != PtOK || !portion) {
-            ReportDBError(window, st, kModule, __LINE__);
+    while (list.GetNum() > 0)
+        if (!ReportRoadPortionDelete(window, DeleteRoadPortionAt(list, 0), kModule, __LINE__))
             break;
-        }
-        list.RemoveAt(0);
-        const int16 st = portion->IsAssigned() ? portion->Delete() : int16{PtOK};
-        portion->Release();
-        if (st > 0) {
-            ReportDBWarning(window, 25622, st, kModule, __LINE__);
-        } else if (st < 0) {
-            ReportDBError(window, st, kModule, __LINE__);
-            break;
-        }
-    }
     bool found = false;
     PtBase* base = document.GetDatabase();
     for (const FScreenEntity* e : selection) {

@@ -183,9 +183,6 @@ public:
     FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barrier);
 };
 
-// Deletes every road portion of the list from the run (the roadways stay) and empties it.
-int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list);
-
 // Replaces the road portions of the list by the roadway segments of the selection, in
 // selection order, each a new stored portion; the old ones are deleted. True when the
 // selection held a roadway segment. Database failures are shown in the window's box.

@@ -54,17 +54,6 @@ std::unique_ptr<FFloat32RangeValidator> Decimal(float32 minimum, float32 maximum
     return v;
 }
 
-// Deletes and releases an entry taken out of its list; a positive status is a warning.
-bool DeleteEntry(TWindow* window, PtObject* entry) {
-    const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
-    entry->Release();
-    if (st > 0) ReportDBWarning(window, 25622, st, kModule, __LINE__);
-    if (st < 0) {
-        ReportDBError(window, st, kModule, __LINE__);
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 int32 FieldDecibelsToHundredths(float32 decibels) {
@@ -124,14 +113,7 @@ PtAllSetBase* FReceiverDialog::CreateAllSet() { return NewRunSet<FReceiverAllSet
 int16 FReceiverDialog::DeleteStoredObject(PtObject& object) {
     auto* receiver = dynamic_cast<FReceiver*>(&object);
     if (!receiver) return object.Delete(PtFLAT);
-    while (receiver->adjustments_.GetNum() > 0) {
-        FRoadAdjustment* a = nullptr;
-        if (const int16 st = receiver->adjustments_.Get(a, 0, PtSTART); st != PtOK) return st;
-        receiver->adjustments_.RemoveAt(0);
-        const int16 st = a->IsAssigned() ? a->Delete(PtFLAT) : int16{PtOK};
-        a->Release();
-        if (st < 0) return st;
-    }
+    if (const int16 st = DeleteRoadPortions(receiver->adjustments_); st != PtOK) return st;
     for (long i = 0; i < receiver->points_.GetNum(); ++i) {
         PtHolder<FPoint> p;
         if (const int16 st = receiver->points_.Get(p.out(), i, PtSTART); st != PtOK) return st;
@@ -254,7 +236,7 @@ bool FReceiverDialog::VnObjectChanged(const ViewNotificationStruct& s) {
         if (!a->GetRoadway() || !a->GetRoadPoint()) {
             list.RemoveAt(i);
             removed = true;
-            if (!DeleteEntry(this, a)) break;
+            if (!ReportRoadPortionDelete(this, DeleteRoadPortion(a), kModule, __LINE__)) break;
             continue;
         }
         if (a->RoadwayRef().GetId() == s.object.GetId()) noted = true;
@@ -364,18 +346,9 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
             ++i;
             continue;
         }
-        FRoadAdjustment* a = nullptr;
-        if (const int16 st = list.Get(a, i, PtSTART); st != PtOK) {
-            ReportDBError(window, st, kModule, __LINE__);
+        if (!ReportRoadPortionDelete(window, DeleteRoadPortionAt(list, i), kModule, __LINE__))
             break;
-        }
-        if (const int16 st = list.RemoveAt(i); st != PtOK) {
-            a->Release();
-            ReportDBError(window, st, kModule, __LINE__);
-            break;
-        }
         keys.erase(keys.begin() + i);
-        if (!DeleteEntry(window, a)) break;
     }
     return true;
 }

@@ -157,6 +157,13 @@ void FRoadwaySegmentDialog::CmAdd() {
     modified_ = true;
 }
 
+bool ReportRoadPortionDelete(TWindow* window, int16 status, const char* module, int line) {
+    if (status > 0) ReportDBWarning(window, kStrLinkCountNotZero, status, module, line);
+    if (status >= 0) return true;
+    ReportDBError(window, status, module, line);
+    return false;
+}
+
 void FRoadwaySegmentDialog::RemoveLine(int line) {
     const FObjectRef* ref = selectedData_.At(line);
     const PtObjectId id = ref ? ref->GetId() : kNoObject;
@@ -166,20 +173,7 @@ void FRoadwaySegmentDialog::RemoveLine(int line) {
     for (long i = 0; i < list_.GetNum(); ++i) {
         const PtRefBase* at = list_.At(i);
         if (!at || at->GetId() != id) continue;
-        FRoadPortion* entry = nullptr;
-        if (const int16 st = list_.Get(entry, i, PtSTART); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            return;
-        }
-        if (const int16 st = list_.RemoveAt(i); st != PtOK) {
-            entry->Release();
-            ReportDBError(this, st, kModule, __LINE__);
-            return;
-        }
-        const int16 st = entry->Delete(PtFLAT);
-        entry->Release();
-        if (st > 0) ReportDBWarning(this, 25622, st, kModule, __LINE__);
-        if (st < 0) ReportDBError(this, st, kModule, __LINE__);
+        ReportRoadPortionDelete(this, DeleteRoadPortionAt(list_, i), kModule, __LINE__);
         return;
     }
 }

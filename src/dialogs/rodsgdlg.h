@@ -16,6 +16,11 @@
 namespace vek {
 
 class FZORDocument;
+class TWindow;
+
+// Shows the status of a road portion's delete (DeleteRoadPortion, DeleteRoadPortionAt): a
+// portion still held elsewhere is warned of (25622), a failure reported. False on a failure.
+bool ReportRoadPortionDelete(TWindow* window, int16 status, const char* module, int line);
 
 // Controls of the segment list dialog.
 constexpr int kIdSegmentList = 300;

@@ -124,6 +124,28 @@ void FRoadPortion::GetDisplayName(PtString& name) const {
     name = roadway->name_ + "::" + std::to_string(point->number_).c_str();
 }
 
+int16 DeleteRoadPortion(FRoadPortion* portion) {
+    const int16 st = portion->IsAssigned() ? portion->Delete(PtFLAT) : int16{PtOK};
+    portion->Release();
+    return st;
+}
+
+int16 DeleteRoadPortionAt(PtOnDemandLSet<FRoadPortion>& list, long position) {
+    FRoadPortion* portion = nullptr;
+    if (const int16 st = list.Get(portion, position, PtSTART); st != PtOK) return st;
+    if (const int16 st = list.RemoveAt(position); st != PtOK) {
+        portion->Release();
+        return st;
+    }
+    return DeleteRoadPortion(portion);
+}
+
+int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list) {
+    while (list.GetNum() > 0)
+        if (const int16 st = DeleteRoadPortionAt(list, 0); st < 0) return st;
+    return PtOK;
+}
+
 FRoadAdjustment::FRoadAdjustment(FRoadway* roadway, FRoadPoint* roadPoint, int32 hundredths)
     : FRoadPortion(roadway, roadPoint), adjustment_(hundredths) {}
 

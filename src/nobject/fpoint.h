@@ -123,6 +123,16 @@ private:
 };
 PT_DECLARE_SETS(FRoadPortion);
 
+// A road portion taken out of its list goes from the run (its roadway stays) when it was stored,
+// and is let go. The status is the delete's: positive when the portion is still held elsewhere
+// (it is gone from the run all the same), negative when it could not be deleted.
+int16 DeleteRoadPortion(FRoadPortion* portion);
+// The portion at the position taken out of the list and deleted so; negative too when it could
+// not be read or taken out.
+int16 DeleteRoadPortionAt(PtOnDemandLSet<FRoadPortion>& list, long position);
+// Every portion of the list deleted so and the list emptied; the first failure ends it.
+int16 DeleteRoadPortions(PtOnDemandLSet<FRoadPortion>& list);
+
 // A receiver's own adjustment for one roadway segment.
 class FRoadAdjustment : public FRoadPortion {
     PT_CLASS(FRoadAdjustment, FRoadPortion, 1)
