@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/drawingdata.h"
+#include "kxcad/kxrecord.h"
 #include "nobject/fobject.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/edit.h"
 #include "platform/owl/help.h"
-#include "scrnenty/fkxdata.h"
 
 namespace vek {
 
@@ -304,7 +305,7 @@ bool FSegContDialog::VnCommit(bool force) {
     if (!object || !IsParallelKind(object->GetKindIndex())) {
         doc.MarkChanged(affected, true);
         if (auto* polyline = dynamic_cast<FPolylineObject*>(object))
-            if (auto* data = dynamic_cast<FKXData*>(doc.GetDrawingData()))
+            if (FDrawingData* data = doc.GetDrawingData())
                 data->UpdateObject(polyline, KX_MODIFY, 0, 0);
     }
     if (object) NotifyObject(object, nullptr, vnObjectChanged, 1, 0);
@@ -504,7 +505,7 @@ void FSegContDialog::CmDelete() {
         if (object) NotifyObject(object, nullptr, vnObjectDeleted, 1, 0);
         if (!parallel)
             if (auto* polyline = dynamic_cast<FPolylineObject*>(object))
-                if (auto* data = dynamic_cast<FKXData*>(doc.GetDrawingData()))
+                if (FDrawingData* data = doc.GetDrawingData())
                     data->UpdateObject(polyline, KX_DELETE, 0, 0);
         if (current->IsAssigned()) {
             if (!parallel) doc.MarkChanged(true, true);

@@ -13,6 +13,7 @@
 
 namespace vek {
 
+class FPolylineObject;
 class FZORDocument;
 
 class FDrawingData {
@@ -20,6 +21,11 @@ public:
     virtual ~FDrawingData() = default;
     virtual void DefineLayers() = 0;
     virtual void BuildAll() = 0;
+    // Builds (uflag KX_ADD), builds again (KX_MODIFY) or removes (KX_DELETE) the entities of
+    // one object, so that what a dialog applied or deleted is drawn as the run now holds it.
+    // A drawing data that keeps no entities of the run's objects has nothing to do.
+    virtual void UpdateObject(FPolylineObject* /*object*/, int16 /*uflag*/,
+                              int16 /*onlyIfAbsent*/, int16 /*draw*/) {}
     // Builds the entities of the objects with these ids again from what the run holds of them
     // now: one the run no longer has loses its entities. False when this drawing data cannot;
     // the run then builds a drawing data afresh.
