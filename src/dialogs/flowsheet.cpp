@@ -141,80 +141,38 @@ void FFlowSheet::Refill(int32 rows) {
     filling_ = 0;
 }
 
-void FFlowSheet::SelectRow(int32 row) {
-    TVbxSpreadSheet& s = *sheet_;
-    s.SetProp(kSsCol, 1);
-    s.SetProp(kSsCol2, s.GetPropInt(kSsMaxCols));
-    s.SetProp(kSsRow, row);
-    s.SetProp(kSsRow2, row);
-}
-
 // The program's own text in a row does not count as the user's change.
 void FFlowSheet::WriteRow(int32 row, const std::string& text) {
-    SelectRow(row);
+    SelectRowBlock(*sheet_, row);
     sheet_->SetProp(kSsClip, text);
     sheet_->SetRowUnchanged(row);
 }
 
+// A row past the flows is blank and does not count as loaded.
 void FFlowSheet::QueryRows(TSpreadQueryRows& request) {
     if (!source_.canFetch()) return;
     FTrafficChoice* traffic = source_.load(__LINE__);
     if (!traffic) return;
-    TVbxSpreadSheet& s = *sheet_;
-    const int32 count = s.GetPropInt(kSsOnDemandRows);
-    int32 loaded = 0;
-    for (int32 i = 0; i < request.rowsNeeded; ++i) {
-        const int32 m = request.firstRow + i;
-        if (m > count || m < 1) break;
-        std::string text = "\r";
-        if (traffic->flows_.GetNum() >= m) {
-            FVehicleFlowStruct* flow = nullptr;
-            if (const int16 st = traffic->flows_.Get(flow, m - 1, PtSTART); st != PtOK) {
-                ReportDBError(&owner_, st, module_, __LINE__);
-                break;
-            }
-            text = FormatTrafficRow(*flow);
-            flow->Release();
-            if (!text.empty()) ++loaded;
-        }
-        if (!text.empty()) WriteRow(m, text);
-    }
+    AnswerRowQuery(
+        *sheet_, traffic->flows_, request, false,
+        [this](FVehicleFlowStruct* flow, int32) { return FormatTrafficRow(*flow); },
+        [this](int32 row, const std::string& text) { WriteRow(row, text); }, &owner_, module_);
     traffic->Release();
-    request.rowsLoaded = loaded;
-    request.atTop = request.direction == kSsDirTop || loaded == 0;
-    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
 }
 
 void FFlowSheet::SaveHeldRows() {
     SaveRows(sheet_->GetPropInt(kSsFirstHeldRow), sheet_->GetPropInt(kSsHeldRows));
 }
 
-// As for the points, only the rows the user changed are parsed and stored: the text round trip
-// of a converted speed would move it in its last place.
+// As for the points, only the rows the user changed are stored.
 void FFlowSheet::SaveRows(int32 first, int32 count) {
     if (!source_.pageShown() || filling_) return;
     FTrafficChoice* traffic = source_.load(__LINE__);
     if (!traffic) return;
-    TVbxSpreadSheet& s = *sheet_;
-    for (int32 row = first; row < first + count; ++row) {
-        if (row < 1) continue;
-        if (traffic->flows_.GetNum() < row) break;
-        if (!s.IsRowChanged(row)) continue;
-        SelectRow(row);
-        const std::string text = s.GetPropText(kSsClip);
-        if (text.empty() || text == "\r") continue;
-        FVehicleFlowStruct* flow = nullptr;
-        if (const int16 st = traffic->flows_.Get(flow, row - 1, PtSTART); st != PtOK) {
-            ReportDBError(&owner_, st, module_, __LINE__);
-            continue;
-        }
-        ParseTrafficRow(text, flow);
-        if (const int16 st = flow->Store(); st != PtOK)
-            ReportDBError(&owner_, st, module_, __LINE__);
-        else
-            s.SetRowUnchanged(row);
-        flow->Release();
-    }
+    SaveChangedRows(
+        *sheet_, traffic->flows_, first, count,
+        [this](const std::string& text, FVehicleFlowStruct* flow) { ParseTrafficRow(text, flow); },
+        &owner_, module_);
     traffic->Release();
 }
 
@@ -248,16 +206,7 @@ void FFlowSheet::AddFlowRow(int32 r, bool append) {
     s.SetProp(kSsOnDemandRows, m + 1);
     const std::string text = FormatTrafficRow(*flow);
     traffic->Release();
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsAction, kSsActionInsertRow);
-    WriteRow(r, text);
-    if (append) {
-        s.SetProp(kSsCol, 0);
-        s.SetProp(kSsRow, r);
-        s.SetProp(kSsPosition, kSsPositionBottom);
-        s.SetProp(kSsAction, kSsActionGotoCell);
-        s.SetProp(kSsPosition, 0);
-    }
+    ShowAddedRow(s, r, text, append, [this](int32 row, const std::string& t) { WriteRow(row, t); });
 }
 
 void FFlowSheet::InsertRow() {

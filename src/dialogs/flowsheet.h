@@ -81,7 +81,6 @@ public:
 private:
     // A new flow stored into the choice at row r (beyond the flows: appended).
     void AddFlowRow(int32 r, bool append);
-    void SelectRow(int32 row);
     void WriteRow(int32 row, const std::string& text);
     int16 Units() const;
 

@@ -9,8 +9,6 @@ namespace {
 constexpr const char* kModule = "SPRDDLG";
 constexpr int kLinkCountNotZero = 25622;
 
-bool IsEmptyRow(const std::string& text) { return text.empty() || text == "\r"; }
-
 }  // namespace
 
 FSpreadDialog::FSpreadDialog(TWindow* parent, uint32 resId, int spreadsheetId, TModule* module)
@@ -100,75 +98,45 @@ void RefillOnDemand(TVbxSpreadSheet& s, int32 rows) {
     s.SetProp(kSsRedraw, 1);
 }
 
-void FSpreadDialog::WriteRow(int32 row, const std::string& text) {
-    TVbxSpreadSheet& s = *spreadsheet_;
+void SelectRowBlock(TVbxSpreadSheet& s, int32 row) {
     s.SetProp(kSsCol, 1);
     s.SetProp(kSsCol2, s.GetPropInt(kSsMaxCols));
     s.SetProp(kSsRow, row);
     s.SetProp(kSsRow2, row);
-    s.SetProp(kSsClip, text);
+}
+
+std::string ReadRowText(TVbxSpreadSheet& s, int32 row) {
+    SelectRowBlock(s, row);
+    return s.GetPropText(kSsClip);
+}
+
+void FSpreadDialog::WriteRow(int32 row, const std::string& text) {
+    SelectRowBlock(*spreadsheet_, row);
+    spreadsheet_->SetProp(kSsClip, text);
 }
 
 void FSpreadDialog::QueryRows(TSpreadQueryRows& request) {
-    int32 loaded = 0;
     PtObject* object = GetSpreadObject();
     FRowElementList* list = GetRowElementSet();
-    if (object && object->IsAssigned() && list) {
-        const int32 count = spreadsheet_->GetPropInt(kSsOnDemandRows);
-        for (int32 i = 0; i < request.rowsNeeded; ++i) {
-            const int32 m = request.firstRow + i;
-            if (m > count || m < 1) break;
-            std::string text = "\r";
-            if (list->GetNum() >= m) {
-                PtObject* element = nullptr;
-                if (const int16 st = list->Get(element, m - 1, PtSTART); st != PtOK) {
-                    ReportDBError(this, st, kModule, __LINE__);
-                    break;
-                }
-                text = FormatRow(element, m);
-                element->Release();
-            }
-            if (!text.empty()) {
-                ++loaded;
-                WriteRow(m, text);
-            }
-        }
+    if (!object || !object->IsAssigned() || !list) {
+        request.rowsLoaded = 0;
+        request.atTop = request.atBottom = true;
+        return;
     }
-    request.rowsLoaded = loaded;
-    request.atTop = request.direction == kSsDirTop || loaded == 0;
-    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
+    AnswerRowQuery(
+        *spreadsheet_, *list, request, true,
+        [this](PtObject* element, int32 row) { return FormatRow(element, row); },
+        [this](int32 row, const std::string& text) { WriteRow(row, text); }, this, kModule);
 }
 
-// Only rows the user changed are parsed and stored: storing every held row
-// would write outside any edit, and the text round trip of a converted value
-// moves it in its last place.
 void FSpreadDialog::CommitRows(int32 first, int32 count) {
     if (refilling_ || !GetSpreadObject()) return;
     FRowElementList* list = GetRowElementSet();
     if (!list) return;
-    TVbxSpreadSheet& s = *spreadsheet_;
-    for (int32 row = first; row < first + count; ++row) {
-        if (row < 1) continue;
-        if (list->GetNum() < row) break;
-        if (!s.IsRowChanged(row)) continue;
-        s.SetProp(kSsCol, 1);
-        s.SetProp(kSsCol2, s.GetPropInt(kSsMaxCols));
-        s.SetProp(kSsRow, row);
-        s.SetProp(kSsRow2, row);
-        const std::string text = s.GetPropText(kSsClip);
-        if (IsEmptyRow(text)) continue;
-        PtObject* element = nullptr;
-        if (const int16 st = list->Get(element, row - 1, PtSTART); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            continue;
-        }
-        ParseRow(text, element);
-        if (const int16 st = element->Store(); st != PtOK)
-            ReportDBError(this, st, kModule, __LINE__);
-        else
-            s.SetRowUnchanged(row);
-        element->Release();
-    }
+    SaveChangedRows(
+        *spreadsheet_, *list, first, count,
+        [this](const std::string& text, PtObject* element) { ParseRow(text, element); }, this,
+        kModule);
 }
 
 void FSpreadDialog::Copy() { spreadsheet_->SetProp(kSsAction, kSsActionCopy); }
@@ -214,15 +182,7 @@ void FSpreadDialog::AddRow(int32 r, bool append) {
     element->Release();
     SetDirty(true, true);
     if (text.empty()) return;
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsAction, kSsActionInsertRow);
-    WriteRow(r, text);
-    if (!append) return;
-    s.SetProp(kSsCol, 0);
-    s.SetProp(kSsRow, r);
-    s.SetProp(kSsPosition, kSsPositionBottom);
-    s.SetProp(kSsAction, kSsActionGotoCell);
-    s.SetProp(kSsPosition, 0);
+    ShowAddedRow(s, r, text, append, [this](int32 row, const std::string& t) { WriteRow(row, t); });
 }
 
 void FSpreadDialog::DeleteRow() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/dberror.h"
 #include "platform/db/ptref.h"
 #include "platform/vbx/vbxspread.h"
 #include "resources/ids.h"
@@ -101,6 +102,90 @@ private:
     std::unique_ptr<TVbxSpreadSheet> spreadsheet_;
     bool refilling_ = false;
 };
+
+// The loops of a sheet whose rows are the elements of a list, one element a row, shared by the
+// input dialogs' sheet and the roadway dialog's traffic sheet.
+
+// The whole row as the sheet's block (columns 1 to the last), so that the block's clip text
+// reads or writes the row's cells.
+void SelectRowBlock(TVbxSpreadSheet& sheet, int32 row);
+// The text of the whole row.
+std::string ReadRowText(TVbxSpreadSheet& sheet, int32 row);
+// An added row's text in the sheet at row r, inserted; an appended row is scrolled to the
+// bottom of the sheet's window.
+template <class Write>
+void ShowAddedRow(TVbxSpreadSheet& sheet, int32 r, const std::string& text, bool append,
+                  Write write) {
+    sheet.SetProp(kSsRow, r);
+    sheet.SetProp(kSsAction, kSsActionInsertRow);
+    write(r, text);
+    if (!append) return;
+    sheet.SetProp(kSsCol, 0);
+    sheet.SetProp(kSsRow, r);
+    sheet.SetProp(kSsPosition, kSsPositionBottom);
+    sheet.SetProp(kSsAction, kSsActionGotoCell);
+    sheet.SetProp(kSsPosition, 0);
+}
+
+// Answers the sheet's request for rows from the list: each element's row text (format), "\r"
+// for a row past the elements up to the sheet's row count; write puts a text into its row, and
+// an empty text is not written. A failure to load an element is reported and ends the answer.
+// The rows loaded are those written, or with countBlankRows false only the elements' own.
+template <class T, class Format, class Write>
+void AnswerRowQuery(TVbxSpreadSheet& sheet, PtOnDemandLSet<T>& list, TSpreadQueryRows& request,
+                    bool countBlankRows, Format format, Write write, TWindow* window,
+                    const char* module) {
+    const int32 count = sheet.GetPropInt(kSsOnDemandRows);
+    int32 loaded = 0;
+    for (int32 i = 0; i < request.rowsNeeded; ++i) {
+        const int32 m = request.firstRow + i;
+        if (m > count || m < 1) break;
+        std::string text = "\r";
+        const bool element = list.GetNum() >= m;
+        if (element) {
+            T* e = nullptr;
+            if (const int16 st = list.Get(e, m - 1, PtSTART); st != PtOK) {
+                ReportDBError(window, st, module, __LINE__);
+                break;
+            }
+            text = format(e, m);
+            e->Release();
+        }
+        if (text.empty()) continue;
+        if (element || countBlankRows) ++loaded;
+        write(m, text);
+    }
+    request.rowsLoaded = loaded;
+    request.atTop = request.direction == kSsDirTop || loaded == 0;
+    request.atBottom = request.direction == kSsDirBottom || loaded == 0;
+}
+
+// Only the rows the user changed among first .. first + count - 1 are parsed into their
+// elements and stored: storing every held row would write outside any edit, and the text
+// round trip of a converted value moves it in its last place. A stored row counts as unchanged
+// again; an empty row, or one past the elements, is left alone; failures are reported.
+template <class T, class Parse>
+void SaveChangedRows(TVbxSpreadSheet& sheet, PtOnDemandLSet<T>& list, int32 first, int32 count,
+                     Parse parse, TWindow* window, const char* module) {
+    for (int32 row = first; row < first + count; ++row) {
+        if (row < 1) continue;
+        if (list.GetNum() < row) break;
+        if (!sheet.IsRowChanged(row)) continue;
+        const std::string text = ReadRowText(sheet, row);
+        if (text.empty() || text == "\r") continue;
+        T* e = nullptr;
+        if (const int16 st = list.Get(e, row - 1, PtSTART); st != PtOK) {
+            ReportDBError(window, st, module, __LINE__);
+            continue;
+        }
+        parse(text, e);
+        if (const int16 st = e->Store(); st != PtOK)
+            ReportDBError(window, st, module, __LINE__);
+        else
+            sheet.SetRowUnchanged(row);
+        e->Release();
+    }
+}
 
 // A sheet with rows on demand emptied, its first cell made active, and asking again for `rows`
 // rows (-1: nothing to show); nothing is drawn meanwhile.
