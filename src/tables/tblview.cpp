@@ -122,11 +122,13 @@ void FTableView::SetupWindow() {
     sheet_.SetProp(kSsBufferSetting2, int32(0));
     sheet_.SetProp(kSsOnDemandRows, table_->Rows().Count());
     sheet_.SetProp(int16(103), int32(1));
-    // The grid keeps the size its template gives it; the window fits round it, with room for
-    // the frame's edge.
+    // The grid takes the size its template gives it, widened to show every column whole (the
+    // rows about to be shown are fetched first, so their cells count); the window fits round
+    // it, with room for the frame's edge.
     if (QWidget* grid = sheet_.GetHandle()) {
-        const QSize size = grid->size();
-        grid->move(0, 0);
+        sheet_.FetchVisibleRows();
+        const QSize size(std::max(grid->width(), sheet_.FittedWidth()), grid->height());
+        grid->setGeometry(0, 0, size.width(), size.height());
         if (QWidget* window = GetHandle()) window->resize(size.width() + 6, size.height());
     }
     SetDocTitle(GetDocument().GetTitle().c_str(), titleIndex_);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dialogs/inputdialogfixture.h"
+#include "platform/vbx/cuttexts.h"
 #include "scrnenty/planenty.h"
 
 namespace vek::test {
@@ -78,6 +79,36 @@ TEST_F(BarrierDialog, WallHasFiveTabsAndBecomesABermOfThreeAtOnce) {
     EXPECT_EQ(dialog->GetCurrentPage()->GetResId(), kBarrierNotesDialog);
     Click(dialog, kIdApplyButton);
     EXPECT_FALSE(dialog->IsModified());
+}
+
+// The barrier dialog cuts no column heading (the units added) and no label, in feet and in
+// metres; the picture is kept.
+TEST_F(BarrierDialog, NoHeadingOrLabelIsCut) {
+    OpenSample();
+    FBarrierDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Settle();
+    auto check = [&](const char* units) {
+        for (QTableView* v : dialog->GetHandle()->findChildren<QTableView*>())
+            EXPECT_EQ(CutTexts(*v), std::vector<std::string>{}) << units;
+        for (QLabel* label : dialog->GetHandle()->findChildren<QLabel*>()) {
+            if (label->wordWrap() || label->text().isEmpty() ||
+                !label->isVisibleTo(dialog->GetHandle()))
+                continue;
+            QString text = label->text();
+            text.remove('&');
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+                << units << " " << text.toStdString();
+        }
+    };
+    EXPECT_EQ(Cell(dialog, kBarrierColZ, 0), "Z (bottom) (ft)");
+    check("feet");
+    Screenshot(dialog, "barrier-headings.png");
+    Doc()->units = 1;
+    Doc()->Notify<vnUnitsChanged>();
+    Settle();
+    EXPECT_EQ(Cell(dialog, kBarrierColZ, 0), "Z (bottom) (m)");
+    check("metres");
 }
 
 TEST_F(BarrierDialog, WallOnItsNotesTabTurnedBermShowsNotes) {

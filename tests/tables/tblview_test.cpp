@@ -20,6 +20,7 @@
 #include "nobject/prefer.h"
 #include "platform/core/progress.h"
 #include "platform/owl/clipboard.h"
+#include "platform/vbx/cuttexts.h"
 #include "resources/ids.h"
 #include "tables/sndrtbl.h"
 #include "tables/tbltpl.h"
@@ -117,6 +118,19 @@ TEST_F(SoundLevelsInProgram, OpensFromTheMenuWithTheRunsReceiversAndSummary) {
         EXPECT_LT(grid->rowHeight(separator - 1), grid->rowHeight(separator - 2) / 2)
             << "row " << separator;
     Save(table->GetHandle()->grab().toImage(), "soundlevels-program.png");
+}
+
+// Nothing of the sound levels table is cut: neither the report header's titles nor the column
+// headings nor a level, each measured with the font it is shown in; a picture is kept.
+TEST_F(SoundLevelsInProgram, NoHeadingOrCellIsCut) {
+    FTableView* table = CalculatedTable(StandardSampleRun());
+    ASSERT_NE(table, nullptr);
+    const QList<QTableView*> views = table->GetHandle()->findChildren<QTableView*>();
+    ASSERT_EQ(views.size(), 2);
+    for (QTableView* v : views) EXPECT_EQ(CutTexts(*v), std::vector<std::string>{});
+    // The headings of the report and the columns are there to be read.
+    EXPECT_EQ(Cell(table, 4, 13).substr(0, 9), " Existing");
+    Save(table->GetHandle()->grab().toImage(), "soundlevels-headings.png");
 }
 
 TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {

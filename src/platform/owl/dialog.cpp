@@ -73,6 +73,60 @@ void SelectInitialEdit(QWidget* dialog) {
     edit->selectAll();
 }
 
+// Whether two widgets share a line of the dialog.
+bool SameLine(const QRect& a, const QRect& b) {
+    return a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// A one-line label is never cut: it grows to its text, first into the free room on the side its
+// alignment points to, then to the right, moving the controls after it on its line as far; and
+// the dialog grows where a control would pass its edge.
+void FitLabel(QLabel* label) {
+    if (!label || label->wordWrap() || label->text().isEmpty() || !label->parentWidget()) return;
+    QWidget* dialog = label->parentWidget();
+    QRect place = label->geometry();
+    int lack = label->sizeHint().width() - place.width();
+    if (lack <= 0) return;
+    const QList<QWidget*> siblings = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (label->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) {
+        int left = 0;  // the first free pixel to its left
+        for (QWidget* w : siblings)
+            if (w != label && !w->isWindow() && SameLine(w->geometry(), place) &&
+                w->geometry().right() < place.left())
+                left = std::max(left, w->geometry().right() + 2);
+        const int room = std::clamp(place.left() - left, 0, lack);
+        place.setLeft(place.left() - room);
+        lack -= room;
+    }
+    const int oldRight = place.right();
+    place.setRight(place.right() + lack);
+    label->setGeometry(place);
+    if (lack > 0) {
+        int shift = 0;
+        for (QWidget* w : siblings)
+            if (w != label && !w->isWindow() && SameLine(w->geometry(), place) &&
+                w->geometry().left() > oldRight)
+                shift = std::max(shift, place.right() + 2 - w->geometry().left());
+        if (shift > 0)
+            for (QWidget* w : siblings)
+                if (w != label && !w->isWindow() && SameLine(w->geometry(), place) &&
+                    w->geometry().left() > oldRight)
+                    w->move(w->x() + shift, w->y());
+    }
+    int right = 0;
+    for (QWidget* w : siblings)
+        if (!w->isWindow()) right = std::max(right, w->geometry().right() + 1);
+    const int grow = right - dialog->width();
+    if (grow <= 0) return;
+    if (dialog->minimumWidth() == dialog->maximumWidth())
+        dialog->setFixedSize(dialog->width() + grow, dialog->height());
+    else
+        dialog->resize(dialog->width() + grow, dialog->height());
+    // A frame already fitted round the dialog grows with it.
+    if (QWidget* frame = dialog->parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->resize(frame->width() + grow, frame->height());
+}
+
 }  // namespace
 
 QFont DialogFont(const std::string& face, int points) {
@@ -215,6 +269,7 @@ QWidget* TDialog::CreateHandle(QWidget* parentWidget) {
             radioGroup = nullptr;
         }
     }
+    for (QWidget* w : made) FitLabel(qobject_cast<QLabel*>(w));
     // A label's shortcut letter moves the focus to the field after it.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(made[i]);
@@ -400,8 +455,10 @@ TStatic::TStatic(TDialog* parent, int id, unsigned textLimit)
 void TStatic::SetText(const std::string& text) {
     std::string shown = text;
     if (textLimit_ > 0 && shown.size() > textLimit_) shown.resize(textLimit_);
-    if (auto* label = qobject_cast<QLabel*>(GetHandle()))
+    if (auto* label = qobject_cast<QLabel*>(GetHandle())) {
         label->setText(QString::fromStdString(shown));
+        FitLabel(label);
+    }
 }
 
 std::string TStatic::GetText() const {

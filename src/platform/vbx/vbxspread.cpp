@@ -210,6 +210,18 @@ public:
     // --- the widget ---
     QWidget* MakeWidget(QWidget* parent, const SpreadSheetResource* res);
     void ApplyColumnWidth(int32 col);
+    // The width a column is shown at: what the user dragged it to, else the set width, widened
+    // to what the column shows; a set width of 0 keeps it collapsed.
+    int ColumnPixels(int32 col) const;
+    // Widens the columns to the headings and to the cells of the held rows from r1 to r2 that
+    // are shown (a left-aligned text running on over empty cells needs room over all of them).
+    void FitHeadings();
+    void FitRows(int32 r1, int32 r2);
+    void FitHeldRows() {
+        if (!rows_.empty()) FitRows(rows_.begin()->first, rows_.rbegin()->first);
+    }
+    int TextPixels(int32 col, int32 row) const;
+    void UserResized(const QTableView* from, int section, int px);
     void ApplyRowHeight(int32 row);
     // Every row height set so far, on the rows the model has now: a height set before its row
     // came into the model, or on a row the model moved, reaches the view.
@@ -251,8 +263,13 @@ public:
 
     TVbxSpreadSheet& owner_;
     int32 maxCols_ = 0;
-    std::vector<CellAttr> columns_;      // per column 1..
-    std::vector<float> widths_;          // per column 0..
+    std::vector<CellAttr> columns_;  // per column 1..
+    std::vector<float> widths_;      // per column 0..
+    // Pixels each column needs for what it has shown; it only grows, so that a column does not
+    // turn narrower under the user as rows come and go.
+    std::vector<int> contentPx_;   // per column 0..
+    std::map<int32, int> userPx_;  // widths the user dragged, until the program sets the width
+    bool applyingWidths_ = false;
     std::vector<std::string> headings_;  // per column 0..
     CellAttr sheet_;
     std::map<int32, Row> rows_;
@@ -528,6 +545,31 @@ private:
     mutable QPointer<QWidget> editor_;  // the editor open last
 };
 
+// The column headings, which know whether the user is dragging a border: only such a resize is
+// the user's width, never one the view makes by itself.
+class SheetHeader : public QHeaderView {
+public:
+    explicit SheetHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    bool Dragging() const { return dragging_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        dragging_ = e->button() == Qt::LeftButton;
+        QHeaderView::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        dragging_ = e->button() == Qt::LeftButton;
+        QHeaderView::mouseDoubleClickEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QHeaderView::mouseReleaseEvent(e);
+        dragging_ = false;
+    }
+
+private:
+    bool dragging_ = false;
+};
+
 // The view of the scrolling rows: it tells the sheet when other rows come
 // into view.
 class SheetView : public QTableView {
@@ -736,6 +778,7 @@ void TVbxSpreadSheet::Impl::SetCellText(int32 col, int32 row, const std::string&
         headings_[static_cast<std::size_t>(col)] = text;
         emit headerDataChanged(col == 0 ? Qt::Vertical : Qt::Horizontal, std::max(col - 1, 0),
                                std::max(col - 1, 0));
+        if (!quiet_) FitHeadings();
         return;
     }
     Row* r = WritableRow(row);
@@ -747,6 +790,7 @@ void TVbxSpreadSheet::Impl::SetCellText(int32 col, int32 row, const std::string&
         emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     else
         emit dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+    FitRows(row, row);
 }
 
 TVbxSpreadSheet::Impl::Range TVbxSpreadSheet::Impl::Block(bool useBlockMode) const {
@@ -767,6 +811,15 @@ TVbxSpreadSheet::Impl::Range TVbxSpreadSheet::Impl::Block(bool useBlockMode) con
 
 // Cell settings go to the block while block mode is on, else to the cell
 // (31, 50); -1 for either means all columns or all rows.
+namespace {
+// Borders and colours leave a cell's width as it is; a bold face, a kind or decimals may not.
+bool ChangesWidth(const std::function<void(CellAttr&)>& set) {
+    CellAttr probe;
+    set(probe);
+    return probe.bold || probe.kind || probe.decimals;
+}
+}  // namespace
+
 void TVbxSpreadSheet::Impl::SetAttr(const std::function<void(CellAttr&)>& set) {
     const bool allCols = col_ == -1 || (blockMode_ && col2_ == -1);
     const bool allRows = row_ == -1 || (blockMode_ && row2_ == -1);
@@ -806,6 +859,7 @@ void TVbxSpreadSheet::Impl::SetAttr(const std::function<void(CellAttr&)>& set) {
                     it->second = cleared;
                 }
         AllChanged();
+        if (ChangesWidth(set)) FitHeldRows();
         return;
     }
     for (int32 r = std::max(b.r1, 1); r <= b.r2; ++r) {
@@ -814,6 +868,7 @@ void TVbxSpreadSheet::Impl::SetAttr(const std::function<void(CellAttr&)>& set) {
         for (int32 c = std::max(b.c1, 1); c <= std::min(b.c2, maxCols_); ++c) set(row->attrs[c]);
     }
     CellsChanged(b.r1, b.r2);
+    if (ChangesWidth(set)) FitRows(b.r1, b.r2);
 }
 
 // --- rows on demand ---
@@ -883,6 +938,7 @@ void TVbxSpreadSheet::Impl::Request(int32 first, int32 last, int16 direction) {
     --quiet_;
     CellsChanged(first, last);
     emit headerDataChanged(Qt::Vertical, first - 1, last - 1);
+    FitRows(first, last);
 }
 
 void TVbxSpreadSheet::Impl::Fetch() {
@@ -1111,6 +1167,13 @@ QWidget* TVbxSpreadSheet::Impl::MakeWidget(QWidget* parent, const SpreadSheetRes
     frozen->setModel(frozenModel_);
     main->setModel(this);
     for (QTableView* v : {static_cast<QTableView*>(frozen), static_cast<QTableView*>(main)}) {
+        auto* header = new SheetHeader(v);
+        v->setHorizontalHeader(header);
+        QObject::connect(header, &QHeaderView::sectionResized, v,
+                         [this, v, header](int section, int, int px) {
+                             if (!applyingWidths_ && header->Dragging())
+                                 UserResized(v, section, px);
+                         });
         v->setItemDelegate(new CellDelegate(*this, v));
         v->setFont(font_);
         v->verticalHeader()->setMinimumSectionSize(0);
@@ -1139,6 +1202,9 @@ QWidget* TVbxSpreadSheet::Impl::MakeWidget(QWidget* parent, const SpreadSheetRes
     widget_ = box;
     main_ = main;
     frozenView_ = frozen;
+    contentPx_.assign(widths_.size(), 0);
+    FitHeadings();
+    FitHeldRows();
     for (int32 c = 0; c <= maxCols_; ++c) ApplyColumnWidth(c);
     ApplyFrozen();
     return box;
@@ -1146,8 +1212,8 @@ QWidget* TVbxSpreadSheet::Impl::MakeWidget(QWidget* parent, const SpreadSheetRes
 
 void TVbxSpreadSheet::Impl::ApplyColumnWidth(int32 col) {
     if (col < 0 || col >= static_cast<int32>(widths_.size())) return;
-    const int px =
-        static_cast<int>(std::lround(widths_[static_cast<std::size_t>(col)] * CharWidth()));
+    const int px = ColumnPixels(col);
+    applyingWidths_ = true;
     for (QTableView* v : {frozenView_.data(), main_.data()}) {
         if (!v) continue;
         if (col == 0) {
@@ -1157,6 +1223,131 @@ void TVbxSpreadSheet::Impl::ApplyColumnWidth(int32 col) {
             v->setColumnWidth(col - 1, px);
         }
     }
+    applyingWidths_ = false;
+}
+
+int TVbxSpreadSheet::Impl::ColumnPixels(int32 col) const {
+    if (col < 0 || col >= static_cast<int32>(widths_.size())) return 0;
+    const float set = widths_[static_cast<std::size_t>(col)];
+    if (set <= 0) return 0;
+    if (const auto it = userPx_.find(col); it != userPx_.end()) return it->second;
+    const int px = static_cast<int>(std::lround(set * CharWidth()));
+    const std::size_t c = static_cast<std::size_t>(col);
+    return std::max(px, c < contentPx_.size() ? contentPx_[c] : 0);
+}
+
+void TVbxSpreadSheet::Impl::UserResized(const QTableView* from, int section, int px) {
+    const int32 col = section + 1;
+    if (col < 1 || col > maxCols_) return;
+    userPx_[col] = px;
+    // Both views show the same columns: the one not dragged follows.
+    applyingWidths_ = true;
+    for (QTableView* v : {frozenView_.data(), main_.data()})
+        if (v && v != from) v->setColumnWidth(section, px);
+    applyingWidths_ = false;
+}
+
+namespace {
+std::string WithoutTrailingBlanks(std::string text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
+}  // namespace
+
+// Pixels the cell's content takes, with the room the delegate leaves either side (0 for none).
+int TVbxSpreadSheet::Impl::TextPixels(int32 col, int32 row) const {
+    const CellAttr a = Attr(col, row);
+    const int16 kind = a.kind.value_or(kCellText);
+    const QStyle* style = main_ ? main_->style() : QApplication::style();
+    const int pad = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, main_) + 1) + 2;
+    if (kind == kCellCheckBox)
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, main_) + pad;
+    std::string text =
+        kind == kCellButton
+            ? CellText(col, row)
+            : data(index(row - 1, col - 1), Qt::DisplayRole).toString().toStdString();
+    text = WithoutTrailingBlanks(std::move(text));
+    if (text.empty()) return 0;
+    QFont font = font_;
+    if (a.bold.value_or(false)) font.setBold(true);
+    const int px = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)) + pad;
+    return kind == kCellButton
+               ? px + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, main_)
+               : px;
+}
+
+void TVbxSpreadSheet::Impl::FitHeadings() {
+    if (contentPx_.size() != widths_.size()) return;
+    const QStyle* style = main_ ? main_->style() : QApplication::style();
+    const int pad = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, main_) + 2;
+    const QFontMetrics fm(font_);
+    for (int32 c = 1; c <= maxCols_; ++c) {
+        const std::string text = WithoutTrailingBlanks(CellText(c, 0));
+        if (text.empty()) continue;
+        const int px = fm.size(0, QString::fromStdString(text)).width() + pad;
+        int& need = contentPx_[static_cast<std::size_t>(c)];
+        if (px > need) {
+            need = px;
+            ApplyColumnWidth(c);
+        }
+    }
+}
+
+void TVbxSpreadSheet::Impl::FitRows(int32 r1, int32 r2) {
+    if (contentPx_.size() != widths_.size() || maxCols_ <= 0) return;
+    std::vector<int> before(widths_.size());
+    for (int32 c = 0; c <= maxCols_; ++c) before[static_cast<std::size_t>(c)] = ColumnPixels(c);
+    auto grow = [this](int32 col, int px) {
+        int& need = contentPx_[static_cast<std::size_t>(col)];
+        need = std::max(need, px);
+    };
+    for (auto it = rows_.lower_bound(std::max(r1, 1)); it != rows_.end() && it->first <= r2; ++it) {
+        const int32 row = it->first;
+        if (row > modelRows_) break;
+        if (hidden_.count(row)) continue;
+        for (int32 c = 1; c <= maxCols_; ++c) {
+            const int px = TextPixels(c, row);
+            if (px <= 0) continue;
+            const CellAttr a = Attr(c, row);
+            const bool runsOn = a.kind.value_or(kCellText) == kCellText &&
+                                a.align.value_or(0) == 0 && c < maxCols_ &&
+                                CellText(c + 1, row).empty();
+            if (!runsOn) {
+                grow(c, px);
+                continue;
+            }
+            // The text runs on over the empty cells after it: the last shown one of them takes
+            // what the run lacks.
+            int32 end = c + 1;
+            while (end < maxCols_ && CellText(end + 1, row).empty()) ++end;
+            int room = 0;
+            int32 last = c;
+            for (int32 k = c; k <= end; ++k) {
+                const int w = ColumnPixels(k);
+                room += w;
+                if (w > 0) last = k;
+            }
+            if (room < px) grow(last, ColumnPixels(last) + px - room);
+            c = end;
+        }
+    }
+    // The row headings: the highest row number, or a row's own heading.
+    if (widths_[0] > 0) {
+        const QStyle* style = main_ ? main_->style() : QApplication::style();
+        const int pad = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, main_) + 2;
+        const QFontMetrics fm(font_);
+        int px = fm.horizontalAdvance(QString::number(modelRows_)) + pad;
+        for (auto it = rows_.lower_bound(std::max(r1, 1)); it != rows_.end() && it->first <= r2;
+             ++it)
+            if (!it->second.cells.empty() && !it->second.cells[0].empty())
+                px = std::max(px, fm.horizontalAdvance(QString::fromStdString(
+                                      WithoutTrailingBlanks(it->second.cells[0]))) +
+                                      pad);
+        grow(0, px);
+    }
+    for (int32 c = 0; c <= maxCols_; ++c)
+        if (ColumnPixels(c) != before[static_cast<std::size_t>(c)]) ApplyColumnWidth(c);
 }
 
 void TVbxSpreadSheet::Impl::ApplyRowHeight(int32 row) {
@@ -1292,10 +1483,12 @@ void TVbxSpreadSheet::Impl::WriteBlockText(const Range& b, const std::string& te
     if (quiet_ || r == b.r1) return;
     if (b.r1 == 0) {
         emit headerDataChanged(Qt::Horizontal, 0, std::max(maxCols_ - 1, 0));
+        FitHeadings();
         if (r == 1) return;
     }
     if (b.c1 == 0) emit headerDataChanged(Qt::Vertical, std::max(b.r1, 1) - 1, r - 2);
     CellsChanged(std::max(b.r1, 1), r - 1);
+    FitRows(std::max(b.r1, 1), r - 1);
 }
 
 bool TVbxSpreadSheet::Impl::HasSelection() const {
@@ -1550,6 +1743,15 @@ QWidget* TVbxSpreadSheet::MakeWidget(QWidget* parent, const DialogControlResourc
 
 void TVbxSpreadSheet::SetPrintPainter(QPainter* painter) { impl_->printPainter_ = painter; }
 
+int TVbxSpreadSheet::FittedWidth() const {
+    const Impl& s = *impl_;
+    int px = 0;
+    for (int32 c = 0; c <= s.maxCols_; ++c) px += s.ColumnPixels(c);
+    if (const QTableView* v = s.main_)
+        px += 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    return px;
+}
+
 bool TVbxSpreadSheet::IsRowChanged(int32 row) const {
     const Row* r = impl_->Held(row);
     return r && r->changed;
@@ -1592,6 +1794,7 @@ bool TVbxSpreadSheet::SetProp(int16 prop, int32 value, int32 index) {
                 if (Row* r = s.WritableRow(cur.row() + 1)) {
                     r->attrs[cur.column() + 1].bold = bold;
                     s.CellsChanged(cur.row() + 1, cur.row() + 1);
+                    s.FitRows(cur.row() + 1, cur.row() + 1);
                 }
             }
             return true;
@@ -1696,6 +1899,7 @@ bool TVbxSpreadSheet::SetProp(int16 prop, int32 value, int32 index) {
                     s.hidden_.erase(s.row_);
                 s.ApplyHidden(s.row_);
                 s.Relayout();
+                if (value == 0) s.FitRows(s.row_, s.row_);
             }
             return true;
         case kSsBorderMask:
@@ -1722,6 +1926,7 @@ bool TVbxSpreadSheet::SetProp(int16 prop, float value, int32 index) {
         case kSsColWidth:
             if (index < 0 || index >= static_cast<int32>(s.widths_.size())) return false;
             s.widths_[static_cast<std::size_t>(index)] = std::max(value, 0.0f);
+            s.userPx_.erase(index);
             s.ApplyColumnWidth(index);
             return true;
         case kSsRowHeight:

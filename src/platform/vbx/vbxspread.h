@@ -171,6 +171,10 @@ public:
     QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
                         const DialogResource& dialog) override;
 
+    // Pixels the sheet takes to show every column whole at the widths it shows them: the row
+    // headings, the columns, its frame and a vertical scroll bar.
+    int FittedWidth() const;
+
     class Impl;
 
 private:

@@ -7,9 +7,10 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 #include <fstream>
@@ -92,6 +93,72 @@ TEST(Dialogs, ControlsPlacedAndBoundById) {
     EXPECT_EQ(d.GetReturnValue(), IDCANCEL);
 }
 
+// The pixels a one-line label lacks to show its text whole (0 when it fits).
+int LabelLack(const QLabel& label) {
+    QString text = label.text();
+    text.remove(QRegularExpression("&(?!&)"));
+    return std::max(0, label.fontMetrics().horizontalAdvance(text) - label.contentsRect().width() +
+                           2 * label.margin() + std::max(0, label.indent()));
+}
+
+// Every one-line label of every dialog shows its text whole, inside its dialog, measured with
+// the font the dialog shows it in.
+TEST(Dialogs, EveryTemplateLabelShowsItsWholeText) {
+    test::EnsureQApplication();
+    int dialogs = 0;
+    for (uint32 id = 1; id < 65536; ++id) {
+        if (!FindDialogResource(id)) continue;
+        ++dialogs;
+        TDialog d(nullptr, id);
+        ASSERT_TRUE(d.Create()) << id;
+        QWidget* dialog = d.GetHandle();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->wordWrap() || label->text().isEmpty()) continue;
+            EXPECT_EQ(LabelLack(*label), 0) << id << " " << label->text().toStdString();
+            EXPECT_TRUE(dialog->rect().contains(label->geometry()))
+                << id << " " << label->text().toStdString();
+        }
+    }
+    EXPECT_GT(dialogs, 50);
+}
+
+// A label given a longer text (a unit added) grows, moves the field after it on its line,
+// and the dialog grows to keep the field inside; a line below is left where it was.
+TEST(Dialogs, ALongerLabelGrowsItsDialog) {
+    test::EnsureQApplication();
+    using K = ControlKind;
+    const DialogResource tpl{9002,
+                             "Speed",
+                             true,
+                             100,
+                             40,
+                             "Helv",
+                             8,
+                             {{301, K::Static, "Speed:", 5, 5, 30, 10},
+                              {302, K::Edit, "", 40, 5, 40, 12},
+                              {303, K::Edit, "", 40, 20, 40, 12}}};
+    TDialog d(nullptr, tpl);
+    TStatic label(&d, 301);
+    ASSERT_TRUE(d.Create());
+    QWidget* field = d.GetDlgItem(302);
+    QWidget* below = d.GetDlgItem(303);
+    const QRect belowBefore = below->geometry();
+    const int width = d.GetHandle()->width();
+
+    label.SetText("Speed Constraint (mph):");
+    auto* shown = qobject_cast<QLabel*>(d.GetDlgItem(301));
+    EXPECT_EQ(LabelLack(*shown), 0);
+    EXPECT_GT(field->x(), shown->geometry().right());
+    EXPECT_GE(d.GetHandle()->width(), field->geometry().right() + 1);
+    EXPECT_GT(d.GetHandle()->width(), width);
+    EXPECT_EQ(below->geometry(), belowBefore);
+
+    // A shorter text leaves the grown dialog as it is.
+    const QSize grown = d.GetHandle()->size();
+    label.SetText("Speed:");
+    EXPECT_EQ(d.GetHandle()->size(), grown);
+}
+
 // A modal run answers the button that ended it; Escape is Cancel.
 TEST(Dialogs, ModalRunAnswersItsEnd) {
     test::EnsureQApplication();
@@ -135,8 +202,11 @@ public:
         return t;
     }
     NameDialog(const char* first, const char* second)
-        : TDialog(nullptr, Template()), name(this, 101, 50), other(this, 102, 50),
-          first_(first), second_(second) {}
+        : TDialog(nullptr, Template()),
+          name(this, 101, 50),
+          other(this, 102, 50),
+          first_(first),
+          second_(second) {}
     void SetupWindow() override {
         TDialog::SetupWindow();
         name.SetText(first_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/owl/qtapp.h"
+#include "platform/vbx/cuttexts.h"
 #include "platform/vbx/vbxspread.h"
 #include "platform/vbx/vbxtab.h"
 

@@ -359,6 +359,97 @@ TEST_F(Sheet, ColumnWidthsCollapseAndComeBack) {
     EXPECT_TRUE(dlg.View()->verticalHeader()->isVisible());
 }
 
+// Columns take the width of their heading and of every cell shown, measured in the sheet's
+// font (bold where the cell is bold, a decimal cell with its decimals); a text running on over
+// empty cells needs no wider column of its own, and a collapsed column stays collapsed.
+TEST_F(Sheet, ColumnsTakeTheWidthOfWhatTheyShow) {
+    const std::string longName = "a rather long point name, longer than its column";
+    owner.Fill(4);
+    owner.rows[0] = "1\t" + longName + "\t123456789.5\t7\t1\tTraffic\tDGAC\r";
+    owner.rows[1] = "2\t" + longName + "\t\t\t0\tTraffic\tDGAC\r";  // runs on over X and Count
+    owner.rows[3] = "4\tshort\t1.5\t8\t0\tTraffic\tDGAC\r";
+    dlg.sheet.SetProp(kSsAction, kSsActionRefetch);
+    Settle();
+    const int setX = dlg.View()->columnWidth(2);
+    dlg.sheet.SetProp(kSsCol, 3);
+    dlg.sheet.SetProp(kSsRow, 0);
+    dlg.sheet.SetProp(kSsText, "X of the point's first place (ft)");
+    dlg.SetBlock(1, 4, 7, 4);
+    dlg.sheet.SetProp(kSsBlockMode, 1);
+    dlg.sheet.SetProp(kSsBold, 1);
+    dlg.sheet.SetProp(kSsBlockMode, 0);
+    Settle();
+    EXPECT_EQ(CutTexts(*dlg.View()), std::vector<std::string>{});
+    EXPECT_GT(dlg.View()->columnWidth(2), setX) << "the heading widens its column";
+    const QFontMetrics fm(dlg.View()->font());
+    EXPECT_GE(dlg.View()->columnWidth(1), fm.horizontalAdvance(QString::fromStdString(longName)))
+        << "row 1's name has a neighbour, so its own column holds it";
+
+    // A collapsed column stays collapsed, whatever it holds; given its width back, it holds it.
+    dlg.sheet.SetProp(kSsColWidth, 0.0f, 2);
+    Settle();
+    EXPECT_EQ(dlg.View()->columnWidth(1), 0);
+    dlg.sheet.SetProp(kSsColWidth, 9.0f, 2);
+    EXPECT_GE(dlg.View()->columnWidth(1), fm.horizontalAdvance(QString::fromStdString(longName)));
+}
+
+// A text that runs on over empty cells to the sheet's last column widens that column by what
+// the run lacks, not the column it starts in.
+TEST_F(Sheet, ARunningTextWidensTheLastColumnOfItsRun) {
+    const std::string note = "a note that runs on over the empty cells up to the last one and on";
+    owner.Fill(2);
+    owner.rows[0] = "1\tn\t\t\t0\t\t\r";
+    dlg.sheet.SetProp(kSsAction, kSsActionRefetch);
+    Settle();
+    dlg.sheet.SetProp(kSsCol, 6);
+    dlg.sheet.SetProp(kSsRow, 1);
+    dlg.sheet.SetProp(kSsCellType, int32(kCellText));
+    dlg.sheet.SetProp(kSsText, note);
+    Settle();
+    const int traffic = dlg.View()->columnWidth(5), pavement = dlg.View()->columnWidth(6);
+    const QFontMetrics fm(dlg.View()->font());
+    EXPECT_GE(traffic + pavement, fm.horizontalAdvance(QString::fromStdString(note)));
+    EXPECT_LT(traffic, fm.horizontalAdvance(QString::fromStdString(note)) / 2);
+    EXPECT_EQ(CutTexts(*dlg.View()), std::vector<std::string>{});
+}
+
+// Dragging a column's border in the headings widens the column in both views (the frozen rows
+// and the rows below), and the width holds as rows come and go, until the program sets one.
+TEST_F(Sheet, ADraggedBorderWidensTheColumn) {
+    owner.Fill(50);
+    dlg.sheet.SetProp(kSsFrozenRows, 1);
+    Settle();
+    QTableView* frozen = dlg.FrozenView();
+    QHeaderView* header = frozen->horizontalHeader();
+    ASSERT_TRUE(header->isVisible());
+    const int before = frozen->columnWidth(1);
+    ASSERT_EQ(dlg.View()->columnWidth(1), before);
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() / 2;
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), header->viewport()->mapToGlobal(QPointF(x, y)),
+                      Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    send(QEvent::MouseMove, edge + 20, Qt::LeftButton);
+    send(QEvent::MouseMove, edge + 40, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, edge + 40, Qt::NoButton);
+    Settle();
+    EXPECT_EQ(frozen->columnWidth(1), before + 40);
+    EXPECT_EQ(dlg.View()->columnWidth(1), before + 40);
+
+    dlg.View()->verticalScrollBar()->setValue(dlg.View()->verticalScrollBar()->maximum());
+    Settle();
+    dlg.sheet.SetProp(kSsAction, kSsActionRefetch);
+    Settle();
+    EXPECT_EQ(dlg.View()->columnWidth(1), before + 40);
+
+    dlg.sheet.SetProp(kSsColWidth, 9.0f, 2);
+    EXPECT_EQ(dlg.View()->columnWidth(1), before);
+    EXPECT_EQ(frozen->columnWidth(1), before);
+}
+
 // Printing fetches the rows it prints in runs and draws them on the page.
 TEST_F(Sheet, PrintsEveryRowOntoThePainter) {
     owner.Fill(300);
