@@ -1,8 +1,12 @@
 #include "app/aboutdlg.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/core/messagebox.h"
@@ -11,6 +15,48 @@
 namespace vek {
 
 const std::string kVersionLine = std::string("VEK ") + kVersionText;
+
+// Sees the program's windows while the splash screen is up: it is there to be looked at while
+// the main window is being built, not to hide the drawn plan or a question from the user.
+class AboutDialog::Watch : public QObject {
+public:
+    Watch(AboutDialog& splash, QWidget* mainWindow) : splash_(splash), main_(mainWindow) {
+        qApp->installEventFilter(this);
+    }
+    ~Watch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(receiver);
+        QWidget* self = splash_.GetHandle();
+        if (!w || !self || w == self || done_) return false;
+        if (event->type() == QEvent::Paint && main_ && w->window() == main_ && InAView(w)) {
+            // Closed once the paint is over, not from inside it.
+            done_ = true;
+            QTimer::singleShot(0, this, [this] { splash_.CloseSplash(); });
+        } else if (event->type() == QEvent::Show && w->isWindow() && w != main_.data() &&
+                   IsDialogLike(w)) {
+            // A dialog comes up: the splash makes way at once.
+            done_ = true;
+            self->hide();
+            QTimer::singleShot(0, this, [this] { splash_.CloseSplash(); });
+        }
+        return false;
+    }
+
+private:
+    static bool IsDialogLike(const QWidget* w) {
+        const Qt::WindowType t = w->windowType();
+        return t != Qt::ToolTip && t != Qt::Popup && t != Qt::SplashScreen && t != Qt::Drawer;
+    }
+    static bool InAView(const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const QMdiSubWindow*>(w)) return true;
+        return false;
+    }
+    AboutDialog& splash_;
+    QPointer<QWidget> main_;
+    bool done_ = false;
+};
 
 AboutDialog::AboutDialog(TWindow* parent, bool splash, uint32 resId, TModule* module,
                          std::string engineVersion)
@@ -23,6 +69,7 @@ AboutDialog::AboutDialog(TWindow* parent, bool splash, uint32 resId, TModule* mo
 
 AboutDialog::~AboutDialog() {
     if (splash_) {
+        watch_.reset();
         KillTimer(kSplashTimer);
         ReleaseCapture();
         if (IsWindow()) CloseWindow(IDCANCEL);
@@ -45,6 +92,8 @@ void AboutDialog::SetupWindow() {
     w->move(x, y);
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetTimer(kSplashTimer, kSplashMilliseconds);
+    TWindow* parent = GetParent();
+    watch_ = std::make_unique<Watch>(*this, parent ? parent->GetHandle() : nullptr);
 }
 
 bool AboutDialog::EvEvent(QEvent* event) {
@@ -54,6 +103,7 @@ bool AboutDialog::EvEvent(QEvent* event) {
 }
 
 void AboutDialog::CloseSplash() {
+    watch_.reset();
     KillTimer(kSplashTimer);
     ReleaseCapture();
     CloseWindow(IDCANCEL);

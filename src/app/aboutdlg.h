@@ -1,7 +1,9 @@
 // aboutdlg.h — the About box: the program's identification and versions. It
 // also serves once as the splash screen, centred and on top, closing after
-// 5000 ms or at the first mouse click.
+// 5000 ms, at the first mouse click, once the main window shows its first view,
+// or when a dialog opens.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/owl/dialog.h"
@@ -34,7 +36,10 @@ protected:
     void SetupWindow() override;
 
 private:
+    class Watch;
     void CloseSplash();
+    // Stays until the first view of the main window has been drawn, or a dialog opens.
+    std::unique_ptr<Watch> watch_;
     TStatic versionText_;
     TStatic engineVersionText_;
     int16 splash_;

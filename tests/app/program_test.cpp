@@ -8,6 +8,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +26,7 @@
 #include "document/poetdoc.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
+#include "platform/core/vekini.h"
 #include "platform/owl/qtapp.h"
 #include "platform/owl/qtuiservices.h"
 #include "resources/ids.h"
@@ -44,12 +49,7 @@ protected:
         EnsureQApplication();
         LoadApplicationResources();
         InstallGaugeDialogs();
-        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-        InstallProgramParts(*manager);
-        app_ = std::make_unique<newproApp>(std::move(manager));
-        app_->SetRunAccess(std::make_unique<FZORRunAccess>());
-        RegisterProgramCommands(app_->Commands());
-        app_->InitInstance();
+        StartProgram();
         app_->frame->GetHandle()->resize(1200, 900);
         app_->GetSplash()->CloseWindow(IDCANCEL);
         ui_->directories.push_back(RunPath("new"));
@@ -57,9 +57,20 @@ protected:
         QApplication::processEvents();
         boxes_->Clear();
     }
-    void TearDown() override {
+    void StartProgram() {
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        InstallProgramParts(*manager);
+        app_ = std::make_unique<newproApp>(std::move(manager));
+        app_->SetRunAccess(std::make_unique<FZORRunAccess>());
+        RegisterProgramCommands(app_->Commands());
+        app_->InitInstance();
+    }
+    void EndProgram() {
         app_.reset();
         UninstallProgramParts();
+    }
+    void TearDown() override {
+        EndProgram();
         SetProgressDialogFactory({});
         QApplication::processEvents();
         DocumentTest::TearDown();
@@ -271,6 +282,191 @@ TEST_F(Program, OpeningTheOpenRunAgainBringsItsPlanViewForward) {
     EXPECT_TRUE(boxes_->Boxes().empty());
     EXPECT_EQ(app_->GetDocManager()->Documents().size(), 1u);
     EXPECT_EQ(planViews(), 1);
+}
+
+// The Window menu of the main menu: the pop-up that holds Cascade.
+QMenu* WindowMenu(TFrameWindow& frame) {
+    for (QMenu* menu : frame.GetMenus())
+        for (QAction* a : menu->actions())
+            if (a->data().toUInt() == kCmCascadeChildren) return menu;
+    return nullptr;
+}
+
+QAction* MenuAction(QMenu* menu, uint32 id) {
+    for (QAction* a : menu->actions())
+        if (a->data().toUInt() == id) return a;
+    return nullptr;
+}
+
+// Every window a run opens lies whole inside the client area, at its own size where it has
+// one (the input dialogs, the Tree Zone dialog among them); Cascade and Tile from the Window
+// menu keep every window whole and usable; the menu lists the open windows and brings the
+// chosen one forward; Ctrl+F6, Ctrl+Shift+F6 and Ctrl+Tab move between them, Ctrl+F4 closes
+// the active one, and the window after a maximised one comes forward maximised.
+TEST_F(Program, WindowsOpenInsideTheFrameAndTheWindowMenuArrangesThem) {
+    QMdiArea* area = qobject_cast<QMdiArea*>(app_->frame->GetClientWindow()->GetHandle());
+    ASSERT_NE(area, nullptr);
+    // The frame of a 1400 x 1000 screen.
+    app_->frame->GetHandle()->showNormal();
+    app_->frame->GetHandle()->setGeometry(0, 0, 1400, 1000);
+    QApplication::processEvents();
+    for (uint32 id : {kCmInputReceivers, kCmInputTreeZones, kCmInputRoadways, kCmNewPlanView,
+                      kCmNewPerspectiveView, kCmInputBarriers}) {
+        Activate(ViewNamed(kPlanViewName));
+        ASSERT_TRUE(app_->RouteCommand(id)) << id;
+        QApplication::processEvents();
+    }
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    ASSERT_GT(room.width(), 1000);
+    auto subs = [&] { return area->subWindowList(QMdiArea::CreationOrder); };
+    ASSERT_EQ(subs().size(), 7);
+    auto allInside = [&](const char* when) {
+        for (QMdiSubWindow* sub : subs()) {
+            EXPECT_TRUE(room.contains(sub->geometry()))
+                << when << ": " << sub->windowTitle().toStdString() << " at " << sub->geometry().x()
+                << "," << sub->geometry().y() << " " << sub->geometry().width() << "x"
+                << sub->geometry().height();
+            // A dialog shows its whole face.
+            if (QWidget* w = sub->widget(); w && w->minimumSize() == w->maximumSize())
+                EXPECT_TRUE(sub->contentsRect().size().expandedTo(w->size()) ==
+                            sub->contentsRect().size())
+                    << when << ": " << sub->windowTitle().toStdString();
+        }
+    };
+    allInside("opened");
+    QMenu* menu = WindowMenu(*app_->frame);
+    ASSERT_NE(menu, nullptr);
+    // The user opens the menu (its items are enabled as it opens) and chooses.
+    auto choose = [&](uint32 id) {
+        Q_EMIT menu->aboutToShow();
+        QAction* a = MenuAction(menu, id);
+        ASSERT_TRUE(a && a->isEnabled()) << id;
+        a->trigger();
+        QApplication::processEvents();
+    };
+
+    std::map<QMdiSubWindow*, QSize> opened;
+    for (QMdiSubWindow* sub : subs()) opened[sub] = sub->size();
+    choose(kCmCascadeChildren);
+    allInside("cascaded");
+    for (QMdiSubWindow* sub : subs()) {
+        const auto* child = dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub));
+        ASSERT_NE(child, nullptr);
+        if (child->GetShrinkToClient()) {  // a dialog keeps its size
+            EXPECT_EQ(sub->size(), opened[sub]) << sub->windowTitle().toStdString();
+            continue;
+        }
+        EXPECT_GE(sub->width(), room.width() * 2 / 3) << sub->windowTitle().toStdString();
+        EXPECT_GE(sub->height(), room.height() * 2 / 3) << sub->windowTitle().toStdString();
+    }
+    for (uint32 tile : {kCmTileChildren, kCmTileChildrenHoriz}) {
+        choose(tile);
+        for (QMdiSubWindow* sub : subs()) {
+            EXPECT_TRUE(room.contains(sub->geometry())) << tile;
+            EXPECT_GE(sub->width(), room.width() / 3 - 1) << tile;
+        }
+    }
+
+    // The open windows, numbered, the active one checked.
+    Activate(ViewNamed("Receiver Input"));
+    Q_EMIT menu->aboutToShow();
+    std::vector<QAction*> listed;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->data().toUInt() == 0) listed.push_back(a);
+    ASSERT_EQ(listed.size(), 7u);
+    EXPECT_EQ(listed[0]->text().toStdString().rfind("&1 Plan View : ", 0), 0u)
+        << listed[0]->text().toStdString();
+    EXPECT_EQ(listed[1]->text().toStdString().rfind("&2 Receiver Input", 0), 0u)
+        << listed[1]->text().toStdString();
+    EXPECT_TRUE(listed[1]->isChecked());
+    EXPECT_FALSE(listed[0]->isChecked());
+    listed[2]->trigger();
+    EXPECT_EQ(area->activeSubWindow(), subs()[2]);
+    Q_EMIT menu->aboutToShow();  // built again, not added to
+    int entries = 0;
+    for (QAction* a : menu->actions()) entries += !a->isSeparator() && a->data().toUInt() == 0;
+    EXPECT_EQ(entries, 7);
+
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
+        QWidget* target = area->activeSubWindow()->widget();
+        QTest::keyClick(target, k, mods);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area->activeSubWindow(), subs()[3]);
+    key(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area->activeSubWindow(), subs()[4]);
+    key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->activeSubWindow(), subs()[3]);
+    // Ctrl+Tab goes back to the window that was active before.
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->activeSubWindow(), subs()[4]);
+    key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->activeSubWindow(), subs()[2]);
+
+    // The second plan view, maximised, closed by Ctrl+F4: the next window is maximised.
+    QPointer<QMdiSubWindow> second = subs()[4];
+    area->setActiveSubWindow(second);
+    second->showMaximized();
+    QApplication::processEvents();
+    key(Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(!second || !second->isVisible());
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_NE(area->activeSubWindow(), second);
+    EXPECT_TRUE(area->activeSubWindow()->isMaximized());
+}
+
+// The main window comes back where it was when the program ended: its place goes to vek.ini
+// when it closes and is taken from there at the next start.
+TEST_F(Program, TheMainWindowComesBackWhereItWas) {
+    // A first start fills the screen's free area.
+    EndProgram();
+    StartProgram();
+    QWidget* frame = app_->frame->GetHandle();
+    EXPECT_EQ(frame->normalGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    app_->GetSplash()->CloseWindow(IDCANCEL);
+
+    const QRect placed(30, 40, 700, 500);
+    frame->showNormal();
+    frame->setGeometry(placed);
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(GetFramePlacement(), (FramePlacement{30, 40, 700, 500}));
+    QApplication::processEvents();
+
+    EndProgram();
+    StartProgram();
+    EXPECT_EQ(app_->frame->GetHandle()->geometry(), placed);
+}
+
+// The splash screen is there while the main window is being built: it goes as soon as the
+// main window has drawn a view, and it never covers a dialog; without either it waits its
+// 5000 ms.
+TEST_F(Program, TheSplashMakesWayForTheFirstViewAndForDialogs) {
+    ManualClock clock;
+    AboutDialog splash(app_->frame, true);
+    splash.Create();
+    splash.Show(SW_SHOWNORMAL);
+    QApplication::processEvents();
+    EXPECT_TRUE(splash.IsWindow());
+    ASSERT_TRUE(app_->RouteCommand(kCmNewPlanView));
+    for (int i = 0; i < 5 && splash.IsWindow(); ++i) QApplication::processEvents();
+    EXPECT_FALSE(splash.IsWindow());
+
+    // Without a main window to draw, a dialog alone sends it away.
+    AboutDialog again(nullptr, true);
+    again.Create();
+    again.Show(SW_SHOWNORMAL);
+    QApplication::processEvents();
+    ASSERT_TRUE(again.IsWindow());
+    QMessageBox box(QMessageBox::Warning, "VEK", "A question", QMessageBox::Ok);
+    box.show();
+    EXPECT_FALSE(again.GetHandle() && again.GetHandle()->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(again.IsWindow());
+    box.hide();
 }
 
 }  // namespace

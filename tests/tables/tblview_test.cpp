@@ -59,6 +59,10 @@ protected:
         boxes_->QueueAnswer(IDYES);  // save the run first
         EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
         EXPECT_TRUE(app_->IsCommandEnabled(kCmTableSoundLevels));
+        // A frame with room for the table's own size (a smaller one clips the window).
+        app_->frame->GetHandle()->showNormal();
+        app_->frame->GetHandle()->resize(1400, 1000);
+        QApplication::processEvents();
         EXPECT_TRUE(app_->RouteCommand(kCmTableSoundLevels));
         QApplication::processEvents();
         FTableView* table = FindView<FTableView>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/profile.h"
@@ -40,6 +41,34 @@ bool IsDiskSpaceCheckEnabled() {
     for (char* p = value; *p; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     return std::strcmp(value, "NO") != 0;
+}
+
+namespace {
+constexpr const char* kFramePlacementKey = "MainWindow";
+// No screen is larger; a bigger number is a damaged entry, not a place.
+constexpr int kMaxFrameCoordinate = 100000;
+}  // namespace
+
+std::optional<FramePlacement> GetFramePlacement() {
+    const std::string text = GetPrivateProfileString("VEK", kFramePlacementKey, "", kVekIniFile);
+    FramePlacement p;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), " %d , %d , %d , %d %c", &p.left, &p.top, &p.width, &p.height,
+                    &rest) != 4)
+        return std::nullopt;
+    const auto inRange = [](int v) {
+        return v >= -kMaxFrameCoordinate && v <= kMaxFrameCoordinate;
+    };
+    if (!inRange(p.left) || !inRange(p.top) || p.width <= 0 || p.height <= 0 ||
+        p.width > kMaxFrameCoordinate || p.height > kMaxFrameCoordinate)
+        return std::nullopt;
+    return p;
+}
+
+bool WriteFramePlacement(const FramePlacement& p) {
+    const std::string text = std::to_string(p.left) + "," + std::to_string(p.top) + "," +
+                             std::to_string(p.width) + "," + std::to_string(p.height);
+    return WritePrivateProfileString("VEK", kFramePlacementKey, text, kVekIniFile);
 }
 
 std::size_t GetIniString(const std::string& key, char* buffer, std::size_t size) {

@@ -2,6 +2,7 @@
 // read from the file at every use, so an edit takes effect at the next use.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace vek {
@@ -25,6 +26,18 @@ int GetCalculationWorkers();
 
 // On unless [VEK] DiskSpaceCheck says NO (in any letter case).
 bool IsDiskSpaceCheckEnabled();
+
+// The main window's place between sessions ([VEK] MainWindow=left,top,width,height in
+// screen pixels): none when the entry is missing or is not four numbers with a size.
+struct FramePlacement {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const FramePlacement&) const = default;
+};
+std::optional<FramePlacement> GetFramePlacement();
+bool WriteFramePlacement(const FramePlacement& placement);
 
 // Generic access to section [VEK].
 std::size_t GetIniString(const std::string& key, char* buffer, std::size_t size);

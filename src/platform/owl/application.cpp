@@ -120,6 +120,7 @@ void TApplication::InitInstance() {
     InitMainWindow();
     if (mainWindow_) {
         mainWindow_->Create();
+        mainWindow_->RestorePlacement();
         mainWindow_->Show(nCmdShow);
     }
 }
@@ -169,6 +170,11 @@ bool TApplication::FilterKey(QEvent* event, QObject* receiver) {
     if (!mainWindow_ || !mainWindow_->IsWindow() || QApplication::activePopupWidget()) return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || widget->window() != mainWindow_->GetHandle()) return false;
+    // The client area's own keys come before the program's table.
+    if (auto* frame = dynamic_cast<TDecoratedMDIFrame*>(mainWindow_))
+        if (TMDIClient* client = frame->GetClientWindow();
+            client && client->TranslateMDIKey(key, AccelModifiers(e->modifiers())))
+            return true;
     return mainWindow_->TranslateAccelerator(key, AccelModifiers(e->modifiers()));
 }
 

@@ -3,18 +3,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
 #include "platform/core/module.h"
+#include "platform/core/vekini.h"
 #include "platform/owl/application.h"
 #include "platform/owl/gadgets.h"
 #include "platform/owl/pixmaps.h"
+#include "platform/owl/placement.h"
 #include "platform/owl/stdcmds.h"
 
 namespace vek {
@@ -37,6 +43,30 @@ QBoxLayout* SideLayout(TDecoratedMDIFrame::TLocation location) {
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     return box;
+}
+
+// Marks the window list's entries of the Window menu, which are rebuilt at every opening.
+constexpr const char* kWindowListProperty = "vekWindowList";
+
+// How far each window of a cascade lies from the one before: its title bar.
+int CascadeStep(const QWidget* sub) {
+    const QStyle* style = sub->style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) +
+           style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+}
+
+// A child whose view has a size of its own (a dialog) cannot be made larger or smaller.
+bool HasFixedSize(const QMdiSubWindow* sub) {
+    const QWidget* w = sub->widget();
+    return w && w->minimumSize() == w->maximumSize();
+}
+
+// The children a cascade or a tile arranges: those shown and not minimised, bottom first.
+std::vector<QMdiSubWindow*> ArrangedChildren(QMdiArea* area) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+    return shown;
 }
 
 }  // namespace
@@ -89,6 +119,7 @@ bool TFrameWindow::AssignMenu(uint32 menuId) {
         BuildMenu(top, popup.items);
         // Opening a top-level menu highlights it as a pop-up.
         QObject::connect(top, &QMenu::aboutToShow, [this, top] {
+            EvMenuOpening(top);
             EvMenuSelect({0, true, FirstItemId(top), false});
         });
         QObject::connect(top, &QMenu::aboutToHide, [this] { EvMenuSelect({0, false, 0, true}); });
@@ -202,8 +233,30 @@ bool TFrameWindow::EvEvent(QEvent* event) {
         event->ignore();
         return true;
     }
+    SavePlacement();
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     return false;
+}
+
+void TFrameWindow::RestorePlacement() {
+    QWidget* w = GetHandle();
+    if (!w) return;
+    QRect wanted;
+    if (const std::optional<FramePlacement> p = GetFramePlacement())
+        wanted = QRect(p->left, p->top, p->width, p->height);
+    // The screen it was on, or the main screen when that one has gone.
+    const QScreen* screen = wanted.isValid() ? QGuiApplication::screenAt(wanted.center()) : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    w->setGeometry(FitFrameToScreen(wanted, screen->availableGeometry()));
+}
+
+void TFrameWindow::SavePlacement() const {
+    const QWidget* w = GetHandle();
+    if (!w) return;
+    // The place it has when neither maximised nor minimised.
+    const QRect r = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+    if (r.isValid()) WriteFramePlacement({r.x(), r.y(), r.width(), r.height()});
 }
 
 // --- TDecoratedMDIFrame ---
@@ -252,6 +305,42 @@ void TDecoratedMDIFrame::SetupWindow() {
     idle->setInterval(250);
     QObject::connect(idle, &QTimer::timeout, [this] { IdleAction(); });
     idle->start();
+}
+
+void TDecoratedMDIFrame::EvMenuOpening(QMenu* popup) {
+    const QList<QAction*> actions = popup->actions();
+    if (std::none_of(actions.begin(), actions.end(),
+                     [](const QAction* a) { return ActionId(a) == CM_CASCADECHILDREN; }))
+        return;
+    for (QAction* a : actions)
+        if (a->property(kWindowListProperty).toBool()) {
+            popup->removeAction(a);
+            a->deleteLater();
+        }
+    if (!client_) return;
+    const std::vector<TMDIChild*> children = client_->GetChildren();
+    if (children.empty()) return;
+    popup->addSeparator()->setProperty(kWindowListProperty, true);
+    const TMDIChild* active = client_->GetActiveMDIChild();
+    int number = 0;
+    for (TMDIChild* child : children) {
+        ++number;
+        const QString title = QString::fromStdString(child->GetCaption());
+        // The first nine are chosen by their digit.
+        QAction* a = popup->addAction(number <= 9 ? QString("&%1 %2").arg(number).arg(title)
+                                                  : QString("%1 %2").arg(number).arg(title));
+        a->setProperty(kWindowListProperty, true);
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        QObject::connect(a, &QAction::triggered, [this, child] {
+            // The child may have closed while the menu was open.
+            if (!client_) return;
+            const std::vector<TMDIChild*> now = client_->GetChildren();
+            if (std::find(now.begin(), now.end(), child) == now.end()) return;
+            if (child->IsIconic()) child->Show(SW_SHOWNORMAL);
+            child->Activate();
+        });
+    }
 }
 
 void TDecoratedMDIFrame::Insert(TGadgetWindow& decoration, TLocation location) {
@@ -320,6 +409,9 @@ TMDIClient::~TMDIClient() {
 
 QWidget* TMDIClient::CreateHandle(QWidget* parentWidget) {
     auto* area = new QMdiArea(parentWidget);
+    // A child moved partly out of sight can be scrolled back.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (background_ != 0xFFFFFFFF)
         area->setBackground(
             QColor((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF, background_ & 0xFF));
@@ -385,26 +477,69 @@ bool TMDIClient::CloseChildren() {
     return true;
 }
 
+QSize TMDIClient::GetArea() const {
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    return area ? area->viewport()->size() : QSize();
+}
+
 void TMDIClient::CascadeChildren() {
-    if (auto* area = qobject_cast<QMdiArea*>(GetHandle())) area->cascadeSubWindows();
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    if (!area) return;
+    const std::vector<QMdiSubWindow*> shown = ArrangedChildren(area);
+    if (shown.empty()) return;
+    for (QMdiSubWindow* sub : shown) sub->showNormal();
+    std::vector<TCascadeWindow> windows;
+    for (QMdiSubWindow* sub : shown) {
+        // A dialog keeps the size that shows its face.
+        const auto* child = dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub));
+        windows.push_back(
+            {sub->size(), HasFixedSize(sub) || (child && child->GetShrinkToClient())});
+    }
+    const std::vector<QRect> places = CascadeInArea(GetArea(), windows, CascadeStep(shown.front()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->setGeometry(places[i]);
+        shown[i]->raise();
+    }
+    area->setActiveSubWindow(shown.back());
 }
 
 void TMDIClient::TileChildren(bool horizontal) {
     auto* area = qobject_cast<QMdiArea*>(GetHandle());
     if (!area) return;
-    std::vector<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* sub : area->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized()) shown.push_back(sub);
+    std::vector<QMdiSubWindow*> shown = ArrangedChildren(area);
     if (shown.empty()) return;
-    const QSize size = area->viewport()->size();
-    const int n = static_cast<int>(shown.size());
-    for (int i = 0; i < n; ++i) {
-        shown[i]->showNormal();
-        if (horizontal)  // one above the other
-            shown[i]->setGeometry(0, i * size.height() / n, size.width(), size.height() / n);
-        else  // side by side
-            shown[i]->setGeometry(i * size.width() / n, 0, size.width() / n, size.height());
+    // In the order the windows were opened, so the tiles read as the Window menu lists them.
+    std::sort(shown.begin(), shown.end(), [area](QMdiSubWindow* a, QMdiSubWindow* b) {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::CreationOrder);
+        return order.indexOf(a) < order.indexOf(b);
+    });
+    for (QMdiSubWindow* sub : shown) sub->showNormal();
+    const std::vector<QRect> places =
+        TileInArea(GetArea(), static_cast<int>(shown.size()), horizontal);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setGeometry(places[i]);
+}
+
+bool TMDIClient::TranslateMDIKey(int key, unsigned modifiers) {
+    auto* area = qobject_cast<QMdiArea*>(GetHandle());
+    if (!area || (modifiers & kAccelControl) == 0 || (modifiers & kAccelAlt) != 0) return false;
+    const bool back = (modifiers & kAccelShift) != 0;
+    constexpr int kVkF6 = kVkF1 + 5;
+    if (key == kVkF6) {
+        if (area->subWindowList().isEmpty()) return false;
+        if (back)
+            area->activatePreviousSubWindow();
+        else
+            area->activateNextSubWindow();
+        return true;
     }
+    if (key == kVkF4 && !back) {
+        QMdiSubWindow* active = area->activeSubWindow();
+        if (!active) active = area->currentSubWindow();
+        if (!active) return false;
+        active->close();
+        return true;
+    }
+    return false;
 }
 
 void TMDIClient::ArrangeIcons() {
@@ -461,6 +596,8 @@ QWidget* TMDIChild::CreateHandle(QWidget*) {
     }
     area->addSubWindow(sub);
     if (iconId_) sub->setWindowIcon(BitmapIcon(iconId_));
+    const QSize room = client_.GetArea();
+    QSize wanted = DefaultChildSize(room);
     if (shrinkToClient_ && sub->widget()) {
         // The frame fits round the view's window as it is.
         // The frame's edges and title bar are the sub-window's contents margins; its size
@@ -468,11 +605,12 @@ QWidget* TMDIChild::CreateHandle(QWidget*) {
         QWidget* w = sub->widget();
         const QMargins m = sub->contentsMargins();
         const QSize margins(m.left() + m.right(), m.top() + m.bottom());
-        sub->resize(w->size().expandedTo(w->minimumSizeHint()) + margins);
-    } else {
-        const QSize room = area->viewport()->size();
-        sub->resize(std::max(room.width() * 3 / 4, 320), std::max(room.height() * 3 / 4, 240));
+        wanted = w->size().expandedTo(w->minimumSizeHint()) + margins;
     }
+    // Each new window one step on from the one before, whole inside the client area; placed
+    // here, the area does not place it again when it is shown.
+    sub->setGeometry(PlaceInArea(room, wanted, static_cast<int>(client_.GetChildren().size()),
+                                 CascadeStep(sub)));
     client_.AddChild(this);
     return sub;
 }
@@ -505,6 +643,21 @@ bool TMDIChild::CanClose() {
 void TMDIChild::EvClosed() {
     if (closed_) return;
     closed_ = true;
+    // The window that comes forward after a maximised one closes is maximised in its turn.
+    auto* sub = qobject_cast<QMdiSubWindow*>(GetHandle());
+    if (sub && sub->isMaximized())
+        if (auto* area = qobject_cast<QMdiArea*>(client_.GetHandle()))
+            QTimer::singleShot(0, area, [area, sub = QPointer<QMdiSubWindow>(sub)] {
+                QMdiSubWindow* next = area->activeSubWindow();
+                if (!next || next == sub || !next->isVisible()) {
+                    next = nullptr;
+                    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder))
+                        if (s != sub && s->isVisible() && !s->isMinimized()) next = s;
+                }
+                if (!next) return;
+                area->setActiveSubWindow(next);
+                next->showMaximized();
+            });
     client_.RemoveChild(this);
     client_.EvChildClosed(this);
 }

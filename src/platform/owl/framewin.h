@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 
 class QMenu;
+class QSize;
 class QMenuBar;
 class QAction;
 class QGridLayout;
@@ -63,8 +64,15 @@ public:
     bool CanClose() override;
     bool EvEvent(QEvent* event) override;
 
+    // The main window opens where it was when the program last ended (kept in vek.ini),
+    // moved and clipped onto the screen; on a first start it fills the screen's free area.
+    void RestorePlacement();
+    void SavePlacement() const;
+
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;
+    // A top-level menu is about to open.
+    virtual void EvMenuOpening(QMenu* /*popup*/) {}
     // The widget that holds the client area and the decorations.
     QWidget* GetCentral() const;
     void SetupMenuEnabling(QMenu* menu);
@@ -100,6 +108,8 @@ public:
 protected:
     QWidget* CreateHandle(QWidget* parentWidget) override;
     void SetupWindow() override;
+    // The menu that holds Cascade lists the open windows below its own items.
+    void EvMenuOpening(QMenu* popup) override;
 
 private:
     uint32 menuId_;
@@ -123,6 +133,12 @@ public:
     void CascadeChildren();
     void TileChildren(bool horizontal);
     void ArrangeIcons();
+    // The keys of the client area: Ctrl+F6 activates the next child, Ctrl+Shift+F6 the one
+    // before, Ctrl+F4 closes the active child (Ctrl+Tab goes back to the child active before,
+    // as the area itself answers it). True when the key was taken.
+    bool TranslateMDIKey(int key, unsigned modifiers);
+    // The room the children have, in pixels.
+    QSize GetArea() const;
 
     // A child became active (or none: null).
     virtual void EvMDIActivate(TMDIChild* /*child*/) {}

@@ -112,5 +112,28 @@ TEST(VekIni, ValuesAreReadAtEveryUse) {
     EXPECT_EQ(GetDiagnosticsEmission(), 0);
 }
 
+// The main window's place goes out and comes back through the file, keeping the other
+// entries; what is not a place (a damaged or hand-edited entry) gives none, so the window
+// opens where it would on a first start.
+TEST(VekIni, FramePlacementRoundTrip) {
+    test::ScopedWindowsDir win;
+    WriteFile(win.path() / "vek.ini", "[VEK]\nMasterDictionary=VEKDICT\n");
+    EXPECT_FALSE(GetFramePlacement().has_value());
+    const FramePlacement placed{-8, 40, 1200, 900};
+    ASSERT_TRUE(WriteFramePlacement(placed));
+    EXPECT_EQ(GetFramePlacement(), placed);
+    ASSERT_TRUE(WriteFramePlacement({0, 0, 1024, 740}));
+    EXPECT_EQ(GetFramePlacement(), (FramePlacement{0, 0, 1024, 740}));
+    char dictionary[20];
+    GetMasterDictionaryName(dictionary, sizeof dictionary);
+    EXPECT_STREQ(dictionary, "VEKDICT");
+
+    for (const char* bad : {"", "10,20,300", "10,20,0,400", "10,20,300,-4", "a,b,c,d",
+                            "10,20,300,400,5", "10,20,300000000,400", "1,2,3,4x"}) {
+        ASSERT_TRUE(WriteIniString("MainWindow", bad));
+        EXPECT_FALSE(GetFramePlacement().has_value()) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace vek
