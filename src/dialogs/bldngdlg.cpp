@@ -24,9 +24,7 @@ FBuildingGeometricsDialog::FBuildingGeometricsDialog(FSegContDialog* parent, FBu
       height_(std::make_unique<FFloat32EditConverter>(this, 201, 11, 205,
                                                       new FFloat32RangeValidator(0, 999999, 11))),
       percentage_(this, 202, 7) {
-    auto* percent = new FInt16RangeValidator(20, 80, 7);
-    percent->SetOption(TValidator::voTransfer);
-    percentage_.SetValidator(std::unique_ptr<TValidator>(percent));
+    percentage_.SetValidator(TransferValidator<FInt16RangeValidator>(20, 80, 7));
     const auto changed = [this] {
         if (height_->IsModified() || percentage_.IsModified()) dialog_->SetDirty(true, true);
     };

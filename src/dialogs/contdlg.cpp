@@ -31,9 +31,7 @@ FContourZoneGeometricsDialog::FContourZoneGeometricsDialog(FSegContDialog* paren
           this, 205, 11, 207, new FFloat32RangeValidator(0.01f, 99999, 11))),
       height_(std::make_unique<FFloat32EditConverter>(this, 202, 11, 206,
                                                       new FFloat32RangeValidator(0, 99999, 11))) {
-    auto* validator = new FInt16RangeValidator(0, 9999, 7);
-    validator->SetOption(TValidator::voTransfer);
-    tolerance_.SetValidator(std::unique_ptr<TValidator>(validator));
+    tolerance_.SetValidator(TransferValidator<FInt16RangeValidator>(0, 9999, 7));
     const auto changed = [this] {
         if (tolerance_.IsModified() || spacing_->IsModified() || height_->IsModified())
             dialog_->SetDirty(true, false);

@@ -23,9 +23,7 @@ FGroundZoneGeometricsDialog::FGroundZoneGeometricsDialog(FSegContDialog* parent,
     : FGroundZoneTabDialog(parent, kGroundZoneGeneralDialog, zone),
       type_(this, 202, 20),
       flow_(this, 201, 10) {
-    auto* validator = new FInt32RangeValidator(20, 30000, 10);
-    validator->SetOption(TValidator::voTransfer);
-    flow_.SetValidator(std::unique_ptr<TValidator>(validator));
+    flow_.SetValidator(TransferValidator<FInt32RangeValidator>(20, 30000, 10));
     type_.OnSelChange([this] { TypeChanged(); });
     flow_.OnChange([this] {
         if (flow_.IsModified()) dialog_->SetDirty(true, true);

@@ -33,13 +33,6 @@ int16 RereadPreferences(FPreferences* preferences) {
     return stored != PtOK ? stored : aborted;
 }
 
-// A transferring validator for a plain edit.
-template <class V, class... A>
-std::unique_ptr<TValidator> Transferring(A... args) {
-    auto validator = std::make_unique<V>(args...);
-    validator->SetOption(TValidator::voTransfer);
-    return validator;
-}
 
 class ComboNames : public FNameList {
 public:
@@ -135,7 +128,7 @@ FGeneralPreferencesDialog::FGeneralPreferencesDialog(TWindow* parent, FZORDocume
     // A relative humidity is a share of saturation: above 100 % the air's absorption is no
     // longer what the engine's formulas describe, so such a value is refused like one beyond
     // a field's range.
-    humidity_.SetValidator(Transferring<FInt16RangeValidator>(int16{0}, int16{100}, int16{7}));
+    humidity_.SetValidator(TransferValidator<FInt16RangeValidator>(int16{0}, int16{100}, int16{7}));
     units_.OnSelChange([this] { UnitsChanged(); });
     if (FPreferences* p = GetPreferences()) opened_ = CalculatedOf(*p);
 }

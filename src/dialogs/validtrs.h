@@ -48,6 +48,15 @@ protected:
     int16 editWidth_;
 };
 
+// A validator of the kind V, made with the arguments, that moves the value itself through its
+// edit's transfer rather than the edit's text (for an edit without a unit converter).
+template <class V, class... A>
+std::unique_ptr<V> TransferValidator(A... args) {
+    auto validator = std::make_unique<V>(args...);
+    validator->SetOption(TValidator::voTransfer);
+    return validator;
+}
+
 // A 16-bit integer: "Value not in range %d to %d"; transfers an int16 written with "%d".
 class FInt16RangeValidator : public FIntegerRangeValidator {
 public:

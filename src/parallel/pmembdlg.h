@@ -216,9 +216,7 @@ public:
           member_(member),
           nameCombo_(this, kIdNameCombo, 50),
           sequence_(this, 203, 7) {
-        auto validator = std::make_unique<FInt16RangeValidator>(0, 30000, 7);
-        validator->SetOption(TValidator::voTransfer);
-        sequence_.SetValidator(std::move(validator));
+        sequence_.SetValidator(TransferValidator<FInt16RangeValidator>(0, 30000, 7));
         nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
         nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, false); });
         Watch(sequence_);
@@ -283,9 +281,7 @@ public:
 
 private:
     static std::unique_ptr<FFloat32RangeValidator> Coordinate() {
-        auto v = std::make_unique<FFloat32RangeValidator>(-99999, 999999, 11, nullptr);
-        v->SetOption(TValidator::voTransfer);
-        return v;
+        return TransferValidator<FFloat32RangeValidator>(-99999, 999999, 11);
     }
 
     FFloat32EditConverter horiz_, z_;

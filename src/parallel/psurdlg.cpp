@@ -146,9 +146,7 @@ FParallelSurfaceGeometricsDialog::FParallelSurfaceGeometricsDialog(FParallelSurf
                                                                    TLSurface* surface)
     : FParallelSurfaceTabDialog(parent, kParallelSurfaceGeneralDialog, surface),
       nrc_(this, kIdNrcEdit, 11) {
-    auto validator = std::make_unique<FFloat32RangeValidator>(0.0f, 1.0f, 11, nullptr);
-    validator->SetOption(TValidator::voTransfer);
-    nrc_.SetValidator(std::move(validator));
+    nrc_.SetValidator(TransferValidator<FFloat32RangeValidator>(0.0f, 1.0f, 11));
     // A parallel-barrier design keeps its own results: the run's stay valid.
     nrc_.OnChange([this] {
         if (nrc_.IsModified()) dialog_->SetDirty(true, false);
