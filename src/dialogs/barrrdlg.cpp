@@ -32,24 +32,6 @@ int16 ClampInt16(long value, long minimum, long maximum) {
     return static_cast<int16>(std::clamp(value, minimum, maximum));
 }
 
-// Writes the list's point refs of the segment that begins at the point: the point and the next
-// one of the polyline's list (the same point again at the end).
-bool SegmentRefs(FPointOnDemandLSet& points, FPoint* first, FPointOnDemand& a, FPointOnDemand& b) {
-    if (points.Find(first) != PtOK) return false;
-    const long pos = points.GetPos();
-    const PtRefBase* here = points.At(pos);
-    const PtRefBase* next = points.At(pos + 1);
-    if (!here) return false;
-    static_cast<PtRefBase&>(a) = *here;
-    static_cast<PtRefBase&>(b) = next ? *next : *here;
-    return true;
-}
-
-// The kinds the selection sends of a roadway segment: both references set.
-bool IsListedRoadwaySegment(const FScreenEntity* e) {
-    return e && e->GetEntityType() == kEntityRoadway && !e->FirstPointRef().IsEmpty() &&
-           !e->ObjectRef().IsEmpty();
-}
 }  // namespace
 
 const char* BarrierTypeName(int16 type) {
@@ -124,26 +106,26 @@ void FBarrierDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
     const bool berm = barrier_ && barrier_->barrierType_ == kBarrierBerm;
     if (caption == kCaptionGeneral) {
         static const int hidden[] = {10, 11, 12, 13, 14, 15, 16, 17};
-        SetHiddenColumns(hidden, 8);
+        SetHiddenColumns(hidden);
         page = std::make_unique<FBarrierGeometricsDialog>(this, barrier_);
     } else if (caption == kCaptionMore) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-        SetHiddenColumns(hidden, 15);
+        SetHiddenColumns(hidden);
         if (berm)
             page = std::make_unique<FBarrierBermPropertiesDialog>(this, barrier_);
         else
             page = std::make_unique<FBarrierPropertiesDialog>(this, barrier_);
     } else if (caption == kCaptionStructure) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17};
-        SetHiddenColumns(hidden, 11);
+        SetHiddenColumns(hidden);
         page = std::make_unique<FBarrierShieldedDialog>(this, barrier_);
     } else if (caption == kCaptionReflections) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 17};
-        SetHiddenColumns(hidden, 9);
+        SetHiddenColumns(hidden);
         page = std::make_unique<FBarrierReflectedDialog>(this, barrier_);
     } else if (caption == kCaptionNotes) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-        SetHiddenColumns(hidden, 14);
+        SetHiddenColumns(hidden);
         page = std::make_unique<FBarrierNotesDialog>(this, barrier_);
     } else {
         page.reset();
@@ -292,12 +274,7 @@ void FBarrierDialog::ParseRow(const std::string& text, PtObject* element) {
 }
 
 PtObject* FBarrierDialog::CreateRowElement() {
-    // Defaults just typed on a page go to the new point.
-    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
-    if (!barrier_) return new FBarrierPoint();
-    FPreferences* preferences = GetZORDocument()->GetPreferences();
-    FPoint* p = barrier_->NewPoint(preferences, nullptr);
-    if (preferences) preferences->Release();
+    FPoint* p = NewRowPoint(barrier_);
     return p ? p : new FBarrierPoint();
 }
 
@@ -378,8 +355,7 @@ void FBarrierDialog::EvSpreadButtonClicked(int32 col, int32 row) {
 
 // The list's own transaction nests in the dialog's: a revert of the dialog undoes it too.
 void FBarrierDialog::CmEditList(int32 row, FBarrierPoint* point, FBarrierList list) {
-    SetDirty(true, true);
-    if (!IsModified()) return;  // another dialog's changes come first
+    if (!BeginChange()) return;
     const bool shielded = list == FBarrierList::Shielded;
     FRoadwaySegmentDialog edit(this, *GetZORDocument(),
                                shielded ? point->shieldedList_ : point->reflectionList_,
@@ -412,8 +388,7 @@ bool FBarrierDialog::VnSelectionReply(int16, const SelectionNotification& reply)
     PtHolder<FBarrierPoint> point(FetchPoint(row));
     if (!point) return true;
     TWaitCursor wait;
-    SetDirty(true, true);
-    if (!IsModified()) return true;  // another dialog's changes come first
+    if (!BeginChange()) return true;
     AddShieldedRoadsToSelectedBarriers(
         this, list == FBarrierList::Shielded ? point->shieldedList_ : point->reflectionList_,
         *reply.entities, *GetZORDocument());
@@ -427,28 +402,11 @@ void FBarrierDialog::CmShowList(FBarrierPoint* point, FBarrierList list) {
     PtOnDemandLSet<FRoadPortion>& portions =
         list == FBarrierList::Shielded ? point->shieldedList_ : point->reflectionList_;
     std::vector<std::unique_ptr<FScreenEntity>> owned;
-    const long count = portions.GetNum();
-    for (long i = 0; i < count; ++i) {
-        FRoadPortion* portion = nullptr;
-        if (const int16 st = portions.Get(portion, i, PtSTART); st != PtOK || !portion) {
-            ReportDBError(this, st, kModule, __LINE__);
-            break;
-        }
-        FRoadway* roadway = portion->GetRoadway();
-        FRoadPoint* start = portion->GetRoadPoint();
-        FPointOnDemand a, b;
-        if (roadway && start && SegmentRefs(roadway->points_, start, a, b))
-            owned.push_back(std::make_unique<FRoadwayScreenEntity>(
-                a, b, roadway, static_cast<int16>(roadway->points_.GetPos() == 0)));
-        portion->Release();
-    }
+    AppendRoadPortionEntities(this, portions, owned, kModule);
     FPointOnDemand a, b;
     if (SegmentRefs(barrier_->points_, point, a, b))
         owned.push_back(std::make_unique<FBarrierScreenEntity>(a, b, barrier_));
-    std::vector<FScreenEntity*> entities;
-    for (auto& e : owned) entities.push_back(e.get());
-    SelectionNotification show{&entities, 1};
-    GetZORDocument()->Notify<vnSelectInPlan>(show, this);
+    SelectEntitiesInPlan(*GetZORDocument(), owned, this);
 }
 
 bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
@@ -463,7 +421,7 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
     for (const FScreenEntity* e : selection) {
         if (!e || e->GetEntityType() != kEntityRoadway) continue;
         found = true;
-        if (!IsListedRoadwaySegment(e)) continue;
+        if (!IsRoadwaySegmentEntity(e)) continue;
         PtHolder<FPoint> point;
         if (const int16 st = e->FirstPointRef().Get(point.out()); st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
@@ -511,11 +469,8 @@ FBarrierGeometricsDialog::FBarrierGeometricsDialog(FBarrierDialog* parent, FBarr
       increment_(this, 209, 11, 230, new FFloat32RangeValidator(0, 99999, 11)),
       stepsUp_(this, 207, 7),
       stepsDown_(this, 208, 7) {
-    for (TEdit* e : {&stepsUp_, &stepsDown_}) {
-        auto v = std::make_unique<FInt16RangeValidator>(0, 30000, 7);
-        v->SetOption(TValidator::voTransfer);
-        e->SetValidator(std::move(v));
-    }
+    for (TEdit* e : {&stepsUp_, &stepsDown_})
+        e->SetValidator(TransferValidator<FInt16RangeValidator>(0, 30000, 7));
     for (TEdit* e : {static_cast<TEdit*>(&height_), static_cast<TEdit*>(&minimumHeight_),
                      static_cast<TEdit*>(&maximumHeight_), static_cast<TEdit*>(&increment_),
                      &stepsUp_, &stepsDown_})
@@ -580,11 +535,8 @@ FBarrierBermPropertiesDialog::FBarrierBermPropertiesDialog(FBarrierDialog* paren
       topWidth_(this, 201, 11, 221, new FFloat32RangeValidator(0, 999999, 11)),
       run_(this, 203, 11),
       rise_(this, 205, 11) {
-    for (TEdit* e : {&run_, &rise_}) {
-        auto v = std::make_unique<FFloat32RangeValidator>(0, 999999, 11);
-        v->SetOption(TValidator::voTransfer);
-        e->SetValidator(std::move(v));
-    }
+    for (TEdit* e : {&run_, &rise_})
+        e->SetValidator(TransferValidator<FFloat32RangeValidator>(0, 999999, 11));
     for (TEdit* e : {static_cast<TEdit*>(&cost_), static_cast<TEdit*>(&additionalCost_),
                      static_cast<TEdit*>(&topWidth_), &run_, &rise_})
         WatchEdit(*e, true);
@@ -609,9 +561,7 @@ FBarrierReflectedDialog::FBarrierReflectedDialog(FBarrierDialog* parent, FBarrie
       nrcLeft_(this, 215, 11),
       nrcRight_(this, 214, 11) {
     for (TEdit* e : {&nrcLeft_, &nrcRight_}) {
-        auto v = std::make_unique<FFloat32RangeValidator>(0, 1, 11);
-        v->SetOption(TValidator::voTransfer);
-        e->SetValidator(std::move(v));
+        e->SetValidator(TransferValidator<FFloat32RangeValidator>(0, 1, 11));
         WatchEdit(*e, true);
     }
 }

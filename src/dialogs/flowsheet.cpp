@@ -179,8 +179,7 @@ void FFlowSheet::SaveRows(int32 first, int32 count) {
 void FFlowSheet::AddFlowRow(int32 r, bool append) {
     // The new flow is stored inside the dialog's transaction, so that a revert takes it back.
     if (!owner_.PageFieldsValid()) return;
-    owner_.SetDirty(true, affectsResults_);
-    if (!owner_.IsModified()) return;  // another dialog's changes came first
+    if (!owner_.BeginChange(affectsResults_)) return;
     FTrafficChoice* traffic = source_.load(__LINE__);
     if (!traffic) return;
     TVbxSpreadSheet& s = *sheet_;
@@ -228,10 +227,7 @@ void FFlowSheet::DeleteRow() {
     FTrafficChoice* traffic = source_.load(__LINE__);
     if (!traffic) return;
     if (traffic->flows_.GetNum() >= r) {
-        // The deletion is a change like the others: the dialog's transaction first, and nothing
-        // at all when another dialog's changes come first.
-        owner_.SetDirty(true, affectsResults_);
-        if (!owner_.IsModified()) {
+        if (!owner_.BeginChange(affectsResults_)) {
             traffic->Release();
             return;
         }

@@ -88,15 +88,9 @@ public:
     }
     FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
 
-    // The page's fields go into the object first, so that nothing typed is lost; the point
-    // gets the run's next point number.
     PtObject* CreateRowElement() override {
-        if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
-        if (!object_) return Kind::NewDefaultPoint();
-        FPreferences* preferences = GetZORDocument()->GetPreferences();
-        FPoint* p = object_->NewPoint(preferences, nullptr);
-        if (preferences) preferences->Release();
-        return p;
+        FPoint* p = NewRowPoint(object_);
+        return object_ ? p : Kind::NewDefaultPoint();
     }
 
     // Tab 0 the General page, tab 1 the Notes page, which collapses the whole sheet.

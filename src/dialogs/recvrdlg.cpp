@@ -34,25 +34,6 @@ SegmentKey KeyOf(const FRoadPortion& p) {
     return {p.RoadwayRef().GetId(), p.RoadPointRef().GetId()};
 }
 
-bool IsSelectedRoadwaySegment(const FScreenEntity* e) {
-    return e && e->GetEntityType() == kEntityRoadway && !e->FirstPointRef().IsEmpty() &&
-           !e->ObjectRef().IsEmpty();
-}
-
-// A validator that moves the number itself, not its text.
-template <class V, class T>
-std::unique_ptr<V> WholeNumber(T minimum, T maximum, int16 width) {
-    auto v = std::make_unique<V>(minimum, maximum, width);
-    v->SetOption(TValidator::voTransfer);
-    return v;
-}
-
-std::unique_ptr<FFloat32RangeValidator> Decimal(float32 minimum, float32 maximum, int16 width,
-                                                const char* format = nullptr) {
-    auto v = std::make_unique<FFloat32RangeValidator>(minimum, maximum, width, format);
-    v->SetOption(TValidator::voTransfer);
-    return v;
-}
 
 }  // namespace
 
@@ -81,8 +62,10 @@ void FReceiverDialog::SetupWindow() {
 
 void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
     static const int all[] = {1, 2, 3, 4};
-    SetHiddenColumns(index == kReceiverFactorsTab ? nullptr : all,
-                     index == kReceiverFactorsTab ? 0 : 4);
+    if (index == kReceiverFactorsTab)
+        SetHiddenColumns(nullptr, 0);
+    else
+        SetHiddenColumns(all);
     switch (index) {
         case 0:
             page = std::make_unique<FReceiverGeometricsDialog>(this, receiver_);
@@ -160,7 +143,7 @@ void FReceiverDialog::ParseRow(const std::string& text, PtObject* element) {
 }
 
 PtObject* FReceiverDialog::CreateRowElement() {
-    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
+    TakePageFields();
     return new FRoadAdjustment();
 }
 
@@ -262,8 +245,7 @@ bool FReceiverDialog::VnSelectionReply(int16, const SelectionNotification& reply
     if (GetCurrentTab() != kReceiverFactorsTab) return true;
     awaitingSelection_ = false;
     TWaitCursor wait;
-    SetDirty(true, true);
-    if (!IsModified()) return true;               // another dialog's changes come first
+    if (!BeginChange()) return true;
     FSpreadDialog::Transfer(nullptr, tdGetData);  // factors typed in the sheet stay
     AddRoadAdjustmentsToSelectedReceivers(this, receiver_->adjustments_,
                                           receiver_->GetAdjustmentFactor(), *reply.entities,
@@ -310,7 +292,7 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
     }
     // Pass 1: the selected segments not yet listed are appended with the factor.
     for (const FScreenEntity* e : selection) {
-        if (!IsSelectedRoadwaySegment(e)) continue;
+        if (!IsRoadwaySegmentEntity(e)) continue;
         const SegmentKey key{e->ObjectRef().GetId(), e->FirstPointRef().GetId()};
         selected.insert(key);
         if (listed.count(key)) continue;
@@ -357,7 +339,7 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
 
 FReceiverTabDialog::FReceiverTabDialog(FReceiverDialog* parent, uint32 resId, FReceiver* receiver)
     : FObjectTabDialog(parent, resId, receiver), sequence_(this, 203, 10) {
-    sequence_.SetValidator(WholeNumber<FInt32RangeValidator, int32>(0, 30000, 10));
+    sequence_.SetValidator(TransferValidator<FInt32RangeValidator>(0, 30000, 10));
 }
 
 void FReceiverTabDialog::SetupWindow() {
@@ -376,12 +358,12 @@ int FReceiverTabDialog::TransferObject(void*, TTransferDirection direction) {
 
 FReceiverGeometricsDialog::FReceiverGeometricsDialog(FReceiverDialog* parent, FReceiver* receiver)
     : FReceiverTabDialog(parent, kReceiverGeneralDialog, receiver),
-      x_(this, 221, 14, 214, Decimal(-100000000, 100000000, 14).release()),
-      y_(this, 223, 14, 213, Decimal(-100000000, 100000000, 14).release()),
-      z_(this, 222, 14, 211, Decimal(-100000000, 100000000, 14).release()),
-      height_(this, 209, 11, 212, Decimal(0, 99999, 11).release()),
+      x_(this, 221, 14, 214, new FFloat32RangeValidator(-100000000, 100000000, 14)),
+      y_(this, 223, 14, 213, new FFloat32RangeValidator(-100000000, 100000000, 14)),
+      z_(this, 222, 14, 211, new FFloat32RangeValidator(-100000000, 100000000, 14)),
+      height_(this, 209, 11, 212, new FFloat32RangeValidator(0, 99999, 11)),
       dwellingUnits_(this, 230, 7) {
-    dwellingUnits_.SetValidator(WholeNumber<FInt16RangeValidator, int16>(0, 30000, 7));
+    dwellingUnits_.SetValidator(TransferValidator<FInt16RangeValidator>(0, 30000, 7));
     for (TEdit* e : {static_cast<TEdit*>(&x_), static_cast<TEdit*>(&y_), static_cast<TEdit*>(&z_),
                      static_cast<TEdit*>(&height_)})
         WatchEdit(*e, true);
@@ -421,10 +403,10 @@ FReceiverLevelsDialog::FReceiverLevelsDialog(FReceiverDialog* parent, FReceiver*
       criteria_(this, 201, 10),
       goal_(this, 207, 11),
       increase_(this, 206, 11) {
-    existing_.SetValidator(Decimal(0, 999999, 11));
-    criteria_.SetValidator(WholeNumber<FInt32RangeValidator, int32>(0, 999999, 10));
-    goal_.SetValidator(Decimal(0, 999999, 11));
-    increase_.SetValidator(Decimal(0, 999999, 11));
+    existing_.SetValidator(TransferValidator<FFloat32RangeValidator>(0, 999999, 11));
+    criteria_.SetValidator(TransferValidator<FInt32RangeValidator>(0, 999999, 10));
+    goal_.SetValidator(TransferValidator<FFloat32RangeValidator>(0, 999999, 11));
+    increase_.SetValidator(TransferValidator<FFloat32RangeValidator>(0, 999999, 11));
     // Levels and criteria judge the computed levels; they do not change them.
     for (TEdit* e : {&existing_, &criteria_, &goal_, &increase_}) WatchEdit(*e, false);
 }
@@ -445,7 +427,7 @@ FReceiverFactorsDialog::FReceiverFactorsDialog(FReceiverDialog* parent, FReceive
     : FReceiverTabDialog(parent, kReceiverFactorsDialog, receiver),
       factor_(this, 201, 11),
       show_(this, kIdShowButton) {
-    factor_.SetValidator(Decimal(0, 300, 11, "%.1f"));
+    factor_.SetValidator(TransferValidator<FFloat32RangeValidator>(0, 300, 11, "%.1f"));
     WatchEdit(factor_, true);
 }
 
@@ -490,24 +472,7 @@ bool FReceiverFactorsDialog::EvCommand(uint32 id) {
 void FReceiverFactorsDialog::CmShow() {
     if (!object_) return;
     std::vector<std::unique_ptr<FScreenEntity>> owned;
-    FRoadAdjustmentOnDemandLSet& list = object_->adjustments_;
-    for (long i = 0; i < list.GetNum(); ++i) {
-        PtHolder<FRoadAdjustment> a;
-        if (const int16 st = list.Get(a.out(), i, PtSTART); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            break;
-        }
-        FRoadway* roadway = a->GetRoadway();
-        FRoadPoint* start = a->GetRoadPoint();
-        if (!roadway || !start || roadway->points_.Find(start) != PtOK) continue;
-        const long pos = roadway->points_.GetPos();
-        FPointOnDemand first, second;
-        static_cast<PtRefBase&>(first) = *roadway->points_.At(pos);
-        const PtRefBase* next = roadway->points_.At(pos + 1);
-        static_cast<PtRefBase&>(second) = next ? *next : *roadway->points_.At(pos);
-        owned.push_back(std::make_unique<FRoadwayScreenEntity>(first, second, roadway,
-                                                               static_cast<int16>(pos == 0)));
-    }
+    AppendRoadPortionEntities(this, object_->adjustments_, owned, kModule);
     const PtRefBase* at = object_->points_.At(0);
     if (!at) {
         ReportDBError(this, PtErrNotFound, kModule, __LINE__);
@@ -516,10 +481,7 @@ void FReceiverFactorsDialog::CmShow() {
     FPointOnDemand point;
     static_cast<PtRefBase&>(point) = *at;
     owned.push_back(std::make_unique<FReceiverScreenEntity>(object_, point));
-    std::vector<FScreenEntity*> entities;
-    for (auto& e : owned) entities.push_back(e.get());
-    SelectionNotification show{&entities, 1};
-    dialog_->GetZORDocument()->Notify<vnSelectInPlan>(show, dialog_);
+    SelectEntitiesInPlan(*dialog_->GetZORDocument(), owned, dialog_);
     UpdateShowButton();
 }
 
@@ -534,9 +496,8 @@ void FReceiverFactorsDialog::CmSelect() {
 // The list's own transaction nests in the dialog's: a revert of the dialog undoes it too.
 void FReceiverFactorsDialog::CmEdit() {
     if (!object_ || !factor_.IsValid(true)) return;
-    dialog_->SetDirty(true, true);
-    if (!dialog_->IsModified()) return;  // another dialog's changes come first
-    dialog_->RefillRows();               // factors typed in the sheet stay
+    if (!dialog_->BeginChange()) return;
+    dialog_->RefillRows();  // factors typed in the sheet stay
     FRoadwayAdjustmentSegmentDialog edit(this, *dialog_->GetZORDocument(), object_->adjustments_,
                                          FieldFactor(), "Adjustment List");
     if (edit.Execute() != IDOK) return;

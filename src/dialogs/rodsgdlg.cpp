@@ -9,6 +9,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
+#include "scrnenty/planenty.h"
 
 namespace vek {
 
@@ -155,6 +156,50 @@ void FRoadwaySegmentDialog::CmAdd() {
     }
     segments_.SetSelIndex(-1);
     modified_ = true;
+}
+
+bool IsRoadwaySegmentEntity(const FScreenEntity* e) {
+    return e && e->GetEntityType() == kEntityRoadway && !e->FirstPointRef().IsEmpty() &&
+           !e->ObjectRef().IsEmpty();
+}
+
+bool SegmentRefs(FPointOnDemandLSet& points, FPoint* first, FPointOnDemand& a, FPointOnDemand& b) {
+    if (points.Find(first) != PtOK) return false;
+    const long pos = points.GetPos();
+    const PtRefBase* here = points.At(pos);
+    const PtRefBase* next = points.At(pos + 1);
+    if (!here) return false;
+    static_cast<PtRefBase&>(a) = *here;
+    static_cast<PtRefBase&>(b) = next ? *next : *here;
+    return true;
+}
+
+void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
+                               std::vector<std::unique_ptr<FScreenEntity>>& owned,
+                               const char* module) {
+    const long count = list.GetNum();
+    for (long i = 0; i < count; ++i) {
+        PtHolder<FRoadPortion> portion;
+        if (const int16 st = list.Get(portion.out(), i, PtSTART); st != PtOK) {
+            ReportDBError(window, st, module, __LINE__);
+            break;
+        }
+        FRoadway* roadway = portion->GetRoadway();
+        FRoadPoint* start = portion->GetRoadPoint();
+        FPointOnDemand a, b;
+        if (roadway && start && SegmentRefs(roadway->points_, start, a, b))
+            owned.push_back(std::make_unique<FRoadwayScreenEntity>(
+                a, b, roadway, static_cast<int16>(roadway->points_.GetPos() == 0)));
+    }
+}
+
+void SelectEntitiesInPlan(FZORDocument& document,
+                          const std::vector<std::unique_ptr<FScreenEntity>>& owned,
+                          TView* sender) {
+    std::vector<FScreenEntity*> entities;
+    for (const auto& e : owned) entities.push_back(e.get());
+    SelectionNotification show{&entities, 1};
+    document.Notify<vnSelectInPlan>(show, sender);
 }
 
 bool ReportRoadPortionDelete(TWindow* window, int16 status, const char* module, int line) {

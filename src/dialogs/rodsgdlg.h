@@ -4,6 +4,7 @@
 // place inside a transaction of the dialog's own: OK with changes commits it,
 // every other way out undoes all of it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,28 @@
 
 namespace vek {
 
+class FScreenEntity;
 class FZORDocument;
+class TView;
 class TWindow;
+
+// What the barrier and receiver dialogs share of their lists of roadway segments.
+
+// A roadway segment of the plan view's selection: a roadway entity with its object and first
+// point.
+bool IsRoadwaySegmentEntity(const FScreenEntity* entity);
+// The list's point refs of the segment that begins at the point: the point and the next one of
+// the polyline's list (the same point again at the end). False when the point is not listed.
+bool SegmentRefs(FPointOnDemandLSet& points, FPoint* first, FPointOnDemand& a, FPointOnDemand& b);
+// The plan entities of the list's roadway segments appended to owned; an entry whose roadway or
+// road point is gone is passed over, and a failure to load one is reported and ends the walk.
+void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
+                               std::vector<std::unique_ptr<FScreenEntity>>& owned,
+                               const char* module);
+// The run's plan views select (and show) the entities; the sender is told nothing.
+void SelectEntitiesInPlan(FZORDocument& document,
+                          const std::vector<std::unique_ptr<FScreenEntity>>& owned,
+                          TView* sender);
 
 // Shows the status of a road portion's delete (DeleteRoadPortion, DeleteRoadPortionAt): a
 // portion still held elsewhere is warned of (25622), a failure reported. False on a failure.

@@ -109,13 +109,13 @@ void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
     }
     flows_.Show(points, false, 0);
     if (index == 2) {
-        SetHiddenColumns(kFlowControlHidden, 6);
+        SetHiddenColumns(kFlowControlHidden);
         page = std::make_unique<FRoadwayAccelDialog>(this, roadway_);
     } else if (index == 3) {
-        SetHiddenColumns(kNotesHidden, 5);
+        SetHiddenColumns(kNotesHidden);
         page = std::make_unique<FRoadwayNotesDialog>(this, roadway_);
     } else {
-        SetHiddenColumns(kGeneralHidden, 1);
+        SetHiddenColumns(kGeneralHidden);
         page = std::make_unique<FRoadwayGeometricsDialog>(this, roadway_);
     }
 }
@@ -195,12 +195,8 @@ void FRoadwayDialog::ParseRow(const std::string& text, PtObject* element) {
 }
 
 PtObject* FRoadwayDialog::CreateRowElement() {
-    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
-    if (!roadway_) return new FRoadPoint();
-    FPreferences* preferences = GetZORDocument()->GetPreferences();
-    FPoint* p = roadway_->NewPoint(preferences, nullptr);
-    if (preferences) preferences->Release();
-    return p;
+    FPoint* p = NewRowPoint(roadway_);
+    return roadway_ ? p : new FRoadPoint();
 }
 
 void FRoadwayDialog::EvSpreadChange(int32 col, int32 row) {
@@ -500,8 +496,7 @@ void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
         FormatString(DocumentText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
     if (MessageBox(this, question, "Copy Traffic", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return;
-    dialog_->SetDirty(true, true);
-    if (!dialog_->IsModified()) return;  // another dialog's changes came first
+    if (!dialog_->BeginChange()) return;
     TWaitCursor wait;
     TransferObject(nullptr, tdGetData);
     if (selected_->traffic_.IsEmpty() || !object_) return;

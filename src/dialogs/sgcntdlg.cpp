@@ -380,6 +380,19 @@ void FSegContDialog::ShowFirstObject() {
     }
 }
 
+void FSegContDialog::TakePageFields() {
+    if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
+}
+
+FPoint* FSegContDialog::NewRowPoint(FPolylineObject* object) {
+    TakePageFields();
+    if (!object) return nullptr;
+    FPreferences* preferences = GetZORDocument()->GetPreferences();
+    FPoint* p = object->NewPoint(preferences, nullptr);
+    if (preferences) preferences->Release();
+    return p;
+}
+
 void FSegContDialog::AttachToRun(PtObject& object, const char* module, int line) {
     if (PtBase* base = GetZORDocument()->GetDatabase())
         if (const int16 st = object.Assign(base); st != PtOK) ReportDBError(this, st, module, line);

@@ -15,6 +15,8 @@
 namespace vek {
 
 class FObject;
+class FPoint;
+class FPolylineObject;
 class PtString;
 class TMultiLineEdit;
 
@@ -159,6 +161,12 @@ protected:
         return object;
     }
     void AttachToRun(PtObject& object, const char* module, int line);
+    // A new row element takes what was just typed on the current page: the page's fields go
+    // into the object first, so that nothing typed is lost.
+    void TakePageFields();
+    // The page's fields taken, then a new point of the object with the run's defaults (its next
+    // point number among them); none without the object or when it makes none.
+    FPoint* NewRowPoint(FPolylineObject* object);
     // A new set of all the run's objects of the set's kind; none without a database.
     template <class Set>
     PtAllSetBase* NewRunSet() {

@@ -193,11 +193,8 @@ void FSpreadDialog::DeleteRow() {
     FRowElementList* list = GetRowElementSet();
     PtObject* object = GetSpreadObject();
     if (list && object && list->GetNum() >= r) {
-        // A deletion is a change: the dialog's transaction begins first, so that a revert
-        // brings the element back, and a refusal (another dialog's changes came first) leaves
-        // everything as it was.
-        SetDirty(true, true);
-        if (!IsModified()) return;
+        // A revert brings the element back; a refusal leaves everything as it was.
+        if (!BeginChange()) return;
         PtObject* element = nullptr;
         if (int16 st = list->Get(element, r - 1, PtSTART); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);

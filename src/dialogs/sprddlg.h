@@ -4,6 +4,7 @@
 // gives back those the user changed when it lets them go or when the dialog
 // transfers its data.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     virtual PtObject* CreateRowElement() = 0;
     virtual void SetDirty(bool changed, bool affectsResults) = 0;
     virtual bool IsModified() = 0;
+    // A change is about to be made (a deletion is one too): the dialog's transaction begins
+    // first. False when that was refused because another dialog's changes come first; nothing
+    // may change then.
+    bool BeginChange(bool affectsResults = true) {
+        SetDirty(true, affectsResults);
+        return IsModified();
+    }
 
     // Get data: the rows the user changed go into their elements. Set data:
     // the sheet is emptied and asks for its rows again.
@@ -65,6 +73,10 @@ public:
     void LockColumn(int32 column);
     // The columns a page collapses (column numbers from 1); none: all shown.
     void SetHiddenColumns(const int* columns, int count);
+    template <std::size_t N>
+    void SetHiddenColumns(const int (&columns)[N]) {
+        SetHiddenColumns(columns, static_cast<int>(N));
+    }
     // Command 164: collapsed and full widths in turn.
     void ToggleColumns();
     bool IsExpanded() const { return expanded_; }
