@@ -92,7 +92,6 @@ void Free(char** field) {
 
 double KX_DEGREES(double radians) { return radians * KX_DEG_PER_RAD; }
 double KX_RADIAN(double degrees) { return degrees * KX_RAD_PER_DEG; }
-double KX_INVERSE(double x) { return std::fabs(x) > KX_EPSILON ? 1.0 / x : 0.0; }
 double KX_RMAX(double a, double b) { return a > b + KX_TOL(b) ? a : b; }
 double KX_RMIN(double a, double b) { return a < b - KX_TOL(b) ? a : b; }
 

@@ -21,7 +21,8 @@ int16 KX_PURGE_POLYGON(LL_LIST_HDR* list);
 // Numbers and angles.
 double KX_DEGREES(double radians);
 double KX_RADIAN(double degrees);
-double KX_INVERSE(double x);  // 1/x, or 0 when |x| <= 1e-7
+// 1/x, or 0 when |x| <= 1e-7; inline, since every point a view maps goes through it.
+inline double KX_INVERSE(double x) { return (x > KX_EPSILON || x < -KX_EPSILON) ? 1.0 / x : 0.0; }
 double KX_RMAX(double a, double b);
 double KX_RMIN(double a, double b);
 void KX_SETTOZERO(double* x);

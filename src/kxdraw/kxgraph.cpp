@@ -48,8 +48,10 @@ double VerticalFactor(int16 type) {
 // tolerance), and a negative coordinate keeps its integer part.
 double NearestPixel(double v) {
     if (!std::isfinite(v)) return v;
-    double i;
-    const double f = std::modf(v, &i);
+    // The fraction of a finite double is exact, and trunc is inlined where modf is a call:
+    // every point drawn comes here twice.
+    const double i = std::trunc(v);
+    const double f = v - i;
     return f > 0.5 + KX_TOL(0.5) ? i + 1 : i;
 }
 

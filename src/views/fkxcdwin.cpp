@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -405,6 +406,16 @@ struct TEntityBox {
     }
 };
 
+// Asks for every cache line of the block at the address; the address is not read through,
+// so it may be stale.
+void PrefetchBlock(const void* address, std::size_t bytes) {
+    if (address == nullptr) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
+    constexpr std::uintptr_t kLine = 64;
+    for (std::uintptr_t line = start & ~(kLine - 1); line < start + bytes; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 bool IsBoxedKind(int16 type) {
     switch (type) {
         case KX_POINT:
@@ -599,15 +610,40 @@ void FKXCADWindow::DrawEntitiesInView(KX_DATA_AREA* area, const gdi::RECT& rect)
     KX_SCRN_GLB* screen = area->screen;
     // The entities left out since the last one drawn.
     std::vector<std::pair<int16, KX_ENTITY*>> leftOut;
-    for (LL_LIST_ITEM* it = list->head; it != nullptr && n > 0; it = it->next, --n) {
+    // A paint of many small entities waits on memory more than it computes: the list items,
+    // the entities and their points lie far apart. The walk of the last paint says where they
+    // were, so they are fetched some entities ahead of the drawing.
+    constexpr std::size_t kAhead = 8;
+    std::size_t index = 0;
+    for (LL_LIST_ITEM* it = list->head; it != nullptr && n > 0; it = it->next, --n, ++index) {
+        if (index + kAhead < walkHints_.size()) {
+            const TWalkHint& ahead = walkHints_[index + kAhead];
+            PrefetchBlock(ahead.item, sizeof(LL_LIST_ITEM));
+            PrefetchBlock(ahead.entity, sizeof(KX_ENTITY));
+            PrefetchBlock(ahead.points, sizeof(KX_SOLID_ENT));
+        }
         auto* e = static_cast<KX_ENTITY*>(it->data);
+        const TWalkHint here{it, e, e ? e->data : nullptr};
+        if (index < walkHints_.size())
+            walkHints_[index] = here;
+        else
+            walkHints_.push_back(here);
         const int16 type = it->dataType;
-        if (e && IsBoxedKind(type) && LiesOutside(type, *e, window)) {
-            // A text resets its transform at its start even when it draws nothing.
-            if (type == KX_TEXT) screen->textTransformOn = 0;
-            leftOut.emplace_back(type, e);
-            ++skipped_;
-            continue;
+        if (e && IsBoxedKind(type)) {
+            // These kinds draw nothing on a frozen layer and leave the state as it was (a
+            // text resets its transform at its start even then), wherever they lie: their
+            // points are not looked at.
+            if (!KX_LAYER_THAWED(screen, e)) {
+                if (type == KX_TEXT) screen->textTransformOn = 0;
+                ++skipped_;
+                continue;
+            }
+            if (LiesOutside(type, *e, window)) {
+                if (type == KX_TEXT) screen->textTransformOn = 0;
+                leftOut.emplace_back(type, e);
+                ++skipped_;
+                continue;
+            }
         }
         if (!leftOut.empty()) {
             if (!SetsItsOwnState(type)) TakeStateOf(screen, leftOut);
@@ -615,6 +651,7 @@ void FKXCADWindow::DrawEntitiesInView(KX_DATA_AREA* area, const gdi::RECT& rect)
         }
         kxdetail::DrawByType(screen, area, type, e);
     }
+    if (index < walkHints_.size()) walkHints_.resize(index);
 }
 
 void FKXCADWindow::EvSize(uint32, const TSize&) {

@@ -212,6 +212,15 @@ private:
     uint32 mappingStamp_ = 1;
     bool skipOutside_ = true;
     int32 skipped_ = 0;
+    // Where the last paint found each list item, its entity and the entity's points: the next
+    // paint fetches from these addresses ahead of its walk. Only ever prefetched, never read
+    // through, so a stale entry costs a wasted fetch and nothing else; the walk mends it.
+    struct TWalkHint {
+        const void* item = nullptr;
+        const void* entity = nullptr;
+        const void* points = nullptr;
+    };
+    std::vector<TWalkHint> walkHints_;
     void EnsureBuffer();
     QPainter* BufferPainter();
     void EndBufferPainter();

@@ -4,13 +4,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
-#include <QPolygon>
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vek::gdi {
 
@@ -210,14 +211,63 @@ void TQtPainterDC::DeviceEllipse(const RECT& r, const TGdiObject& pen, const TGd
     painter_->drawEllipse(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
 }
 
+namespace {
+
+// The box of four corners that run round an upright rectangle, whichever corner they start at
+// and whichever way they turn; false for any other polygon.
+bool UprightRectangle(const POINT* p, int32 count, QRect& box) {
+    if (count != 4) return false;
+    const bool acrossFirst = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y &&
+                             p[3].x == p[0].x;
+    const bool downFirst = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x &&
+                           p[3].y == p[0].y;
+    if (!acrossFirst && !downFirst) return false;
+    box = QRect(QPoint(std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y)),
+                QPoint(std::max(p[0].x, p[2].x), std::max(p[0].y, p[2].y)));
+    return true;
+}
+
+}  // namespace
+
+bool TQtPainterDC::FillsAsRectangle(const POINT* points, int32 count, const TGdiObject& pen,
+                                    const TGdiObject& brush, QRect& box) const {
+    // An upright rectangle outlined and filled in one opaque colour covers its box, edges
+    // included, as the painter draws it: only where the painter would draw nothing else. A
+    // single point, and a box the device cuts, are left to the painter.
+    if (!UprightRectangle(points, count, box) || box.width() * box.height() <= 1) return false;
+    if (pen.style != PS_SOLID || pen.width > 1 || brush.hollow || pen.colour != brush.colour)
+        return false;
+    if (GetROP2() != R2_COPYPEN || painter_->hasClipping() || painter_->opacity() != 1.0 ||
+        painter_->testRenderHint(QPainter::Antialiasing) ||
+        painter_->transform().type() != QTransform::TxNone || painter_->paintEngine() == nullptr ||
+        painter_->paintEngine()->type() != QPaintEngine::Raster || painter_->device() == nullptr)
+        return false;
+    return QRect(0, 0, painter_->device()->width(), painter_->device()->height()).contains(box);
+}
+
 void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
                                  const TGdiObject& brush, int fillMode) {
-    if (painter_ == nullptr) return;
-    QPolygon polygon(count);
-    for (int32 i = 0; i < count; ++i) polygon.setPoint(i, points[i].x, points[i].y);
+    if (painter_ == nullptr || count <= 0) return;
+    // A drawing of many receivers paints as many small squares: the painter fills a box far
+    // faster than it rasterizes and outlines a polygon.
+    if (QRect box; FillsAsRectangle(points, count, pen, brush, box)) {
+        ApplyRasterOp();
+        painter_->fillRect(box, ToQColor(brush.colour));
+        return;
+    }
+    // A drawing paints thousands of small polygons: their corners go on the stack, not the heap.
+    constexpr int32 kOnStack = 16;
+    QPoint onStack[kOnStack];
+    std::vector<QPoint> onHeap;
+    QPoint* corners = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(static_cast<std::size_t>(count));
+        corners = onHeap.data();
+    }
+    for (int32 i = 0; i < count; ++i) corners[i] = QPoint(points[i].x, points[i].y);
     ApplyPen(pen);
     ApplyBrush(brush);
-    painter_->drawPolygon(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    painter_->drawPolygon(corners, count, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void TQtPainterDC::DeviceText(POINT topLeft, const std::string& text, const LOGFONT& lf,

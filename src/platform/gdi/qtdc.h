@@ -22,6 +22,7 @@ class QImage;
 class QPainter;
 class QPaintDevice;
 class QPrinter;
+class QRect;
 class QWidget;
 
 namespace vek::gdi {
@@ -60,6 +61,9 @@ private:
     void ApplyPen(const TGdiObject& pen);
     void ApplyBrush(const TGdiObject& brush);
     void ApplyRasterOp();
+    // True, with the box, when the polygon may be drawn as a filled box with the same pixels.
+    bool FillsAsRectangle(const POINT* points, int32 count, const TGdiObject& pen,
+                          const TGdiObject& brush, QRect& box) const;
 
     QPainter* painter_ = nullptr;
     bool shared_ = false;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
@@ -76,6 +77,72 @@ TEST(QtImageDC, RectangleWithoutPen) {
     EXPECT_EQ(image.pixel(2, 2), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(8, 8), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255));
+}
+
+// A polygon in the given outline pen over a fill of kInk, drawn through a context and by the
+// painter itself.
+constexpr COLORREF kInk = RGB(10, 20, 30);
+
+QImage PolygonThroughContext(QImage::Format format, const POINT* corners, int fill, int32 width,
+                             COLORREF outline) {
+    QImage image(16, 16, format);
+    image.fill(Qt::white);
+    TQtImageDC dc(image);
+    HPEN pen = CreatePen(PS_SOLID, width, outline);
+    HBRUSH brush = CreateSolidBrush(kInk);
+    dc.SelectObject(pen);
+    dc.SelectObject(brush);
+    dc.SetPolyFillMode(fill);
+    dc.Polygon(corners, 4);
+    dc.SelectObject(GetStockObject(BLACK_PEN));
+    dc.SelectObject(GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return image;
+}
+
+QImage PolygonByPainter(QImage::Format format, const POINT* corners, int fill, int32 width,
+                        COLORREF outline) {
+    QImage image(16, 16, format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPen pen(QColor(GetRValue(outline), GetGValue(outline), GetBValue(outline)));
+    pen.setWidth(width);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(QColor(GetRValue(kInk), GetGValue(kInk), GetBValue(kInk)));
+    QPoint q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {corners[i].x, corners[i].y};
+    painter.drawPolygon(q, 4, fill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return image;
+}
+
+// Upright rectangles of every size up to a few pixels, their corners given in every order, in
+// and across the edges of the image, outlined in the fill's colour or another, in pens of one
+// pixel and more: the polygon has the pixels the painter's own polygon gives, whichever way
+// the context draws it.
+TEST(QtImageDC, UprightRectanglesHaveThePaintersPixels) {
+    App();
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const int32 width : {0, 1, 2})
+            for (const COLORREF outline : {kInk, RGB(200, 0, 0)})
+                for (int x0 = -2; x0 <= 17; x0 += 3)
+                    for (int w = 0; w <= 4; ++w)
+                        for (int order = 0; order < 4; ++order) {
+                            const int y0 = 4 + (x0 + order) % 12, x1 = x0 + w;
+                            const int y1 = y0 + (w + order) % 4;
+                            const POINT turns[4][4] = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}},
+                                                       {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}},
+                                                       {{x1, y1}, {x0, y1}, {x0, y0}, {x1, y0}},
+                                                       {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}};
+                            const int fill = order % 2 == 0 ? ALTERNATE : WINDING;
+                            ASSERT_EQ(
+                                PolygonThroughContext(format, turns[order], fill, width, outline),
+                                PolygonByPainter(format, turns[order], fill, width, outline))
+                                << "format " << format << " pen " << width << " outline "
+                                << outline << " from " << x0 << ',' << y0 << " to " << x1 << ','
+                                << y1 << " order " << order;
+                        }
 }
 
 TEST(QtWindow, ClientAreaAndContext) {
