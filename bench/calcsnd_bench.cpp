@@ -471,23 +471,30 @@ BENCHMARK(BM_CalculateHighway)
     ->Unit(benchmark::kSecond);
 
 // --- A corridor: 5 roadways of 200 segments (20,000 ft), 2 walls of state.range(0) points each
-// along them and state.range(1) receivers spread over the length, on every core. The time per
-// receiver against the wall points shows whether a search over the barrier segments grows
-// faster than their number.
+// along them and state.range(1) receivers spread over the length, by state.range(2) workers (0:
+// every core). The time per receiver against the wall points shows whether a search over the
+// barrier segments grows faster than their number.
 void BM_CalculateCorridor(benchmark::State& state) {
+    const int64_t workers = state.range(2) > 0
+                                ? state.range(2)
+                                : std::max<int64_t>(1, std::thread::hardware_concurrency());
     TimeWholeCalculation(state,
                          GeneratedHighwayStudy(200, static_cast<int>(state.range(0)),
                                                static_cast<int>(state.range(1)), false, 5),
-                         std::max<int64_t>(1, std::thread::hardware_concurrency()));
+                         workers);
 }
 // A receiver takes tens of seconds of one core here: the growth is read from a few of them.
 BENCHMARK(BM_CalculateCorridor)
-    ->ArgNames({"wall_points", "receivers"})
-    ->Args({100, 15})
-    ->Args({250, 15})
-    ->Args({500, 15})
-    ->Args({1000, 15})
-    ->Args({500, 200})
+    ->ArgNames({"wall_points", "receivers", "workers"})
+    ->Args({100, 15, 0})
+    ->Args({250, 15, 0})
+    ->Args({500, 15, 0})
+    ->Args({1000, 15, 0})
+    ->Args({500, 200, 0})
+    ->Args({100, 3, 1})
+    ->Args({250, 3, 1})
+    ->Args({500, 3, 1})
+    ->Args({1000, 3, 1})
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
