@@ -6,35 +6,12 @@
 
 namespace vek {
 
-FDesignTableCore::FDesignTableCore(FRun& run, FBarrierDesign* design, const FTableNames& names)
-    : FRunTableCore(run, names) {
-    HoldDesign(design);
-}
-
-FDesignTableCore::~FDesignTableCore() { HoldDesign(nullptr); }
-
-void FDesignTableCore::HoldDesign(FBarrierDesign* design) {
-    if (design) design->Hold();
-    if (design_) design_->Release();
-    design_ = design;
-}
-
-std::string FDesignTableCore::GetDesignName() const {
-    return design_ ? design_->name_.str() : std::string();
-}
-
 FRunTableCore::FAfter FDesignTableCore::DesignDeleted(const BarrierDesignNotificationStruct& s) {
-    if (!design_ || !s.design || s.design->GetId() != design_->GetId()) return FAfter::kNothing;
-    HoldDesign(nullptr);
-    return FAfter::kClose;
+    return DesignGone(s.design);
 }
 
 FRunTableCore::FAfter FDesignTableCore::DesignReplaced(const BarrierDesignReplacedStruct& s) {
-    if (!design_ || !s.oldDesign || s.oldDesign->GetId() != design_->GetId() || !s.newDesign)
-        return FAfter::kNothing;
-    HoldDesign(s.newDesign);
-    Revert();
-    return FAfter::kNothing;
+    return DesignCopied(s.oldDesign, s.newDesign);
 }
 
 FRunTableCore::FAfter FDesignTableCore::LevelsCalculated() {
@@ -64,17 +41,6 @@ void FDesignTableCore::AddBarrierRows() {
 
 std::vector<PtObjectId> FDesignTableCore::BarrierIds() {
     return RunIds(FBarrier::StaticClassInfo());
-}
-
-std::vector<PtObjectId> FDesignTableCore::RunIds(const PtClassInfo& cls) {
-    std::vector<PtObjectId> ids;
-    PtBase* db = GetDatabase();
-    if (!db) return ids;
-    if (const int16 st = db->ListIds(cls, ids); st != PtOK) {
-        ReportError(st, __LINE__);
-        ids.clear();
-    }
-    return ids;
 }
 
 bool FDesignTableCore::BeginResultsFill() {

@@ -15,13 +15,12 @@
 
 namespace vek {
 
-class FDesignTableCore : public FRunTableCore {
+class FDesignTableCore : public FDesignHoldingTable<FRunTableCore, FBarrierDesign> {
 public:
     // design: the design shown (the table holds it), or null for the run.
-    FDesignTableCore(FRun& run, FBarrierDesign* design, const FTableNames& names);
-    ~FDesignTableCore() override;
+    FDesignTableCore(FRun& run, FBarrierDesign* design, const FTableNames& names)
+        : FDesignHoldingTable(run, design, names) {}
 
-    std::string GetDesignName() const override;
     bool ShowsPerturbedHeights() const override { return design_ != nullptr; }
     // 61: the table's design deleted: the table closes.
     FAfter DesignDeleted(const BarrierDesignNotificationStruct& s) override;
@@ -30,7 +29,6 @@ public:
     // 70: the rows are rebuilt.
     FAfter LevelsCalculated() override;
 
-    FBarrierDesign* GetDesign() const { return design_; }
     // Where the next data row goes.
     int32 GetDataEnd() const { return dataEnd_; }
 
@@ -42,11 +40,8 @@ protected:
     void AddBarrierRows();
     // Every barrier of the run (errors reported).
     std::vector<PtObjectId> BarrierIds();
-    // Every object of the class in the run's database (errors reported).
-    std::vector<PtObjectId> RunIds(const PtClassInfo& cls);
     // Whether the run holds results to show (a complete or a cancelled calculation's).
     bool RunHasResultsToShow();
-    void HoldDesign(FBarrierDesign* design);
     // The object's rows removed (24); the data end moves up with them. Answers how many went.
     int32 DeleteObjectRows(PtObjectId object);
     // Loads the receiver (held in object) and, when asked and it has them, its results; errors
@@ -64,7 +59,6 @@ protected:
     // The design's chosen steps read again (errors reported).
     void ReadChosenSteps();
 
-    FBarrierDesign* design_ = nullptr;
     int32 dataEnd_ = 0;
     // For the results tables: the design's steps and each shown receiver's results, read once
     // per fill, so that a step change walks these instead of the database.

@@ -75,18 +75,9 @@ void FSegmentNoteRow::WriteCells(tablestream& out) {
     out.EndRow();
 }
 
-std::vector<PtObjectId> FInputTable::ObjectIds() const {
-    std::vector<PtObjectId> ids;
-    PtBase* db = GetDatabase();
-    if (!db) return ids;
-    if (const int16 st = db->ListIds(objects_, ids); st != PtOK) {
-        ReportError(st, __LINE__);
-        ids.clear();
-    }
-    return ids;
-}
+std::vector<PtObjectId> FInputTable::ObjectOrder() const { return RunIds(objects_); }
 
-std::vector<PtObjectId> FInputTable::PointIds(FPolylineObject& object) {
+std::vector<PtObjectId> FSectionedTable::PointIds(FPolylineObject& object) {
     std::vector<PtObjectId> ids;
     if (FPointOnDemandLSet* points = object.GetPoints()) {
         ids.reserve(static_cast<size_t>(points->GetNum()));
@@ -96,15 +87,19 @@ std::vector<PtObjectId> FInputTable::PointIds(FPolylineObject& object) {
     return ids;
 }
 
-void FInputTable::FillRows() {
+void FSectionedTable::StartSections() {
     dataEnd_ = Rows().Count();
     noteCount_ = 0;
     segmentNoteCount_ = 0;
-    AddLeadingRows();
-    for (PtObjectId id : ObjectIds()) AddObjectRows(id, false);
 }
 
-void FInputTable::Recount() {
+void FInputTable::FillRows() {
+    StartSections();
+    AddLeadingRows();
+    for (PtObjectId id : ObjectOrder()) AddObjectRows(id, false);
+}
+
+void FSectionedTable::Recount() {
     const FSpreadRowList& rows = Rows();
     int32 i = 0;
     auto pass = [&](int16 kind) {
@@ -128,7 +123,7 @@ void FInputTable::AddObjectRows(PtObjectId id, bool created) {
     if (object) AddRows(id, *object);
 }
 
-void FInputTable::UpdateObjectRows(PtObjectId changed) {
+void FSectionedTable::UpdateObjectRows(PtObjectId changed) {
     const FSpreadRowList& rows = Rows();
     const int32 n = rows.Count();
     int32 a = 0;
@@ -144,7 +139,7 @@ void FInputTable::UpdateObjectRows(PtObjectId changed) {
         while (at < n && rows.At(at)->GetRowKind() == kind && rows.At(at)->GetObjectRef() == id)
             ++at;
     };
-    for (PtObjectId id : ObjectIds()) {
+    for (PtObjectId id : ObjectOrder()) {
         if (id == changed) break;
         past(a, kRowData, id);
         past(b, kRowNote, id);
@@ -155,19 +150,19 @@ void FInputTable::UpdateObjectRows(PtObjectId changed) {
     segmentNoteCount_ = c - b;
 }
 
-void FInputTable::InsertData(std::unique_ptr<FSpreadRow> row) {
+void FSectionedTable::InsertData(std::unique_ptr<FSpreadRow> row) {
     InsertRow(dataEnd_++, std::move(row));
 }
 
-void FInputTable::InsertNote(std::unique_ptr<FSpreadRow> row) {
+void FSectionedTable::InsertNote(std::unique_ptr<FSpreadRow> row) {
     InsertRow(dataEnd_ + noteCount_++, std::move(row));
 }
 
-void FInputTable::InsertSegmentNote(std::unique_ptr<FSpreadRow> row) {
+void FSectionedTable::InsertSegmentNote(std::unique_ptr<FSpreadRow> row) {
     InsertRow(dataEnd_ + noteCount_ + segmentNoteCount_++, std::move(row));
 }
 
-void FInputTable::AddNoteRow(PtObjectId id, FPolylineObject& object) {
+void FSectionedTable::AddNoteRow(PtObjectId id, FPolylineObject& object) {
     PtString notes;
     object.GetNotes(notes);
     if (!notes.str().empty())

@@ -132,21 +132,15 @@ public:
     }
 };
 
-// An input table over the run's objects of one kind: data rows first, then the objects' note
-// rows, then (for roadways and barriers) the segments' note rows.
-class FInputTable : public FRunTableCore {
+// A table whose rows stand in three sections below the header: data rows, the objects' note rows
+// and the segments' note rows, each section in the order of the table's objects, with the
+// counters that say where the next row of each section goes.
+class FSectionedTable : public FRunTableCore {
 public:
-    // objects: the class of the run's set the table lists.
-    FInputTable(FRun& run, const PtClassInfo& objects, const FTableNames& names)
-        : FRunTableCore(run, names), objects_(objects) {}
+    using FRunTableCore::FRunTableCore;
 
-    // Every object of the set, in set order.
-    void FillRows() override;
-    // One object's rows; a created one's go to the end of each section (the counters are taken
-    // from the rows first).
-    void AddObjectRows(PtObjectId object, bool created) override;
-    // After a changed object's rows were removed: the counters are set where the set's order puts
-    // its rows, between the rows of the objects before and after it in every section.
+    // After a changed object's rows were removed: the counters are set where the objects' order
+    // puts its rows, between the rows of the objects before and after it in every section.
     void UpdateObjectRows(PtObjectId object) override;
 
     int32 GetDataEnd() const { return dataEnd_ + noteCount_ + segmentNoteCount_; }
@@ -155,22 +149,24 @@ public:
     int32 SegmentNoteCount() const { return segmentNoteCount_; }
 
 protected:
-    // The rows of one loaded object, put in through the three Insert operations below.
-    virtual void AddRows(PtObjectId id, FPolylineObject& object) = 0;
-    // Rows that stand before every object's data rows (the ground zone table's default row).
-    virtual void AddLeadingRows() {}
+    // The ids of the table's objects in the order their rows stand; errors in the box.
+    virtual std::vector<PtObjectId> ObjectOrder() const = 0;
 
+    // Every section empty, behind the rows there are (the start of a fill).
+    void StartSections();
+    // The counters taken from the rows, so that the rows of a created object go to the end of
+    // each section.
+    void Recount();
     void InsertData(std::unique_ptr<FSpreadRow> row);
     void InsertNote(std::unique_ptr<FSpreadRow> row);
     void InsertSegmentNote(std::unique_ptr<FSpreadRow> row);
     // The object's note row, when its notes are not empty.
     void AddNoteRow(PtObjectId id, FPolylineObject& object);
-    // One row of that class per point of the object, after its note row; with a class of
-    // points that keep segment notes, the points are loaded and every point with segment notes
-    // adds its segment note row.
-    template <class Row, class SegmentPoint = void>
+    // One row of that class per point of the object (made as Row(db, module, object, point,
+    // position)); with a class of points that keep segment notes, the points are loaded and
+    // every point with segment notes adds its NoteRow(db, module, object, point).
+    template <class Row, class SegmentPoint = void, class NoteRow = FSegmentNoteRowOf<SegmentPoint>>
     void AddPointRows(PtObjectId id, FPolylineObject& object) {
-        AddNoteRow(id, object);
         PtBase* db = GetDatabase();
         const char* module = GetModuleName();
         const std::vector<PtObjectId> points = PointIds(object);
@@ -185,27 +181,46 @@ protected:
                     LoadRowObjectAs<SegmentPoint>(db, pointId, held, module, __LINE__, failed);
                 if (failed) return;
                 if (point && !point->notes_.IsEmpty())
-                    InsertSegmentNote(
-                        std::make_unique<FSegmentNoteRowOf<SegmentPoint>>(db, module, id, pointId));
+                    InsertSegmentNote(std::make_unique<NoteRow>(db, module, id, pointId));
             }
         }
     }
     // The ids of the object's points, in point order (none when it has no point list).
     static std::vector<PtObjectId> PointIds(FPolylineObject& object);
-    // The ids of the run's objects of the table's kind, in set order; errors in the box.
-    std::vector<PtObjectId> ObjectIds() const;
 
 private:
-    void Recount();
-
-    const PtClassInfo& objects_;
     int32 dataEnd_ = 0;
     int32 noteCount_ = 0;
     int32 segmentNoteCount_ = 0;
 };
 
-// An input table of one Row per point of every object (rows made as Row(db, module, object,
-// point, position)); with a SegmentPoint class, the segments' note rows follow.
+// An input table over the run's objects of one kind: data rows first, then the objects' note
+// rows, then (for roadways and barriers) the segments' note rows.
+class FInputTable : public FSectionedTable {
+public:
+    // objects: the class of the run's set the table lists.
+    FInputTable(FRun& run, const PtClassInfo& objects, const FTableNames& names)
+        : FSectionedTable(run, names), objects_(objects) {}
+
+    // Every object of the set, in set order.
+    void FillRows() override;
+    // One object's rows; a created one's go to the end of each section.
+    void AddObjectRows(PtObjectId object, bool created) override;
+
+protected:
+    // The rows of one loaded object, put in through the three Insert operations.
+    virtual void AddRows(PtObjectId id, FPolylineObject& object) = 0;
+    // Rows that stand before every object's data rows (the ground zone table's default row).
+    virtual void AddLeadingRows() {}
+    // The ids of the run's objects of the table's kind, in set order.
+    std::vector<PtObjectId> ObjectOrder() const override;
+
+private:
+    const PtClassInfo& objects_;
+};
+
+// An input table of the objects' note rows and one Row per point of every object; with a
+// SegmentPoint class, the segments' note rows follow.
 template <class Row, class SegmentPoint = void>
 class FPointInputTable : public FInputTable {
 public:
@@ -213,6 +228,7 @@ public:
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override {
+        AddNoteRow(id, object);
         AddPointRows<Row, SegmentPoint>(id, object);
     }
 };

@@ -5,25 +5,18 @@
 
 namespace vek {
 
-void FParallelCrossRow::WriteCells(tablestream& out) {
-    if (!db_) return;
-    PtHolder<PtObject> surface, point;
-    if (position_ == kCrossFirstPoint && db_->Load(surface_, surface.out()) != PtOK) return;
-    if (db_->Load(point_, point.out()) != PtOK) return;
-    auto* p = dynamic_cast<TLSurfacePoint*>(point.get());
-    auto* s = dynamic_cast<TLSurface*>(surface.get());
-    if (!p || (position_ == kCrossFirstPoint && !s)) return;
+void FParallelCrossRow::Write(tablestream& out, const TLSurface* surface,
+                              const TLSurfacePoint& point) {
     const int16 units = out.GetUnits();
-    if (position_ == kCrossFirstPoint) out.PadCell().PutName(s->name_.str());
-    out.EndCell();
+    PutObjectName(out, surface);
     out.EndCell();  // the divider column
-    out.Int(p->number_).PadCell().EndCell();
+    out.Int(point.number_).PadCell().EndCell();
     out.SetPrecision(1);
-    out.Float(p->x_.Get(units)).PadCell().EndCell();
+    out.Float(point.x_.Get(units)).PadCell().EndCell();
     out.SetPrecision(2);
-    out.Float(p->y_.Get(units)).PadCell().EndCell();
+    out.Float(point.y_.Get(units)).PadCell().EndCell();
     // The last point begins no segment.
-    if (position_ != kCrossLastPoint) out.Float(p->nrc_);
+    if (GetPosition() != kLastPoint) out.Float(point.nrc_);
     out.EndRow();
 }
 
@@ -32,10 +25,8 @@ void FParallelCrossRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 }
 
 void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
-    if (!db_ || point_ == kNoObject) return;
     PtHolder<PtObject> surface, point;
-    if (db_->Load(point_, point.out()) != PtOK || db_->Load(surface_, surface.out()) != PtOK)
-        return;
+    if (!LoadReferences(surface, point, true)) return;
     auto* p = dynamic_cast<TLSurfacePoint*>(point.get());
     auto* s = dynamic_cast<TLSurface*>(surface.get());
     if (!p || !s) return;
@@ -44,31 +35,8 @@ void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
 }
 
 void FParallelCrossInputTable::AddMemberRows(FPolylineObject& member) {
-    FPointOnDemandLSet* points = member.GetPoints();
-    if (!points) return;
-    const long n = points->GetNum();
-    for (long i = 0; i < n; ++i) {
-        const PtRefBase* ref = points->At(i);
-        if (!ref) continue;
-        const int16 position = i == 0       ? kCrossFirstPoint
-                               : i == n - 1 ? kCrossLastPoint
-                                            : kCrossInnerPoint;
-        InsertRow(dataMark_++, std::make_unique<FParallelCrossRow>(GetDatabase(), member.GetId(),
-                                                                   ref->GetId(), position));
-        FPoint* loaded = nullptr;
-        if (const int16 st = points->Get(loaded, i, PtSTART); st != PtOK) {
-            ReportError(st, __LINE__);
-            return;
-        }
-        const auto* vertex = dynamic_cast<const TLSurfacePoint*>(loaded);
-        const bool noted = vertex && !vertex->notes_.IsEmpty();
-        loaded->Release();
-        if (!noted) continue;
-        InsertRow(dataMark_ + noteOffset_ + segmentNoteOffset_,
-                  std::make_unique<FParallelCrossSegmentNoteRow>(GetDatabase(), member.GetId(),
-                                                                 ref->GetId()));
-        ++segmentNoteOffset_;
-    }
+    AddPointRows<FParallelCrossRow, TLSurfacePoint, FParallelCrossSegmentNoteRow>(member.GetId(),
+                                                                                  member);
 }
 
 }  // namespace vek

@@ -6,30 +6,23 @@
 
 namespace vek {
 
-// Where a point stands in its cross section's list.
-enum : int16 { kCrossFirstPoint = 0, kCrossInnerPoint = 1, kCrossLastPoint = 2 };
-
-class FParallelCrossRow : public FSpreadRow {
+// A point of the cross section: the surface's name on its first point, the point's number and
+// position, and the NRC of the segment it begins.
+class FParallelCrossRow : public FObjectPointRowOf<TLSurface, TLSurfacePoint> {
 public:
-    FParallelCrossRow(PtBase* db, PtObjectId surface, PtObjectId point, int16 position)
-        : db_(db), surface_(surface), point_(point), position_(position) {}
-    PtObjectId GetObjectRef() const override { return surface_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    void WriteCells(tablestream& out) override;
+    using FObjectPointRowOf::FObjectPointRowOf;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-    int16 GetRowKind() const override { return kRowData; }
 
 protected:
-    PtBase* db_;
-    PtObjectId surface_, point_;
-    int16 position_;
+    void Write(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point) override;
 };
 
 // "name::number  note" of the segment that begins at the point.
-class FParallelCrossSegmentNoteRow : public FParallelCrossRow {
+class FParallelCrossSegmentNoteRow : public FObjectPointRow {
 public:
-    FParallelCrossSegmentNoteRow(PtBase* db, PtObjectId surface, PtObjectId point)
-        : FParallelCrossRow(db, surface, point, kCrossFirstPoint) {}
+    FParallelCrossSegmentNoteRow(PtBase* db, const char* module, PtObjectId surface,
+                                 PtObjectId point)
+        : FObjectPointRow(db, module, surface, point, kFirstPoint) {}
     void WriteCells(tablestream& out) override;
     int16 GetRowKind() const override { return kRowSegmentNote; }
 };

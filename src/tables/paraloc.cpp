@@ -20,34 +20,8 @@ PtObjectId DesignOf(const PtObject* object) {
 FParallelDesignTable::FParallelDesignTable(FRun& run, TLDesign* design, const char* viewName,
                                            const char* heading, const char* module,
                                            int16 memberKind)
-    : FRunTableCore(run, {viewName, "PARALLEL BARRIER:", heading, module, memberKind, 1}) {
-    HoldDesign(design);
-}
-
-FParallelDesignTable::~FParallelDesignTable() { HoldDesign(nullptr); }
-
-void FParallelDesignTable::HoldDesign(TLDesign* design) {
-    if (design) design->Hold();
-    if (design_) design_->Release();
-    design_ = design;
-}
-
-std::string FParallelDesignTable::GetDesignName() const {
-    return design_ ? design_->name_.str() : std::string();
-}
-
-int FParallelDesignTable::Section(int16 kind) {
-    switch (kind) {
-        case kRowData:
-            return 0;
-        case kRowNote:
-            return 1;
-        case kRowSegmentNote:
-            return 2;
-        default:
-            return -1;
-    }
-}
+    : FDesignHoldingTable(run, design,
+                          {viewName, "PARALLEL BARRIER:", heading, module, memberKind, 1}) {}
 
 FPolylineObject* FParallelDesignTable::LoadMember(PtObjectId id) {
     PtBase* db = GetDatabase();
@@ -66,28 +40,18 @@ FPolylineObject* FParallelDesignTable::LoadMember(PtObjectId id) {
     return member;
 }
 
-void FParallelDesignTable::Recount() {
-    const FSpreadRowList& rows = Rows();
-    int32 i = 0;
-    while (i < rows.Count() && rows.At(i)->GetRowKind() == kRowHeader) ++i;
-    int32 counts[3] = {0, 0, 0};
-    for (int section = 0; section < 3; ++section)
-        while (i < rows.Count() && Section(rows.At(i)->GetRowKind()) == section) {
-            ++counts[section];
-            ++i;
-        }
-    dataMark_ = i - counts[1] - counts[2];
-    noteOffset_ = counts[1];
-    segmentNoteOffset_ = counts[2];
+std::vector<PtObjectId> FParallelDesignTable::ObjectOrder() const {
+    std::vector<PtObjectId> ids;
+    if (!design_) return ids;
+    PtListBase& list = MemberList();
+    for (long i = 0; i < list.GetNum(); ++i)
+        if (const PtRefBase* ref = list.At(i)) ids.push_back(ref->GetId());
+    return ids;
 }
 
 void FParallelDesignTable::FillRows() {
-    dataMark_ = Rows().Count();
-    noteOffset_ = segmentNoteOffset_ = 0;
-    if (!design_) return;
-    PtListBase& list = MemberList();
-    for (long i = 0; i < list.GetNum(); ++i)
-        if (const PtRefBase* ref = list.At(i)) AddObjectRows(ref->GetId(), false);
+    StartSections();
+    for (PtObjectId id : ObjectOrder()) AddObjectRows(id, false);
 }
 
 void FParallelDesignTable::AddObjectRows(PtObjectId id, bool created) {
@@ -95,63 +59,18 @@ void FParallelDesignTable::AddObjectRows(PtObjectId id, bool created) {
     if (!member) return;
     // A new member's rows go to the end of each section.
     if (created) Recount();
-    PtString notes;
-    member->GetNotes(notes);
-    if (!notes.IsEmpty()) {
-        PtString name;
-        member->GetName(name);
-        InsertRow(dataMark_ + noteOffset_,
-                  std::make_unique<FNoteRow>(id, kNoObject, name.str(), notes.str()));
-        ++noteOffset_;
-    }
+    AddNoteRow(id, *member);
     AddMemberRows(*member);
-}
-
-void FParallelDesignTable::UpdateObjectRows(PtObjectId id) {
-    const FSpreadRowList& rows = Rows();
-    int32 positions[3] = {0, 0, 0};
-    int32 i = 0;
-    while (i < rows.Count() && rows.At(i)->GetRowKind() == kRowHeader) ++i;
-    positions[0] = i;
-    for (int section = 1; section < 3; ++section) {
-        int32 p = positions[section - 1];
-        while (p < rows.Count() && Section(rows.At(p)->GetRowKind()) == section - 1) ++p;
-        positions[section] = p;
-    }
-    // Past the rows of the members before it, section by section.
-    if (design_) {
-        PtListBase& list = MemberList();
-        for (long m = 0; m < list.GetNum(); ++m) {
-            const PtRefBase* ref = list.At(m);
-            if (!ref || ref->GetId() == id) break;
-            for (int section = 0; section < 3; ++section) {
-                int32& p = positions[section];
-                while (p < rows.Count() && Section(rows.At(p)->GetRowKind()) == section &&
-                       rows.At(p)->GetObjectRef() == ref->GetId())
-                    ++p;
-            }
-        }
-    }
-    dataMark_ = positions[0];
-    noteOffset_ = positions[1] - positions[0];
-    segmentNoteOffset_ = positions[2] - positions[1];
 }
 
 FRunTableCore::FAfter FParallelDesignTable::ParallelDesignDeleted(
     const ParallelDesignNotificationStruct& s) {
-    if (!design_ || !s.design || s.design->GetId() != design_->GetId()) return FAfter::kNothing;
-    HoldDesign(nullptr);
-    return FAfter::kClose;
+    return DesignGone(s.design);
 }
 
 FRunTableCore::FAfter FParallelDesignTable::ParallelDesignReplaced(
     const ParallelDesignReplacedStruct& s) {
-    if (!design_ || !s.oldDesign || !s.newDesign ||
-        (s.oldDesign != design_ && s.oldDesign->GetId() != design_->GetId()))
-        return FAfter::kNothing;
-    HoldDesign(s.newDesign);
-    Revert();
-    return FAfter::kNothing;
+    return DesignCopied(s.oldDesign, s.newDesign);
 }
 
 // ---- analysis locations --------------------------------------------------------------------
@@ -197,12 +116,9 @@ void FParallelReceiverRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 }
 
 void FParallelLocationTable::AddMemberRows(FPolylineObject& member) {
-    FPointOnDemandLSet* points = member.GetPoints();
-    if (!points) return;
-    for (long i = 0; i < points->GetNum(); ++i)
-        if (const PtRefBase* point = points->At(i))
-            InsertRow(dataMark_++, std::make_unique<FParallelReceiverRow>(
-                                       GetDatabase(), member.GetId(), point->GetId(), design_));
+    for (PtObjectId point : PointIds(member))
+        InsertData(
+            std::make_unique<FParallelReceiverRow>(GetDatabase(), member.GetId(), point, design_));
 }
 
 FRunTableCore::FAfter FParallelLocationTable::ParallelDesignCalculated(

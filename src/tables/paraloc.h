@@ -7,52 +7,34 @@
 #include <string>
 
 #include "nobject/tldesign.h"
-#include "tables/runtable.h"
+#include "tables/inputtbl.h"
 
 namespace vek {
 
-class FParallelDesignTable : public FRunTableCore {
+class FParallelDesignTable : public FDesignHoldingTable<FSectionedTable, TLDesign> {
 public:
     // Holds the design (none: an empty table) while it shows it. memberKind: the kind index of
     // the members listed (10, 11 or 12).
     FParallelDesignTable(FRun& run, TLDesign* design, const char* viewName, const char* heading,
                          const char* module, int16 memberKind);
-    ~FParallelDesignTable() override;
-
-    std::string GetDesignName() const override;
 
     void FillRows() override;
     void AddObjectRows(PtObjectId member, bool created) override;
-    void UpdateObjectRows(PtObjectId member) override;
 
     FAfter ParallelDesignDeleted(const ParallelDesignNotificationStruct& s) override;
     FAfter ParallelDesignReplaced(const ParallelDesignReplacedStruct& s) override;
-
-    TLDesign* GetDesign() const { return design_; }
-    // Where the next data row goes, and the rows of each later section.
-    int32 GetDataEnd() const { return dataMark_ + noteOffset_ + segmentNoteOffset_; }
 
 protected:
     int16 MemberKind() const { return Names().objectKind; }
     // The members' list in the design.
     virtual PtListBase& MemberList() const = 0;
-    // The member's data rows (and segment-note rows) at the marks; the member is loaded.
+    // The member's data rows (and segment-note rows); the member is loaded.
     virtual void AddMemberRows(FPolylineObject& member) = 0;
-    // The section a row of that kind belongs to: 0 data, 1 notes, 2 segment notes, else -1.
-    static int Section(int16 kind);
+    // The members of the design, in its list's order.
+    std::vector<PtObjectId> ObjectOrder() const override;
     // The member of the design with that id, loaded and held; null (reported when it
     // failed) when it cannot be had or is no member of the design.
     FPolylineObject* LoadMember(PtObjectId id);
-    void HoldDesign(TLDesign* design);
-
-    TLDesign* design_ = nullptr;
-    int32 dataMark_ = 0;
-    int32 noteOffset_ = 0;
-    int32 segmentNoteOffset_ = 0;
-
-private:
-    // The marks placed from the rows: past the header block and each section.
-    void Recount();
 };
 
 // An analysis location's row: its name, where it is and its computed increase while the

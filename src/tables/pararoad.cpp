@@ -79,12 +79,8 @@ void FParallelRoadwayRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 }
 
 void FParallelRoadwayInputTable::AddMemberRows(FPolylineObject& member) {
-    FPointOnDemandLSet* points = member.GetPoints();
-    if (!points) return;
-    for (long i = 0; i < points->GetNum(); ++i)
-        if (const PtRefBase* point = points->At(i))
-            if (auto row = CreateRoadwayRow(member.GetId(), point->GetId()))
-                InsertRow(dataMark_++, std::move(row));
+    for (PtObjectId point : PointIds(member))
+        if (auto row = CreateRoadwayRow(member.GetId(), point)) InsertData(std::move(row));
 }
 
 FRunTableCore::FAfter FParallelRoadwayInputTable::ParallelTrafficChanged(

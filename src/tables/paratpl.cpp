@@ -10,23 +10,18 @@
 namespace vek {
 
 FTableView* ShowParallelLocationTable(FZORDocument& document, TLDesign* design) {
-    return OpenTableView(document, kParallelLocationTableDialog,
-                         std::make_unique<FParallelLocationTable>(document, design));
+    return OpenTable<FParallelLocationTable>(document, kParallelLocationTableDialog, design);
 }
-
 FTableView* ShowParallelCrossTable(FZORDocument& document, TLDesign* design) {
-    return OpenTableView(document, kParallelCrossTableDialog,
-                         std::make_unique<FParallelCrossInputTable>(document, design));
+    return OpenTable<FParallelCrossInputTable>(document, kParallelCrossTableDialog, design);
 }
-
 FTableView* ShowPredefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design) {
-    return OpenTableView(document, kParallelRoadwayTableDialog,
-                         std::make_unique<FPredefinedParallelRoadwayTable>(document, design));
+    return OpenTable<FPredefinedParallelRoadwayTable>(document, kParallelRoadwayTableDialog,
+                                                      design);
 }
-
 FTableView* ShowUserDefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design) {
-    return OpenTableView(document, kParallelRoadwayTableDialog,
-                         std::make_unique<FUserDefinedParallelRoadwayTable>(document, design));
+    return OpenTable<FUserDefinedParallelRoadwayTable>(document, kParallelRoadwayTableDialog,
+                                                       design);
 }
 
 }  // namespace vek

@@ -23,4 +23,15 @@ void FRunTableCore::ReportError(int16 status, int line) const {
     ReportDBError(nullptr, status, GetModuleName(), line);
 }
 
+std::vector<PtObjectId> FRunTableCore::RunIds(const PtClassInfo& cls) const {
+    std::vector<PtObjectId> ids;
+    PtBase* db = GetDatabase();
+    if (!db) return ids;
+    if (const int16 st = db->ListIds(cls, ids); st != PtOK) {
+        ReportError(st, __LINE__);
+        ids.clear();
+    }
+    return ids;
+}
+
 }  // namespace vek

@@ -1,9 +1,12 @@
 // runtable.h — a table over a run: FTableCore with the run's identity, units and database, the
 // table's names, and the notifications of result tables (perturbation changes, design steps,
 // designs deleted or replaced, levels calculated) as virtual operations with do-nothing defaults.
-// Every concrete table of the program derives from it; the table window (tblview.h) forwards the
-// run's notifications here.
+// Every concrete table of the program derives from it (a design's table through the design
+// holding table below); the table window (tblview.h) forwards the run's notifications here.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "nobject/frun.h"
 #include "nobject/vncodes.h"
 #include "tables/tblcore.h"
@@ -72,12 +75,53 @@ public:
 
     // A database error in the database error box under the table's module name.
     void ReportError(int16 status, int line) const;
+    // Every object of the class in the run's database (errors reported).
+    std::vector<PtObjectId> RunIds(const PtClassInfo& cls) const;
     virtual const char* GetModuleName() const { return names_.module; }
     const FTableNames& Names() const { return names_; }
 
 private:
     FRun& run_;
     FTableNames names_;
+};
+
+// A table of one design (a barrier design, a parallel-barrier design), which it holds while it
+// shows it; none: the table of the whole run, or an empty one. Deleted, the design closes the
+// table; replaced by its copy, the table shows the copy, rebuilt.
+template <class Base, class Design>
+class FDesignHoldingTable : public Base {
+public:
+    FDesignHoldingTable(FRun& run, Design* design, const FTableNames& names) : Base(run, names) {
+        HoldDesign(design);
+    }
+    ~FDesignHoldingTable() override { HoldDesign(nullptr); }
+
+    std::string GetDesignName() const override {
+        return design_ ? design_->name_.str() : std::string();
+    }
+    Design* GetDesign() const { return design_; }
+
+protected:
+    using FAfter = FRunTableCore::FAfter;
+    // The new design is held before the old one is let go, so the same one may be given again.
+    void HoldDesign(Design* design) {
+        if (design) design->Hold();
+        if (design_) design_->Release();
+        design_ = design;
+    }
+    FAfter DesignGone(const Design* deleted) {
+        if (!design_ || !deleted || deleted->GetId() != design_->GetId()) return FAfter::kNothing;
+        HoldDesign(nullptr);
+        return FAfter::kClose;
+    }
+    FAfter DesignCopied(const Design* old, Design* copy) {
+        if (!design_ || !old || !copy || old->GetId() != design_->GetId()) return FAfter::kNothing;
+        HoldDesign(copy);
+        this->Revert();
+        return FAfter::kNothing;
+    }
+
+    Design* design_ = nullptr;
 };
 
 }  // namespace vek

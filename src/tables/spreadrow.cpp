@@ -288,8 +288,6 @@ void WriteNoteCells(tablestream& out, const std::string& name, const std::string
     out.EndRow();
 }
 
-void FNoteRow::WriteCells(tablestream& out) { WriteNoteCells(out, name_, notes_); }
-
 bool FSpreadRowList::FillRow(FTableGrid* grid, int32 row, tablestream& out) {
     if (grid == nullptr || row < 1 || row > Count()) return false;
     At(row - 1)->FillSpreadRow(*grid, row, out);

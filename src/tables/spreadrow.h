@@ -1,8 +1,8 @@
 // spreadrow.h — the rows of a table: one object per grid row, kept in order by the table. A row
 // writes its cells through a cell stream; the standard rows of every table are here: the report
-// header lines with their placeholders, column titles, units, blank and separator rows, the
-// empty-table line and the note row. The grid is reached through FTableGrid, so rows, streams
-// and export work without a window.
+// header lines with their placeholders, column titles, units, blank and separator rows and the
+// empty-table line. The grid is reached through FTableGrid, so rows, streams and export work
+// without a window.
 #pragma once
 #include <memory>
 #include <string>
@@ -175,25 +175,9 @@ public:
     int16 GetRowKind() const override { return kRowEmptyLine; }
 };
 
-// An object's name, two blanks and its notes in one cell, which ends the row: the note row
-// of every table, whether it took the notes when it was made or reads them when written.
+// An object's name, two blanks and its notes in one cell, which ends the row (the note row of
+// every table).
 void WriteNoteCells(tablestream& out, const std::string& name, const std::string& notes);
-
-// An object's note row with the name and notes it was made with.
-class FNoteRow : public FSpreadRow {
-public:
-    FNoteRow(PtObjectId object, PtObjectId point, std::string name, std::string notes)
-        : object_(object), point_(point), name_(std::move(name)), notes_(std::move(notes)) {}
-    PtObjectId GetObjectRef() const override { return object_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    void WriteCells(tablestream& out) override;
-    int16 GetRowKind() const override { return kRowNote; }
-
-private:
-    PtObjectId object_;
-    PtObjectId point_;
-    std::string name_, notes_;
-};
 
 // The table's rows, in grid order (grid row n shows element n - 1).
 class FSpreadRowList {

@@ -1,6 +1,8 @@
 // tbltpl.cpp — the table openers and commands.
 #include "tables/tbltpl.h"
 
+#include <tuple>
+
 #include "nobject/commands.h"
 #include "nobject/prefer.h"
 #include "resources/ids.h"
@@ -25,80 +27,25 @@
 namespace vek {
 
 FTableView* ShowSoundLevelsTable(FZORDocument& document, FBarrierDesign* design) {
-    return OpenTableView(document, kSoundLevelsDialog,
-                         std::make_unique<FSoundResultsByReceiverTable>(document, design));
+    return OpenTable<FSoundResultsByReceiverTable>(document, kSoundLevelsDialog, design);
 }
-
 FTableView* ShowDiagnosisByBarrierTable(FZORDocument& document, FBarrierDesign* design) {
-    return OpenTableView(document, kDiagnosisByBarrierDialog,
-                         std::make_unique<FSoundResultsByBarrierTable>(document, design));
+    return OpenTable<FSoundResultsByBarrierTable>(document, kDiagnosisByBarrierDialog, design);
 }
-
 FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* design) {
-    return OpenTableView(document, kBarrierDetailsDialog,
-                         std::make_unique<FBarrierDetailsTable>(document, design));
+    return OpenTable<FBarrierDetailsTable>(document, kBarrierDetailsDialog, design);
 }
-
 FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design) {
-    return OpenTableView(document, kDiagnosisByVehicleDialog,
-                         std::make_unique<FSoundResultsByVehicleTable>(document, design));
+    return OpenTable<FSoundResultsByVehicleTable>(document, kDiagnosisByVehicleDialog, design);
 }
-
 FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design) {
-    return OpenTableView(document, kBarrierSegmentsDialog,
-                         std::make_unique<FBarrierSegmentDetailsTable>(document, design));
-}
-
-FTableView* ShowReflectorBarrierTable(FZORDocument& document) {
-    return OpenTableView(document, kReflectorBarrierDialog,
-                         std::make_unique<FReflectorBarrierTable>(document));
-}
-
-FTableView* ShowStructureBarrierTable(FZORDocument& document) {
-    return OpenTableView(document, kStructureBarrierDialog,
-                         std::make_unique<FStructureBarrierTable>(document));
-}
-
-namespace {
-template <class Table>
-FTableView* OpenInputTable(FZORDocument& document, uint32 dialog) {
-    return OpenTableView(document, dialog, std::make_unique<Table>(document));
-}
-}  // namespace
-
-FTableView* ShowRoadwayInputTable(FZORDocument& d) {
-    return OpenInputTable<FRoadwayInputTable>(d, kRoadwayTableDialog);
-}
-FTableView* ShowReceiverInputTable(FZORDocument& d) {
-    return OpenInputTable<FReceiverInputTable>(d, kReceiverTableDialog);
-}
-FTableView* ShowReceiverAdjustmentTable(FZORDocument& d) {
-    return OpenInputTable<FReceiverAdjustmentTable>(d, kAdjustmentTableDialog);
-}
-FTableView* ShowBarrierInputTable(FZORDocument& d) {
-    return OpenInputTable<FBarrierInputTable>(d, kBarrierTableDialog);
-}
-FTableView* ShowBuildingRowInputTable(FZORDocument& d) {
-    return OpenInputTable<FBuildingLineInputTable>(d, kBuildingTableDialog);
-}
-FTableView* ShowTerrainLineInputTable(FZORDocument& d) {
-    return OpenInputTable<FElevationLineInputTable>(d, kTerrainLineTableDialog);
-}
-FTableView* ShowGroundZoneInputTable(FZORDocument& d) {
-    return OpenInputTable<FGroundZoneInputTable>(d, kGroundZoneTableDialog);
-}
-FTableView* ShowTreeZoneInputTable(FZORDocument& d) {
-    return OpenInputTable<FTreeZoneInputTable>(d, kTreeZoneTableDialog);
-}
-FTableView* ShowContourZoneInputTable(FZORDocument& d) {
-    return OpenInputTable<FContourZoneInputTable>(d, kContourZoneTableDialog);
+    return OpenTable<FBarrierSegmentDetailsTable>(document, kBarrierSegmentsDialog, design);
 }
 
 FTableView* ShowTrafficTable(FZORDocument& document, int16 trafficType, bool userDefined) {
     const uint32 dialog = FTrafficInputTable::DialogOf(trafficType);
     if (dialog == 0) return nullptr;
-    return OpenTableView(document, dialog,
-                         std::make_unique<FTrafficInputTable>(document, trafficType, userDefined));
+    return OpenTable<FTrafficInputTable>(document, dialog, trafficType, userDefined);
 }
 
 namespace {
@@ -122,23 +69,24 @@ void RegisterTableCommands(FCommandRegistry& registry) {
                                                   RunHasResults);
     RegisterRunTable<ShowBarrierDetailsTable>(registry, kCmTableBarrierDetails, {});
     RegisterRunTable<ShowBarrierSegmentDetailsTable>(registry, kCmTableBarrierSegments, {});
-    using Opener = FTableView* (*)(FZORDocument&);
-    const std::pair<uint32, Opener> inputTables[] = {
-        {kCmTableRoadways, ShowRoadwayInputTable},
-        {kCmTableReceivers, ShowReceiverInputTable},
-        {kCmTableAdjustments, ShowReceiverAdjustmentTable},
-        {kCmTableBarriers, ShowBarrierInputTable},
-        {kCmTableBuildingRows, ShowBuildingRowInputTable},
-        {kCmTableTerrainLines, ShowTerrainLineInputTable},
-        {kCmTableGroundZones, ShowGroundZoneInputTable},
-        {kCmTableTreeZones, ShowTreeZoneInputTable},
-        {kCmTableContourZones, ShowContourZoneInputTable},
-        {kCmTableReflectorBarriers, ShowReflectorBarrierTable},
-        {kCmTableStructureBarriers, ShowStructureBarrierTable},
+    // The input tables: the command, the table's dialog template and its opener.
+    using Opener = FTableView* (*)(FZORDocument&, uint32);
+    const std::tuple<uint32, uint32, Opener> inputTables[] = {
+        {kCmTableRoadways, kRoadwayTableDialog, OpenTable<FRoadwayInputTable>},
+        {kCmTableReceivers, kReceiverTableDialog, OpenTable<FReceiverInputTable>},
+        {kCmTableAdjustments, kAdjustmentTableDialog, OpenTable<FReceiverAdjustmentTable>},
+        {kCmTableBarriers, kBarrierTableDialog, OpenTable<FBarrierInputTable>},
+        {kCmTableBuildingRows, kBuildingTableDialog, OpenTable<FBuildingLineInputTable>},
+        {kCmTableTerrainLines, kTerrainLineTableDialog, OpenTable<FElevationLineInputTable>},
+        {kCmTableGroundZones, kGroundZoneTableDialog, OpenTable<FGroundZoneInputTable>},
+        {kCmTableTreeZones, kTreeZoneTableDialog, OpenTable<FTreeZoneInputTable>},
+        {kCmTableContourZones, kContourZoneTableDialog, OpenTable<FContourZoneInputTable>},
+        {kCmTableReflectorBarriers, kReflectorBarrierDialog, OpenTable<FReflectorBarrierTable>},
+        {kCmTableStructureBarriers, kStructureBarrierDialog, OpenTable<FStructureBarrierTable>},
     };
-    for (const auto& [id, opener] : inputTables)
-        registry.Register(id, [opener = opener](TWindow*, FRun& run) {
-            if (auto* document = dynamic_cast<FZORDocument*>(&run)) opener(*document);
+    for (const auto& [id, dialog, opener] : inputTables)
+        registry.Register(id, [dialog = dialog, opener = opener](TWindow*, FRun& run) {
+            if (auto* document = dynamic_cast<FZORDocument*>(&run)) opener(*document, dialog);
         });
     for (const auto& [id, user] :
          {std::pair{kCmTableVekTraffic, false}, std::pair{kCmTableUserTraffic, true}})

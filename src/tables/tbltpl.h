@@ -1,5 +1,6 @@
-// tbltpl.h — opening the tables: one opener per table that exists, and the Tables menu commands
-// that call them. A table whose window is not built has no command and stays disabled.
+// tbltpl.h — opening the tables: the openers of the tables that other windows open, and the
+// Tables menu commands, which open a new window of their table each time. A table whose window
+// is not built has no command and stays disabled.
 #pragma once
 #include "platform/core/types.h"
 
@@ -20,21 +21,6 @@ FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* desi
 FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design);
 FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design);
 
-// The input tables of the barriers' segments: their noise reduction coefficients and the
-// roadway segments they shield.
-FTableView* ShowReflectorBarrierTable(FZORDocument& document);
-FTableView* ShowStructureBarrierTable(FZORDocument& document);
-
-// A new input table of the run, one window more each time.
-FTableView* ShowRoadwayInputTable(FZORDocument& document);
-FTableView* ShowReceiverInputTable(FZORDocument& document);
-FTableView* ShowReceiverAdjustmentTable(FZORDocument& document);
-FTableView* ShowBarrierInputTable(FZORDocument& document);
-FTableView* ShowBuildingRowInputTable(FZORDocument& document);
-FTableView* ShowTerrainLineInputTable(FZORDocument& document);
-FTableView* ShowGroundZoneInputTable(FZORDocument& document);
-FTableView* ShowTreeZoneInputTable(FZORDocument& document);
-FTableView* ShowContourZoneInputTable(FZORDocument& document);
 // A new traffic table of that entry type (0 to 3) for the standard or the user-defined
 // vehicles; null for another type.
 FTableView* ShowTrafficTable(FZORDocument& document, int16 trafficType, bool userDefined);

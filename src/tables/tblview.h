@@ -5,8 +5,7 @@
 // AddObjectRows / UpdateObjectRows, IsTableObject and, for result tables, the result
 // notifications. The window is the same for every table; open one with
 //
-//     OpenTableView(document, kRoadwayTableDialog,
-//                   std::make_unique<FRoadwayInputTable>(document));
+//     OpenTable<FRoadwayInputTable>(document, kRoadwayTableDialog);
 //
 // which builds the header block from the template, shows the window in the frame and answers
 // the view (null when refused). Everything else is here: rows on demand as the grid scrolls, a
@@ -90,5 +89,12 @@ private:
 // document has no manager that takes it.
 FTableView* OpenTableView(FZORDocument& document, uint32 resId,
                           std::unique_ptr<FRunTableCore> table);
+
+// The window of a new table of that class over the document, made with the arguments that
+// follow (the design a design's table shows).
+template <class Table, class... Args>
+FTableView* OpenTable(FZORDocument& document, uint32 resId, Args... args) {
+    return OpenTableView(document, resId, std::make_unique<Table>(document, args...));
+}
 
 }  // namespace vek

@@ -145,13 +145,13 @@ TEST(StandardRows, BlankSeparatorAndEmptyLine) {
     EXPECT_EQ(empty.GetRowKind(), kRowEmptyLine);
 }
 
-// A data row of an object, writing a name and a number.
+// A row of an object (a data row unless told otherwise), writing a name and a number.
 class FSampleRow : public FSpreadRow {
 public:
-    FSampleRow(PtObjectId object, std::string name, int value)
-        : object_(object), name_(std::move(name)), value_(value) {}
+    FSampleRow(PtObjectId object, std::string name, int value, int16 kind = kRowData)
+        : object_(object), name_(std::move(name)), value_(value), kind_(kind) {}
     PtObjectId GetObjectRef() const override { return object_; }
-    int16 GetRowKind() const override { return kRowData; }
+    int16 GetRowKind() const override { return kind_; }
     void WriteCells(tablestream& out) override {
         out.PadCell().PutName(name_);
         out.EndCell();
@@ -162,6 +162,7 @@ private:
     PtObjectId object_;
     std::string name_;
     int value_;
+    int16 kind_;
 };
 
 TEST(Export, OnlyDataRowsOfObjectsHiddenOnesIncluded) {
@@ -172,7 +173,7 @@ TEST(Export, OnlyDataRowsOfObjectsHiddenOnesIncluded) {
     rows.Append(std::make_unique<FEmptyLine>());
     EXPECT_EQ(ExportRows(rows, 0), "") << "an empty table exports an empty file";
     rows.Append(std::make_unique<FSampleRow>(a, "R1", 1));
-    rows.Append(std::make_unique<FNoteRow>(a, kNoObject, "R1", "note"));
+    rows.Append(std::make_unique<FSampleRow>(a, "R1  note", 0, kRowNote));
     rows.Append(std::make_unique<FSampleRow>(kNoObject, "summary", 9));
     rows.Append(std::make_unique<FSampleRow>(b, "", 2));
     rows.At(5)->Mark(kRowHidden, true);
