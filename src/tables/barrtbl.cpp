@@ -5,8 +5,9 @@
 
 namespace vek {
 
-void FBarrierInputRow::Write(tablestream& out, const FBarrier* barrier,
-                             const FBarrierPoint& point) {
+namespace {
+void WriteBarrierRow(tablestream& out, const FBarrier* barrier, const FBarrierPoint& point,
+                     int16 position) {
     const int16 units = out.GetUnits();
     const bool first = barrier != nullptr;
     const bool wall = first && barrier->barrierType_ == kBarrierWall;
@@ -47,7 +48,7 @@ void FBarrierInputRow::Write(tablestream& out, const FBarrier* barrier,
     out.Float(point.z_.Get(units)).PadCell().EndCell();
     out.Float(point.height_.Get(units)).PadCell();
     // The last point starts no segment: its row ends with its height.
-    if (GetPosition() != kLastPoint) {
+    if (position != kLastPoint) {
         out.EndCell();
         out.Float(point.increment_.Get(units)).PadCell().EndCell();
         out.Int(point.stepsUp_).PadCell().EndCell();
@@ -59,9 +60,14 @@ void FBarrierInputRow::Write(tablestream& out, const FBarrier* barrier,
     out.EndRow();
 }
 
-void FBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatBarrierRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 19; ++c) grid.SetCellNumeric(c, row, c != 11);
     for (int32 c : {2, 20, 21}) grid.SetCellCentred(c, row);  // the type letter and the Y marks
 }
+}  // namespace
+
+FBarrierInputTable::FBarrierInputTable(FRun& run)
+    : FPointInputTable(run, {"Barrier Input Table", "INPUT:", "BARRIERS", "BARRTBL", 2},
+                       {WriteBarrierRow, FormatBarrierRow}) {}
 
 }  // namespace vek

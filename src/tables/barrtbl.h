@@ -7,20 +7,9 @@
 
 namespace vek {
 
-class FBarrierInputRow : public FObjectPointRowOf<FBarrier, FBarrierPoint> {
+class FBarrierInputTable : public FPointInputTable<FBarrier, FBarrierPoint, true> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FBarrier* barrier, const FBarrierPoint& point) override;
-};
-
-class FBarrierInputTable : public FPointInputTable<FBarrierInputRow, FBarrierPoint> {
-public:
-    explicit FBarrierInputTable(FRun& run)
-        : FPointInputTable(run, FBarrier::StaticClassInfo(),
-                           {"Barrier Input Table", "INPUT:", "BARRIERS", "BARRTBL", 2}) {}
+    explicit FBarrierInputTable(FRun& run);
 };
 
 }  // namespace vek

@@ -3,7 +3,8 @@
 
 namespace vek {
 
-void FBuildingInputRow::Write(tablestream& out, const FBuilding* building, const FPoint& point) {
+namespace {
+void WriteBuildingRow(tablestream& out, const FBuilding* building, const FPoint& point, int16) {
     PutObjectName(out, building);
     out.SetPrecision(2);
     if (building) out.Float(building->averageHeight_.Get(out.GetUnits())).PadCell();
@@ -11,11 +12,16 @@ void FBuildingInputRow::Write(tablestream& out, const FBuilding* building, const
     if (building) out.Int(building->buildingPercentage_).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, point, true);
+    FObjectPointRow::WritePointCells(out, point, true);
 }
 
-void FBuildingInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatBuildingRow(FTableGrid& grid, int32 row) {
     for (int32 c = 2; c <= 8; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
+
+FBuildingLineInputTable::FBuildingLineInputTable(FRun& run)
+    : FPointInputTable(run, {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3},
+                       {WriteBuildingRow, FormatBuildingRow}) {}
 
 }  // namespace vek

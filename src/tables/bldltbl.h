@@ -5,20 +5,9 @@
 
 namespace vek {
 
-class FBuildingInputRow : public FObjectPointRowOf<FBuilding> {
+class FBuildingLineInputTable : public FPointInputTable<FBuilding> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FBuilding* building, const FPoint& point) override;
-};
-
-class FBuildingLineInputTable : public FPointInputTable<FBuildingInputRow> {
-public:
-    explicit FBuildingLineInputTable(FRun& run)
-        : FPointInputTable(run, FBuilding::StaticClassInfo(),
-                           {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3}) {}
+    explicit FBuildingLineInputTable(FRun& run);
 };
 
 }  // namespace vek

@@ -3,7 +3,8 @@
 
 namespace vek {
 
-void FContourZoneInputRow::Write(tablestream& out, const FContourZone* zone, const FPoint& point) {
+namespace {
+void WriteZoneRow(tablestream& out, const FContourZone* zone, const FPoint& point, int16) {
     const int16 units = out.GetUnits();
     PutObjectName(out, zone);
     out.SetPrecision(2);
@@ -14,11 +15,16 @@ void FContourZoneInputRow::Write(tablestream& out, const FContourZone* zone, con
     if (zone) out.Int(zone->tolerance_).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, point, false);
+    FObjectPointRow::WritePointCells(out, point, false);
 }
 
-void FContourZoneInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatZoneRow(FTableGrid& grid, int32 row) {
     for (int32 c = 2; c <= 8; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
+
+FContourZoneInputTable::FContourZoneInputTable(FRun& run)
+    : FPointInputTable(run, {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7},
+                       {WriteZoneRow, FormatZoneRow}) {}
 
 }  // namespace vek

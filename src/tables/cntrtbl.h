@@ -5,20 +5,9 @@
 
 namespace vek {
 
-class FContourZoneInputRow : public FObjectPointRowOf<FContourZone> {
+class FContourZoneInputTable : public FPointInputTable<FContourZone> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FContourZone* zone, const FPoint& point) override;
-};
-
-class FContourZoneInputTable : public FPointInputTable<FContourZoneInputRow> {
-public:
-    explicit FContourZoneInputTable(FRun& run)
-        : FPointInputTable(run, FContourZone::StaticClassInfo(),
-                           {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7}) {}
+    explicit FContourZoneInputTable(FRun& run);
 };
 
 }  // namespace vek

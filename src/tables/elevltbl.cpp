@@ -3,15 +3,20 @@
 
 namespace vek {
 
-void FTerrainLineInputRow::Write(tablestream& out, const FElevationLine* line,
-                                 const FPoint& point) {
+namespace {
+void WriteLineRow(tablestream& out, const FElevationLine* line, const FPoint& point, int16) {
     PutObjectName(out, line);
     out.EndCell();
-    WritePointCells(out, point, true);
+    FObjectPointRow::WritePointCells(out, point, true);
 }
 
-void FTerrainLineInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatLineRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 6; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
+
+FElevationLineInputTable::FElevationLineInputTable(FRun& run)
+    : FPointInputTable(run, {"Terrain Line Input Table", "INPUT:", "TERRAIN LINES", "ELEVLTBL", 4},
+                       {WriteLineRow, FormatLineRow}) {}
 
 }  // namespace vek

@@ -5,21 +5,9 @@
 
 namespace vek {
 
-class FTerrainLineInputRow : public FObjectPointRowOf<FElevationLine> {
+class FElevationLineInputTable : public FPointInputTable<FElevationLine> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FElevationLine* line, const FPoint& point) override;
-};
-
-class FElevationLineInputTable : public FPointInputTable<FTerrainLineInputRow> {
-public:
-    explicit FElevationLineInputTable(FRun& run)
-        : FPointInputTable(run, FElevationLine::StaticClassInfo(),
-                           {"Terrain Line Input Table", "INPUT:", "TERRAIN LINES", "ELEVLTBL", 4}) {
-    }
+    explicit FElevationLineInputTable(FRun& run);
 };
 
 }  // namespace vek

@@ -31,7 +31,8 @@ void FDefaultGroundZoneRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
     grid.SetCellBold(1, row, true);  // the run's default stands out from the zones below it
 }
 
-void FGroundZoneInputRow::Write(tablestream& out, const FGroundZone* zone, const FPoint& point) {
+namespace {
+void WriteZoneRow(tablestream& out, const FGroundZone* zone, const FPoint& point, int16) {
     PutObjectName(out, zone);
     if (zone) {
         out.PadCell();
@@ -41,12 +42,17 @@ void FGroundZoneInputRow::Write(tablestream& out, const FGroundZone* zone, const
     if (zone) out.Int(zone->flowResistivity_).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, point, false);
+    FObjectPointRow::WritePointCells(out, point, false);
 }
 
-void FGroundZoneInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatZoneRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
+
+FGroundZoneInputTable::FGroundZoneInputTable(FRun& run)
+    : FPointInputTable(run, {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5},
+                       {WriteZoneRow, FormatZoneRow}) {}
 
 void FGroundZoneInputTable::AddLeadingRows() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());

@@ -23,20 +23,9 @@ private:
     int16 groundType_;
 };
 
-class FGroundZoneInputRow : public FObjectPointRowOf<FGroundZone> {
+class FGroundZoneInputTable : public FPointInputTable<FGroundZone> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FGroundZone* zone, const FPoint& point) override;
-};
-
-class FGroundZoneInputTable : public FPointInputTable<FGroundZoneInputRow> {
-public:
-    explicit FGroundZoneInputTable(FRun& run)
-        : FPointInputTable(run, FGroundZone::StaticClassInfo(),
-                           {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5}) {}
+    explicit FGroundZoneInputTable(FRun& run);
     // The default row takes the run's new default ground type and is written again at once.
     FAfter PreferencesChanged() override;
 

@@ -70,29 +70,43 @@ private:
     int16 position_;
 };
 
-// A point row of an object of class O with points of class P, loaded whenever it writes. The
-// object's own cells are filled on its first row only: Write is given the object there and
-// null on every other row.
+// What a table's point rows of objects of class O with points of class P write and how the grid
+// shows them. The object's own cells are filled on its first row only: write is given the
+// object there and null on every other row, with the row's position.
 template <class O, class P = FPoint>
-class FObjectPointRowOf : public FObjectPointRow {
+struct FPointRowKind {
+    void (*write)(tablestream& out, const O* object, const P& point, int16 position);
+    // The cells' alignment.
+    void (*format)(FTableGrid& grid, int32 row);
+};
+
+// A point row of that kind, loaded whenever it writes.
+template <class O, class P = FPoint>
+class FPointRowOf : public FObjectPointRow {
 public:
-    using FObjectPointRow::FObjectPointRow;
+    FPointRowOf(PtBase* db, const char* module, PtObjectId object, PtObjectId point, int16 position,
+                const FPointRowKind<O, P>& kind)
+        : FObjectPointRow(db, module, object, point, position), kind_(kind) {}
     void WriteCells(tablestream& out) override {
         PtHolder<PtObject> held, heldPoint;
         O* object = nullptr;
         P* point = nullptr;
         if (LoadAs(held, heldPoint, object, point))
-            Write(out, GetPosition() == kFirstPoint ? object : nullptr, *point);
+            kind_.write(out, GetPosition() == kFirstPoint ? object : nullptr, *point,
+                        GetPosition());
     }
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override { kind_.format(grid, row); }
 
-protected:
-    virtual void Write(tablestream& out, const O* object, const P& point) = 0;
-    // The object's name cell (empty without the object).
-    static void PutObjectName(tablestream& out, const O* object) {
-        if (object) out.PadCell().PutName(object->name_.str());
-        out.EndCell();
-    }
+private:
+    FPointRowKind<O, P> kind_;
 };
+
+// The object's name cell (empty without the object).
+template <class O>
+void PutObjectName(tablestream& out, const O* object) {
+    if (object) out.PadCell().PutName(object->name_.str());
+    out.EndCell();
+}
 
 // An object's note row: its name, two blanks and its notes, read whenever it is written.
 class FObjectNoteRow : public FSpreadRow {
@@ -162,18 +176,19 @@ protected:
     void InsertSegmentNote(std::unique_ptr<FSpreadRow> row);
     // The object's note row, when its notes are not empty.
     void AddNoteRow(PtObjectId id, FPolylineObject& object);
-    // One row of that class per point of the object (made as Row(db, module, object, point,
-    // position)); with a class of points that keep segment notes, the points are loaded and
-    // every point with segment notes adds its NoteRow(db, module, object, point).
-    template <class Row, class SegmentPoint = void, class NoteRow = FSegmentNoteRowOf<SegmentPoint>>
-    void AddPointRows(PtObjectId id, FPolylineObject& object) {
+    // One data row per point of the object, made by makeRow(point, position); with a class of
+    // points that keep segment notes, the points are loaded and every point with segment notes
+    // adds its NoteRow(db, module, object, point).
+    template <class SegmentPoint = void, class NoteRow = FSegmentNoteRowOf<SegmentPoint>,
+              class MakeRow>
+    void AddPointRows(PtObjectId id, FPolylineObject& object, MakeRow makeRow) {
         PtBase* db = GetDatabase();
         const char* module = GetModuleName();
         const std::vector<PtObjectId> points = PointIds(object);
         const long n = static_cast<long>(points.size());
         for (long i = 0; i < n; ++i) {
             const PtObjectId pointId = points[size_t(i)];
-            InsertData(std::make_unique<Row>(db, module, id, pointId, PositionOfPoint(i, n)));
+            InsertData(makeRow(pointId, PositionOfPoint(i, n)));
             if constexpr (!std::is_void_v<SegmentPoint>) {
                 PtHolder<PtObject> held;
                 bool failed = false;
@@ -219,18 +234,29 @@ private:
     const PtClassInfo& objects_;
 };
 
-// An input table of the objects' note rows and one Row per point of every object; with a
-// SegmentPoint class, the segments' note rows follow.
-template <class Row, class SegmentPoint = void>
+// An input table of the objects of class O: each object's note row and one row of that kind
+// per point; with SegmentNotes, the segments' note rows of the points that have notes follow.
+template <class O, class P = FPoint, bool SegmentNotes = false>
 class FPointInputTable : public FInputTable {
 public:
-    using FInputTable::FInputTable;
+    FPointInputTable(FRun& run, const FTableNames& names, const FPointRowKind<O, P>& rows)
+        : FInputTable(run, O::StaticClassInfo(), names), rows_(rows) {}
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override {
         AddNoteRow(id, object);
-        AddPointRows<Row, SegmentPoint>(id, object);
+        auto row = [&](PtObjectId point, int16 position) {
+            return std::make_unique<FPointRowOf<O, P>>(GetDatabase(), GetModuleName(), id, point,
+                                                       position, rows_);
+        };
+        if constexpr (SegmentNotes)
+            AddPointRows<P>(id, object, row);
+        else
+            AddPointRows(id, object, row);
     }
+
+private:
+    FPointRowKind<O, P> rows_;
 };
 
 }  // namespace vek

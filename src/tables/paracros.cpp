@@ -5,8 +5,11 @@
 
 namespace vek {
 
-void FParallelCrossRow::Write(tablestream& out, const TLSurface* surface,
-                              const TLSurfacePoint& point) {
+namespace {
+// A point of the cross section: the surface's name on its first point, the point's number and
+// position, and the NRC of the segment it begins.
+void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point,
+                   int16 position) {
     const int16 units = out.GetUnits();
     PutObjectName(out, surface);
     out.EndCell();  // the divider column
@@ -16,13 +19,14 @@ void FParallelCrossRow::Write(tablestream& out, const TLSurface* surface,
     out.SetPrecision(2);
     out.Float(point.y_.Get(units)).PadCell().EndCell();
     // The last point begins no segment.
-    if (GetPosition() != kLastPoint) out.Float(point.nrc_);
+    if (position != kLastPoint) out.Float(point.nrc_);
     out.EndRow();
 }
 
-void FParallelCrossRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatCrossRow(FTableGrid& grid, int32 row) {
     for (int32 c = 3; c <= 6; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
 
 void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> surface, point;
@@ -35,8 +39,13 @@ void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
 }
 
 void FParallelCrossInputTable::AddMemberRows(FPolylineObject& member) {
-    AddPointRows<FParallelCrossRow, TLSurfacePoint, FParallelCrossSegmentNoteRow>(member.GetId(),
-                                                                                  member);
+    const PtObjectId id = member.GetId();
+    AddPointRows<TLSurfacePoint, FParallelCrossSegmentNoteRow>(
+        id, member, [&](PtObjectId point, int16 position) {
+            return std::make_unique<FPointRowOf<TLSurface, TLSurfacePoint>>(
+                GetDatabase(), GetModuleName(), id, point, position,
+                FPointRowKind<TLSurface, TLSurfacePoint>{WriteCrossRow, FormatCrossRow});
+        });
 }
 
 }  // namespace vek

@@ -6,17 +6,6 @@
 
 namespace vek {
 
-// A point of the cross section: the surface's name on its first point, the point's number and
-// position, and the NRC of the segment it begins.
-class FParallelCrossRow : public FObjectPointRowOf<TLSurface, TLSurfacePoint> {
-public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point) override;
-};
-
 // "name::number  note" of the segment that begins at the point.
 class FParallelCrossSegmentNoteRow : public FObjectPointRow {
 public:

@@ -3,7 +3,8 @@
 
 namespace vek {
 
-void FReceiverInputRow::Write(tablestream& out, const FReceiver* receiver, const FPoint& point) {
+namespace {
+void WriteReceiverRow(tablestream& out, const FReceiver* receiver, const FPoint& point, int16) {
     const int16 units = out.GetUnits();
     out.PadCell().PutName(receiver->name_.str());
     out.EndCell();
@@ -23,14 +24,18 @@ void FReceiverInputRow::Write(tablestream& out, const FReceiver* receiver, const
     out.EndRow();
 }
 
-void FReceiverInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatReceiverRow(FTableGrid& grid, int32 row) {
     for (int32 c = 2; c <= 11; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
 
+// Every row is a receiver's first: the receiver's cells are on each.
 void FReceiverInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
     AddNoteRow(id, object);
     for (PtObjectId point : PointIds(object))
-        InsertData(std::make_unique<FReceiverInputRow>(GetDatabase(), GetModuleName(), id, point));
+        InsertData(std::make_unique<FPointRowOf<FReceiver>>(
+            GetDatabase(), GetModuleName(), id, point, kFirstPoint,
+            FPointRowKind<FReceiver>{WriteReceiverRow, FormatReceiverRow}));
 }
 
 }  // namespace vek

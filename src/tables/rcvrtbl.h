@@ -5,17 +5,6 @@
 
 namespace vek {
 
-// Every row is a receiver's first: the receiver's cells are on each.
-class FReceiverInputRow : public FObjectPointRowOf<FReceiver> {
-public:
-    FReceiverInputRow(PtBase* db, const char* module, PtObjectId receiver, PtObjectId point)
-        : FObjectPointRowOf(db, module, receiver, point, kFirstPoint) {}
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FReceiver* receiver, const FPoint& point) override;
-};
-
 class FReceiverInputTable : public FInputTable {
 public:
     explicit FReceiverInputTable(FRun& run)

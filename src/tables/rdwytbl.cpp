@@ -3,10 +3,12 @@
 
 namespace vek {
 
-void FRoadInputRow::Write(tablestream& out, const FRoadway* roadway, const FRoadPoint& point) {
+namespace {
+void WriteRoadRow(tablestream& out, const FRoadway* roadway, const FRoadPoint& point,
+                  int16 position) {
     const int16 units = out.GetUnits();
     const bool first = roadway != nullptr;
-    const bool segment = GetPosition() != kLastPoint;
+    const bool segment = position != kLastPoint;
     out.SetPrecision(1);
     PutObjectName(out, roadway);
     if (first) out.Float(roadway->width_.Get(units)).PadCell();
@@ -32,10 +34,15 @@ void FRoadInputRow::Write(tablestream& out, const FRoadway* roadway, const FRoad
     out.EndRow();
 }
 
-void FRoadInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatRoadRow(FTableGrid& grid, int32 row) {
     for (int32 c = 5; c <= 11; ++c) grid.SetCellNumeric(c, row, c != 9);
     grid.SetCellNumeric(2, row, true);
     grid.SetCellCentred(13, row);  // the on-structure mark
 }
+}  // namespace
+
+FRoadwayInputTable::FRoadwayInputTable(FRun& run)
+    : FPointInputTable(run, {"Roadway Input Table", "INPUT:", "ROADWAYS", "RDWYTBL", 1},
+                       {WriteRoadRow, FormatRoadRow}) {}
 
 }  // namespace vek

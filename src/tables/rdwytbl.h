@@ -6,20 +6,9 @@
 
 namespace vek {
 
-class FRoadInputRow : public FObjectPointRowOf<FRoadway, FRoadPoint> {
+class FRoadwayInputTable : public FPointInputTable<FRoadway, FRoadPoint, true> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FRoadway* roadway, const FRoadPoint& point) override;
-};
-
-class FRoadwayInputTable : public FPointInputTable<FRoadInputRow, FRoadPoint> {
-public:
-    explicit FRoadwayInputTable(FRun& run)
-        : FPointInputTable(run, FRoadway::StaticClassInfo(),
-                           {"Roadway Input Table", "INPUT:", "ROADWAYS", "RDWYTBL", 1}) {}
+    explicit FRoadwayInputTable(FRun& run);
 };
 
 }  // namespace vek

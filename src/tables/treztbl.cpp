@@ -3,17 +3,23 @@
 
 namespace vek {
 
-void FTreeZoneInputRow::Write(tablestream& out, const FTreeZone* zone, const FPoint& point) {
+namespace {
+void WriteZoneRow(tablestream& out, const FTreeZone* zone, const FPoint& point, int16) {
     PutObjectName(out, zone);
     out.SetPrecision(2);
     if (zone) out.Float(zone->averageHeight_.Get(out.GetUnits())).PadCell();
     out.EndCell();
     out.EndCell();
-    WritePointCells(out, point, true);
+    FObjectPointRow::WritePointCells(out, point, true);
 }
 
-void FTreeZoneInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
+void FormatZoneRow(FTableGrid& grid, int32 row) {
     for (int32 c = 2; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
 }
+}  // namespace
+
+FTreeZoneInputTable::FTreeZoneInputTable(FRun& run)
+    : FPointInputTable(run, {"Tree Zone Input Table", "INPUT:", "TREE ZONES", "TREZTBL", 6},
+                       {WriteZoneRow, FormatZoneRow}) {}
 
 }  // namespace vek

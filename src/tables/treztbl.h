@@ -5,20 +5,9 @@
 
 namespace vek {
 
-class FTreeZoneInputRow : public FObjectPointRowOf<FTreeZone> {
+class FTreeZoneInputTable : public FPointInputTable<FTreeZone> {
 public:
-    using FObjectPointRowOf::FObjectPointRowOf;
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-
-protected:
-    void Write(tablestream& out, const FTreeZone* zone, const FPoint& point) override;
-};
-
-class FTreeZoneInputTable : public FPointInputTable<FTreeZoneInputRow> {
-public:
-    explicit FTreeZoneInputTable(FRun& run)
-        : FPointInputTable(run, FTreeZone::StaticClassInfo(),
-                           {"Tree Zone Input Table", "INPUT:", "TREE ZONES", "TREZTBL", 6}) {}
+    explicit FTreeZoneInputTable(FRun& run);
 };
 
 }  // namespace vek

@@ -40,11 +40,10 @@ uint32 FTrafficInputTable::DialogOf(int16 trafficType) {
 }
 
 void FTrafficInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
-    const std::vector<PtObjectId> points = PointIds(object);
-    const long n = static_cast<long>(points.size());
-    for (long i = 0; i < n; ++i)
-        InsertData(std::make_unique<FTrafficInputRow>(
-            GetDatabase(), id, points[size_t(i)], PositionOfPoint(i, n), trafficType_, vehicles_));
+    AddPointRows(id, object, [&](PtObjectId point, int16 position) {
+        return std::make_unique<FTrafficInputRow>(GetDatabase(), id, point, position, trafficType_,
+                                                  vehicles_);
+    });
 }
 
 FRunTableCore::FAfter FTrafficInputTable::PreferencesChanged() {
