@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "resources/ids.h"
-#include "resources/resource.h"
+#include "resources/inputdlgs.h"
 
 namespace vek {
 
@@ -29,9 +29,32 @@ DialogResource InputDialogFrame(uint32 id, const char* caption) {
              {138, K::TabCtl, "", 0, 90, 523, 15}}};
 }
 
-namespace {
+DialogResource NamedPage(uint32 id) {
+    DialogResource d{id, "", false, 515, 35, "Arial", 8, {}};
+    d.controls.push_back({-1, K::Static, "&Name:", 5, 6, 24, 10});
+    d.controls.push_back(
+        {200, K::ComboBox, "", 30, 4, 100, 60, 0, TextAlign::Left, kStyleDropDown});
+    return d;
+}
 
-DialogResource Page(uint32 id) { return {id, "", false, 515, 35, "Arial", 8, {}}; }
+DialogResource SequencePage(uint32 id, const char* sequenceLabel) {
+    DialogResource d = NamedPage(id);
+    AddLabelledEdit(d, -1, sequenceLabel, 5, 50, 203, 56, 40, 20);
+    return d;
+}
+
+void AddLabelledEdit(DialogResource& d, int labelId, const char* label, int labelX, int labelCx,
+                     int editId, int editX, int editCx, int y) {
+    d.controls.push_back({labelId, K::Static, label, labelX, y + 2, labelCx, 10});
+    d.controls.push_back({editId, K::Edit, "", editX, y, editCx, 12});
+}
+
+void AddNotesEdit(DialogResource& d, int x, int editId, int editCx) {
+    d.controls.push_back({-1, K::Static, "N&otes:", x, 6, 26, 10});
+    d.controls.push_back({editId, K::Edit, "", x + 28, 3, editCx, 30});
+}
+
+namespace {
 
 DialogResource MakeBarrierDialog() {
     DialogResource d = InputDialogFrame(kBarrierDialog, "Barrier Input");
@@ -60,10 +83,7 @@ DialogResource MakeBarrierDialog() {
 
 // The name combo box and the barrier type as text (the General page covers it with its choice).
 DialogResource BarrierPage(uint32 id) {
-    DialogResource d = Page(id);
-    d.controls.push_back({-1, K::Static, "&Name:", 5, 6, 24, 10});
-    d.controls.push_back(
-        {200, K::ComboBox, "", 30, 4, 100, 60, 0, TextAlign::Left, kStyleDropDown});
+    DialogResource d = NamedPage(id);
     d.controls.push_back({-1, K::Static, "Barrier Type:", 140, 6, 48, 10});
     d.controls.push_back({223, K::Static, "", 190, 6, 50, 10});
     return d;
@@ -72,42 +92,28 @@ DialogResource BarrierPage(uint32 id) {
 DialogResource MakeBarrierGeneralPage() {
     DialogResource d = BarrierPage(kBarrierGeneralDialog);
     d.controls.push_back({222, K::ComboBox, "", 190, 4, 50, 40});
-    d.controls.push_back({228, K::Static, "Height", 250, 6, 60, 10});
-    d.controls.push_back({205, K::Edit, "", 312, 4, 44, 12});
-    d.controls.push_back({230, K::Static, "Pert. Increment", 364, 6, 84, 10});
-    d.controls.push_back({209, K::Edit, "", 450, 4, 44, 12});
-    d.controls.push_back({231, K::Static, "Min. Height", 5, 22, 64, 10});
-    d.controls.push_back({211, K::Edit, "", 70, 20, 44, 12});
-    d.controls.push_back({229, K::Static, "Max. Height", 124, 22, 64, 10});
-    d.controls.push_back({206, K::Edit, "", 190, 20, 44, 12});
-    d.controls.push_back({-1, K::Static, "# Pert. Up:", 250, 22, 44, 10});
-    d.controls.push_back({207, K::Edit, "", 296, 20, 30, 12});
-    d.controls.push_back({-1, K::Static, "# Pert Dn:", 340, 22, 40, 10});
-    d.controls.push_back({208, K::Edit, "", 382, 20, 30, 12});
+    AddLabelledEdit(d, 228, "Height", 250, 60, 205, 312, 44, 4);
+    AddLabelledEdit(d, 230, "Pert. Increment", 364, 84, 209, 450, 44, 4);
+    AddLabelledEdit(d, 231, "Min. Height", 5, 64, 211, 70, 44, 20);
+    AddLabelledEdit(d, 229, "Max. Height", 124, 64, 206, 190, 44, 20);
+    AddLabelledEdit(d, -1, "# Pert. Up:", 250, 44, 207, 296, 30, 20);
+    AddLabelledEdit(d, -1, "# Pert Dn:", 340, 40, 208, 382, 30, 20);
     return d;
 }
 
-DialogResource MakeBarrierWallMorePage() {
-    DialogResource d = BarrierPage(kBarrierMoreWallDialog);
-    d.controls.push_back({224, K::Static, "Cost", 250, 6, 70, 10});
-    d.controls.push_back({202, K::Edit, "", 322, 4, 50, 12});
-    d.controls.push_back({227, K::Static, "Additional Cost", 250, 22, 70, 10});
-    d.controls.push_back({204, K::Edit, "", 322, 20, 50, 12});
+// The costs of a wall, which a berm's More page begins with too.
+DialogResource MakeBarrierWallMorePage(uint32 id = kBarrierMoreWallDialog) {
+    DialogResource d = BarrierPage(id);
+    AddLabelledEdit(d, 224, "Cost", 250, 70, 202, 322, 50, 4);
+    AddLabelledEdit(d, 227, "Additional Cost", 250, 70, 204, 322, 50, 20);
     return d;
 }
 
 DialogResource MakeBarrierBermMorePage() {
-    DialogResource d = BarrierPage(kBarrierMoreBermDialog);
-    d.controls.push_back({224, K::Static, "Cost", 250, 6, 70, 10});
-    d.controls.push_back({202, K::Edit, "", 322, 4, 50, 12});
-    d.controls.push_back({227, K::Static, "Additional Cost", 250, 22, 70, 10});
-    d.controls.push_back({204, K::Edit, "", 322, 20, 50, 12});
-    d.controls.push_back({221, K::Static, "Top Width", 384, 6, 60, 10});
-    d.controls.push_back({201, K::Edit, "", 446, 4, 44, 12});
-    d.controls.push_back({-1, K::Static, "Run:Rise :", 384, 22, 40, 10});
-    d.controls.push_back({203, K::Edit, "", 426, 20, 30, 12});
-    d.controls.push_back({-1, K::Static, ":", 458, 22, 4, 10});
-    d.controls.push_back({205, K::Edit, "", 464, 20, 30, 12});
+    DialogResource d = MakeBarrierWallMorePage(kBarrierMoreBermDialog);
+    AddLabelledEdit(d, 221, "Top Width", 384, 60, 201, 446, 44, 4);
+    AddLabelledEdit(d, -1, "Run:Rise :", 384, 40, 203, 426, 30, 20);
+    AddLabelledEdit(d, -1, ":", 458, 4, 205, 464, 30, 20);
     return d;
 }
 
@@ -123,10 +129,8 @@ DialogResource MakeBarrierShieldedPage() {
 
 DialogResource MakeBarrierReflectedPage() {
     DialogResource d = BarrierPage(kBarrierReflectedDialog);
-    d.controls.push_back({226, K::Static, "NRC LSide:", 5, 22, 40, 10});
-    d.controls.push_back({215, K::Edit, "", 46, 20, 40, 12});
-    d.controls.push_back({225, K::Static, "NRC RSide:", 96, 22, 40, 10});
-    d.controls.push_back({214, K::Edit, "", 137, 20, 40, 12});
+    AddLabelledEdit(d, 226, "NRC LSide:", 5, 40, 215, 46, 40, 20);
+    AddLabelledEdit(d, 225, "NRC RSide:", 96, 40, 214, 137, 40, 20);
     d.controls.push_back({-1, K::Static,
                           "Press <Show> to graphically display reflected roadway segments.\n"
                           "Press <Select> to reflect roadway segments selected in Plan View.    "
@@ -137,8 +141,7 @@ DialogResource MakeBarrierReflectedPage() {
 
 DialogResource MakeBarrierNotesPage() {
     DialogResource d = BarrierPage(kBarrierNotesDialog);
-    d.controls.push_back({-1, K::Static, "N&otes:", 250, 6, 26, 10});
-    d.controls.push_back({212, K::Edit, "", 278, 3, 232, 30});
+    AddNotesEdit(d, 250, 212, 232);
     return d;
 }
 
@@ -153,49 +156,28 @@ DialogResource MakeReceiverDialog() {
     return d;
 }
 
-// The name and sequence number every receiver page shows.
-DialogResource ReceiverPage(uint32 id, const char* sequenceLabel = "Sequence No.:") {
-    DialogResource d = Page(id);
-    d.controls.push_back({-1, K::Static, "&Name:", 5, 6, 24, 10});
-    d.controls.push_back(
-        {200, K::ComboBox, "", 30, 4, 100, 60, 0, TextAlign::Left, kStyleDropDown});
-    d.controls.push_back({-1, K::Static, sequenceLabel, 5, 22, 50, 10});
-    d.controls.push_back({203, K::Edit, "", 56, 20, 40, 12});
-    return d;
-}
-
 DialogResource MakeReceiverGeneralPage() {
-    DialogResource d = ReceiverPage(kReceiverGeneralDialog);
-    d.controls.push_back({214, K::Static, "X", 140, 6, 40, 10});
-    d.controls.push_back({221, K::Edit, "", 182, 4, 56, 12});
-    d.controls.push_back({213, K::Static, "Y", 246, 6, 40, 10});
-    d.controls.push_back({223, K::Edit, "", 288, 4, 56, 12});
-    d.controls.push_back({211, K::Static, "Z (ground)", 352, 6, 56, 10});
-    d.controls.push_back({222, K::Edit, "", 410, 4, 56, 12});
-    d.controls.push_back({212, K::Static, "Height Above Ground", 140, 22, 100, 10});
-    d.controls.push_back({209, K::Edit, "", 242, 20, 44, 12});
-    d.controls.push_back({-1, K::Static, "Dwelling Units:", 300, 22, 56, 10});
-    d.controls.push_back({230, K::Edit, "", 358, 20, 30, 12});
+    DialogResource d = SequencePage(kReceiverGeneralDialog);
+    AddLabelledEdit(d, 214, "X", 140, 40, 221, 182, 56, 4);
+    AddLabelledEdit(d, 213, "Y", 246, 40, 223, 288, 56, 4);
+    AddLabelledEdit(d, 211, "Z (ground)", 352, 56, 222, 410, 56, 4);
+    AddLabelledEdit(d, 212, "Height Above Ground", 140, 100, 209, 242, 44, 20);
+    AddLabelledEdit(d, -1, "Dwelling Units:", 300, 56, 230, 358, 30, 20);
     return d;
 }
 
 DialogResource MakeReceiverLevelsPage() {
-    DialogResource d = ReceiverPage(kReceiverLevelsDialog);
-    d.controls.push_back({-1, K::Static, "Existing Level (dBA):", 140, 6, 84, 10});
-    d.controls.push_back({210, K::Edit, "", 226, 4, 44, 12});
-    d.controls.push_back({-1, K::Static, "Impact Criteria Level (dBA):", 280, 6, 104, 10});
-    d.controls.push_back({201, K::Edit, "", 386, 4, 40, 12});
-    d.controls.push_back({-1, K::Static, "Noise Reduction Goal (dB):", 140, 22, 84, 10});
-    d.controls.push_back({207, K::Edit, "", 226, 20, 44, 12});
-    d.controls.push_back({-1, K::Static, "Substantial Increase (dB):", 280, 22, 104, 10});
-    d.controls.push_back({206, K::Edit, "", 386, 20, 40, 12});
+    DialogResource d = SequencePage(kReceiverLevelsDialog);
+    AddLabelledEdit(d, -1, "Existing Level (dBA):", 140, 84, 210, 226, 44, 4);
+    AddLabelledEdit(d, -1, "Impact Criteria Level (dBA):", 280, 104, 201, 386, 40, 4);
+    AddLabelledEdit(d, -1, "Noise Reduction Goal (dB):", 140, 84, 207, 226, 44, 20);
+    AddLabelledEdit(d, -1, "Substantial Increase (dB):", 280, 104, 206, 386, 40, 20);
     return d;
 }
 
 DialogResource MakeReceiverFactorsPage() {
-    DialogResource d = ReceiverPage(kReceiverFactorsDialog, "Seq. No.:");
-    d.controls.push_back({-1, K::Static, "Assigned Adj. Factor (dB):", 140, 6, 90, 10});
-    d.controls.push_back({201, K::Edit, "", 232, 4, 40, 12});
+    DialogResource d = SequencePage(kReceiverFactorsDialog, "Seq. No.:");
+    AddLabelledEdit(d, -1, "Assigned Adj. Factor (dB):", 140, 90, 201, 232, 40, 4);
     d.controls.push_back({-1, K::Static,
                           "Press <Show> to graphically display these roadway segments.  Press "
                           "<Select> to assign adjustment factor to selected roadway segments.  "
@@ -208,9 +190,8 @@ DialogResource MakeReceiverFactorsPage() {
 }
 
 DialogResource MakeReceiverNotesPage() {
-    DialogResource d = ReceiverPage(kReceiverNotesDialog);
-    d.controls.push_back({-1, K::Static, "N&otes:", 140, 6, 26, 10});
-    d.controls.push_back({220, K::Edit, "", 168, 3, 342, 30});
+    DialogResource d = SequencePage(kReceiverNotesDialog);
+    AddNotesEdit(d, 140, 220, 342);
     return d;
 }
 

@@ -10,6 +10,17 @@ namespace vek {
 
 // The frame alone (barrdlgs.cpp).
 DialogResource InputDialogFrame(uint32 id, const char* caption);
+// A page of the barrier, receiver and parallel-barrier dialogs (515 x 35) headed by "Name:" and
+// the name combo box (barrdlgs.cpp).
+DialogResource NamedPage(uint32 id);
+// A named page with the sequence number (edit 203) under the name.
+DialogResource SequencePage(uint32 id, const char* sequenceLabel = "Sequence No.:");
+// An edit and the label before it on its line: the label's text stands two units lower than
+// the edit's top (y), 10 units high; the edit is 12 high.
+void AddLabelledEdit(DialogResource& d, int labelId, const char* label, int labelX, int labelCx,
+                     int editId, int editX, int editCx, int y);
+// "Notes:" at x and the notes' multi-line edit after it, the page's height.
+void AddNotesEdit(DialogResource& d, int x, int editId, int editCx);
 // The frame with the sheet's columns and the tabs "General" and "Notes".
 DialogResource MakeInputDialogFrame(uint32 id, const char* caption,
                                     std::vector<SpreadColumnResource> columns);

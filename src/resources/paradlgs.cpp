@@ -1,56 +1,25 @@
 // paradlgs.cpp — the templates of the parallel-barrier tables: the analysis locations, the
 // cross section and the roadways, each a grid whose first rows are the report header, the
 // column titles and the units; and of the input dialogs of a design's members.
-#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "resources/ids.h"
 #include "resources/inputdlgs.h"
-#include "resources/resource.h"
+#include "resources/tabletpl.h"
 
 namespace vek {
 
 namespace {
 using K = ControlKind;
 
-struct Cell {
-    int32 row, column;
-    const char* text;
-};
-
-// A table's template: the grid over the whole dialog, its column widths and the cells of
-// its header rows; the title rows get a border on the right (the first also on top), the
-// units row on the right.
-DialogResource MakeTableTemplate(uint32 id, const char* caption, int cx,
-                                 std::initializer_list<float> widths, int32 headerRows,
-                                 int32 firstTitleRow, std::initializer_list<Cell> cells) {
-    DialogResource d{id,  caption, true, cx,
-                     200, "Arial", 8,    {{kIdTableGrid, K::SpreadSheet, "", 0, 0, cx, 200}}};
-    SpreadSheetResource sheet{kIdTableGrid};
-    for (float w : widths) sheet.columns.push_back({"", w, kCellText});
-    sheet.rows = headerRows;
-    sheet.frozenRows = headerRows;
-    const auto columns = static_cast<int32>(widths.size());
-    for (int32 r = firstTitleRow; r < headerRows; ++r)
-        for (int32 c = 1; c <= columns; ++c) {
-            const char* text = "";
-            for (const Cell& cell : cells)
-                if (cell.row == r && cell.column == c) text = cell.text;
-            sheet.cells.push_back({r, c, text, int16(r == firstTitleRow ? 6 : 2)});
-        }
-    for (const Cell& cell : cells)
-        if (cell.row < firstTitleRow) sheet.cells.push_back({cell.row, cell.column, cell.text, 0});
-    d.spreadSheets.push_back(sheet);
-    return d;
-}
-// A page of the analysis-location dialog: its name and its sequence number (shown only).
-DialogResource LocationPage(uint32 id) {
-    DialogResource d{id, "", false, 515, 35, "Arial", 8, {}};
-    d.controls.push_back({-1, K::Static, "&Name:", 5, 6, 24, 10});
-    d.controls.push_back(
-        {200, K::ComboBox, "", 30, 4, 100, 60, 0, TextAlign::Left, kStyleDropDown});
-    d.controls.push_back({-1, K::Static, "Sequence No.:", 5, 22, 50, 10});
-    d.controls.push_back({203, K::Edit, "", 56, 20, 40, 12});
-    return d;
+// A table's template: the grid over the whole dialog (200 units high), its title rows from
+// firstTitleRow to the last of the header rows, which is the units row.
+DialogResource MakeParallelTable(uint32 id, const char* caption, int cx, std::vector<float> widths,
+                                 int32 headerRows, int32 firstTitleRow,
+                                 std::vector<SpreadCellResource> cells) {
+    return MakeTableTemplate({id, caption, cx, 200, cx, 200, std::move(widths), headerRows,
+                              firstTitleRow, headerRows - 1, std::move(cells)});
 }
 
 // The roadway dialog: the traffic sheet lies over the points sheet while the Traffic tab is
@@ -63,13 +32,10 @@ void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
     sources.spreadSheets.push_back(FlowSheet(144));
     sources.tabCtls.push_back({138, {"General", "Traffic", "Notes"}});
     dialogs.push_back(sources);
-    DialogResource general = LocationPage(kParallelSourceGeneralDialog);
-    general.controls.push_back({-1, K::Static, "Pavement Type:", 140, 6, 54, 10});
-    general.controls.push_back({201, K::Edit, "", 196, 4, 44, 12});
-    general.controls.push_back({207, K::Static, "Horiz", 140, 22, 46, 10});
-    general.controls.push_back({206, K::Edit, "", 188, 20, 52, 12});
-    general.controls.push_back({205, K::Static, "Z", 248, 22, 40, 10});
-    general.controls.push_back({204, K::Edit, "", 290, 20, 52, 12});
+    DialogResource general = SequencePage(kParallelSourceGeneralDialog);
+    AddLabelledEdit(general, -1, "Pavement Type:", 140, 54, 201, 196, 44, 4);
+    AddLabelledEdit(general, 207, "Horiz", 140, 46, 206, 188, 52, 20);
+    AddLabelledEdit(general, 205, "Z", 248, 40, 204, 290, 52, 20);
     general.controls.push_back({-1, K::Static,
                                 "Average pavement type shall be used unless a State highway "
                                 "agency substantiates the use of a different type with the "
@@ -80,13 +46,12 @@ void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
                               kParallelSourceLdnDialog, kParallelSourceLdenDialog};
     const int totals[] = {0, 209, 211, 210};
     for (int type = 0; type < 4; ++type) {
-        DialogResource page = LocationPage(traffic[type]);
+        DialogResource page = SequencePage(traffic[type]);
         if (type > 0) AddTotalControls(page, type, totals[type]);
         dialogs.push_back(page);
     }
-    DialogResource notes = LocationPage(kParallelSourceNotesDialog);
-    notes.controls.push_back({-1, K::Static, "N&otes:", 140, 6, 26, 10});
-    notes.controls.push_back({202, K::Edit, "", 168, 3, 342, 30});
+    DialogResource notes = SequencePage(kParallelSourceNotesDialog);
+    AddNotesEdit(notes, 140, 202, 342);
     dialogs.push_back(notes);
 }
 
@@ -116,101 +81,99 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     locations.spreadSheets.push_back({141, {{"Pnt. No.", 8, kCellInteger, 0, 0, 32767, true}}});
     locations.tabCtls.push_back({138, {"General", "Notes"}});
     dialogs.push_back(locations);
-    DialogResource general = LocationPage(kParallelReceiverGeneralDialog);
-    general.controls.push_back({214, K::Static, "Horiz", 140, 6, 46, 10});
-    general.controls.push_back({221, K::Edit, "", 188, 4, 56, 12});
-    general.controls.push_back({213, K::Static, "Z", 252, 6, 40, 10});
-    general.controls.push_back({223, K::Edit, "", 294, 4, 56, 12});
+    DialogResource general = SequencePage(kParallelReceiverGeneralDialog);
+    AddLabelledEdit(general, 214, "Horiz", 140, 46, 221, 188, 56, 4);
+    AddLabelledEdit(general, 213, "Z", 252, 40, 223, 294, 56, 4);
     dialogs.push_back(general);
-    DialogResource notes = LocationPage(kParallelReceiverNotesDialog);
-    notes.controls.push_back({-1, K::Static, "N&otes:", 140, 6, 26, 10});
-    notes.controls.push_back({220, K::Edit, "", 168, 3, 342, 30});
+    DialogResource notes = SequencePage(kParallelReceiverNotesDialog);
+    AddNotesEdit(notes, 140, 220, 342);
     dialogs.push_back(notes);
     AddParallelSourceDialogs(dialogs);
 
-    dialogs.push_back(MakeTableTemplate(kParallelLocationTableDialog,
-                                        "Parallel barrier analysis locations", 420,
-                                        {34, 12, 10, 20}, 13, 9,
-                                        {{1, 1, " %O"},
-                                         {1, 4, " %D"},
-                                         {2, 1, " %A"},
-                                         {2, 4, " %V"},
-                                         {4, 1, " %T"},
-                                         {4, 3, "%x"},
-                                         {5, 1, " %P"},
-                                         {5, 2, " %p"},
-                                         {6, 1, " %R"},
-                                         {6, 2, " %r"},
-                                         {7, 1, " %L"},
-                                         {7, 2, " %l"},
-                                         {9, 1, " Parallel-Barrier Analysis Location      "},
-                                         {10, 1, " Name"},
-                                         {10, 2, " Coordinates (ear)    "},
-                                         {10, 4, " Computed Increase"},
-                                         {11, 2, " Horiz"},
-                                         {11, 3, " Z"},
-                                         {11, 4, " in %c"},
-                                         {12, 2, " %uL"},
-                                         {12, 3, " %uL"},
-                                         {12, 4, " dB"}}));
-    dialogs.push_back(MakeTableTemplate(kParallelCrossTableDialog, "Parallel barrier cross section",
-                                        460, {30, 2, 8, 12, 10, 9}, 13, 9,
-                                        {{1, 1, " %O"},
-                                         {1, 5, " %D"},
-                                         {2, 1, " %A"},
-                                         {2, 5, " %V"},
-                                         {4, 1, " %T"},
-                                         {4, 4, "%x"},
-                                         {5, 1, " %P"},
-                                         {5, 3, " %p"},
-                                         {6, 1, " %R"},
-                                         {6, 3, " %r"},
-                                         {7, 1, " %L"},
-                                         {7, 3, " %l"},
-                                         {9, 1, " Parallel-Barrier Cross Section"},
-                                         {9, 3, " Points         "},
-                                         {10, 1, " Name"},
-                                         {10, 3, " No."},
-                                         {10, 4, " Coordinates"},
-                                         {10, 6, " Segment"},
-                                         {11, 3, " "},
-                                         {11, 4, " Horiz"},
-                                         {11, 5, " Z"},
-                                         {11, 6, " NRC"},
-                                         {12, 3, " "},
-                                         {12, 4, " %uL"},
-                                         {12, 5, " %uL"}}));
+    dialogs.push_back(MakeParallelTable(
+        kParallelLocationTableDialog, "Parallel barrier analysis locations", 420, {34, 12, 10, 20},
+        13, 9,
+        With(ReportRows(1, 4, 2), {{4, 3, "%x"},
+                                   {7, 1, " %L"},
+                                   {7, 2, " %l"},
+                                   {9, 1, " Parallel-Barrier Analysis Location      "},
+                                   {10, 1, " Name"},
+                                   {10, 2, " Coordinates (ear)    "},
+                                   {10, 4, " Computed Increase"},
+                                   {11, 2, " Horiz"},
+                                   {11, 3, " Z"},
+                                   {11, 4, " in %c"},
+                                   {12, 2, " %uL"},
+                                   {12, 3, " %uL"},
+                                   {12, 4, " dB"}})));
     dialogs.push_back(
-        MakeTableTemplate(kParallelRoadwayTableDialog, "Parallel barrier roadways", 600,
+        MakeParallelTable(kParallelCrossTableDialog, "Parallel barrier cross section", 460,
+                          {30, 2, 8, 12, 10, 9}, 13, 9,
+                          With(ReportRows(1, 5, 3), {{4, 4, "%x"},
+                                                     {7, 1, " %L"},
+                                                     {7, 3, " %l"},
+                                                     {9, 1, " Parallel-Barrier Cross Section"},
+                                                     {9, 3, " Points         "},
+                                                     {10, 1, " Name"},
+                                                     {10, 3, " No."},
+                                                     {10, 4, " Coordinates"},
+                                                     {10, 6, " Segment"},
+                                                     {11, 3, " "},
+                                                     {11, 4, " Horiz"},
+                                                     {11, 5, " Z"},
+                                                     {11, 6, " NRC"},
+                                                     {12, 3, " "},
+                                                     {12, 4, " %uL"},
+                                                     {12, 5, " %uL"}})));
+    dialogs.push_back(
+        MakeParallelTable(kParallelRoadwayTableDialog, "Parallel barrier roadways", 600,
                           {24, 5, 8, 9, 8, 7, 6, 7, 6, 7, 6, 7, 6, 7, 6}, 14, 9,
-                          {{1, 1, " %O"},       {1, 4, "%x"},
-                           {1, 8, " %D"},       {1, 11, "%x"},
-                           {2, 1, " %A"},       {2, 4, "%x"},
-                           {2, 8, " %V"},       {2, 11, "%x"},
-                           {4, 1, " %T"},       {4, 3, "%x"},
-                           {5, 1, " %P"},       {5, 2, " %p"},
-                           {5, 11, "%x"},       {6, 1, " %R"},
-                           {6, 2, " %r"},       {6, 11, "%x"},
-                           {7, 1, " %L"},       {7, 2, " %l"},
-                           {7, 6, "%x"},        {9, 1, " Parallel-Barrier Roadway          "},
-                           {10, 1, " Name"},    {10, 2, " No."},
-                           {10, 3, " Pvmt"},    {10, 4, " Coords (pvmt)     "},
-                           {10, 6, " Traffic"}, {11, 3, " Type"},
-                           {11, 4, " Horiz"},   {11, 5, " Z"},
-                           {11, 6, " %v1"},     {11, 8, " %v2"},
-                           {11, 10, " %v3"},    {11, 12, " %v4"},
-                           {11, 14, " %v5"},    {12, 6, " V"},
-                           {12, 7, " S"},       {12, 8, " V"},
-                           {12, 9, " S"},       {12, 10, " V"},
-                           {12, 11, " S"},      {12, 12, " V"},
-                           {12, 13, " S"},      {12, 14, " V"},
-                           {12, 15, " S"},      {13, 4, " %uL"},
-                           {13, 5, " %uL"},     {13, 6, " veh/hr"},
-                           {13, 7, " %uS"},     {13, 8, " veh/hr"},
-                           {13, 9, " %uS"},     {13, 10, " veh/hr"},
-                           {13, 11, " %uS"},    {13, 12, " veh/hr"},
-                           {13, 13, " %uS"},    {13, 14, " veh/hr"},
-                           {13, 15, " %uS"}}));
+                          With(ReportRows(1, 8, 2), {{1, 4, "%x"},
+                                                     {1, 11, "%x"},
+                                                     {2, 4, "%x"},
+                                                     {2, 11, "%x"},
+                                                     {4, 3, "%x"},
+                                                     {5, 11, "%x"},
+                                                     {6, 11, "%x"},
+                                                     {7, 1, " %L"},
+                                                     {7, 2, " %l"},
+                                                     {7, 6, "%x"},
+                                                     {9, 1, " Parallel-Barrier Roadway          "},
+                                                     {10, 1, " Name"},
+                                                     {10, 2, " No."},
+                                                     {10, 3, " Pvmt"},
+                                                     {10, 4, " Coords (pvmt)     "},
+                                                     {10, 6, " Traffic"},
+                                                     {11, 3, " Type"},
+                                                     {11, 4, " Horiz"},
+                                                     {11, 5, " Z"},
+                                                     {11, 6, " %v1"},
+                                                     {11, 8, " %v2"},
+                                                     {11, 10, " %v3"},
+                                                     {11, 12, " %v4"},
+                                                     {11, 14, " %v5"},
+                                                     {12, 6, " V"},
+                                                     {12, 7, " S"},
+                                                     {12, 8, " V"},
+                                                     {12, 9, " S"},
+                                                     {12, 10, " V"},
+                                                     {12, 11, " S"},
+                                                     {12, 12, " V"},
+                                                     {12, 13, " S"},
+                                                     {12, 14, " V"},
+                                                     {12, 15, " S"},
+                                                     {13, 4, " %uL"},
+                                                     {13, 5, " %uL"},
+                                                     {13, 6, " veh/hr"},
+                                                     {13, 7, " %uS"},
+                                                     {13, 8, " veh/hr"},
+                                                     {13, 9, " %uS"},
+                                                     {13, 10, " veh/hr"},
+                                                     {13, 11, " %uS"},
+                                                     {13, 12, " veh/hr"},
+                                                     {13, 13, " %uS"},
+                                                     {13, 14, " veh/hr"},
+                                                     {13, 15, " %uS"}})));
 }
 
 }  // namespace vek

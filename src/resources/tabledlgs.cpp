@@ -1,18 +1,15 @@
 // tabledlgs.cpp — the templates of the input and traffic tables: a dialog holding only the grid,
 // whose first rows are the table's report header (rows 1 to 6), a separator (row 7), the column
 // titles, the units row and a separator, cell by cell. The table turns them into its header rows.
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "resources/ids.h"
-#include "resources/resource.h"
+#include "resources/tabletpl.h"
 
 namespace vek {
 
 namespace {
-
-using K = ControlKind;
 
 struct TableLayout {
     uint32 id;
@@ -25,45 +22,18 @@ struct TableLayout {
     std::vector<SpreadCellResource> texts;
 };
 
+// The column titles run from row 8 to the units row, the last but one.
 DialogResource MakeTableDialog(const TableLayout& t) {
-    DialogResource d{
-        t.id, t.caption, true, t.cx,
-        t.cy, "Arial",   8,    {{kIdTableGrid, K::SpreadSheet, "", 0, 0, t.sheetCx, t.sheetCy}}};
-    SpreadSheetResource sheet{kIdTableGrid};
-    for (float w : t.widths) sheet.columns.push_back({"", w, kCellText});
-    sheet.rows = t.headerRows;
-    sheet.frozenRows = t.headerRows;
-    const int32 columns = static_cast<int32>(t.widths.size());
-    std::map<std::pair<int32, int32>, SpreadCellResource> cells;
-    // The title rows (from row 8) and the units row carry the column rules; the first title row
-    // also the line above it.
-    for (int32 r = 8; r <= t.headerRows - 1; ++r)
-        for (int32 c = 1; c <= columns; ++c)
-            cells[{r, c}] = {r, c, "", static_cast<int16>(r == 8 ? 6 : 2)};
-    for (const SpreadCellResource& cell : t.texts) {
-        auto& at = cells[{cell.row, cell.column}];
-        at.row = cell.row;
-        at.column = cell.column;
-        at.text = cell.text;
-    }
-    for (auto& [key, cell] : cells) sheet.cells.push_back(cell);
-    d.spreadSheets.push_back(std::move(sheet));
-    return d;
+    return MakeTableTemplate({t.id, t.caption, t.cx, t.cy, t.sheetCx, t.sheetCy, t.widths,
+                              t.headerRows, 8, t.headerRows - 1, t.texts});
 }
 
-// The report lines of rows 1, 2 and 4 to 6 that most tables share: organisation and date,
-// analysis by and version, section and heading, project and run.
-std::vector<SpreadCellResource> ReportRows(int32 dateColumn, int32 stopColumn, int32 valueColumn,
-                                           const char* project = " %p", const char* run = " %r") {
-    return {{1, 1, " %O"}, {1, dateColumn, " %D"}, {2, 1, " %A"}, {2, dateColumn, " %V"},
-            {4, 1, " %T"}, {4, stopColumn, "%x"},  {5, 1, " %P"}, {5, valueColumn, project},
-            {6, 1, " %R"}, {6, valueColumn, run}};
-}
-
-std::vector<SpreadCellResource> With(std::vector<SpreadCellResource> a,
-                                     const std::vector<SpreadCellResource>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+// The report lines of rows 1, 2 and 4 to 6 that most input tables share, the heading's line
+// ending at stopColumn.
+std::vector<SpreadCellResource> InputReportRows(int32 dateColumn, int32 stopColumn,
+                                                int32 valueColumn, const char* project = " %p",
+                                                const char* run = " %r") {
+    return With(ReportRows(1, dateColumn, valueColumn, project, run), {{4, stopColumn, "%x"}});
 }
 
 TableLayout RoadwayLayout() {
@@ -75,107 +45,74 @@ TableLayout RoadwayLayout() {
             169,
             {22, 7, 2, 10, 5, 9, 9, 8, 9, 11, 10, 10, 9},
             14,
-            {{1, 1, " %O"},
-             {1, 6, "%x"},
-             {1, 7, " %D"},
-             {1, 9, "%x"},
-             {2, 1, " %A"},
-             {2, 6, "%x"},
-             {2, 7, " %V"},
-             {2, 9, "%x"},
-             {4, 1, " %T"},
-             {4, 2, "%x"},
-             {4, 9, " Average pavement type shall be used unless"},
-             {5, 1, " %P"},
-             {5, 2, " %p"},
-             {5, 8, "%x"},
-             {5, 9, " a State highway agency substantiates the use"},
-             {6, 1, " %R"},
-             {6, 2, " %r"},
-             {6, 8, "%x"},
-             {6, 9, " of a different type with the approval of BREV"},
-             {8, 1, " Roadway"},
-             {8, 4, " Points"},
-             {9, 1, " Name"},
-             {9, 2, " Width"},
-             {9, 4, " Name"},
-             {9, 5, " No."},
-             {9, 6, " Coordinates (pavement)"},
-             {9, 9, " Flow Control"},
-             {9, 12, " Segment"},
-             {10, 6, " X"},
-             {10, 7, " Y"},
-             {10, 8, " Z"},
-             {10, 9, " Control"},
-             {10, 10, " Speed"},
-             {10, 11, " Percent"},
-             {10, 12, " Pvmt"},
-             {10, 13, " On"},
-             {11, 9, " Device"},
-             {11, 10, " Constraint"},
-             {11, 11, " Vehicles"},
-             {11, 12, " Type"},
-             {11, 13, " Struct?"},
-             {12, 11, " Affected"},
-             {13, 2, " %uL"},
-             {13, 6, " %uL"},
-             {13, 7, " %uL"},
-             {13, 8, " %uL"},
-             {13, 10, " %uS"},
-             {13, 11, " %%"}}};
+            With(ReportRows(1, 7, 2), {{1, 6, "%x"},
+                                       {1, 9, "%x"},
+                                       {2, 6, "%x"},
+                                       {2, 9, "%x"},
+                                       {4, 2, "%x"},
+                                       {4, 9, " Average pavement type shall be used unless"},
+                                       {5, 8, "%x"},
+                                       {5, 9, " a State highway agency substantiates the use"},
+                                       {6, 8, "%x"},
+                                       {6, 9, " of a different type with the approval of BREV"},
+                                       {8, 1, " Roadway"},
+                                       {8, 4, " Points"},
+                                       {9, 1, " Name"},
+                                       {9, 2, " Width"},
+                                       {9, 4, " Name"},
+                                       {9, 5, " No."},
+                                       {9, 6, " Coordinates (pavement)"},
+                                       {9, 9, " Flow Control"},
+                                       {9, 12, " Segment"},
+                                       {10, 6, " X"},
+                                       {10, 7, " Y"},
+                                       {10, 8, " Z"},
+                                       {10, 9, " Control"},
+                                       {10, 10, " Speed"},
+                                       {10, 11, " Percent"},
+                                       {10, 12, " Pvmt"},
+                                       {10, 13, " On"},
+                                       {11, 9, " Device"},
+                                       {11, 10, " Constraint"},
+                                       {11, 11, " Vehicles"},
+                                       {11, 12, " Type"},
+                                       {11, 13, " Struct?"},
+                                       {12, 11, " Affected"},
+                                       {13, 2, " %uL"},
+                                       {13, 6, " %uL"},
+                                       {13, 7, " %uL"},
+                                       {13, 8, " %uL"},
+                                       {13, 10, " %uS"},
+                                       {13, 11, " %%"}})};
 }
 
 TableLayout ReceiverLayout() {
-    return {kReceiverTableDialog,
-            "Receiver Input",
-            560,
-            174,
-            526,
-            172,
-            {22, 6, 6, 9, 9, 8, 7, 9, 9, 7, 7},
-            14,
-            {{1, 1, " %O"},
-             {1, 6, " %D"},
-             {1, 8, "%x"},
-             {2, 1, " %A"},
-             {2, 6, " %V"},
-             {2, 8, "%x"},
-             {4, 1, " %T"},
-             {4, 2, " %x"},
-             {5, 1, " %P"},
-             {5, 2, " %p"},
-             {5, 7, "%x"},
-             {6, 1, " %R"},
-             {6, 2, " %r"},
-             {6, 7, "%x"},
-             {8, 1, " Receiver"},
-             {9, 1, " Name"},
-             {9, 2, " No."},
-             {9, 3, " # DUs"},
-             {9, 4, " Coordinates (ground)"},
-             {9, 7, " Height"},
-             {9, 8, " Input Sound Levels and Criteria"},
-             {10, 4, " X"},
-             {10, 5, " Y"},
-             {10, 6, " Z"},
-             {10, 7, " above"},
-             {10, 8, " Existing"},
-             {10, 9, " Impact Criteria"},
-             {10, 11, " NR"},
-             {11, 7, " Ground"},
-             {11, 8, " %c"},
-             {11, 9, " %c"},
-             {11, 10, " Sub'l"},
-             {11, 11, " Goal"},
-             {12, 10, " Inc"},
-             {13, 4, " %uL"},
-             {13, 5, " %uL"},
-             {13, 6, " %uL"},
-             {13, 7, " %uL"},
-             {13, 8, " dBA"},
-             {13, 9, " dBA"},
-             {13, 10, " dB"},
-             {13, 11, " dB"}}};
+    return {
+        kReceiverTableDialog,
+        "Receiver Input",
+        560,
+        174,
+        526,
+        172,
+        {22, 6, 6, 9, 9, 8, 7, 9, 9, 7, 7},
+        14,
+        With(ReportRows(1, 6, 2), {{1, 8, "%x"},         {2, 8, "%x"},
+                                   {4, 2, " %x"},        {5, 7, "%x"},
+                                   {6, 7, "%x"},         {8, 1, " Receiver"},
+                                   {9, 1, " Name"},      {9, 2, " No."},
+                                   {9, 3, " # DUs"},     {9, 4, " Coordinates (ground)"},
+                                   {9, 7, " Height"},    {9, 8, " Input Sound Levels and Criteria"},
+                                   {10, 4, " X"},        {10, 5, " Y"},
+                                   {10, 6, " Z"},        {10, 7, " above"},
+                                   {10, 8, " Existing"}, {10, 9, " Impact Criteria"},
+                                   {10, 11, " NR"},      {11, 7, " Ground"},
+                                   {11, 8, " %c"},       {11, 9, " %c"},
+                                   {11, 10, " Sub'l"},   {11, 11, " Goal"},
+                                   {12, 10, " Inc"},     {13, 4, " %uL"},
+                                   {13, 5, " %uL"},      {13, 6, " %uL"},
+                                   {13, 7, " %uL"},      {13, 8, " dBA"},
+                                   {13, 9, " dBA"},      {13, 10, " dB"},
+                                   {13, 11, " dB"}})};
 }
 
 TableLayout AdjustmentLayout() {
@@ -187,32 +124,23 @@ TableLayout AdjustmentLayout() {
             159,
             {22, 6, 9, 16, 12, 6, 9},
             13,
-            {{1, 1, " %O"},
-             {1, 5, " %D"},
-             {2, 1, " %A"},
-             {2, 5, " %V"},
-             {4, 1, " %T"},
-             {4, 4, "%x"},
-             {5, 1, " %P"},
-             {5, 2, " %p"},
-             {5, 7, "%x"},
-             {6, 1, " %R"},
-             {6, 2, " %r"},
-             {6, 7, "%x"},
-             {8, 1, " Receiver"},
-             {9, 1, " Name"},
-             {9, 2, " No."},
-             {9, 3, " Default"},
-             {9, 4, " Individual Roadway Segment Adjustment Factors"},
-             {10, 3, " Adj Fac"},
-             {10, 4, " Roadway"},
-             {10, 5, " Segment"},
-             {11, 4, " Name"},
-             {11, 5, " Name"},
-             {11, 6, " No."},
-             {11, 7, " Adj Fac"},
-             {12, 3, " dB"},
-             {12, 7, " dB"}}};
+            With(ReportRows(1, 5, 2), {{4, 4, "%x"},
+                                       {5, 7, "%x"},
+                                       {6, 7, "%x"},
+                                       {8, 1, " Receiver"},
+                                       {9, 1, " Name"},
+                                       {9, 2, " No."},
+                                       {9, 3, " Default"},
+                                       {9, 4, " Individual Roadway Segment Adjustment Factors"},
+                                       {10, 3, " Adj Fac"},
+                                       {10, 4, " Roadway"},
+                                       {10, 5, " Segment"},
+                                       {11, 4, " Name"},
+                                       {11, 5, " Name"},
+                                       {11, 6, " No."},
+                                       {11, 7, " Adj Fac"},
+                                       {12, 3, " dB"},
+                                       {12, 7, " dB"}})};
 }
 
 TableLayout GroundZoneLayout() {
@@ -224,19 +152,19 @@ TableLayout GroundZoneLayout() {
             147,
             {22, 11, 11, 2, 6, 10, 10},
             12,
-            With(ReportRows(6, 3, 2, "%p", "%r"), {{8, 1, " Ground Zone"},
-                                                   {8, 5, " Points"},
-                                                   {9, 1, " Name"},
-                                                   {9, 2, " Type"},
-                                                   {9, 3, " Flow"},
-                                                   {9, 5, " No."},
-                                                   {9, 6, " Coordinates"},
-                                                   {10, 3, " Resistivity"},
-                                                   {10, 6, " X"},
-                                                   {10, 7, " Y"},
-                                                   {11, 3, " cgs rayls"},
-                                                   {11, 6, " %uL"},
-                                                   {11, 7, " %uL"}})};
+            With(InputReportRows(6, 3, 2, "%p", "%r"), {{8, 1, " Ground Zone"},
+                                                        {8, 5, " Points"},
+                                                        {9, 1, " Name"},
+                                                        {9, 2, " Type"},
+                                                        {9, 3, " Flow"},
+                                                        {9, 5, " No."},
+                                                        {9, 6, " Coordinates"},
+                                                        {10, 3, " Resistivity"},
+                                                        {10, 6, " X"},
+                                                        {10, 7, " Y"},
+                                                        {11, 3, " cgs rayls"},
+                                                        {11, 6, " %uL"},
+                                                        {11, 7, " %uL"}})};
 }
 
 TableLayout TreeZoneLayout() {
@@ -248,20 +176,20 @@ TableLayout TreeZoneLayout() {
             148,
             {22, 9, 2, 6, 10, 10, 9},
             12,
-            With(ReportRows(6, 4, 2), {{8, 1, " Tree Zone"},
-                                       {8, 4, " Points"},
-                                       {9, 1, " Name"},
-                                       {9, 2, " Average"},
-                                       {9, 4, " No."},
-                                       {9, 5, " Coordinates (ground)"},
-                                       {10, 2, " Height"},
-                                       {10, 5, " X"},
-                                       {10, 6, " Y"},
-                                       {10, 7, " Z"},
-                                       {11, 2, " %uL"},
-                                       {11, 5, " %uL"},
-                                       {11, 6, " %uL"},
-                                       {11, 7, " %uL"}})};
+            With(InputReportRows(6, 4, 2), {{8, 1, " Tree Zone"},
+                                            {8, 4, " Points"},
+                                            {9, 1, " Name"},
+                                            {9, 2, " Average"},
+                                            {9, 4, " No."},
+                                            {9, 5, " Coordinates (ground)"},
+                                            {10, 2, " Height"},
+                                            {10, 5, " X"},
+                                            {10, 6, " Y"},
+                                            {10, 7, " Z"},
+                                            {11, 2, " %uL"},
+                                            {11, 5, " %uL"},
+                                            {11, 6, " %uL"},
+                                            {11, 7, " %uL"}})};
 }
 
 TableLayout BuildingLayout() {
@@ -273,23 +201,23 @@ TableLayout BuildingLayout() {
             150,
             {22, 9, 9, 2, 6, 10, 10, 9},
             12,
-            With(ReportRows(6, 4, 2), {{8, 1, " Building Row"},
-                                       {8, 2, " Average"},
-                                       {8, 3, " Building"},
-                                       {8, 5, " Points"},
-                                       {9, 1, " Name"},
-                                       {9, 2, " Height"},
-                                       {9, 3, " Percent"},
-                                       {9, 5, " No."},
-                                       {9, 6, " Coordinates (ground)"},
-                                       {10, 6, " X"},
-                                       {10, 7, " Y"},
-                                       {10, 8, " Z"},
-                                       {11, 2, " %uL"},
-                                       {11, 3, " %%"},
-                                       {11, 6, " %uL"},
-                                       {11, 7, " %uL"},
-                                       {11, 8, " %uL"}})};
+            With(InputReportRows(6, 4, 2), {{8, 1, " Building Row"},
+                                            {8, 2, " Average"},
+                                            {8, 3, " Building"},
+                                            {8, 5, " Points"},
+                                            {9, 1, " Name"},
+                                            {9, 2, " Height"},
+                                            {9, 3, " Percent"},
+                                            {9, 5, " No."},
+                                            {9, 6, " Coordinates (ground)"},
+                                            {10, 6, " X"},
+                                            {10, 7, " Y"},
+                                            {10, 8, " Z"},
+                                            {11, 2, " %uL"},
+                                            {11, 3, " %%"},
+                                            {11, 6, " %uL"},
+                                            {11, 7, " %uL"},
+                                            {11, 8, " %uL"}})};
 }
 
 TableLayout BarrierLayout() {
@@ -301,7 +229,7 @@ TableLayout BarrierLayout() {
                   170,
                   {22, 6, 7, 7, 8, 9, 7, 10, 8, 2, 10, 5, 9, 9, 8, 8, 8, 6, 6, 8, 13},
                   14,
-                  ReportRows(12, 4, 2)};
+                  InputReportRows(12, 4, 2)};
     // Each column's title lines stand at the foot of the five title rows (8 to 12).
     const std::vector<std::vector<const char*>> titles = {
         {" Barrier", " Name"},
@@ -347,25 +275,25 @@ TableLayout ContourZoneLayout() {
             150,
             {22, 9, 9, 10, 2, 6, 10, 10},
             12,
-            With(ReportRows(6, 4, 2), {{8, 1, " Contour Zone"},
-                                       {8, 3, " Minimum"},
-                                       {8, 6, " Points         "},
-                                       {9, 2, " Grid"},
-                                       {9, 3, " Grid"},
-                                       {9, 4, " Contour"},
-                                       {9, 7, " Coordinates       "},
-                                       {10, 1, " Name"},
-                                       {10, 2, " Height"},
-                                       {10, 3, " Spacing"},
-                                       {10, 4, " Tolerance"},
-                                       {10, 6, " No."},
-                                       {10, 7, " X"},
-                                       {10, 8, " Y"},
-                                       {11, 2, " %uL"},
-                                       {11, 3, " %uL"},
-                                       {11, 4, " dB"},
-                                       {11, 7, " %uL"},
-                                       {11, 8, " %uL"}})};
+            With(InputReportRows(6, 4, 2), {{8, 1, " Contour Zone"},
+                                            {8, 3, " Minimum"},
+                                            {8, 6, " Points         "},
+                                            {9, 2, " Grid"},
+                                            {9, 3, " Grid"},
+                                            {9, 4, " Contour"},
+                                            {9, 7, " Coordinates       "},
+                                            {10, 1, " Name"},
+                                            {10, 2, " Height"},
+                                            {10, 3, " Spacing"},
+                                            {10, 4, " Tolerance"},
+                                            {10, 6, " No."},
+                                            {10, 7, " X"},
+                                            {10, 8, " Y"},
+                                            {11, 2, " %uL"},
+                                            {11, 3, " %uL"},
+                                            {11, 4, " dB"},
+                                            {11, 7, " %uL"},
+                                            {11, 8, " %uL"}})};
 }
 
 TableLayout TerrainLineLayout() {
@@ -377,17 +305,17 @@ TableLayout TerrainLineLayout() {
             150,
             {22, 2, 6, 10, 10, 9},
             12,
-            With(ReportRows(5, 3, 2), {{8, 1, " Terrain Line"},
-                                       {8, 3, " Points          "},
-                                       {9, 4, " Coordinates (ground)"},
-                                       {10, 1, " Name"},
-                                       {10, 3, " No."},
-                                       {10, 4, " X"},
-                                       {10, 5, " Y"},
-                                       {10, 6, " Z"},
-                                       {11, 4, " %uL"},
-                                       {11, 5, " %uL"},
-                                       {11, 6, " %uL"}})};
+            With(InputReportRows(5, 3, 2), {{8, 1, " Terrain Line"},
+                                            {8, 3, " Points          "},
+                                            {9, 4, " Coordinates (ground)"},
+                                            {10, 1, " Name"},
+                                            {10, 3, " No."},
+                                            {10, 4, " X"},
+                                            {10, 5, " Y"},
+                                            {10, 6, " Z"},
+                                            {11, 4, " %uL"},
+                                            {11, 5, " %uL"},
+                                            {11, 6, " %uL"}})};
 }
 
 // The traffic tables: roadway name, an empty column, point name and number, then the total

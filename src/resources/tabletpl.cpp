@@ -1,0 +1,55 @@
+#include "resources/tabletpl.h"
+
+#include <map>
+#include <utility>
+
+#include "resources/ids.h"
+
+namespace vek {
+
+DialogResource MakeTableTemplate(const TableTemplate& t) {
+    DialogResource d{
+        t.id, t.caption,
+        true, t.cx,
+        t.cy, "Arial",
+        8,    {{kIdTableGrid, ControlKind::SpreadSheet, "", 0, 0, t.sheetCx, t.sheetCy}}};
+    SpreadSheetResource sheet{kIdTableGrid};
+    for (float w : t.widths) sheet.columns.push_back({"", w, kCellText});
+    sheet.rows = t.headerRows;
+    sheet.frozenRows = t.headerRows;
+    const auto columns = static_cast<int32>(t.widths.size());
+    std::map<std::pair<int32, int32>, SpreadCellResource> cells;
+    for (int32 r = t.firstTitleRow; r <= t.unitsRow; ++r)
+        for (int32 c = 1; c <= columns; ++c)
+            cells[{r, c}] = {r, c, "", static_cast<int16>(r == t.firstTitleRow ? 6 : 2)};
+    for (const SpreadCellResource& cell : t.texts) {
+        auto& at = cells[{cell.row, cell.column}];
+        at.row = cell.row;
+        at.column = cell.column;
+        at.text = cell.text;
+    }
+    for (auto& [key, cell] : cells) sheet.cells.push_back(cell);
+    d.spreadSheets.push_back(std::move(sheet));
+    return d;
+}
+
+std::vector<SpreadCellResource> ReportRows(int32 firstRow, int32 dateColumn, int32 valueColumn,
+                                           const char* project, const char* run) {
+    return {{firstRow, 1, " %O"},
+            {firstRow, dateColumn, " %D"},
+            {firstRow + 1, 1, " %A"},
+            {firstRow + 1, dateColumn, " %V"},
+            {4, 1, " %T"},
+            {5, 1, " %P"},
+            {5, valueColumn, project},
+            {6, 1, " %R"},
+            {6, valueColumn, run}};
+}
+
+std::vector<SpreadCellResource> With(std::vector<SpreadCellResource> a,
+                                     const std::vector<SpreadCellResource>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace vek
