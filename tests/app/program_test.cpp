@@ -316,10 +316,13 @@ TEST_F(Program, WindowsOpenInsideTheFrameAndTheWindowMenuArrangesThem) {
         ASSERT_TRUE(app_->RouteCommand(id)) << id;
         QApplication::processEvents();
     }
+    ASSERT_NE(NewBarrierElevationView(*Doc()), nullptr);
+    ASSERT_NE(NewParallelBarrierView(*Doc()), nullptr);
+    QApplication::processEvents();
     const QRect room(QPoint(0, 0), area->viewport()->size());
     ASSERT_GT(room.width(), 1000);
     auto subs = [&] { return area->subWindowList(QMdiArea::CreationOrder); };
-    ASSERT_EQ(subs().size(), 7);
+    ASSERT_EQ(subs().size(), 9);
     auto allInside = [&](const char* when) {
         for (QMdiSubWindow* sub : subs()) {
             EXPECT_TRUE(room.contains(sub->geometry()))
@@ -373,7 +376,7 @@ TEST_F(Program, WindowsOpenInsideTheFrameAndTheWindowMenuArrangesThem) {
     std::vector<QAction*> listed;
     for (QAction* a : menu->actions())
         if (!a->isSeparator() && a->data().toUInt() == 0) listed.push_back(a);
-    ASSERT_EQ(listed.size(), 7u);
+    ASSERT_EQ(listed.size(), 9u);
     EXPECT_EQ(listed[0]->text().toStdString().rfind("&1 Plan View : ", 0), 0u)
         << listed[0]->text().toStdString();
     EXPECT_EQ(listed[1]->text().toStdString().rfind("&2 Receiver Input", 0), 0u)
@@ -385,7 +388,7 @@ TEST_F(Program, WindowsOpenInsideTheFrameAndTheWindowMenuArrangesThem) {
     Q_EMIT menu->aboutToShow();  // built again, not added to
     int entries = 0;
     for (QAction* a : menu->actions()) entries += !a->isSeparator() && a->data().toUInt() == 0;
-    EXPECT_EQ(entries, 7);
+    EXPECT_EQ(entries, 9);
 
     auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
         QWidget* target = area->activeSubWindow()->widget();
