@@ -68,6 +68,6 @@ void FormatBarrierRow(FTableGrid& grid, int32 row) {
 
 FBarrierInputTable::FBarrierInputTable(FRun& run)
     : FPointInputTable(run, {"Barrier Input Table", "INPUT:", "BARRIERS", "BARRTBL", 2},
-                       {WriteBarrierRow, FormatBarrierRow}) {}
+                       {.write = WriteBarrierRow, .format = FormatBarrierRow}) {}
 
 }  // namespace vek

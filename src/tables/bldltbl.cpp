@@ -14,14 +14,10 @@ void WriteBuildingRow(tablestream& out, const FBuilding* building, const FPoint&
     out.EndCell();
     FObjectPointRow::WritePointCells(out, point, true);
 }
-
-void FormatBuildingRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 8; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 FBuildingLineInputTable::FBuildingLineInputTable(FRun& run)
     : FPointInputTable(run, {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3},
-                       {WriteBuildingRow, FormatBuildingRow}) {}
+                       {.write = WriteBuildingRow, .firstNumeric = 2, .lastNumeric = 8}) {}
 
 }  // namespace vek

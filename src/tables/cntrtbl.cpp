@@ -17,14 +17,10 @@ void WriteZoneRow(tablestream& out, const FContourZone* zone, const FPoint& poin
     out.EndCell();
     FObjectPointRow::WritePointCells(out, point, false);
 }
-
-void FormatZoneRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 8; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 FContourZoneInputTable::FContourZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7},
-                       {WriteZoneRow, FormatZoneRow}) {}
+                       {.write = WriteZoneRow, .firstNumeric = 2, .lastNumeric = 8}) {}
 
 }  // namespace vek

@@ -9,14 +9,10 @@ void WriteLineRow(tablestream& out, const FElevationLine* line, const FPoint& po
     out.EndCell();
     FObjectPointRow::WritePointCells(out, point, true);
 }
-
-void FormatLineRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 6; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 FElevationLineInputTable::FElevationLineInputTable(FRun& run)
     : FPointInputTable(run, {"Terrain Line Input Table", "INPUT:", "TERRAIN LINES", "ELEVLTBL", 4},
-                       {WriteLineRow, FormatLineRow}) {}
+                       {.write = WriteLineRow, .firstNumeric = 3, .lastNumeric = 6}) {}
 
 }  // namespace vek

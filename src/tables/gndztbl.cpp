@@ -44,15 +44,11 @@ void WriteZoneRow(tablestream& out, const FGroundZone* zone, const FPoint& point
     out.EndCell();
     FObjectPointRow::WritePointCells(out, point, false);
 }
-
-void FormatZoneRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 FGroundZoneInputTable::FGroundZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5},
-                       {WriteZoneRow, FormatZoneRow}) {}
+                       {.write = WriteZoneRow, .firstNumeric = 3, .lastNumeric = 7}) {}
 
 void FGroundZoneInputTable::AddLeadingRows() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());

@@ -76,8 +76,11 @@ private:
 template <class O, class P = FPoint>
 struct FPointRowKind {
     void (*write)(tablestream& out, const O* object, const P& point, int16 position);
-    // The cells' alignment.
-    void (*format)(FTableGrid& grid, int32 row);
+    // The columns firstNumeric to lastNumeric hold numbers (right-aligned); format, when given,
+    // aligns the cells after that.
+    int32 firstNumeric = 0;
+    int32 lastNumeric = -1;
+    void (*format)(FTableGrid& grid, int32 row) = nullptr;
 };
 
 // A point row of that kind, loaded whenever it writes.
@@ -95,7 +98,11 @@ public:
             kind_.write(out, GetPosition() == kFirstPoint ? object : nullptr, *point,
                         GetPosition());
     }
-    void FormatSpreadRow(FTableGrid& grid, int32 row) override { kind_.format(grid, row); }
+    void FormatSpreadRow(FTableGrid& grid, int32 row) override {
+        for (int32 c = kind_.firstNumeric; c <= kind_.lastNumeric; ++c)
+            grid.SetCellNumeric(c, row, true);
+        if (kind_.format) kind_.format(grid, row);
+    }
 
 private:
     FPointRowKind<O, P> kind_;

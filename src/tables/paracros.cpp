@@ -22,10 +22,6 @@ void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePo
     if (position != kLastPoint) out.Float(point.nrc_);
     out.EndRow();
 }
-
-void FormatCrossRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 6; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
@@ -44,7 +40,8 @@ void FParallelCrossInputTable::AddMemberRows(FPolylineObject& member) {
         id, member, [&](PtObjectId point, int16 position) {
             return std::make_unique<FPointRowOf<TLSurface, TLSurfacePoint>>(
                 GetDatabase(), GetModuleName(), id, point, position,
-                FPointRowKind<TLSurface, TLSurfacePoint>{WriteCrossRow, FormatCrossRow});
+                FPointRowKind<TLSurface, TLSurfacePoint>{
+                    .write = WriteCrossRow, .firstNumeric = 3, .lastNumeric = 6});
         });
 }
 

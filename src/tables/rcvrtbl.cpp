@@ -23,10 +23,6 @@ void WriteReceiverRow(tablestream& out, const FReceiver* receiver, const FPoint&
     out.Float(receiver->noiseReductionGoal_).PadCell();
     out.EndRow();
 }
-
-void FormatReceiverRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 11; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 // Every row is a receiver's first: the receiver's cells are on each.
@@ -35,7 +31,8 @@ void FReceiverInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
     for (PtObjectId point : PointIds(object))
         InsertData(std::make_unique<FPointRowOf<FReceiver>>(
             GetDatabase(), GetModuleName(), id, point, kFirstPoint,
-            FPointRowKind<FReceiver>{WriteReceiverRow, FormatReceiverRow}));
+            FPointRowKind<FReceiver>{
+                .write = WriteReceiverRow, .firstNumeric = 2, .lastNumeric = 11}));
 }
 
 }  // namespace vek

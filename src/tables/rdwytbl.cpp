@@ -43,6 +43,6 @@ void FormatRoadRow(FTableGrid& grid, int32 row) {
 
 FRoadwayInputTable::FRoadwayInputTable(FRun& run)
     : FPointInputTable(run, {"Roadway Input Table", "INPUT:", "ROADWAYS", "RDWYTBL", 1},
-                       {WriteRoadRow, FormatRoadRow}) {}
+                       {.write = WriteRoadRow, .format = FormatRoadRow}) {}
 
 }  // namespace vek

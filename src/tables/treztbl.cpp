@@ -12,14 +12,10 @@ void WriteZoneRow(tablestream& out, const FTreeZone* zone, const FPoint& point, 
     out.EndCell();
     FObjectPointRow::WritePointCells(out, point, true);
 }
-
-void FormatZoneRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
-}
 }  // namespace
 
 FTreeZoneInputTable::FTreeZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Tree Zone Input Table", "INPUT:", "TREE ZONES", "TREZTBL", 6},
-                       {WriteZoneRow, FormatZoneRow}) {}
+                       {.write = WriteZoneRow, .firstNumeric = 2, .lastNumeric = 7}) {}
 
 }  // namespace vek
