@@ -24,6 +24,15 @@ constexpr int16 kSsSetupProps[][2] = {{153, 1}, {34, 0},  {35, 1}, {191, 0},
                                       {174, 0}, {176, 2}, {98, 0}, {169, 1}};
 }  // namespace
 
+template <int Code>
+void FTableView::AnswerWith(
+    FRunTableCore::FAfter (FRunTableCore::*answer)(const NotifyPayloadOf<Code>&)) {
+    Responses().On<Code>([this, answer](const NotifyPayloadOf<Code>& s) {
+        After((table_.get()->*answer)(s));
+        return true;
+    });
+}
+
 FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
                        std::unique_ptr<FRunTableCore> table, TModule* module)
     : TDialog(parent, resId, module),
@@ -66,14 +75,8 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
         After(table_->DesignStepsChanged());
         return true;
     });
-    r.On<vnBarrierDesignDeleted>([this](const BarrierDesignNotificationStruct& s) {
-        After(table_->DesignDeleted(s));
-        return true;
-    });
-    r.On<vnBarrierDesignReplaced>([this](const BarrierDesignReplacedStruct& s) {
-        After(table_->DesignReplaced(s));
-        return true;
-    });
+    AnswerWith<vnBarrierDesignDeleted>(&FRunTableCore::DesignDeleted);
+    AnswerWith<vnBarrierDesignReplaced>(&FRunTableCore::DesignReplaced);
     r.On<vnTrafficChanged>([this](const TrafficChoiceNotificationStruct& s) {
         if (!s.choice.IsEmpty() && s.roadway && s.point)
             After(table_->TrafficChanged(s.roadway->GetId(), s.point->GetId()));
@@ -83,22 +86,10 @@ FTableView::FTableView(FZORDocument& document, TWindow* parent, uint32 resId,
         After(table_->LevelsCalculated());
         return true;
     });
-    r.On<vnParallelDesignDeleted>([this](const ParallelDesignNotificationStruct& s) {
-        After(table_->ParallelDesignDeleted(s));
-        return true;
-    });
-    r.On<vnParallelDesignCalculated>([this](const ParallelDesignNotificationStruct& s) {
-        After(table_->ParallelDesignCalculated(s));
-        return true;
-    });
-    r.On<vnParallelDesignReplaced>([this](const ParallelDesignReplacedStruct& s) {
-        After(table_->ParallelDesignReplaced(s));
-        return true;
-    });
-    r.On<vnParallelTrafficChanged>([this](const ParallelTrafficChoiceNotificationStruct& s) {
-        After(table_->ParallelTrafficChanged(s));
-        return true;
-    });
+    AnswerWith<vnParallelDesignDeleted>(&FRunTableCore::ParallelDesignDeleted);
+    AnswerWith<vnParallelDesignCalculated>(&FRunTableCore::ParallelDesignCalculated);
+    AnswerWith<vnParallelDesignReplaced>(&FRunTableCore::ParallelDesignReplaced);
+    AnswerWith<vnParallelTrafficChanged>(&FRunTableCore::ParallelTrafficChanged);
 }
 
 FTableView::~FTableView() = default;

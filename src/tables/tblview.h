@@ -75,6 +75,9 @@ private:
     // A click on a row tells the other views about its object.
     void RowClicked(int32 row);
     void After(FRunTableCore::FAfter after);
+    // The run's notification of that code handed to the table's answer, which the window follows.
+    template <int Code>
+    void AnswerWith(FRunTableCore::FAfter (FRunTableCore::*answer)(const NotifyPayloadOf<Code>&));
     // The notified object's id when it is one of the table's and can be loaded (else 0).
     PtObjectId AcceptedObject(const ViewNotificationStruct& s);
 
