@@ -102,6 +102,11 @@ int32 FDesignTableCore::DeleteObjectRows(PtObjectId object) {
     return removed;
 }
 
+void FDiagnosisTable::ObjectDeleted(PtObjectId receiver) {
+    DeleteObjectRows(receiver);
+    energies_.erase(receiver);
+}
+
 bool LoadObjectLabel(PtBase* db, PtObjectId id, const char* module, std::string& name,
                      long& number) {
     name.clear();

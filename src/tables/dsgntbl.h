@@ -67,6 +67,16 @@ protected:
     std::unordered_map<PtObjectId, FReceiverEnergies> energies_;
 };
 
+// A diagnosis table over the receivers with results: a new or changed receiver shows after the
+// next calculation; a deleted one's rows and kept results go at once.
+class FDiagnosisTable : public FDesignTableCore {
+public:
+    using FDesignTableCore::FDesignTableCore;
+    void ObjectCreated(PtObjectId) override {}
+    void ObjectChanged(PtObjectId) override {}
+    void ObjectDeleted(PtObjectId receiver) override;
+};
+
 // The object's name and number as a table row shows them (a barrier: its name; a point: its
 // name and number; a receiver: its name and sequence number). False when it cannot be loaded;
 // the error goes to the box under the module's name.

@@ -1,8 +1,9 @@
 // inputtbl.h — what the input tables share: the rows of an object and one of its points, which
-// keep only database ids and load the objects whenever they write, and the table that keeps its
-// rows in sections (data rows, the objects' note rows, the segments' note rows), each section in
-// the order of the run's set of that kind, with the counters that say where the next row of each
-// section goes; and the table of one row per point of every object.
+// keep only database ids and load the objects whenever they write, described for a table by what
+// they write; the table that keeps its rows in sections (data rows, the objects' note rows, the
+// segments' note rows), each section in the order of the table's objects, with the counters that
+// say where the next row of each section goes (the parallel-barrier design's tables keep theirs
+// so too); the input table over the run's set of one kind, and the one of a row per point.
 #pragma once
 #include <string>
 #include <type_traits>

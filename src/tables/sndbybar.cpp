@@ -204,11 +204,6 @@ void FSoundResultsByBarrierTable::AddObjectRows(PtObjectId id, bool) {
     }
 }
 
-void FSoundResultsByBarrierTable::ObjectDeleted(PtObjectId id) {
-    DeleteObjectRows(id);
-    energies_.erase(id);
-}
-
 FRunTableCore::FAfter FSoundResultsByBarrierTable::PerturbChanged(
     const PerturbNotificationStruct& change) {
     PtObjectId changedPoint = kNoObject;

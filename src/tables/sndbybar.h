@@ -142,19 +142,15 @@ private:
 // The index of a result's energy at the barriers' input heights: step down + 1 of each point.
 long InputHeightIndex(const FPerturbEnergies& r, FPointStepRanges& ranges);
 
-class FSoundResultsByBarrierTable : public FDesignTableCore {
+class FSoundResultsByBarrierTable : public FDiagnosisTable {
 public:
     FSoundResultsByBarrierTable(FRun& run, FBarrierDesign* design)
-        : FDesignTableCore(run, design,
-                           {"Diagnosis by Barrier Segment", "RESULTS:",
-                            "SOUND-LEVEL DIAGNOSIS BY BARRIER SEGMENT", "SNDBYBAR", 0, 3}) {}
+        : FDiagnosisTable(run, design,
+                          {"Diagnosis by Barrier Segment", "RESULTS:",
+                           "SOUND-LEVEL DIAGNOSIS BY BARRIER SEGMENT", "SNDBYBAR", 0, 3}) {}
 
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;
-    // A new or changed receiver shows after the next calculation.
-    void ObjectCreated(PtObjectId) override {}
-    void ObjectChanged(PtObjectId) override {}
-    void ObjectDeleted(PtObjectId receiver) override;
     FAfter PerturbChanged(const PerturbNotificationStruct& change) override;
 };
 

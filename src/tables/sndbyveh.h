@@ -40,21 +40,18 @@ private:
     double partial_, total_;
 };
 
-class FSoundResultsByVehicleTable : public FDesignTableCore {
+class FSoundResultsByVehicleTable : public FDiagnosisTable {
 public:
     FSoundResultsByVehicleTable(FRun& run, FBarrierDesign* design)
-        : FDesignTableCore(run, design,
-                           {"Diagnosis by Vehicle Type", "RESULTS:",
-                            "SOUND-LEVEL DIAGNOSIS BY VEHICLE TYPE", "SNDBYVEH", 0, 3}) {}
+        : FDiagnosisTable(run, design,
+                          {"Diagnosis by Vehicle Type",
+                           "RESULTS:", "SOUND-LEVEL DIAGNOSIS BY VEHICLE TYPE", "SNDBYVEH", 0, 3}) {
+    }
     // The levels are those at input heights, with a design or without.
     bool ShowsPerturbedHeights() const override { return false; }
 
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;
-    // A new or changed receiver shows after the next calculation.
-    void ObjectCreated(PtObjectId) override {}
-    void ObjectChanged(PtObjectId) override {}
-    void ObjectDeleted(PtObjectId receiver) override { DeleteObjectRows(receiver); }
 
     int16 GetVehicleMask() const { return mask_; }
 
