@@ -30,6 +30,12 @@ windir="${VEK_WINDOWS_DIR:-$HOME/.config/vek}"
 mkdir -p "$windir"
 if [[ ! -e "$windir/vek.ini" ]]; then
     cp scripts/vek.ini "$windir/vek.ini"
+    # The contour plotter this build makes (the fuzz build makes none; without the entry the
+    # program takes the plotter installed beside it).
+    if [[ $preset != fuzz ]]; then
+        printf '\n[NMPLOT]\nNMPlotExecutable=%s\n' \
+            "$PWD/build/$preset/tools/contour-plotter/contour-plotter" >> "$windir/vek.ini"
+    fi
     echo "setup: installed a default $windir/vek.ini"
 fi
 

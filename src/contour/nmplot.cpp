@@ -61,21 +61,40 @@ bool ContourLevelValues(const FContourLevels& levels, std::vector<double>& value
     return true;
 }
 
+std::string OwnPlotterPath(const std::string& programDirectory) {
+    if (programDirectory.empty()) return {};
+    namespace fs = std::filesystem;
+    const fs::path program = programDirectory;
+    for (const fs::path& file :
+         {program / kOwnPlotter, program / ".." / ".." / "tools" / kOwnPlotter / kOwnPlotter})
+        if (IsStartableProgram(file.string())) return file.lexically_normal().string();
+    return {};
+}
+
+std::string PlotterExecutable(const std::string& entry, const std::string& programDirectory,
+                              bool& own) {
+    own = entry.empty();
+    if (own) return OwnPlotterPath(programDirectory);
+    return IsStartableProgram(entry) ? entry : std::string();
+}
+
 FNMPlotInterface::FNMPlotInterface(FRun* run, const std::string& gridPath) {
     PtBase* db = run ? run->GetDatabase() : nullptr;
     if (!db) return;
     char buffer[4096] = {};
     GetNMPlotExecutable(buffer, sizeof buffer);
-    executable_ = buffer;
+    bool own = false;
+    executable_ = PlotterExecutable(buffer, ProgramDirectory(), own);
     if (executable_.empty()) {
         status_ = kNoNMPlotEntry;
         return;
     }
     const std::string runDir = db->GetDirectory().string();
-    templatePath_ = ProgramDirectory() + "/" + kConfigurationTemplate;
-    // A plotter named without a directory (found on PATH) gets its
-    // configuration in the run directory.
-    std::string plotterDir = DirectoryOf(executable_);
+    templatePath_ = ProgramDataPath(kConfigurationTemplate);
+    // The configuration goes beside a plotter that vek.ini names; the program's own plotter
+    // (whose directory an installation does not let its users write) and a plotter found on
+    // PATH get it in the run directory.
+    std::string plotterDir = own ? std::string() : DirectoryOf(executable_);
     if (plotterDir.empty()) plotterDir = runDir + "/";
     configPath_ = plotterDir + kConfigurationFile;
     plotterOutput_ = runDir + "/" + kPlotterOutputFile;

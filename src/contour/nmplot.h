@@ -32,6 +32,7 @@ enum : uint32 {
     kContourFileTooLarge = 26173,
 };
 
+constexpr const char* kOwnPlotter = "contour-plotter";
 constexpr const char* kConfigurationTemplate = "vektmplt.cfg";
 constexpr const char* kConfigurationFile = "vek.cfg";
 constexpr const char* kPlotterOutputFile = "nmplot.dxf";
@@ -48,10 +49,21 @@ std::string DirectoryOf(const std::string& path);
 // the step is not positive or gives more than kMaxContourLevels levels.
 bool ContourLevelValues(const FContourLevels& levels, std::vector<double>& values);
 
+// The program's own plotter, found from the program's directory: beside the program (an
+// installation) or in the build's tools directory (a build tree); "" when neither has it.
+std::string OwnPlotterPath(const std::string& programDirectory);
+
+// The plotter a contour run starts for the [NMPLOT] NMPlotExecutable entry: the program the
+// entry names when it can be started, the program's own when the entry is empty (or absent);
+// "" when there is none of these. own tells which it is.
+std::string PlotterExecutable(const std::string& entry, const std::string& programDirectory,
+                              bool& own);
+
 class FNMPlotInterface {
 public:
     // With no run every path stays empty and the status 0. gridPath empty:
-    // the run directory's "temp.grd".
+    // the run directory's "temp.grd". Status 25065 when vek.ini names a plotter that is not
+    // there, or names none and the program has none of its own.
     FNMPlotInterface(FRun* run, const std::string& gridPath = "");
 
     // 0, or the string number of the first failure.

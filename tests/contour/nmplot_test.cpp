@@ -27,15 +27,23 @@ void Write(const std::string& file, const std::string& text) {
 
 class NMPlotTest : public test::ContourRunTest {
 protected:
-    // Names the plotter in vek.ini and gives the interface a template of its own.
+    // Names the plotter in vek.ini (made as a stub that does nothing when it is not there, as
+    // only a plotter that is there is taken) and gives the interface a template of its own.
     std::unique_ptr<FNMPlotInterface> Interface(const std::string& executable,
                                                 const std::string& templateText) {
+        if (!std::filesystem::exists(executable)) MakeProgram(executable);
         WritePrivateProfileString("NMPLOT", "NMPlotExecutable", executable, kVekIniFile);
         auto plot = std::make_unique<FNMPlotInterface>(run_.get());
         const std::string tmpl = (dir_.path() / "vektmplt.cfg").string();
         Write(tmpl, templateText);
         plot->SetTemplatePath(tmpl);
         return plot;
+    }
+    static void MakeProgram(const std::string& path, const std::string& script = "exit 0",
+                            mode_t mode = 0755) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        Write(path, "#!/bin/sh\n" + script + "\n");
+        ::chmod(path.c_str(), mode);
     }
     // A shell script as the plotter: it records its arguments one a line, then runs body.
     std::string FakePlotter(const std::string& body) {
@@ -49,14 +57,16 @@ protected:
 };
 
 TEST_F(NMPlotTest, ConfigurationSectionsGetTheirValues) {
-    auto plot =
-        Interface("/opt/nm/nmplot", ">1\nkeep\n>6\n9\n>8\nold.dxf\nold2\n>13\n0\n0\n>20\nend\n");
+    const std::filesystem::path gone = dir_.path() / "gone";
+    auto plot = Interface((gone / "nmplot").string(),
+                          ">1\nkeep\n>6\n9\n>8\nold.dxf\nold2\n>13\n0\n0\n>20\nend\n");
     ASSERT_EQ(plot->GetStatus(), 0);
-    EXPECT_EQ(plot->ConfigurationPath(), "/opt/nm/vek.cfg");
+    EXPECT_EQ(plot->ConfigurationPath(), (gone / "vek.cfg").string());
     EXPECT_EQ(plot->PlotterOutputPath(), runDir_ + "/nmplot.dxf");
     EXPECT_EQ(plot->FinalOutputPath(), runDir_ + "/vek.dxf");
     EXPECT_EQ(plot->GridPath(), runDir_ + "/temp.grd");
-    // The configuration goes beside the plotter; here that directory is not ours.
+    // The configuration goes beside the plotter; here that directory has gone.
+    std::filesystem::remove_all(gone);
     EXPECT_FALSE(plot->WriteConfiguration({50, 60, 5}));
     EXPECT_EQ(plot->GetStatus(), kCannotCreateConfiguration);
 
@@ -107,14 +117,65 @@ TEST_F(NMPlotTest, TemplatesWithoutTagsAndNeighbouringTags) {
               ">6\r\n4\n>8\r\n" + runDir_ + "/nmplot.dxf\n>9\r\ny\r\n");
 }
 
-TEST_F(NMPlotTest, MissingEntryAndTemplate) {
-    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", "", kVekIniFile);
+// The plotter vek.ini names when it is there; the program's own, found from the program's
+// directory, when vek.ini names none; 25065 when the one to take is not there.
+TEST_F(NMPlotTest, PlotterIsTheEntrysOrTheProgramsOwn) {
+    const std::filesystem::path root = dir_.path() / "lookup";
+    const std::string named = (root / "nm" / "nmplot").string();
+    MakeProgram(named);
+    MakeProgram((root / "opt" / "bin" / "contour-plotter").string());
+    MakeProgram((root / "tree" / "tools" / "contour-plotter" / "contour-plotter").string());
+    std::filesystem::create_directories(root / "tree" / "src" / "app");
+    MakeProgram((root / "plain" / "contour-plotter").string(), "exit 0", 0644);
+    std::filesystem::create_directories(root / "folder" / "contour-plotter");
+    std::filesystem::create_directories(root / "empty");
+    const struct {
+        std::string entry, programDir, plotter;  // plotter "": none (25065)
+        bool own;
+    } cases[] = {
+        {named, (root / "opt" / "bin").string(), named, false},
+        {(root / "nm" / "missing").string(), (root / "opt" / "bin").string(), "", false},
+        {"C:\\NMPLOT\\NMPLOT.EXE", (root / "opt" / "bin").string(), "", false},
+        {(root / "nm").string(), (root / "opt" / "bin").string(), "", false},  // a directory
+        {"sh", (root / "empty").string(), "sh", false},                        // found on PATH
+        {"no-such-plotter-anywhere", (root / "opt" / "bin").string(), "", false},
+        {"", (root / "opt" / "bin").string(), (root / "opt" / "bin" / "contour-plotter").string(),
+         true},
+        {"", (root / "tree" / "src" / "app").string(),
+         (root / "tree" / "tools" / "contour-plotter" / "contour-plotter").string(), true},
+        {"", (root / "empty").string(), "", true},
+        {"", (root / "plain").string(), "", true},   // not executable
+        {"", (root / "folder").string(), "", true},  // a directory of that name
+        {"", "", "", true},
+    };
+    for (const auto& c : cases) {
+        bool own = !c.own;
+        EXPECT_EQ(PlotterExecutable(c.entry, c.programDir, own), c.plotter)
+            << c.entry << " from " << c.programDir;
+        EXPECT_EQ(own, c.own) << c.entry;
+    }
+}
+
+TEST_F(NMPlotTest, MissingPlotterAndTemplate) {
+    // vek.ini names a plotter that is not there: refused before anything is computed.
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", (dir_.path() / "none").string(),
+                              kVekIniFile);
     FNMPlotInterface none(run_.get());
     EXPECT_EQ(none.GetStatus(), kNoNMPlotEntry);
+    EXPECT_TRUE(none.ConfigurationPath().empty());
     EXPECT_FALSE(ApplicationModule().FindString(kNoNMPlotEntry)->empty());
     FNMPlotInterface noRun(nullptr);
     EXPECT_EQ(noRun.GetStatus(), 0);
     EXPECT_TRUE(noRun.GridPath().empty());
+
+    // It names none: this build's own plotter, found from the test program's place in the
+    // build tree, with its configuration in the run directory.
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", "", kVekIniFile);
+    FNMPlotInterface own(run_.get());
+    ASSERT_EQ(own.GetStatus(), 0);
+    EXPECT_TRUE(std::filesystem::equivalent(own.Executable(), VEK_CONTOUR_PLOTTER))
+        << own.Executable();
+    EXPECT_EQ(own.ConfigurationPath(), runDir_ + "/vek.cfg");
 
     auto plot = Interface((dir_.path() / "nmplot").string(), "");
     plot->SetTemplatePath((dir_.path() / "missing.cfg").string());
@@ -149,7 +210,9 @@ TEST_F(NMPlotTest, PlotterThatFailsOrCannotStartIsReported) {
     EXPECT_NE(boxes_->Boxes()[0].text.find("exit code 3"), std::string::npos);
 
     boxes_->Clear();
+    // A plotter that was there when the run began but has gone since.
     auto missing = Interface((dir_.path() / "no such plotter").string(), ">8\n");
+    std::filesystem::remove(dir_.path() / "no such plotter");
     EXPECT_EQ(RunNMPlot(nullptr, *missing, progress), FPlotterResult::StartFailed);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Error Starting NMPlot");

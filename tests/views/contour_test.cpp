@@ -280,8 +280,9 @@ TEST_F(ContourCommands, RefusalsComeBeforeAnythingIsComputed) {
     EXPECT_TRUE(boxes_->Boxes().empty());
     onLaunch_ = {};
 
-    // No plotter named: told once the designs are chosen, before any grid or purge.
-    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", "", kVekIniFile);
+    // A plotter named that is not there: told once the designs are chosen, before any grid or
+    // purge.
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", runDir_ + "/no plotter", kVekIniFile);
     launchOk_ = true;
     CalculateContours(view_, 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to locate NMPLOT entry in vek.ini."});

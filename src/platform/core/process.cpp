@@ -92,6 +92,8 @@ void FOutsideProcess::Terminate() {
 }  // namespace vek
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 namespace vek {
 
@@ -102,6 +104,35 @@ std::string ProgramDirectory() {
     std::string path(buffer, static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string ProgramDataPath(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path program = ProgramDirectory();
+    std::error_code error;
+    for (const fs::path& dir : {program, program / ".." / "share" / "vek"})
+        if (fs::exists(dir / name, error)) return (dir / name).lexically_normal().string();
+    return (program / name).string();
+}
+
+bool IsStartableProgram(const std::string& program) {
+    auto executable = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return executable(program);
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/bin:/usr/bin";
+    for (std::size_t from = 0; from <= dirs.size();) {
+        std::size_t to = dirs.find(':', from);
+        if (to == std::string::npos) to = dirs.size();
+        // An empty element is the current directory, as for the spawn's own search.
+        const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+        if (executable(dir + "/" + program)) return true;
+        from = to + 1;
+    }
+    return false;
 }
 
 }  // namespace vek

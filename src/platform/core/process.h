@@ -19,7 +19,8 @@ public:
     FOutsideProcess& operator=(const FOutsideProcess&) = delete;
 
     // Starts argv[0] with the arguments argv (a name without "/" is looked up
-    // on PATH). False when it could not be started; Error() then names the cause.
+    // on PATH, as IsStartableProgram does). False when it could not be started;
+    // Error() then names the cause.
     bool Start(const std::vector<std::string>& argv);
 
     // True while started and not yet seen to have exited (checks without waiting).
@@ -50,5 +51,13 @@ namespace vek {
 
 // The directory of the running program (with no trailing "/"), "" when unknown.
 std::string ProgramDirectory();
+
+// A file or directory of the program's own data: beside the program (a build tree), else in
+// "../share/vek" from it (an installation); beside the program when neither holds it.
+std::string ProgramDataPath(const std::string& name);
+
+// Whether FOutsideProcess can start the program: a path of an executable file, or a name
+// without "/" found so on PATH.
+bool IsStartableProgram(const std::string& program);
 
 }  // namespace vek
