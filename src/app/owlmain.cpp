@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/dxfimpcmd.h"
 #include "app/gaugedlg.h"
@@ -19,6 +21,7 @@
 #include "document/zordoc.h"
 #include "parallel/pbarview.h"
 #include "parallel/precvdlg.h"
+#include "platform/core/process.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "platform/tablet/qttablet.h"
@@ -97,8 +100,14 @@ void UninstallProgramParts() {
 }
 
 int OwlMain(int argc, char* argv[]) {
-    // The plan view's point names and numbers need the drawing library's font.
-    ::setenv("KXLINK", VEK_DEFAULT_KXLINK, 0);
+    // The plan view's point names and numbers need the drawing library's font: an installed
+    // program's own, else the build's.
+    const std::string installedLink = ProgramDataPath("kxlink");
+    std::error_code error;
+    ::setenv("KXLINK",
+             std::filesystem::is_directory(installedLink, error) ? installedLink.c_str()
+                                                                 : VEK_DEFAULT_KXLINK,
+             0);
     LoadApplicationResources();
     InstallQtMessageBoxes();
     InstallQtUiServices();

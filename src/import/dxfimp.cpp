@@ -35,8 +35,8 @@ std::string FindDXFMessageFile() {
         return fs::is_regular_file(path, error) && std::ifstream(path).good();
     };
     if (readable(kDXFMessageFile)) return kDXFMessageFile;
-    const fs::path beside = fs::path(ProgramDirectory()) / kDXFMessageFile;
-    if (readable(beside)) return beside.string();
+    const fs::path own = ProgramDataPath(kDXFMessageFile);
+    if (readable(own)) return own.string();
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/process.h"
 #include "platform/owl/window.h"
 
 #ifndef VEK_DEFAULT_HELP_DIR
@@ -105,13 +106,10 @@ void SetHelpIndexContext(uint32 context) { IndexContext() = context; }
 
 std::filesystem::path HelpDirectory() {
     if (const char* dir = std::getenv("VEK_HELP_DIR"); dir && *dir) return dir;
-    // An installed program finds its pages beside it; a built one in the source tree.
-    if (QCoreApplication::instance()) {
-        const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
-        for (const std::filesystem::path& dir :
-             {exe / "help", exe / ".." / "share" / "vek" / "help"})
-            if (std::filesystem::exists(dir / "vek" / "contents.html")) return dir;
-    }
+    // An installed program finds its pages with its data; a built one in the source tree.
+    const std::filesystem::path own = ProgramDataPath("help");
+    std::error_code error;
+    if (std::filesystem::exists(own / "vek" / "contents.html", error)) return own;
     return VEK_DEFAULT_HELP_DIR;
 }
 
