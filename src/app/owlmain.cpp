@@ -22,6 +22,8 @@
 #include "parallel/pbarview.h"
 #include "parallel/precvdlg.h"
 #include "platform/core/process.h"
+#include "platform/core/profile.h"
+#include "platform/core/vekini.h"
 #include "platform/owl/msgbox.h"
 #include "platform/owl/qtuiservices.h"
 #include "platform/tablet/qttablet.h"
@@ -108,6 +110,9 @@ int OwlMain(int argc, char* argv[]) {
              std::filesystem::is_directory(installedLink, error) ? installedLink.c_str()
                                                                  : VEK_DEFAULT_KXLINK,
              0);
+    // The first start of an installed program takes the installation's settings, as the
+    // set-up gives a built one its settings.
+    InstallDefaultProfile(kVekIniFile, ProgramDataPath(kVekIniFile));
     LoadApplicationResources();
     InstallQtMessageBoxes();
     InstallQtUiServices();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An installation into a scratch prefix: the program and its plotter in bin, and under share the
-# help pages, the message file, the plotter's template, the stroke font, the desktop entry and
-# its icon; nothing of the build's tests or tools beside them.
+# help pages, the default settings, the message file, the plotter's template, the stroke font,
+# the desktop entry and its icon; nothing of the build's tests or tools beside them.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -17,7 +17,7 @@ complain() { echo "install: $*"; fail=1; }
 for program in vek contour-plotter; do
     [[ -x $prefix/bin/$program ]] || complain "bin/$program is not a program"
 done
-for file in vek/DXFMSG.DAT vek/vektmplt.cfg vek/kxlink/txt.dsc applications/vek.desktop \
+for file in vek/vek.ini vek/DXFMSG.DAT vek/vektmplt.cfg vek/kxlink/txt.dsc applications/vek.desktop \
             icons/hicolor/scalable/apps/vek.svg; do
     [[ -s $prefix/share/$file ]] || complain "share/$file is missing or empty"
 done

@@ -87,6 +87,15 @@ std::filesystem::path ResolveProfilePath(const std::string& file) {
     return GetWindowsDirectory() / p;
 }
 
+bool InstallDefaultProfile(const std::string& file, const std::filesystem::path& defaults) {
+    namespace fs = std::filesystem;
+    const fs::path target = ResolveProfilePath(file);
+    std::error_code error;
+    if (fs::exists(target, error) || error || !fs::is_regular_file(defaults, error)) return false;
+    fs::create_directories(target.parent_path(), error);
+    return fs::copy_file(defaults, target, fs::copy_options::none, error) && !error;
+}
+
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
                          const std::string& file) {
     std::string value;

@@ -16,6 +16,11 @@ std::filesystem::path GetWindowsDirectory();
 // A bare name ("vek.ini") resolves in the Windows directory; a path is used as it is.
 std::filesystem::path ResolveProfilePath(const std::string& file);
 
+// Gives the Windows directory the profile file (a bare name) from the defaults when it has no
+// file of that name yet (the directory made as needed); a file there is never replaced. True
+// when the file was copied.
+bool InstallDefaultProfile(const std::string& file, const std::filesystem::path& defaults);
+
 // The integer at the start of the value (after optional sign), else def.
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
                          const std::string& file);

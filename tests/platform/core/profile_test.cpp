@@ -135,5 +135,24 @@ TEST(VekIni, FramePlacementRoundTrip) {
     }
 }
 
+// A first start gets the installation's settings; settings of the user's own, even empty ones,
+// are never replaced, and without defaults nothing is made.
+TEST(Profile, DefaultProfileOnlyWhereThereIsNone) {
+    test::ScopedWindowsDir win;
+    test::TempDir install;
+    const std::filesystem::path defaults = install.path() / "vek.ini";
+    WriteFile(defaults, "[VEK]\nMasterDictionary=VEKDICT\n");
+    ::setenv("VEK_WINDOWS_DIR", (win.path() / "new" / "dir").c_str(), 1);
+    EXPECT_FALSE(InstallDefaultProfile("vek.ini", install.path() / "none.ini"));
+    EXPECT_FALSE(std::filesystem::exists(win.path() / "new"));
+    EXPECT_TRUE(InstallDefaultProfile("vek.ini", defaults));
+    EXPECT_EQ(GetPrivateProfileString("vek", "MasterDictionary", "", "vek.ini"), "VEKDICT");
+
+    ::setenv("VEK_WINDOWS_DIR", win.path().c_str(), 1);
+    WriteFile(win.path() / "vek.ini", "");
+    EXPECT_FALSE(InstallDefaultProfile("vek.ini", defaults));
+    EXPECT_EQ(ReadFile(win.path() / "vek.ini"), "");
+}
+
 }  // namespace
 }  // namespace vek
