@@ -450,6 +450,41 @@ TEST_F(Sheet, ADraggedBorderWidensTheColumn) {
     EXPECT_EQ(frozen->columnWidth(1), before);
 }
 
+// A property is set and read in any kind of value: a number written as a text or a fraction
+// reaches a number property, a decimal cell's limit takes a number's digits, a text property is
+// no number, and a number the control does not have is refused in every kind.
+TEST_F(Sheet, PropertiesTakeEveryKindOfValue) {
+    owner.Fill(3);
+    Settle();
+    TVbxSpreadSheet& s = dlg.sheet;
+    EXPECT_TRUE(s.SetProp(kSsCol, std::string("3")));
+    EXPECT_EQ(s.GetPropInt(kSsCol), 3);
+    EXPECT_TRUE(s.SetProp(kSsRow, 1.6f));
+    EXPECT_EQ(s.GetPropText(kSsRow), "2");
+    EXPECT_FALSE(s.SetProp(kSsRow, std::string("two")));
+    EXPECT_TRUE(s.SetProp(kSsDecimalMax, int32(50)));
+    EXPECT_EQ(s.GetPropText(kSsDecimalMax), "50.000000");
+    int32 number = 0;
+    EXPECT_FALSE(s.GetProp(kSsDecimalMax, number)) << "a limit reads as a text only";
+    EXPECT_FALSE(s.SetProp(kSsText, int32(5))) << "a cell's text is set as a text";
+    EXPECT_TRUE(s.SetProp(kSsColWidth, int32(12), 3));
+    float width = 0;
+    EXPECT_TRUE(s.GetProp(kSsColWidth, width, 3));
+    EXPECT_FLOAT_EQ(width, 12);
+    EXPECT_FALSE(s.GetProp(kSsColWidth, width, 99)) << "no such column";
+    EXPECT_FALSE(s.GetProp(kSsAction, number)) << "an action is only done";
+    EXPECT_FALSE(s.SetProp(kSsMaxCols, int32(3))) << "the column count is only read";
+    // Print settings without a meaning here are kept.
+    EXPECT_TRUE(s.SetProp(int16(130), int32(4)));
+    EXPECT_EQ(s.GetPropInt(int16(130)), 4);
+    for (int16 unknown : {int16(1), int16(139), int16(999)}) {
+        EXPECT_FALSE(s.SetProp(unknown, int32(1))) << unknown;
+        EXPECT_FALSE(s.SetProp(unknown, std::string("1"))) << unknown;
+        std::string text;
+        EXPECT_FALSE(s.GetProp(unknown, text)) << unknown;
+    }
+}
+
 // Printing fetches the rows it prints in runs and draws them on the page.
 TEST_F(Sheet, PrintsEveryRowOntoThePainter) {
     owner.Fill(300);
