@@ -106,150 +106,195 @@ void FHeaderRow::Widen(const FTableGrid*, tablestream& out, size_t at, int32 col
     }
 }
 
+namespace {
+
+// The cell of a header line being made: its text, whether a placeholder was expanded in it (it
+// then spans the empty cells after it) and whether those keep their inner edges.
+struct HeaderCell {
+    std::string text;
+    bool expanded = false;
+    bool keepInner = false;
+};
+
+// The run's identification, asked of the table the first time a placeholder needs it.
+class RunIdentityOnce {
+public:
+    explicit RunIdentityOnce(FTableHeaderSource& owner) : owner_(owner) {}
+    const FTableHeaderSource::RunIdentity* Get() {
+        if (!asked_) {
+            have_ = owner_.GetRunIdentity(run_);
+            asked_ = true;
+        }
+        return have_ ? &run_ : nullptr;
+    }
+
+private:
+    FTableHeaderSource& owner_;
+    FTableHeaderSource::RunIdentity run_;
+    bool asked_ = false;
+    bool have_ = false;
+};
+
+// %O %A %p %r: the run's names, or the words that stand for one not given; without the run
+// a blank (nothing for the run title).
+void AppendRunName(char code, RunIdentityOnce& identity, HeaderCell& cell) {
+    cell.expanded = true;
+    const FTableHeaderSource::RunIdentity* run = identity.Get();
+    if (!run) {
+        if (code != 'r') cell.text.push_back(' ');
+    } else if (code == 'O') {
+        cell.text += OrPlaceholder(run->organization, kTableNoOrganization);
+    } else if (code == 'A') {
+        cell.text += OrPlaceholder(run->analyst, kTableNoAnalyst);
+    } else if (code == 'p') {
+        cell.text += OrPlaceholder(run->project, kTableNoProject);
+    } else {
+        cell.text += OrPlaceholder(run->runTitle, kTableNoRunTitle);
+    }
+}
+
+// %P %R %B %L %M %V: a label of the string table; false for another code.
+bool AppendLabel(char code, HeaderCell& cell) {
+    static const struct {
+        char code;
+        uint32 text;
+    } kLabels[] = {{'P', kTableProjectLabel},       {'R', kTableRunLabel},
+                   {'B', kTableBarrierDesignLabel}, {'L', kTableParallelDesignLabel},
+                   {'M', kTableAtmosphericsLabel},  {'V', kTableVersionText}};
+    for (const auto& l : kLabels)
+        if (l.code == code) {
+            cell.expanded = true;
+            cell.text += Text(l.text);
+            return true;
+        }
+    return false;
+}
+
+// %m: the run's temperature (in the units shown) and relative humidity.
+void AppendAtmospherics(RunIdentityOnce& identity, bool metric, HeaderCell& cell) {
+    cell.expanded = true;
+    const FTableHeaderSource::RunIdentity* run = identity.Get();
+    if (!run) {
+        cell.text.push_back(' ');
+        return;
+    }
+    int temperature = run->temperatureF;
+    if (metric) temperature = static_cast<int>(std::trunc((run->temperatureF - 32) / 1.8));
+    cell.text += " " + std::to_string(temperature) + " " + (metric ? "deg C" : "deg F") + ", " +
+                 std::to_string(run->relativeHumidity) + "% RH ";
+}
+
+// %uA %uL %uS %uV: the unit of areas, lengths, speeds or volumes.
+void AppendUnit(char unit, bool metric, HeaderCell& cell) {
+    if (unit == 'A')
+        cell.text += metric ? "sq m" : "sq ft";
+    else if (unit == 'L')
+        cell.text += metric ? "m" : "ft";
+    else if (unit == 'S')
+        cell.text += metric ? "km/h" : "mph";
+    else if (unit == 'V')
+        cell.text += metric ? "cu m" : "cu yd";
+}
+
+// The placeholder whose code stands at t[i] (after its "%"), expanded into the cell; i is left
+// on the placeholder's last character.
+void ExpandPlaceholder(const std::string& t, size_t& i, FTableHeaderSource& owner,
+                       RunIdentityOnce& identity, bool metric, HeaderCell& cell) {
+    const char code = t[i];
+    if (AppendLabel(code, cell)) return;
+    switch (code) {
+        case '%':
+            cell.text.push_back('%');
+            break;
+        case 'x':
+            cell.text.push_back(' ');
+            break;
+        case 'O':
+        case 'A':
+        case 'p':
+        case 'r':
+            AppendRunName(code, identity, cell);
+            break;
+        case 'D':
+            cell.expanded = true, cell.text += owner.GetDateText();
+            break;
+        case 'T':
+            cell.expanded = true;
+            cell.text += owner.GetSectionLabel() + " " + owner.GetTableHeading();
+            break;
+        case 'b':
+            cell.expanded = true;
+            cell.text += owner.GetDesignName();
+            if (!owner.ShowsPerturbedHeights()) cell.text += Text(kTableInputHeights);
+            break;
+        case 'l':
+            cell.expanded = true, cell.text += owner.GetDesignName();
+            break;
+        case 'c': {
+            cell.expanded = cell.keepInner = true;
+            const FTableHeaderSource::RunIdentity* run = identity.Get();
+            if (!run) {
+                cell.text.push_back(' ');
+                break;
+            }
+            spreadstream word;
+            word.PutTrafficMetric(run->trafficEntryType);
+            cell.text += word.Str();
+            break;
+        }
+        case 'm':
+            AppendAtmospherics(identity, metric, cell);
+            break;
+        case 'u':
+            if (i + 1 < t.size()) AppendUnit(t[++i], metric, cell);
+            break;
+        case 'v': {
+            cell.expanded = cell.keepInner = true;
+            if (i + 1 >= t.size()) break;
+            spreadstream word;
+            word.PutVehicleType(owner.GetHeaderValue(t[++i]));
+            cell.text += word.Str();
+            break;
+        }
+        default:
+            cell.text.push_back(code);
+            break;
+    }
+}
+
+}  // namespace
+
+// The cell ends at the tab or row end at t[at]: an expanded cell is widened over the empty
+// cells after it, then written with its end.
+void FHeaderRow::EndHeaderCell(tablestream& out, size_t at, int32 column, bool expanded,
+                               bool keepInner, const std::string& text) {
+    if (expanded && out.FitsColumns()) Widen(nullptr, out, at, column, keepInner);
+    out.PutText(text);
+    out.SetFieldWidth(0);
+    out.PutChar(templateText_[at]);
+}
+
 void FHeaderRow::WriteCells(tablestream& out) {
     FTableHeaderSource* owner = out.GetOwner();
     if (templateText_.empty() || owner == nullptr) return;
     out.Rewind();
     const bool metric = out.GetUnits() != 0;
-    FTableHeaderSource::RunIdentity run;
-    bool haveRun = false;
-    bool askedRun = false;
-    auto identity = [&]() -> bool {
-        if (!askedRun) {
-            haveRun = owner->GetRunIdentity(run);
-            askedRun = true;
-        }
-        return haveRun;
-    };
-    std::string cell;
+    RunIdentityOnce identity(*owner);
+    HeaderCell cell;
     int32 column = 1;
-    bool expanded = false;
-    bool keepInner = false;
     const std::string& t = templateText_;
     for (size_t i = 0; i < t.size(); ++i) {
-        char ch = t[i];
+        const char ch = t[i];
         if (ch == '\t' || ch == '\r') {
-            if (expanded && out.FitsColumns()) Widen(nullptr, out, i, column, keepInner);
-            out.PutText(cell);
-            out.SetFieldWidth(0);
-            out.PutChar(ch);
-            cell.clear();
-            keepInner = false;
+            EndHeaderCell(out, i, column, cell.expanded, cell.keepInner, cell.text);
             if (ch == '\r') break;
+            cell = HeaderCell{};
             ++column;
-            expanded = false;
-            continue;
-        }
-        if (ch != '%' || i + 1 >= t.size()) {
-            if (ch != '%') cell.push_back(ch);
-            continue;
-        }
-        char code = t[++i];
-        switch (code) {
-            case '%':
-                cell.push_back('%');
-                break;
-            case 'x':
-                cell.push_back(' ');
-                break;
-            case 'O':
-            case 'A':
-            case 'p':
-            case 'r':
-                expanded = true;
-                if (!identity()) {
-                    if (code != 'r') cell.push_back(' ');
-                } else if (code == 'O') {
-                    cell += OrPlaceholder(run.organization, kTableNoOrganization);
-                } else if (code == 'A') {
-                    cell += OrPlaceholder(run.analyst, kTableNoAnalyst);
-                } else if (code == 'p') {
-                    cell += OrPlaceholder(run.project, kTableNoProject);
-                } else {
-                    cell += OrPlaceholder(run.runTitle, kTableNoRunTitle);
-                }
-                break;
-            case 'P':
-                expanded = true, cell += Text(kTableProjectLabel);
-                break;
-            case 'R':
-                expanded = true, cell += Text(kTableRunLabel);
-                break;
-            case 'B':
-                expanded = true, cell += Text(kTableBarrierDesignLabel);
-                break;
-            case 'L':
-                expanded = true, cell += Text(kTableParallelDesignLabel);
-                break;
-            case 'M':
-                expanded = true, cell += Text(kTableAtmosphericsLabel);
-                break;
-            case 'D':
-                expanded = true, cell += owner->GetDateText();
-                break;
-            case 'V':
-                expanded = true, cell += Text(kTableVersionText);
-                break;
-            case 'T':
-                expanded = true;
-                cell += owner->GetSectionLabel() + " " + owner->GetTableHeading();
-                break;
-            case 'b':
-                expanded = true;
-                cell += owner->GetDesignName();
-                if (!owner->ShowsPerturbedHeights()) cell += Text(kTableInputHeights);
-                break;
-            case 'l':
-                expanded = true, cell += owner->GetDesignName();
-                break;
-            case 'c': {
-                expanded = keepInner = true;
-                if (!identity()) {
-                    cell.push_back(' ');
-                    break;
-                }
-                spreadstream word;
-                word.PutTrafficMetric(run.trafficEntryType);
-                cell += word.Str();
-                break;
-            }
-            case 'm': {
-                expanded = true;
-                if (!identity()) {
-                    cell.push_back(' ');
-                    break;
-                }
-                int temperature = run.temperatureF;
-                if (metric)
-                    temperature = static_cast<int>(std::trunc((run.temperatureF - 32) / 1.8));
-                cell += " " + std::to_string(temperature) + " " + (metric ? "deg C" : "deg F") +
-                        ", " + std::to_string(run.relativeHumidity) + "% RH ";
-                break;
-            }
-            case 'u': {
-                if (i + 1 >= t.size()) break;
-                char unit = t[++i];
-                if (unit == 'A')
-                    cell += metric ? "sq m" : "sq ft";
-                else if (unit == 'L')
-                    cell += metric ? "m" : "ft";
-                else if (unit == 'S')
-                    cell += metric ? "km/h" : "mph";
-                else if (unit == 'V')
-                    cell += metric ? "cu m" : "cu yd";
-                break;
-            }
-            case 'v': {
-                expanded = keepInner = true;
-                if (i + 1 >= t.size()) break;
-                spreadstream word;
-                word.PutVehicleType(owner->GetHeaderValue(t[++i]));
-                cell += word.Str();
-                break;
-            }
-            default:
-                cell.push_back(code);
-                break;
+        } else if (ch != '%' || i + 1 >= t.size()) {
+            if (ch != '%') cell.text.push_back(ch);
+        } else {
+            ++i;
+            ExpandPlaceholder(t, i, *owner, identity, metric, cell);
         }
     }
     out.EndRow();

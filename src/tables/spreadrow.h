@@ -133,6 +133,8 @@ public:
 
 private:
     void Widen(const FTableGrid* grid, tablestream& out, size_t at, int32 column, bool keepInner);
+    void EndHeaderCell(tablestream& out, size_t at, int32 column, bool expanded, bool keepInner,
+                       const std::string& text);
 
     int32 columnCount_;
     std::string templateText_;
