@@ -35,13 +35,11 @@ SpreadSheetResource FlowSheet(int id) {
 void AddTotalControls(DialogResource& d, int entryType, int editId) {
     using K = ControlKind;
     if (entryType == 1) {
-        d.controls.push_back({-1, K::Static, "Total Hourly Volume:", 150, 5, 75, 10});
-        d.controls.push_back({editId, K::Edit, "", 227, 3, 40, 12});
+        AddLabelledEdit(d, -1, "Total Hourly Volume:", 150, 75, editId, 227, 40, 3);
         return;
     }
-    d.controls.push_back(
-        {-1, K::Static, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 5, 70, 10});
-    d.controls.push_back({editId, K::Edit, "", 222, 3, 40, 12});
+    AddLabelledEdit(d, -1, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 70,
+                    editId, 222, 40, 3);
     if (entryType == 2) {
         d.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
         d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
@@ -70,6 +68,12 @@ DialogResource InputPage(uint32 id) {
              {200, K::ComboBox, "", 38, 3, 105, 80, 0, TextAlign::Left, kStyleDropDown}}};
 }
 
+// The notes of a roadway, a traffic choice or the user-defined vehicles: edit 210.
+void AddPageNotes(DialogResource& d) {
+    d.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
+    d.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+}
+
 DialogResource RoadwayDialog() {
     DialogResource d = InputDialogFrame(kRoadwayDialog, "Roadway Input");
     d.controls.push_back({144, K::SpreadSheet, "", 30, 54, 515, 50});
@@ -89,10 +93,8 @@ DialogResource RoadwayDialog() {
 
 DialogResource RoadwayGeneralPage() {
     DialogResource d = InputPage(kRoadwayGeneralDialog);
-    d.controls.push_back({209, K::Static, "Width", 150, 5, 55, 10});
-    d.controls.push_back({203, K::Edit, "", 207, 3, 45, 12});
-    d.controls.push_back({-1, K::Static, "Pavement Type:", 150, 20, 55, 10});
-    d.controls.push_back({220, K::Edit, "", 207, 18, 45, 12});
+    AddLabelledEdit(d, 209, "Width", 150, 55, 203, 207, 45, 3);
+    AddLabelledEdit(d, -1, "Pavement Type:", 150, 55, 220, 207, 45, 18);
     d.controls.push_back({201, K::CheckBox, "On Structure ?", 258, 4, 64, 10});
     d.controls.push_back({-1, K::Static,
                           "Average pavement type shall be used unless a State highway agency "
@@ -103,19 +105,16 @@ DialogResource RoadwayGeneralPage() {
 
 DialogResource RoadwayFlowControlPage() {
     DialogResource d = InputPage(kRoadwayFlowControlDialog);
-    d.controls.push_back({212, K::Static, "Speed Constraint", 150, 5, 75, 10});
-    d.controls.push_back({206, K::Edit, "", 227, 3, 45, 12});
+    AddLabelledEdit(d, 212, "Speed Constraint", 150, 75, 206, 227, 45, 3);
     d.controls.push_back({142, K::Static, "Control Device:", 150, 20, 75, 10});
     d.controls.push_back({208, K::ComboBox, "", 227, 18, 60, 70});
-    d.controls.push_back({146, K::Static, "Vehicles Affected (%):", 300, 5, 80, 10});
-    d.controls.push_back({143, K::Edit, "", 382, 3, 25, 12});
+    AddLabelledEdit(d, 146, "Vehicles Affected (%):", 300, 80, 143, 382, 25, 3);
     return d;
 }
 
 DialogResource RoadwayNotesPage() {
     DialogResource d = InputPage(kRoadwayNotesDialog);
-    d.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
-    d.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    AddPageNotes(d);
     return d;
 }
 
@@ -158,8 +157,7 @@ std::vector<DialogResource> TrafficPages() {
         AddTotalControls(pages.back(), type, edits[type - 1]);
     }
     DialogResource notes = InputPage(kTrafficNotesDialog);
-    notes.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
-    notes.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    AddPageNotes(notes);
     pages.push_back(notes);
     DialogResource assignment = InputPage(kTrafficAssignmentDialog);
     assignment.controls.push_back(
@@ -191,8 +189,7 @@ DialogResource EmissionDialog() {
 DialogResource EmissionNotesPage() {
     DialogResource d = InputPage(kEmissionNotesDialog);
     d.controls.erase(d.controls.begin() + 1);
-    d.controls.push_back({-1, K::Static, "N&otes:", 150, 5, 25, 10});
-    d.controls.push_back({210, K::Edit, "", 178, 4, 265, 25});
+    AddPageNotes(d);
     return d;
 }
 
