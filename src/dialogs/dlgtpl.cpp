@@ -22,15 +22,6 @@
 namespace vek {
 
 namespace {
-constexpr long kTemplateFlags = dtAutoDelete | dtHidden;
-
-TDocTemplate* FindTemplate(TDocManager* manager, const char* description) {
-    if (!manager) return nullptr;
-    for (const auto& tpl : manager->Templates())
-        if (tpl->GetDescription() == description) return tpl.get();
-    return nullptr;
-}
-
 template <class Dialog>
 void RegisterOpener(FCommandRegistry& registry, uint32 command) {
     registry.Register(command, [](TWindow*, FRun& run) {
@@ -41,35 +32,25 @@ void RegisterOpener(FCommandRegistry& registry, uint32 command) {
 }  // namespace
 
 void RegisterDialogTemplates(TDocManager& manager) {
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FElevationLineDialog>>(
-        FElevationLineDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FRoadwayDialog>>(
-        FRoadwayDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBarrierDialog>>(
-        FBarrierDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FTreeDialog>>(
-        FTreeDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FBuildingDialog>>(
-        FBuildingDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FReceiverDialog>>(
-        FReceiverDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FGroundZoneDialog>>(
-        FGroundZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FContourZoneDialog>>(
-        FContourZoneDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FTrafficDialog>>(
-        FTrafficDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FEmissionDialog>>(
-        FEmissionDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    AddInputDialogTemplate<FElevationLineDialog>(manager);
+    AddInputDialogTemplate<FRoadwayDialog>(manager);
+    AddInputDialogTemplate<FBarrierDialog>(manager);
+    AddInputDialogTemplate<FTreeDialog>(manager);
+    AddInputDialogTemplate<FBuildingDialog>(manager);
+    AddInputDialogTemplate<FReceiverDialog>(manager);
+    AddInputDialogTemplate<FGroundZoneDialog>(manager);
+    AddInputDialogTemplate<FContourZoneDialog>(manager);
+    AddInputDialogTemplate<FTrafficDialog>(manager);
+    AddInputDialogTemplate<FEmissionDialog>(manager);
 }
 
 TView* ShowInputDialog(FZORDocument& document, const char* viewName) {
-    TDocTemplate* tpl = FindTemplate(document.GetDocManager(), viewName);
+    TDocTemplate* tpl = FindViewTemplate(document.GetDocManager(), viewName);
     return tpl ? ShowOrCreateView(document, *tpl, viewName) : nullptr;
 }
 
 TView* CreateInputDialog(FZORDocument& document, const char* viewName) {
-    TDocTemplate* tpl = FindTemplate(document.GetDocManager(), viewName);
+    TDocTemplate* tpl = FindViewTemplate(document.GetDocManager(), viewName);
     return tpl ? ShowOrCreateView(document, *tpl, nullptr) : nullptr;
 }
 

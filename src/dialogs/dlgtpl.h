@@ -2,7 +2,11 @@
 // per dialog kind, the openers that bring an open dialog of a kind to the
 // front or create one, and the menu commands that call them.
 #pragma once
+#include <memory>
+
+#include "document/zordoc.h"
 #include "platform/core/types.h"
+#include "platform/docview/docview.h"
 
 namespace vek {
 
@@ -10,6 +14,14 @@ class FCommandRegistry;
 class FZORDocument;
 class TDocManager;
 class TView;
+
+// The document template of an input dialog kind (or a parallel-barrier member's dialog), under
+// the dialog's view name; hidden, since the dialogs open from menus and buttons only.
+template <class Dialog>
+void AddInputDialogTemplate(TDocManager& manager) {
+    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, Dialog>>(
+        Dialog::StaticName(), "*", "", "RUN", dtAutoDelete | dtHidden));
+}
 
 // Registers the template of every input dialog kind that exists.
 void RegisterDialogTemplates(TDocManager& manager);

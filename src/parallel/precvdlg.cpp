@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialogs/dlgtpl.h"
 #include "parallel/psrcdlg.h"
 #include "parallel/psurdlg.h"
 #include "resources/ids.h"
@@ -10,7 +11,6 @@
 namespace vek {
 
 namespace {
-constexpr long kTemplateFlags = dtAutoDelete | dtHidden;
 
 // The design the next dialog is bound to, handed over by its opener.
 TLDesign* pendingReceiverDesign = nullptr;
@@ -43,8 +43,7 @@ FParallelReceiverDialog* ShowParallelReceiverDialog(FZORDocument& document, TLDe
 }
 
 void RegisterParallelDialogTemplates(TDocManager& manager) {
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FParallelReceiverDialog>>(
-        FParallelReceiverDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    AddInputDialogTemplate<FParallelReceiverDialog>(manager);
     RegisterParallelSourceDialogTemplate(manager);
     RegisterParallelSurfaceDialogTemplate(manager);
 }

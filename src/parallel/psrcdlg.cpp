@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "dialogs/dlgtpl.h"
 #include "dialogs/namelist.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/trfctdlg.h"
@@ -18,7 +19,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "PSOURDLG";
-constexpr long kTemplateFlags = dtAutoDelete | dtHidden;
 constexpr int kIdPavement = 201;
 constexpr int kIdNotes = 202;
 
@@ -282,8 +282,7 @@ FParallelSourceDialog* ShowParallelSourceDialog(FZORDocument& document, TLDesign
 }
 
 void RegisterParallelSourceDialogTemplate(TDocManager& manager) {
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FParallelSourceDialog>>(
-        FParallelSourceDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    AddInputDialogTemplate<FParallelSourceDialog>(manager);
 }
 
 }  // namespace vek

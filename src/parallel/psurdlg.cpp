@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "dialogs/dlgtpl.h"
 #include "nobject/converter.h"
 #include "nobject/prefer.h"
 #include "platform/db/dberror.h"
@@ -13,7 +14,6 @@
 namespace vek {
 
 namespace {
-constexpr long kTemplateFlags = dtAutoDelete | dtHidden;
 constexpr int kIdNrcEdit = 201;
 constexpr int kIdNotesEdit = 202;
 
@@ -184,8 +184,7 @@ FParallelSurfaceDialog* ShowParallelSurfaceDialog(FZORDocument& document, TLDesi
 }
 
 void RegisterParallelSurfaceDialogTemplate(TDocManager& manager) {
-    manager.AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, FParallelSurfaceDialog>>(
-        FParallelSurfaceDialog::StaticName(), "*", "", "RUN", kTemplateFlags));
+    AddInputDialogTemplate<FParallelSurfaceDialog>(manager);
 }
 
 }  // namespace vek
