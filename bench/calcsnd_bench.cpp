@@ -23,6 +23,7 @@
 #include "calcsnd/noiseman.h"
 #include "calcsnd/planegeo.h"
 #include "calcsnd/zonepoly.h"
+#include "calcstudy.h"
 #include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "nobject/frun.h"
@@ -347,55 +348,20 @@ BENCHMARK(BM_NoiseManagerWedge);
 // full study with the engine takes minutes per receiver row, so the default
 // cases time a few receivers with the engine and all of them without.
 void BM_CalculateSoundLevels(benchmark::State& state) {
-    SampleStudy study;
-    for (int r = 0; r < 3; ++r) {
-        SampleRoadway road;
-        road.name = "Road" + std::to_string(r + 1);
-        for (int i = 0; i <= 20; ++i)
-            road.points.push_back({float32(100 * i), float32(-60 * r), float32(0.5f * i)});
-        study.roadways.push_back(road);
-    }
-    for (int b = 0; b < 2; ++b) {
-        SampleBarrier wall;
-        wall.name = "Wall" + std::to_string(b + 1);
-        for (int i = 0; i < 10; ++i)
-            wall.points.push_back({float32(200 + 180 * i), float32(40 + 15 * b), float32(0.5f)});
-        wall.heightFeet = 10;
-        wall.stepsUp = 1;
-        wall.stepsDown = 1;
-        study.barriers.push_back(wall);
-    }
     const int receivers = static_cast<int>(state.range(1));
-    for (int i = 0; i < receivers; ++i)
-        study.receivers.push_back({"R" + std::to_string(i + 1),
-                                   {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
-                                   5});
+    const SampleStudy study = CalculationBenchStudy(receivers, 1);
     ScopedScriptedMessageBoxes boxes;
     const auto useTracingEngine = static_cast<int16>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("vek-calc-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        PtDictionary* dict = nullptr;
-        PtBase::GetDictionary("LOCAL", "VEKDICT", dict);
-        PtClassList classes;
-        AddNobjectClasses(classes);
-        AddCalcsndClasses(classes);
         {
-            PtBase db;
-            db.Connect();
-            db.Create(dict, dir.string(), 1, classes);
-            db.Open(dir.string(), 2, dict, classes);
-            FDatabaseRun run(&db);
+            ScratchDatabase scratch("vek-calc-bench-" + std::to_string(::getpid()));
+            FDatabaseRun run(scratch.base());
             BuildSampleRun(run, study);
             state.ResumeTiming();
             CalculateSoundLevels(nullptr, &run, useTracingEngine);
             state.PauseTiming();
-            db.Close();
         }
-        PtBase::ReleaseDictionary(dict);
-        std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
     state.counters["receivers"] = receivers;

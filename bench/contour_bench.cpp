@@ -13,6 +13,7 @@
 #include <string>
 
 #include "calcsnd/calcsnd.h"
+#include "calcstudy.h"
 #include "calcsnd/classlist.h"
 #include "contour/contcalc.h"
 #include "contour/contpool.h"
@@ -32,26 +33,7 @@ namespace {
 // The large zone, or one of 1,200 x 600 ft over the walls and the roadways
 // (a top grid of 13 x 7 points 100 ft apart).
 SampleStudy Study(int receivers, bool smallZone = false) {
-    SampleStudy study;
-    for (int r = 0; r < 3; ++r) {
-        SampleRoadway road;
-        road.name = "Road" + std::to_string(r + 1);
-        for (int i = 0; i <= 20; ++i)
-            road.points.push_back({float32(100 * i), float32(-60 * r), float32(0.5f * i)});
-        study.roadways.push_back(road);
-    }
-    for (int b = 0; b < 2; ++b) {
-        SampleBarrier wall;
-        wall.name = "Wall" + std::to_string(b + 1);
-        for (int i = 0; i < 10; ++i)
-            wall.points.push_back({float32(200 + 180 * i), float32(40 + 15 * b), float32(0.5f)});
-        wall.heightFeet = 10;
-        study.barriers.push_back(wall);
-    }
-    for (int i = 0; i < receivers; ++i)
-        study.receivers.push_back({"R" + std::to_string(i + 1),
-                                   {float32(100 + 18 * i), float32(80 + 3 * (i % 20)), 0},
-                                   5});
+    SampleStudy study = CalculationBenchStudy(receivers, 0);
     SampleOutline zone;
     zone.type = kTypeContourZone;
     zone.name = "Zone";

@@ -23,11 +23,6 @@ constexpr uint32 kStrPagesOf = 24506;  // "Page %d - %d of %d"
 constexpr int kPreviewMargin = 15;     // between the layout client's edges and the pages
 constexpr int kPreviewPageGap = 30;    // between the two pages
 
-std::string Text(uint32 id, const char* fallback) {
-    const std::string* text = ApplicationModule().FindString(id);
-    return text ? *text : fallback;
-}
-
 int32 MulDiv(int32 a, int32 b, int32 c) {
     if (c == 0) return 0;
     return static_cast<int32>((static_cast<int64_t>(a) * b + c / 2) / c);
@@ -198,7 +193,7 @@ PreviewWindow::PreviewWindow(TWindow* parent, TPrinter& printer, newproMDIChild*
                                     true, B::TState::Up);
     gap2_ = std::make_unique<TSeparatorGadget>(12);
     char text[64];
-    std::snprintf(text, sizeof text, Text(kStrPageOf, "Page %d of %d").c_str(), 1,
+    std::snprintf(text, sizeof text, ApplicationText(kStrPageOf).c_str(), 1,
                   static_cast<int>(Setup().MaxPage));
     counter_ = std::make_unique<TTextGadget>(kIdPreviewCounter, TBorderStyle::Recessed,
                                              TTextGadget::TAlign::Left, 15, text);
@@ -310,11 +305,11 @@ void PreviewWindow::UpdateCounter() {
     const TPrintDialogData& setup = Setup();
     char text[80];
     if (page2_ && setup.FromPage != setup.ToPage)
-        std::snprintf(text, sizeof text, Text(kStrPagesOf, "Page %d - %d of %d").c_str(),
+        std::snprintf(text, sizeof text, ApplicationText(kStrPagesOf).c_str(),
                       static_cast<int>(setup.FromPage), static_cast<int>(setup.ToPage),
                       static_cast<int>(setup.MaxPage));
     else
-        std::snprintf(text, sizeof text, Text(kStrPageOf, "Page %d of %d").c_str(),
+        std::snprintf(text, sizeof text, ApplicationText(kStrPageOf).c_str(),
                       static_cast<int>(setup.FromPage), static_cast<int>(setup.MaxPage));
     counter_->SetText(text);
     bar_->CommandEnable();

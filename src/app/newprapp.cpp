@@ -37,11 +37,6 @@ static_assert(kCmExit == CM_EXIT && kCmCascadeChildren == CM_CASCADECHILDREN &&
               kCmFilePrint == CM_FILEPRINT && kCmFilePrintSetup == CM_FILEPRINTERSETUP &&
               kCmFilePrintPreview == CM_FILEPRINTPREVIEW);
 
-std::string Text(uint32 id) {
-    FResourceString strings(&ApplicationModule(), 200);
-    return strings.Load(id);
-}
-
 bool WildcardMatch(const char* pattern, const char* text) {
     if (*pattern == '\0') return *text == '\0';
     if (*pattern == '*')
@@ -440,7 +435,7 @@ void newproApp::CmMoveToolBar() {
 }
 
 void newproApp::CmRenumberPoints() {
-    if (MessageBox(frame, Text(kStrRenumberQuestion), "Re-Number Points",
+    if (MessageBox(frame, ApplicationText(kStrRenumberQuestion), "Re-Number Points",
                    MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     TDocument* run = CurrentRun();
@@ -474,7 +469,7 @@ void newproApp::CmRenumberPoints() {
     for (const auto& [kind, text] : kinds) RenumberKind(kind, text, *preferences, *progress, step);
 
     progress.reset();
-    MessageBox(frame, Text(kStrRenumberDone), "Point Re-Numbering Completed", MB_OK);
+    MessageBox(frame, ApplicationText(kStrRenumberDone), "Point Re-Numbering Completed", MB_OK);
     if (const int16 st = preferences->Store(); st != kStatusOk)
         ReportDBError(frame, st, kModule, __LINE__);
 }

@@ -138,14 +138,18 @@ void RegisterCalculationCommands(FCommandRegistry& registry) {
         [](FRun&) { return !IsLongOperationRunning(); });
 }
 
-int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status,
-                     PtHolder<FTreeZone>& zone) {
-    return FindZoneAt(set, point, status, zone);
-}
-
-int16 FindGroundZoneAt(FGroundZoneAllSet& set, FPoint* point, int16& status,
-                       PtHolder<FGroundZone>& zone) {
-    return FindZoneAt(set, point, status, zone);
+void FReceiverZones::Scan(PtBase* db, FPoint* point,
+                          const std::function<void(const char*)>& scanning) {
+    FTreeZoneAllSet treeZones(db);
+    FGroundZoneAllSet groundZones(db);
+    if (treeZones.GetNum() > 0) {
+        if (scanning) scanning("Scanning tree zones");
+        FindZoneAt(treeZones, point, treeStatus, tree);
+    }
+    if (groundZones.GetNum() > 0) {
+        if (scanning) scanning("Scanning ground zones");
+        FindZoneAt(groundZones, point, groundStatus, ground);
+    }
 }
 
 int16 ComputeIntersectHeights(FIntersectIndirectLSet* set) {
@@ -489,9 +493,7 @@ private:
     PtObjectId receiverId_ = kNoObject;
     PtHolder<FReceiver> receiver_;
     PtHolder<FPoint> point_;
-    PtHolder<FTreeZone> treeZone_;
-    PtHolder<FGroundZone> groundZone_;
-    int16 treeStatus_ = 0, groundStatus_ = 0;
+    FReceiverZones zones_;
 };
 
 bool FSoundLevelWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostream* trace) {
@@ -517,8 +519,7 @@ bool FSoundLevelWorker::SetUp(FLongRun& op, FPreferences* preferences, std::ostr
 
 void FSoundLevelWorker::LetReceiverGo() {
     receiverId_ = kNoObject;
-    treeZone_.reset();
-    groundZone_.reset();
+    zones_.Reset();
     point_.reset();
     receiver_.reset();
 }
@@ -551,16 +552,7 @@ FReceiverOutcome::Kind FSoundLevelWorker::TakeReceiver(const FSegmentJob& job) {
         ReportDBError(window_, st, kModule, __LINE__);
         return Kind::Failed;
     }
-    FTreeZoneAllSet treeZones(db_);
-    FGroundZoneAllSet groundZones(db_);
-    if (treeZones.GetNum() > 0) {
-        Status("Scanning tree zones");
-        FindTreeZoneAt(treeZones, point, treeStatus_, treeZone_);
-    }
-    if (groundZones.GetNum() > 0) {
-        Status("Scanning ground zones");
-        FindGroundZoneAt(groundZones, point, groundStatus_, groundZone_);
-    }
+    zones_.Scan(db_, point, [this](const char* text) { Status(text); });
     Status(strings_->Load(26004));
     if (const int16 s = energies_->Compute(receiver); IsListStatusError(s)) {
         ReportDBError(window_, s, kModule, __LINE__);
@@ -647,7 +639,8 @@ FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& jo
     SegmentLabel(segment, segmentName, segmentNumber);
     Status(strings_->Load(26005));
     DeleteRunTimeObjects(db_);
-    legs.Build(receiver, segment, groundZone_.get(), groundStatus_, treeZone_.get(), treeStatus_);
+    legs.Build(receiver, segment, zones_.ground.get(), zones_.groundStatus, zones_.tree.get(),
+               zones_.treeStatus);
     legs.First();
 
     for (; legs.GetStatus() == PtOK;) {

@@ -3,6 +3,8 @@
 // and without the barriers the engine perturbs, stored as the receiver's
 // results. Also the zone look-ups and helpers the contour calculation shares.
 #pragma once
+#include <functional>
+
 #include "calcsnd/intersct.h"
 #include "nobject/commands.h"
 #include "nobject/fobject.h"
@@ -31,12 +33,25 @@ void RegisterCalculationCommands(FCommandRegistry& registry);
 // to) and clears the references; cannot be cancelled.
 bool RemovePreviousResults(GASPntIter& receivers, FProgressDialog* progress);
 
-// The first zone of the set whose outline contains the point (status 1) or has
-// it on its boundary (status 2); status 0 and no zone otherwise. Answers 0 or a
-// database status (reported).
-int16 FindTreeZoneAt(FTreeZoneAllSet& set, FPoint* point, int16& status, PtHolder<FTreeZone>& zone);
-int16 FindGroundZoneAt(FGroundZoneAllSet& set, FPoint* point, int16& status,
-                       PtHolder<FGroundZone>& zone);
+// The tree zone and the ground zone a receiver stands in, which the legs of
+// every segment are built over. Of each kind the first zone whose outline
+// contains the point (status 1) or has it on its boundary (status 2) is held;
+// status 0 and no zone otherwise.
+struct FReceiverZones {
+    PtHolder<FTreeZone> tree;
+    PtHolder<FGroundZone> ground;
+    int16 treeStatus = 0;
+    int16 groundStatus = 0;
+
+    // Finds both zones of the point; `scanning` (when given) is told which
+    // kind is being scanned. A database failure is reported and leaves that
+    // kind without a zone.
+    void Scan(PtBase* db, FPoint* point, const std::function<void(const char*)>& scanning);
+    void Reset() {
+        tree.reset();
+        ground.reset();
+    }
+};
 
 // Ground elevation and top height of every crossing of the set.
 int16 ComputeIntersectHeights(FIntersectIndirectLSet* set);

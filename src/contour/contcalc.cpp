@@ -1,6 +1,7 @@
 #include "contour/contcalc.h"
 
 #include <cmath>
+#include <functional>
 
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/emit.h"
@@ -111,19 +112,10 @@ float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressD
     Reset();
     abort_ = 0;
 
-    FTreeZoneAllSet treeZones(db_);
-    FGroundZoneAllSet groundZones(db_);
-    PtHolder<FTreeZone> treeZone;
-    PtHolder<FGroundZone> groundZone;
-    int16 treeStatus = 0, groundStatus = 0;
-    if (treeZones.GetNum() > 0) {
-        if (progress) progress->SetLine2Text("Scanning tree zones");
-        FindTreeZoneAt(treeZones, point_, treeStatus, treeZone);
-    }
-    if (groundZones.GetNum() > 0) {
-        if (progress) progress->SetLine2Text("Scanning ground zones");
-        FindGroundZoneAt(groundZones, point_, groundStatus, groundZone);
-    }
+    FReceiverZones zones;
+    std::function<void(const char*)> scanning;
+    if (progress) scanning = [progress](const char* text) { progress->SetLine2Text(text); };
+    zones.Scan(db_, point_, scanning);
     if (progress) progress->LoadLine2Text(26004);
     if (const int16 st = energies_.Compute(receiver_); IsListError(st)) {
         ReportDBError(window_, st, kModule, __LINE__);
@@ -136,7 +128,8 @@ float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressD
         noise_.receiverFactor_ = 1.0;  // the working receiver has no adjustments
         if (progress) progress->LoadLine2Text(26005);
         DropRunTimeObjects(db_, __LINE__);
-        legs_.Build(receiver_, segment, groundZone.get(), groundStatus, treeZone.get(), treeStatus);
+        legs_.Build(receiver_, segment, zones.ground.get(), zones.groundStatus, zones.tree.get(),
+                    zones.treeStatus);
         legs_.First();
         while (legs_.GetStatus() == PtOK) {
             if (progress) progress->LoadLine2Text(26007);
@@ -179,8 +172,7 @@ float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressD
         ReportDBError(window_, energies_.GetStatus(), kModule, __LINE__);
         return 0;
     }
-    treeZone.reset();
-    groundZone.reset();
+    zones.Reset();
     DropRunTimeObjects(db_, __LINE__);
     return abort_ ? kNoLevel : GetLevel();
 }

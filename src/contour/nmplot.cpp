@@ -17,15 +17,10 @@ namespace vek {
 
 namespace {
 
-std::string Text(uint32 id) {
-    const std::string* text = ApplicationModule().FindString(id);
-    return text ? *text : std::string();
-}
-
 // A string-table text with its "%s", "%d" ... filled in.
 template <class... T>
 std::string Format(uint32 id, T... values) {
-    const std::string pattern = Text(id);
+    const std::string pattern = ApplicationText(id);
     const int n = std::snprintf(nullptr, 0, pattern.c_str(), values...);
     if (n <= 0) return pattern;
     std::string text(static_cast<std::size_t>(n) + 1, '\0');

@@ -7,6 +7,7 @@
 #include "document/poetdoc.h"
 #include "document/zordoc.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
 #include "scrnenty/planenty.h"
@@ -113,7 +114,7 @@ FRoadPortion* FRoadwaySegmentDialog::NewEntry(FRoadway* roadway, FRoadPoint* roa
 void FRoadwaySegmentDialog::CmAdd() {
     std::vector<int> lines = segments_.GetSelIndices();
     if (lines.empty() || !roadway_) {
-        MessageBox(this, DocumentText(25046), "Add Error", MB_OK | MB_ICONSTOP);
+        MessageBox(this, ApplicationText(25046), "Add Error", MB_OK | MB_ICONSTOP);
         return;
     }
     std::sort(lines.begin(), lines.end());
@@ -226,7 +227,7 @@ void FRoadwaySegmentDialog::RemoveLine(int line) {
 void FRoadwaySegmentDialog::CmRemove() {
     std::vector<int> lines = selected_.GetSelIndices();
     if (lines.empty()) {
-        MessageBox(this, DocumentText(25047), "Remove Error", MB_OK | MB_ICONSTOP);
+        MessageBox(this, ApplicationText(25047), "Remove Error", MB_OK | MB_ICONSTOP);
         return;
     }
     // From the last, so that the lines still to go keep their positions.
@@ -268,7 +269,7 @@ void FRoadwaySegmentDialog::CmOk() {
 
 void FRoadwaySegmentDialog::CmCancel() {
     if (modified_) {
-        switch (MessageBox(this, DocumentText(25045), "Save Changes",
+        switch (MessageBox(this, ApplicationText(25045), "Save Changes",
                            MB_YESNOCANCEL | MB_ICONQUESTION)) {
             case IDYES:
                 CmOk();

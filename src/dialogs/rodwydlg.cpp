@@ -12,6 +12,7 @@
 #include "dialogs/trfctdlg.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/pixmaps.h"
@@ -205,7 +206,7 @@ void FRoadwayDialog::EvSpreadChange(int32 col, int32 row) {
         s.SetProp(kSsCol, col);
         s.SetProp(kSsRow, row);
         if (PavementTypeOfName(s.GetPropText(kSsText)) < 0)
-            MessageBox(this, DocumentText(kStrUnknownPavement), "Unknown Pavement Type", MB_OK);
+            MessageBox(this, ApplicationText(kStrUnknownPavement), "Unknown Pavement Type", MB_OK);
     }
     SetDirty(true, true);
 }
@@ -489,11 +490,11 @@ void FRoadwayTrafficChildTabDialog::SelectSegmentOfPoint(const FPointOnDemand& p
 
 void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
     if (!selected_) {
-        MessageBox(this, DocumentText(kStrSelectSegmentFirst), "Error", MB_OK);
+        MessageBox(this, ApplicationText(kStrSelectSegmentFirst), "Error", MB_OK);
         return;
     }
     const std::string question =
-        FormatString(DocumentText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
+        FormatString(ApplicationText(kStrCopyTrafficQuestion).c_str(), selected_->name_.c_str());
     if (MessageBox(this, question, "Copy Traffic", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return;
     if (!dialog_->BeginChange()) return;

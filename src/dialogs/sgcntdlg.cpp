@@ -8,6 +8,7 @@
 #include "kxcad/kxrecord.h"
 #include "nobject/fobject.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/edit.h"
@@ -23,7 +24,7 @@ constexpr const char* kHelpFile = "vek.hlp";
 bool IsParallelKind(int16 kind) { return kind == 10 || kind == 11 || kind == 12; }
 
 std::string Format(uint32 id, const std::string& arg) {
-    const std::string pattern = DocumentText(id);
+    const std::string pattern = ApplicationText(id);
     const std::size_t at = pattern.find("%s");
     if (at == std::string::npos) return pattern;
     return pattern.substr(0, at) + arg + pattern.substr(at + 2);
@@ -193,7 +194,7 @@ bool FSegContDialog::DepthMatches() {
 }
 
 void FSegContDialog::ShowNestingError() {
-    MessageBox(this, DocumentText(25611), "Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(this, ApplicationText(25611), "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool FSegContDialog::BeginOwnTransaction() {
@@ -528,7 +529,7 @@ void FSegContDialog::CmDelete() {
                 return;
             }
             SetCurrentObject(nullptr);
-            if (current->Release() != 0) MessageBox(this, DocumentText(25622), "VEK", MB_OK);
+            if (current->Release() != 0) MessageBox(this, ApplicationText(25622), "VEK", MB_OK);
         } else {
             SetCurrentObject(nullptr);
             delete current;

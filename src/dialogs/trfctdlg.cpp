@@ -15,6 +15,7 @@
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/pixmaps.h"
@@ -335,7 +336,7 @@ bool FTrafficDialog::VnSelectionReply(int16 replyCode, const SelectionNotificati
 
 bool FTrafficDialog::VnAssignTraffic(const SelectionNotification& selection) {
     if (!selection.entities || selection.entities->empty() || !choice_) return true;
-    if (MessageBox(this, DocumentText(kStrAssignTrafficQuestion), "Assign Traffic Choice",
+    if (MessageBox(this, ApplicationText(kStrAssignTrafficQuestion), "Assign Traffic Choice",
                    MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return true;
     FZORDocument& doc = *GetZORDocument();

@@ -23,11 +23,6 @@ const PtClassList& NoClasses() {
 
 }  // namespace
 
-std::string DocumentText(uint32 id) {
-    FResourceString strings(&ApplicationModule(), 200);
-    return strings.Load(id);
-}
-
 // --- FPoetDocument ---------------------------------------------------------------
 
 FPoetDocument::FPoetDocument(TDocument* parent, const char* serverName)
@@ -56,14 +51,14 @@ PtDictionary* FPoetDocument::GetMasterDictionary() {
     GetMasterDictionaryName(name, sizeof name);
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (!*name) {
-        MessageBox(owner, DocumentText(25606), "Create Error", MB_OK | MB_ICONSTOP);
+        MessageBox(owner, ApplicationText(25606), "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     PtDictionary* dictionary = nullptr;
     const int16 st = PtBase::GetDictionary("LOCAL", name, dictionary);
     if (st < 0 || !dictionary) {
         ReportDBError(owner, st, kModule, 911);
-        MessageBox(owner, DocumentText(25607), "Create Error", MB_OK | MB_ICONSTOP);
+        MessageBox(owner, ApplicationText(25607), "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     return dictionary;
@@ -108,7 +103,7 @@ bool FPoetDocument::CanClose() {
 bool FPoetDocument::Close() {
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (IsDirty()) {
-        const int answer = MessageBox(owner, DocumentText(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
+        const int answer = MessageBox(owner, ApplicationText(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) Commit(false);
     }
     TDocument::Close();
@@ -138,7 +133,7 @@ bool FPoetDocument::InitNewDoc() {
     if (st != PtOK) {
         ReportDBError(manager->GetMainWindow(), st, kModule, 960);
         char text[768];
-        std::snprintf(text, sizeof text, DocumentText(25608).c_str(), path);
+        std::snprintf(text, sizeof text, ApplicationText(25608).c_str(), path);
         MessageBox(manager->GetMainWindow(), text, "Create Error", MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -157,7 +152,7 @@ bool FPoetDocManager::FlushDoc(TDocument& doc) {
     while (doc.IsDirty()) {
         int answer = IDYES;
         if (!doc.IsEmbedded())
-            answer = MessageBox(GetMainWindow(), DocumentText(savePrompt_), doc.GetTitle(),
+            answer = MessageBox(GetMainWindow(), ApplicationText(savePrompt_), doc.GetTitle(),
                                 static_cast<unsigned>(saveButtons_) | MB_ICONQUESTION);
         if (answer == IDYES || answer == IDOK) {
             if (doc.GetDocPath().empty()) {
@@ -170,7 +165,7 @@ bool FPoetDocManager::FlushDoc(TDocument& doc) {
             continue;  // a failed save asks again
         }
         if (answer == IDNO) {
-            const int sure = MessageBox(GetMainWindow(), DocumentText(25670), doc.GetTitle(),
+            const int sure = MessageBox(GetMainWindow(), ApplicationText(25670), doc.GetTitle(),
                                         MB_YESNO | MB_ICONQUESTION);
             return sure == IDYES && doc.Revert(true);
         }
@@ -229,7 +224,7 @@ void FPoetDocManager::CmFileSaveAs() {
     auto* doc = dynamic_cast<FPoetDocument*>(GetCurrentDoc());
     if (!doc) return;
     if (doc->IsDirty()) {
-        if (MessageBox(GetMainWindow(), DocumentText(25609), "Save Changes",
+        if (MessageBox(GetMainWindow(), ApplicationText(25609), "Save Changes",
                        MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
             return;
         doc->Commit(false);
@@ -249,7 +244,7 @@ void FPoetDocManager::CmFileSaveAs() {
         // Copy first, from the committed state: a failed copy leaves the old run
         // open and unchanged.
         if (PtCopyRun(oldDir, path) != PtOK) {
-            MessageBox(GetMainWindow(), DocumentText(25612), "Error", MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(GetMainWindow(), ApplicationText(25612), "Error", MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (doc->CanClose()) {
@@ -284,7 +279,7 @@ void FPoetDocManager::EvTimer(uint16 timerId) {
     if (!dir.empty() && FreeBytes(dir) < kDiskSpaceThreshold) {
         // Runs live on mounted file systems, not lettered drives: a path that
         // starts with a drive letter names it, any other names its mount point.
-        std::string text = DocumentText(25610);
+        std::string text = ApplicationText(25610);
         const std::uint64_t megabytes = kDiskSpaceThreshold / 1024000;
         // Filled in place, never used as a format: a path may hold '%'.
         if (const auto n = text.find("%lu"); n != std::string::npos)

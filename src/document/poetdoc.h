@@ -13,9 +13,6 @@ namespace vek {
 
 class FPoetDocManager;
 
-// A string-table text of the run's messages ("" when the table has none).
-std::string DocumentText(uint32 id);
-
 class FPoetDocument : public TDocument {
 public:
     explicit FPoetDocument(TDocument* parent = nullptr, const char* serverName = nullptr);

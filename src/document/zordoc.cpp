@@ -81,7 +81,7 @@ TWindow* FZORDocument::MainWindow() const {
 }
 
 void FZORDocument::NestingError() {
-    MessageBox(MainWindow(), DocumentText(25611), "Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(MainWindow(), ApplicationText(25611), "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // --- open, close, commit, revert -----------------------------------------------------
@@ -264,7 +264,7 @@ void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
         preferences->Release();
         return;
     }
-    MessageBox(MainWindow(), DocumentText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(MainWindow(), ApplicationText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
     preferences->resultsValid_ = 0;
     if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 593);
     preferences->Release();
@@ -354,7 +354,7 @@ void FZORDocument::PurgeDXFObjects() {
     // deletions stay in the standing transaction.
     const bool suspended =
         SuspendTransaction(kApplyBeforeDXFPurge, kSaveBeforeDXFPurge, MB_YESNOCANCEL);
-    MessageBox(MainWindow(), DocumentText(25053), GetTitle(), MB_OK);
+    MessageBox(MainWindow(), ApplicationText(25053), GetTitle(), MB_OK);
     std::unique_ptr<FProgressDialog> progress;
     if (MainWindow()) {
         progress = CreateProgressDialog(MainWindow(), 0, static_cast<int16>(dxfSet->GetNum()),
@@ -394,7 +394,7 @@ void FZORDocument::PurgeDXFObjects() {
             ++count;
             if (progress && count % 5 == 0 &&
                 progress->StepAndPoll(count, 1, false) == kProgressCancel) {
-                MessageBox(MainWindow(), DocumentText(25054), "DXF Purge Error",
+                MessageBox(MainWindow(), ApplicationText(25054), "DXF Purge Error",
                            MB_OK | MB_ICONEXCLAMATION);
                 break;
             }

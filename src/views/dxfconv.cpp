@@ -17,7 +17,6 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "IOBJVIEW";
-constexpr const char* kConvertCaption = "DXF conversion Error";
 
 // A new point of the object with the DXF point's coordinates, appended to the object's list.
 int16 AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, PtBase* db,
@@ -73,7 +72,7 @@ int16 CanBuildFromDXFPath(FObjectView* view, bool closed) {
     }
     const FScreenEntityList& selection = view->GetSelection();
     if (selection.empty()) {
-        MessageBox(view, ApplicationText(25008), kConvertCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(view, ApplicationText(25008), kDXFConvertCaption, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     // One segment cannot outline a zone.

@@ -25,7 +25,6 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "DXFIMP";
-constexpr const char* kConvertCaption = "DXF conversion Error";
 constexpr const char* kFindCaption = "DXF Find Path Error";
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-7 + 1e-7 * std::fabs(b); }
@@ -86,16 +85,16 @@ int16 PointsCoincideAt(const FPointOnDemand& currentRef, const FPointOnDemand& r
 
 int16 ConvertDXFSegments(TWindow* owner, FScreenEntityList& selection) {
     if (selection.empty()) {
-        Tell(owner, 25022, kConvertCaption);
+        Tell(owner, 25022, kDXFConvertCaption);
         return 0;
     }
     if (selection.size() == 1) {
         if (IsDXFSegment(selection.front())) return 1;
-        Tell(owner, 25022, kConvertCaption);
+        Tell(owner, 25022, kDXFConvertCaption);
         return 0;
     }
     if (!std::all_of(selection.begin(), selection.end(), IsDXFSegment)) {
-        Tell(owner, 25023, kConvertCaption);
+        Tell(owner, 25023, kDXFConvertCaption);
         return 0;
     }
     // The ends of the chain, compared by the coordinates the entities hold: no point is loaded.
@@ -130,7 +129,7 @@ int16 ConvertDXFSegments(TWindow* owner, FScreenEntityList& selection) {
         }
     }
     if (!touches) {
-        Tell(owner, 25024, kConvertCaption);
+        Tell(owner, 25024, kDXFConvertCaption);
         return 0;
     }
 
@@ -158,7 +157,7 @@ int16 ConvertDXFSegments(TWindow* owner, FScreenEntityList& selection) {
             any = true;
         }
         if (!any) {
-            Tell(owner, 25024, kConvertCaption);
+            Tell(owner, 25024, kDXFConvertCaption);
             return 0;
         }
     }

@@ -14,6 +14,9 @@ namespace vek {
 class FObjectView;
 class FZORDocument;
 
+// The caption of every message of converting DXF segments into a noise object.
+inline constexpr const char* kDXFConvertCaption = "DXF conversion Error";
+
 // 1 when the references name one stored point, or two points equal in x, y and z within
 // 1e-7 + 1e-7 |b| (b from the second); 0 otherwise and after a database failure (shown).
 int16 PointsCoincide(const FPointOnDemand& a, const FPointOnDemand& b);

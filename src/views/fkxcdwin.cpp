@@ -253,8 +253,7 @@ void FKXCADWindow::ZoomToBox(const FKXPoint& lower, const FKXPoint& upper) {
     if (!viewportReady_) return;
     if (std::fabs(lower.x - upper.x) < kMinimumZoom ||
         std::fabs(lower.y - upper.y) < kMinimumZoom) {
-        const std::string* text = ApplicationModule().FindString(kZoomTooSmall);
-        MessageBox(this, text ? *text : "", "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(this, ApplicationText(kZoomTooSmall), "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     lower_ = lower;
@@ -689,8 +688,7 @@ void FKXCADWindow::ZoomOut() {
 void FKXCADWindow::ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper) {
     if (std::fabs(upper.x - lower.x) < kMinimumZoom ||
         std::fabs(upper.y - lower.y) < kMinimumZoom) {
-        const std::string* text = ApplicationModule().FindString(kZoomTooSmall);
-        MessageBox(this, text ? *text : "", "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(this, ApplicationText(kZoomTooSmall), "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     lower_ = lower;

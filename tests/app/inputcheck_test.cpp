@@ -17,7 +17,7 @@
 #include "calcsnd/calcdebg.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
-#include "document/docfixture.h"
+#include "programfixture.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
@@ -41,22 +41,15 @@ public:
     const char* GetViewName() override { return "Plan View"; }
 };
 
-class ProgramInputCheck : public DocumentTest {
+class ProgramInputCheck : public ProgramTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        EnsureQApplication();
-        // What the program does at start-up before its window opens.
-        LoadApplicationResources();
-        InstallGaugeDialogs();
+        ProgramTest::SetUp();
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         manager->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, PlainView>>(
             "Plan View", "objects.dat", "", "", 0));
-        app_ = std::make_unique<newproApp>(std::move(manager));
-        app_->InitInstance();
-        app_->GetSplash()->CloseWindow(IDCANCEL);
-        ui_->directories.push_back(RunPath("study"));
-        app_->GetDocManager()->CmFileNew();
+        LaunchProgram(std::move(manager));
+        OpenNewRun("study");
         ASSERT_NE(Doc(), nullptr);
         oldMaker_ = SetListViewMaker([this](FRun*) {
             lists_.push_back(std::make_unique<RecordedList>());
@@ -66,12 +59,8 @@ protected:
     }
     void TearDown() override {
         SetListViewMaker(std::move(oldMaker_));
-        app_.reset();
-        SetProgressDialogFactory({});
-        QApplication::processEvents();
-        DocumentTest::TearDown();
+        ProgramTest::TearDown();
     }
-    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(app_->CurrentRun()); }
 
     // Stores the study as an edit of the run would, unsaved.
     void Edit(const SampleStudy& study) {
@@ -94,7 +83,6 @@ protected:
         return lists_.empty() ? std::vector<std::string>{} : lists_.back()->lines;
     }
 
-    std::unique_ptr<newproApp> app_;
     std::vector<std::unique_ptr<RecordedList>> lists_;
     FListViewMaker oldMaker_;
 };

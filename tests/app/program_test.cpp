@@ -22,7 +22,7 @@
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
 #include "app/zorrunaccess.h"
-#include "document/docfixture.h"
+#include "programfixture.h"
 #include "document/poetdoc.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
@@ -42,28 +42,23 @@
 namespace vek::test {
 namespace {
 
-class Program : public DocumentTest {
+class Program : public ProgramTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        EnsureQApplication();
-        LoadApplicationResources();
-        InstallGaugeDialogs();
+        ProgramTest::SetUp();
         StartProgram();
         app_->frame->GetHandle()->resize(1200, 900);
-        app_->GetSplash()->CloseWindow(IDCANCEL);
-        ui_->directories.push_back(RunPath("new"));
-        app_->GetDocManager()->CmFileNew();
+        OpenNewRun("new");
         QApplication::processEvents();
         boxes_->Clear();
     }
     void StartProgram() {
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         InstallProgramParts(*manager);
-        app_ = std::make_unique<newproApp>(std::move(manager));
-        app_->SetRunAccess(std::make_unique<FZORRunAccess>());
-        RegisterProgramCommands(app_->Commands());
-        app_->InitInstance();
+        LaunchProgram(std::move(manager), [](newproApp& app) {
+            app.SetRunAccess(std::make_unique<FZORRunAccess>());
+            RegisterProgramCommands(app.Commands());
+        });
     }
     void EndProgram() {
         app_.reset();
@@ -71,11 +66,8 @@ protected:
     }
     void TearDown() override {
         EndProgram();
-        SetProgressDialogFactory({});
-        QApplication::processEvents();
-        DocumentTest::TearDown();
+        ProgramTest::TearDown();
     }
-    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(app_->CurrentRun()); }
 
     // The MDI child that frames the view's window.
     static QMdiSubWindow* FrameOf(TView* view) {
@@ -97,8 +89,6 @@ protected:
             if (std::string(v->GetViewName()).rfind(name, 0) == 0) return v;
         return nullptr;
     }
-
-    std::unique_ptr<newproApp> app_;
 };
 
 struct MenuItem {

@@ -3,26 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "calcsnd/classlist.h"
-#include "nobject/classlist.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
-#include "platform/core/messagebox.h"
-#include "platform/db/ptbase.h"
-#include "resources/resource.h"
-#include "support/tempdir.h"
+#include "support/runtest.h"
 
 namespace vek::test {
-
-inline const PtClassList& CalcClasses() {
-    static const PtClassList list = [] {
-        PtClassList l;
-        AddNobjectClasses(l);
-        AddCalcsndClasses(l);
-        return l;
-    }();
-    return list;
-}
 
 template <class P>
 void Place(P& p, double x, double y, double z = 0) {
@@ -31,21 +16,8 @@ void Place(P& p, double x, double y, double z = 0) {
     p.z_.SetValue(static_cast<float>(z));
 }
 
-class CalcRunTest : public ::testing::Test {
+class CalcRunTest : public ScratchRunTest {
 protected:
-    void SetUp() override {
-        LoadApplicationResources();
-        ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
-        ASSERT_EQ(db_.Connect(), PtOK);
-        const std::string run = (dir_.path() / "run").string();
-        ASSERT_EQ(db_.Create(dict_, run, 1, CalcClasses()), PtOK) << db_.LastErrorDetail();
-        ASSERT_EQ(db_.Open(run, 2, dict_, CalcClasses()), PtOK) << db_.LastErrorDetail();
-    }
-    void TearDown() override {
-        if (db_.GetState() == PtBase::kOpen) db_.Close();
-        PtBase::ReleaseDictionary(dict_);
-    }
-
     // A stored object of the run; the test's hold is released at the end.
     template <class T>
     T* Stored(T* object) {
@@ -65,12 +37,6 @@ protected:
         p->stepsUp_ = up;
         return Stored(p);
     }
-
-    ScopedScriptedMessageBoxes boxes_;  // a database error box fails the test that checks it
-    TempDir dir_;
-    PtDictionary* dict_ = nullptr;
-    PtBase db_;
-    std::vector<PtHolder<PtObject>> kept_;
 };
 
 }  // namespace vek::test

@@ -4,7 +4,6 @@
 #include "contour/contcalc.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "examples/samplerun.h"
 #include "platform/core/progress.h"
 #include "support/highwaystudy.h"
+#include "support/killedchild.h"
 
 namespace vek {
 namespace {
@@ -142,36 +142,29 @@ TEST_F(ContourCalculatorTest, KilledDuringAContourCalculationTheRunIsAsItWas) {
     const auto before = StoredObjects(runDir_);
     ASSERT_FALSE(before.empty());
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        PtBase db;
-        db.Connect();
-        if (db.Open(runDir_, 2, dict_, Classes()) != PtOK) ::_exit(2);
-        FDatabaseRun run(&db);
-        db.BeginTransaction();  // the standing transaction of an open run
-        PtObject* loaded = nullptr;
-        if (db.Load(zoneId, loaded) != PtOK) ::_exit(3);
-        PtHolder<FContourZone> zone(static_cast<FContourZone*>(loaded));
-        PtHolder<FPreferences> preferences(run.GetPreferences());
-        FCalcContext context;
-        SoundLevelCalculator level(&run, 5, nullptr, preferences.get(), context);
-        SignallingProgress progress(pipeFds[1]);
-        BuildContourGrid(zone.get(), &db, runDir_ + "/" + kTemporaryGridFile, &level, &progress,
-                         nullptr);
-        ::_exit(5);  // the grid should never be done before the kill
-    }
-    ::close(pipeFds[1]);
-    char step = 0;
     int steps = 0;
-    while (steps < 50 && ::read(pipeFds[0], &step, 1) == 1) ++steps;
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipeFds[0]);
+    const int status = test::RunChildUntilKilled(
+        [&](int signals) {
+            PtBase db;
+            db.Connect();
+            if (db.Open(runDir_, 2, dict_, Classes()) != PtOK) return 2;
+            FDatabaseRun run(&db);
+            db.BeginTransaction();  // the standing transaction of an open run
+            PtObject* loaded = nullptr;
+            if (db.Load(zoneId, loaded) != PtOK) return 3;
+            PtHolder<FContourZone> zone(static_cast<FContourZone*>(loaded));
+            PtHolder<FPreferences> preferences(run.GetPreferences());
+            FCalcContext context;
+            SoundLevelCalculator level(&run, 5, nullptr, preferences.get(), context);
+            SignallingProgress progress(signals);
+            BuildContourGrid(zone.get(), &db, runDir_ + "/" + kTemporaryGridFile, &level,
+                             &progress, nullptr);
+            return 5;  // the grid should never be done before the kill
+        },
+        [&](int heard) {
+            char step = 0;
+            return steps < 50 && ::read(heard, &step, 1) == 1 && ++steps < 50;
+        });
     ASSERT_EQ(steps, 50) << "the child ended early: " << status;
     ASSERT_TRUE(WIFSIGNALED(status));
 

@@ -7,31 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "calcsnd/classlist.h"
 #include "examples/samplerun.h"
 #include "import/kelvmer.h"
-#include "nobject/classlist.h"
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
-#include "platform/core/messagebox.h"
 #include "platform/core/progress.h"
-#include "platform/db/ptbase.h"
 #include "platform/db/ptset.h"
-#include "resources/resource.h"
 #include "support/databaserun.h"
-#include "support/tempdir.h"
+#include "support/runtest.h"
 
 namespace vek::test {
-
-inline const PtClassList& ImportClasses() {
-    static const PtClassList list = [] {
-        PtClassList l;
-        AddNobjectClasses(l);
-        AddCalcsndClasses(l);  // the results of a calculation on an imported run
-        return l;
-    }();
-    return list;
-}
 
 // A headless dialog whose Cancel is pressed at the first poll after a line 1
 // text, as a user would press it while that text shows.
@@ -51,23 +36,18 @@ private:
     bool cancelled_ = false;
 };
 
-class KelvImportTest : public ::testing::Test {
+class KelvImportTest : public ScratchRunTest {
 protected:
     void SetUp() override {
-        LoadApplicationResources();
-        ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
-        ASSERT_EQ(db_.Connect(), PtOK);
-        const std::string run = (dir_.path() / "run").string();
-        ASSERT_EQ(db_.Create(dict_, run, 1, ImportClasses()), PtOK) << db_.LastErrorDetail();
-        ASSERT_EQ(db_.Open(run, 2, dict_, ImportClasses()), PtOK) << db_.LastErrorDetail();
+        ScratchRunTest::SetUp();
+        if (HasFatalFailure()) return;
         PtHolder<FPreferences> preferences(run_.GetPreferences());  // made outside the import
         ASSERT_TRUE(preferences);
         ASSERT_EQ(db_.BeginTransaction(), PtOK);  // the run's standing transaction
     }
     void TearDown() override {
         kept_.clear();
-        if (db_.GetState() == PtBase::kOpen) db_.Close();
-        PtBase::ReleaseDictionary(dict_);
+        ScratchRunTest::TearDown();
     }
 
     std::string Write(const std::string& name, const std::string& text) {
@@ -130,12 +110,7 @@ protected:
         return n;
     }
 
-    ScopedScriptedMessageBoxes boxes_;
-    TempDir dir_;
-    PtDictionary* dict_ = nullptr;
-    PtBase db_;
     FDatabaseRun run_{&db_};
-    std::vector<PtHolder<PtObject>> kept_;
 };
 
 }  // namespace vek::test

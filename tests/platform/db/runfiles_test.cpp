@@ -1,9 +1,7 @@
 // What a damaged, foreign or unwritable run directory does to the database:
 // it is refused with a status and its text, and nothing that was committed is lost.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <map>
 
 #include "platform/db/fixtures.h"
+#include "support/killedchild.h"
 
 namespace vek::test {
 namespace {
@@ -404,36 +403,32 @@ TEST_F(RunFiles, FullDiskFailsTheStoreAndKeepsWhatWasCommitted) {
 TEST_F(RunFiles, KilledInTheMiddleOfACommitLosesOnlyUncommittedWork) {
     db_.Close();
     constexpr int kBatch = 200;
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        PtBase db;
-        db.Connect();
-        if (db.Open(runDir(), 2, dict_, TestClasses()) != PtOK) ::_exit(2);
-        for (int batch = 1;; ++batch) {
-            db.BeginTransaction();
-            for (int i = 0; i < kBatch; ++i) {
-                auto* t = new TTraffic();
-                t->Assign(&db);
-                t->volume = batch;
-                t->Store();
-                t->Release();
+    int acknowledged = 0;
+    test::RunChildUntilKilled(
+        [&](int acknowledge) -> int {
+            PtBase db;
+            db.Connect();
+            if (db.Open(runDir(), 2, dict_, TestClasses()) != PtOK) return 2;
+            for (int batch = 1;; ++batch) {
+                db.BeginTransaction();
+                for (int i = 0; i < kBatch; ++i) {
+                    auto* t = new TTraffic();
+                    t->Assign(&db);
+                    t->volume = batch;
+                    t->Store();
+                    t->Release();
+                }
+                if (db.CommitTransaction() != PtOK) return 3;
+                if (::write(acknowledge, &batch, sizeof batch) != sizeof batch) return 4;
             }
-            if (db.CommitTransaction() != PtOK) ::_exit(3);
-            if (::write(pipeFds[1], &batch, sizeof batch) != sizeof batch) ::_exit(4);
-        }
-    }
-    ::close(pipeFds[1]);
-    int acknowledged = 0, batch = 0;
-    while (acknowledged < 6 && ::read(pipeFds[0], &batch, sizeof batch) == sizeof batch)
-        acknowledged = batch;
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipeFds[0]);
+        },
+        [&](int heard) {
+            int batch = 0;
+            if (acknowledged >= 6 || ::read(heard, &batch, sizeof batch) != sizeof batch)
+                return false;
+            acknowledged = batch;
+            return acknowledged < 6;
+        });
     ASSERT_EQ(acknowledged, 6);
 
     ASSERT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtOK) << db_.LastErrorDetail();
