@@ -13,8 +13,8 @@
 #include <string>
 
 #include "calcsnd/calcsnd.h"
-#include "calcstudy.h"
 #include "calcsnd/classlist.h"
+#include "calcstudy.h"
 #include "contour/contcalc.h"
 #include "contour/contpool.h"
 #include "contour/grid.h"

@@ -6,6 +6,7 @@
 #include "calcsnd/results.h"
 #include "calcsnd/runtime.h"
 #include "calcsnd/speeds.h"
+#include "nobject/classlist.h"
 
 namespace vek {
 
@@ -23,6 +24,16 @@ void AddCalcsndClasses(PtClassList& list) {
     list.Add(FRoadSegment::StaticClassInfo());
     list.Add(FImageSegment::StaticClassInfo());
     list.Add(FFreeEnergy::StaticClassInfo());
+}
+
+const PtClassList& CalculatedRunClasses() {
+    static const PtClassList list = [] {
+        PtClassList l;
+        AddNobjectClasses(l);
+        AddCalcsndClasses(l);
+        return l;
+    }();
+    return list;
 }
 
 }  // namespace vek

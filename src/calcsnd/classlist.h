@@ -9,4 +9,7 @@ namespace vek {
 // AddNobjectClasses.
 void AddCalcsndClasses(PtClassList& list);
 
+// The object model's classes and the calculation's: those of a run that has been calculated.
+const PtClassList& CalculatedRunClasses();
+
 }  // namespace vek

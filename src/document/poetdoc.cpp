@@ -103,7 +103,8 @@ bool FPoetDocument::CanClose() {
 bool FPoetDocument::Close() {
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (IsDirty()) {
-        const int answer = MessageBox(owner, ApplicationText(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            MessageBox(owner, ApplicationText(32508), GetTitle(), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) Commit(false);
     }
     TDocument::Close();
@@ -244,7 +245,8 @@ void FPoetDocManager::CmFileSaveAs() {
         // Copy first, from the committed state: a failed copy leaves the old run
         // open and unchanged.
         if (PtCopyRun(oldDir, path) != PtOK) {
-            MessageBox(GetMainWindow(), ApplicationText(25612), "Error", MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(GetMainWindow(), ApplicationText(25612), "Error",
+                       MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (doc->CanClose()) {

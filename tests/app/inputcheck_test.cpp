@@ -17,12 +17,12 @@
 #include "calcsnd/calcdebg.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
-#include "programfixture.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
 #include "platform/owl/qtapp.h"
+#include "programfixture.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
 

@@ -141,8 +141,8 @@ TEST_F(Calculation, DoublingEveryVolumeDoublesEveryEnergy) {
     TempDir dir;  // a second run: the same study with twice the traffic
     PtBase db2;
     db2.Connect();
-    ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, RunTestClasses()), PtOK);
-    ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, RunTestClasses()), PtOK);
+    ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, CalculatedRunClasses()), PtOK);
+    ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, CalculatedRunClasses()), PtOK);
     FDatabaseRun run2(&db2);
     ASSERT_EQ(BuildSampleRun(run2, twice), PtOK);
     CalculateSoundLevels(nullptr, &run2);
@@ -255,8 +255,8 @@ TEST_F(Calculation, AFullDiskEndsTheCalculationWithOneMessage) {
         TempDir dir;
         PtBase db2;
         db2.Connect();
-        ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, RunTestClasses()), PtOK);
-        ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, RunTestClasses()), PtOK);
+        ASSERT_EQ(db2.Create(dict_, (dir / "run").string(), 1, CalculatedRunClasses()), PtOK);
+        ASSERT_EQ(db2.Open((dir / "run").string(), 2, dict_, CalculatedRunClasses()), PtOK);
         FDatabaseRun run2(&db2);
         ASSERT_EQ(BuildSampleRun(run2, Study(12)), PtOK);
         CalculateSoundLevels(nullptr, &run2);

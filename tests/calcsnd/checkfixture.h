@@ -158,8 +158,8 @@ protected:
         db_.Close();
         const std::string run = (dir_.path() / "run").string();
         std::filesystem::remove_all(run);
-        ASSERT_EQ(db_.Create(dict_, run, 1, RunTestClasses()), PtOK) << db_.LastErrorDetail();
-        ASSERT_EQ(db_.Open(run, 2, dict_, RunTestClasses()), PtOK) << db_.LastErrorDetail();
+        ASSERT_EQ(db_.Create(dict_, run, 1, CalculatedRunClasses()), PtOK) << db_.LastErrorDetail();
+        ASSERT_EQ(db_.Open(run, 2, dict_, CalculatedRunClasses()), PtOK) << db_.LastErrorDetail();
     }
 
     // Runs the check; the lines of its list view land in lines_.

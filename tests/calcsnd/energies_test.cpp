@@ -140,8 +140,8 @@ TEST_F(SampleRunEnergies, TwoRunsInOneProcessKeepTheirOwnLevels) {
         TempDir dir;
         PtBase db;
         db.Connect();
-        EXPECT_EQ(db.Create(dict_, (dir / "run").string(), 1, RunTestClasses()), PtOK);
-        EXPECT_EQ(db.Open((dir / "run").string(), 2, dict_, RunTestClasses()), PtOK);
+        EXPECT_EQ(db.Create(dict_, (dir / "run").string(), 1, CalculatedRunClasses()), PtOK);
+        EXPECT_EQ(db.Open((dir / "run").string(), 2, dict_, CalculatedRunClasses()), PtOK);
         FDatabaseRun run(&db);
         SampleStudy one = study;
         one.receivers.resize(1);

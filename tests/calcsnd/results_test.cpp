@@ -303,7 +303,7 @@ TEST_F(PertManTest, ResultsSurviveTheRun) {
     }
     kept_.clear();
     db_.Close();
-    ASSERT_EQ(db_.Open(run, 2, dict_, test::RunTestClasses()), PtOK);
+    ASSERT_EQ(db_.Open(run, 2, dict_, CalculatedRunClasses()), PtOK);
     PtObject* o = nullptr;
     ASSERT_EQ(db_.Load(id, o), PtOK);
     PtHolder<FReceiverResults> results(dynamic_cast<FReceiverResults*>(o));

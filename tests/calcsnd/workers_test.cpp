@@ -85,8 +85,8 @@ protected:
         {
             PtBase db;
             db.Connect();
-            EXPECT_EQ(db.Create(dict_, dir.string(), 1, RunTestClasses()), PtOK);
-            EXPECT_EQ(db.Open(dir.string(), 2, dict_, RunTestClasses()), PtOK);
+            EXPECT_EQ(db.Create(dict_, dir.string(), 1, CalculatedRunClasses()), PtOK);
+            EXPECT_EQ(db.Open(dir.string(), 2, dict_, CalculatedRunClasses()), PtOK);
             FDatabaseRun run(&db);
             EXPECT_EQ(BuildSampleRun(run, study), PtOK);
             if (!cancelAt.empty()) {

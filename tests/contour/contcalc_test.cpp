@@ -157,8 +157,8 @@ TEST_F(ContourCalculatorTest, KilledDuringAContourCalculationTheRunIsAsItWas) {
             FCalcContext context;
             SoundLevelCalculator level(&run, 5, nullptr, preferences.get(), context);
             SignallingProgress progress(signals);
-            BuildContourGrid(zone.get(), &db, runDir_ + "/" + kTemporaryGridFile, &level,
-                             &progress, nullptr);
+            BuildContourGrid(zone.get(), &db, runDir_ + "/" + kTemporaryGridFile, &level, &progress,
+                             nullptr);
             return 5;  // the grid should never be done before the kill
         },
         [&](int heard) {

@@ -8,24 +8,12 @@
 #include <vector>
 
 #include "calcsnd/classlist.h"
-#include "nobject/classlist.h"
 #include "platform/core/messagebox.h"
 #include "platform/db/ptbase.h"
 #include "resources/resource.h"
 #include "support/tempdir.h"
 
 namespace vek::test {
-
-// The classes of a run that a calculation has worked on.
-inline const PtClassList& RunTestClasses() {
-    static const PtClassList list = [] {
-        PtClassList l;
-        AddNobjectClasses(l);
-        AddCalcsndClasses(l);
-        return l;
-    }();
-    return list;
-}
 
 class ScratchRunTest : public ::testing::Test {
 protected:
@@ -34,8 +22,8 @@ protected:
         ASSERT_EQ(PtBase::GetDictionary("LOCAL", "VEKDICT", dict_), PtOK);
         ASSERT_EQ(db_.Connect(), PtOK);
         const std::string run = (dir_.path() / "run").string();
-        ASSERT_EQ(db_.Create(dict_, run, 1, RunTestClasses()), PtOK) << db_.LastErrorDetail();
-        ASSERT_EQ(db_.Open(run, 2, dict_, RunTestClasses()), PtOK) << db_.LastErrorDetail();
+        ASSERT_EQ(db_.Create(dict_, run, 1, CalculatedRunClasses()), PtOK) << db_.LastErrorDetail();
+        ASSERT_EQ(db_.Open(run, 2, dict_, CalculatedRunClasses()), PtOK) << db_.LastErrorDetail();
     }
     void TearDown() override {
         if (db_.GetState() == PtBase::kOpen) db_.Close();
