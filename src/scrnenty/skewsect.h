@@ -1,13 +1,10 @@
-// skewsect.h — what a cut line drawn across the plan becomes, below the
-// window: the crossings of the line with the plan's screen entities, and the
-// cross section of a new parallel-barrier design, whose analysis locations
-// and sources are the receivers and roadways the line crosses and whose
-// surface runs over the ground, walls, berms, building rows and tree zones.
+// skewsect.h — the crossings of a cut line drawn across the plan with the plan's screen
+// entities, which the skew section draws and a parallel-barrier cross section is made of
+// (parallel/pbarsect.h).
 #pragma once
-#include <memory>
+#include <vector>
 
-#include "nobject/frun.h"
-#include "nobject/tldesign.h"
+#include "nobject/section.h"
 #include "scrnenty/fkxdatas.h"
 
 namespace vek {
@@ -16,19 +13,8 @@ namespace vek {
 FSkewCrossingList IntersectEntities(FEntityView* view, const FScreenEntityList& entities,
                                     const FPoint& start, const FPoint& end);
 
-// Adds the outline of a structure of the height standing on s: s itself (where the structure
-// begins), its top corners and its far foot (where it ends). The base width runs from s, the
-// top width is centred on the base; order keys keep the points of a wall, all at one x, in
-// the order foot, top, foot.
-void AddStructureSectionPoints(std::unique_ptr<FSortedSkewPoint> s, float32 height,
-                               float32 baseWidth, float32 topWidth, FSortedSkewPointList& list);
-
-// A new parallel-barrier design whose line runs from start to end (both new points, which the
-// design takes), built from the crossings: an analysis location for every receiver crossed,
-// a source for every roadway segment crossed, and one surface between the section's outermost
-// high points. The design is attached to the run but not stored (its members are); the caller
-// holds it. Null, with the user told, when the design or its surface could not be attached.
-TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner, const FSkewCrossingList& crossings,
-                                    FPoint* start, FPoint* end);
+// The crossings as the model sees them (those of a cut line made into a parallel-barrier
+// cross section, for one), in the same order.
+std::vector<FSectionCrossing> SectionCrossings(const FSkewCrossingList& crossings);
 
 }  // namespace vek

@@ -4,6 +4,7 @@
 #include "views/plansect.h"
 
 #include "nobject/prefer.h"
+#include "parallel/pbarsect.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -186,7 +187,8 @@ void FPlanSectionInput::CreateParallelDesign(FPoint* start, FPoint* end) {
     const FSkewCrossingList crossings = IntersectEntities(&view_, inView, *start, *end);
     if (crossings.empty()) return giveUp(kNoObjectsInSection);
     FZORDocument& run = view_.GetZORDocument();
-    TLDesign* design = BuildParallelCrossSection(run, &view_, crossings, start, end);
+    TLDesign* design =
+        BuildParallelCrossSection(run, &view_, SectionCrossings(crossings), start, end);
     if (!design) {
         view_.SetCursor(TCursorId::Arrow);
         view_.Invalidate();

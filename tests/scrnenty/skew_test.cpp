@@ -8,6 +8,7 @@
 
 #include "kxcad/kxentity.h"
 #include "nobject/prefer.h"
+#include "parallel/pbarsect.h"
 #include "scrnenty/fkxdatas.h"
 #include "scrnenty/runfixture.h"
 #include "scrnenty/skewenty.h"
@@ -370,8 +371,8 @@ protected:
     TLDesign* Design(const SampleStudy& study, double length = 60) {
         Build(study);
         crossings_ = IntersectEntities(&view_, Data()->Entities(), Pt(0, 0), Pt(length, 0));
-        return BuildParallelCrossSection(*Doc(), nullptr, crossings_, new FPoint(Pt(0, 0)),
-                                         new FPoint(Pt(length, 0)));
+        return BuildParallelCrossSection(*Doc(), nullptr, SectionCrossings(crossings_),
+                                         new FPoint(Pt(0, 0)), new FPoint(Pt(length, 0)));
     }
     // The z of the design's two line points.
     static std::vector<float> LineHeights(TLDesign* design) {
@@ -497,8 +498,8 @@ TEST_F(CrossSection, BermAndWhatStandsInIt) {
     berm->Release();
     Doc()->BuildDrawingData();
     crossings_ = IntersectEntities(&view_, Data()->Entities(), Pt(0, 0), Pt(70, 0));
-    TLDesign* design = BuildParallelCrossSection(*Doc(), nullptr, crossings_, new FPoint(Pt(0, 0)),
-                                                 new FPoint(Pt(70, 0)));
+    TLDesign* design = BuildParallelCrossSection(*Doc(), nullptr, SectionCrossings(crossings_),
+                                                 new FPoint(Pt(0, 0)), new FPoint(Pt(70, 0)));
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(Surface(design),
               (XY{{2, 20}, {2, 0}, {19, 0}, {27, 4}, {33, 4}, {41, 0}, {62, 0}, {62, 20}}));

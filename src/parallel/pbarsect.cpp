@@ -1,0 +1,270 @@
+#include "parallel/pbarsect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "nobject/prefer.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptstatus.h"
+
+namespace vek {
+
+namespace {
+constexpr const char* kModule = "PLANVIEW";
+// The height of a source above the pavement where the roadway is crossed.
+constexpr float32 kSourceHeight = 0.1f;
+// The width along the section of a building row, a tree zone, and a wall standing inside it.
+constexpr float32 kStructureWidth = 1.0f;
+
+// A point of the line that no design came to hold: out of the run again.
+void Discard(FPoint* point) {
+    if (!point) return;
+    if (point->IsStored()) point->Delete();
+    point->Release();
+}
+
+bool Failed(int16 st, TWindow* owner, int line) {
+    if (st == PtOK) return false;
+    ReportDBError(owner, st, kModule, line);
+    return true;
+}
+
+// The one point of an analysis location or source, at (x, y) of the section.
+FPoint* NewMemberPoint(FPolylineObject* member, FPreferences* preferences, double x, double y) {
+    FPoint* point = member->NewPoint(preferences, nullptr);
+    if (!point) return nullptr;
+    point->x_.SetValue(static_cast<float32>(x));
+    point->y_.SetValue(static_cast<float32>(y));
+    point->z_.SetValue(0);
+    return point;
+}
+
+// Attaches the member and its point, links them into the design's list, and stores both.
+// False when an append failed: the crossing goes no further.
+template <class T>
+bool AddMember(PtBase* db, T* member, FPoint* point, PtOnDemandLSet<T>& designList,
+               TWindow* owner) {
+    bool ok = point != nullptr;
+    if (ok) {
+        Failed(point->Assign(db), owner, __LINE__);
+        Failed(member->Assign(db), owner, __LINE__);
+        ok = !Failed(member->points_.Append(point), owner, __LINE__) &&
+             !Failed(designList.Append(member), owner, __LINE__);
+        if (ok) {
+            Failed(member->Store(PtDEEP), owner, __LINE__);
+            Failed(point->Store(PtDEEP), owner, __LINE__);
+        }
+    }
+    if (point) point->Release();
+    member->Release();
+    return ok;
+}
+
+// Crossings of one object at one plan point (within a hundredth of a foot).
+bool SamePlace(const FSectionCrossing& a, const FSectionCrossing& b) {
+    constexpr double kSamePoint = 0.01;
+    return !a.object.IsEmpty() && a.object.GetId() == b.object.GetId() &&
+           std::fabs(a.x - b.x) <= kSamePoint && std::fabs(a.y - b.y) <= kSamePoint;
+}
+
+// A wall is drawn at one distance, foot, top and foot again. Where it ends the section the
+// trimming leaves one of its faces; standing inside the section it would make the surface go up
+// and come down the same line, which crosses itself and cannot be traced. Such a wall gets the
+// width of the other structures: its far face moves that far on, and what stands within it is
+// inside the structure.
+void WidenInnerWalls(FSortedSkewPointList& list) {
+    for (std::size_t i = 1; i + 1 < list.Size(); ++i) {
+        const FSortedSkewPoint& foot = list[i - 1];
+        const FSortedSkewPoint& top = list[i];
+        const FSortedSkewPoint& back = list[i + 1];
+        if (foot.typeCode_ != kTypeBarrier || top.typeCode_ != kTypeBarrier ||
+            back.typeCode_ != kTypeBarrier || foot.firstMark_ != 1 || top.firstMark_ == 1 ||
+            top.secondMark_ == 1 || back.secondMark_ != 1)
+            continue;
+        const float32 x = top.x_.Value();
+        if (foot.x_.Value() != x || back.x_.Value() != x) continue;
+        auto farTop = std::make_unique<FSortedSkewPoint>(top, top.typeCode_);
+        farTop->x_.SetValue(x + kStructureWidth);
+        auto farFoot = std::make_unique<FSortedSkewPoint>(back, back.typeCode_);
+        farFoot->x_.SetValue(x + kStructureWidth);
+        farFoot->secondMark_ = 1;
+        farFoot->orderKey_ = 1;
+        list.RemoveAt(i + 1);
+        list.Add(std::move(farTop));
+        list.Add(std::move(farFoot));
+    }
+}
+
+}  // namespace
+
+void AddStructureSectionPoints(std::unique_ptr<FSortedSkewPoint> s, float32 height,
+                               float32 baseWidth, float32 topWidth, FSortedSkewPointList& list) {
+    const float32 x0 = s->x_.Value(), y0 = s->y_.Value();
+    const auto copy = [&s](float32 x, float32 y) {
+        auto p = std::make_unique<FSortedSkewPoint>(*s, s->typeCode_);
+        p->x_.SetValue(x);
+        p->y_.SetValue(y);
+        return p;
+    };
+    s->firstMark_ = 1;
+    auto p1 = copy(x0 + baseWidth / 2 - topWidth / 2, y0 + height);
+    p1->orderKey_ = p1->x_.Value() == x0 ? 1 : 0;
+    std::unique_ptr<FSortedSkewPoint> p2;
+    if (topWidth > 0) p2 = copy(x0 + baseWidth / 2 + topWidth / 2, y0 + height);
+    auto p3 = copy(x0 + baseWidth, y0);
+    p3->secondMark_ = 1;
+    if (p3->x_.Value() == x0)
+        p3->orderKey_ = 2;
+    else if (p2 && p3->x_.Value() == p2->x_.Value())
+        p3->orderKey_ = 1;
+    else
+        p3->orderKey_ = p1->orderKey_;
+    list.Add(std::move(s));
+    list.Add(std::move(p1));
+    if (p2) list.Add(std::move(p2));
+    list.Add(std::move(p3));
+}
+
+TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
+                                    const std::vector<FSectionCrossing>& crossings, FPoint* start,
+                                    FPoint* end) {
+    PtBase* db = run.GetDatabase();
+    PtHolder<FPreferences> preferences(run.GetPreferences());
+    if (!preferences) {
+        Discard(start);
+        Discard(end);
+        return nullptr;
+    }
+    TLDesign* design = preferences->NewTLDesign(start, end, nullptr);
+    if (!design || Failed(design->Assign(db), owner, __LINE__)) {
+        if (design) design->Release();
+        Discard(start);
+        Discard(end);
+        return nullptr;
+    }
+
+    FSortedSkewPointList list;
+    bool warned = false;  // one warning about a segment the section does not cut
+    std::vector<const FSectionCrossing*> taken;
+    for (const FSectionCrossing& crossing : crossings) {
+        // A cut through a vertex crosses both segments that meet there: the object is there once.
+        if (std::any_of(taken.begin(), taken.end(), [&](const FSectionCrossing* t) {
+                return SamePlace(*t, crossing);
+            }))
+            continue;
+        taken.push_back(&crossing);
+        FLoadedSegment c;
+        if (!c.Load(crossing, owner, kModule, __LINE__)) continue;
+        FPoint at;
+        at.x_.SetValue(crossing.x);
+        at.y_.SetValue(crossing.y);
+        at.z_.SetValue(crossing.z);
+        auto s = std::make_unique<FSortedSkewPoint>(at, c.object->GetTypeCode());
+        ToSkewCoordinates(owner, *start, *end, *s, *c.first, *c.second, &warned);
+        const double x = s->x_.Value(), y = s->y_.Value();
+        switch (c.object->GetTypeCode()) {
+            case kTypeReceiver: {
+                auto* receiver = dynamic_cast<FReceiver*>(c.object);
+                if (!receiver) break;
+                TLReceiver* location = preferences->NewTLReceiverFromReceiver(design, receiver);
+                if (!location) break;
+                FPoint* point =
+                    NewMemberPoint(location, preferences.get(), x, y + receiver->height_.Value());
+                if (AddMember(db, location, point, design->receivers_, owner))
+                    list.Add(std::move(s));
+                break;
+            }
+            case kTypeRoadway: {
+                auto* roadway = dynamic_cast<FRoadway*>(c.object);
+                if (!roadway) break;
+                TLSource* source = preferences->NewTLSourceFromRoadway(
+                    design, roadway, dynamic_cast<FRoadPoint*>(c.first));
+                if (!source) break;
+                FPoint* point = NewMemberPoint(source, preferences.get(), x, y + kSourceHeight);
+                if (AddMember(db, source, point, design->sources_, owner)) list.Add(std::move(s));
+                break;
+            }
+            case kTypeBarrier: {
+                auto* barrier = dynamic_cast<FBarrier*>(c.object);
+                const auto* p1 = dynamic_cast<const FBarrierPoint*>(c.first);
+                const float32 h = p1 ? p1->height_.Value() : 0.0f;
+                const float32 run = barrier ? barrier->bermRun_ : 0.0f;
+                const float32 slope = run != 0.0f ? std::fabs(barrier->bermRise_ / run) : 0.0f;
+                if (barrier && barrier->barrierType_ == kBarrierBerm && slope > 1e-7 &&
+                    slope < 1000.0 - (1e-7 + 1e-7 * 1000.0)) {
+                    const float32 top = barrier->bermTopWidth_.Value();
+                    const float32 b = SkewWidth(*start, *end, *c.first, *c.second, top / 2.0f);
+                    const float32 bb =
+                        SkewWidth(*start, *end, *c.first, *c.second, top / 2.0f + h / slope);
+                    s->x_.SetValue(s->x_.Value() - bb);
+                    AddStructureSectionPoints(std::move(s), h, 2 * bb, 2 * b, list);
+                } else {
+                    AddStructureSectionPoints(std::move(s), h, 0, 0, list);
+                }
+                break;
+            }
+            case kTypeBuilding:
+                if (auto* row = dynamic_cast<FBuilding*>(c.object))
+                    AddStructureSectionPoints(std::move(s), row->averageHeight_.Value(),
+                                              kStructureWidth, kStructureWidth, list);
+                break;
+            case kTypeTreeZone:
+                if (auto* zone = dynamic_cast<FTreeZone*>(c.object))
+                    AddStructureSectionPoints(std::move(s), zone->averageHeight_.Value(),
+                                              kStructureWidth, kStructureWidth, list);
+                break;
+            case kTypeElevationLine:
+                list.Add(std::move(s));
+                break;
+            default:
+                break;  // ground and contour zones, DXF objects: not part of the surface
+        }
+    }
+
+    TLSurface* surface = preferences->NewTLSurface(design, nullptr);
+    if (!surface || Failed(surface->Assign(db), owner, __LINE__)) {
+        if (surface) surface->Release();
+        design->Release();
+        start->Release();
+        end->Release();
+        return nullptr;
+    }
+    // The surface runs between the outermost high points: what falls away beyond them is cut.
+    while (list.Size() >= 2 && list[0].y_.Value() <= list[1].y_.Value()) list.RemoveFirst();
+    while (list.Size() > 2 && list[list.Size() - 1].y_.Value() <= list[list.Size() - 2].y_.Value())
+        list.RemoveLast();
+    WidenInnerWalls(list);
+    // Receivers and roadways on or inside a structure are no part of the surface. A structure
+    // whose beginning was cut leaves its end unmatched; the depth stays at 0 there, so that a
+    // later structure still counts as entered.
+    int depth = 0;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const FSortedSkewPoint& p = list[i];
+        if (i == 0) start->z_.SetValue(p.y_.Value());
+        end->z_.SetValue(p.y_.Value());
+        if (p.firstMark_ == 1)
+            ++depth;
+        else if (p.secondMark_ == 1 && depth > 0)
+            --depth;
+        if ((p.typeCode_ == kTypeReceiver || p.typeCode_ == kTypeRoadway) && depth >= 1) continue;
+        auto* point = dynamic_cast<TLSurfacePoint*>(surface->NewPoint(preferences.get(), nullptr));
+        if (!point) continue;
+        point->x_.SetValue(p.x_.Value());
+        point->y_.SetValue(p.y_.Value());
+        point->z_.SetValue(0);
+        if (!Failed(point->Assign(db), owner, __LINE__) &&
+            !Failed(surface->points_.Append(point), owner, __LINE__))
+            Failed(point->Store(PtDEEP), owner, __LINE__);
+        point->Release();
+    }
+    Failed(design->surfaces_.Append(surface), owner, __LINE__);
+    Failed(surface->Store(PtDEEP), owner, __LINE__);
+    surface->Release();
+    Failed(start->Store(PtDEEP), nullptr, __LINE__);
+    Failed(end->Store(PtDEEP), nullptr, __LINE__);
+    start->Release();
+    end->Release();
+    return design;
+}
+
+}  // namespace vek
