@@ -32,17 +32,7 @@ void AddOrInvalidate(float32& value, double x) {
 // --- stored lists of levels ---------------------------------------------------------
 
 int16 FLevelList::Seek(long pos, PtSeekMode mode) {
-    long target = pos;
-    if (mode == PtCURRENT)
-        target = pos_ + pos;
-    else if (mode == PtEND)
-        target = GetNum() - 1 + pos;
-    if (target < 0 || target >= GetNum()) {
-        pos_ = -1;
-        return kEndOfSet;
-    }
-    pos_ = target;
-    return PtOK;
+    return SeekListPosition(pos_, GetNum(), pos, mode);
 }
 
 int16 FLevelList::Get(float32& value) const {

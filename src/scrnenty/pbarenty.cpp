@@ -62,9 +62,7 @@ void FPBReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int1
     if (RefusedModify(uflag, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
         OverDraw(view, area, {main_, nameLabel_, numberLabel_}, draw, Redraw7);
-        Erase(area, main_, mainPos_);
-        Erase(area, nameLabel_, namePos_);
-        Erase(area, numberLabel_, numberPos_);
+        EraseMainAndLabels(area);
         return;
     }
     if (uflag != KX_ADD) return;
@@ -124,9 +122,7 @@ void FPBSourceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
         OverDraw(view, area,
                  {main_, nameLabel_, numberLabel_, circles_[0], circles_[1], circles_[2]}, draw,
                  Redraw7);
-        Erase(area, main_, mainPos_);
-        Erase(area, nameLabel_, namePos_);
-        Erase(area, numberLabel_, numberPos_);
+        EraseMainAndLabels(area);
         for (int i = 0; i < 3; ++i) Erase(area, circles_[i], circlePos_[i]);
         return;
     }
@@ -197,9 +193,7 @@ void FPBSurfaceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     if (RefusedModify(uflag, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
         OverDraw(view, area, {main_, nameLabel_, numberLabel_}, draw, Redraw7);
-        Erase(area, main_, mainPos_);
-        Erase(area, nameLabel_, namePos_);
-        Erase(area, numberLabel_, numberPos_);
+        EraseMainAndLabels(area);
         return;
     }
     if (uflag != KX_ADD) return;

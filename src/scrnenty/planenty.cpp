@@ -89,9 +89,7 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
                 view->ReleaseClientDC(dc);
             }
         }
-        Erase(area, main_, mainPos_);
-        Erase(area, nameLabel_, namePos_);
-        Erase(area, numberLabel_, numberPos_);
+        EraseMainAndLabels(area);
         Erase(area, stem_, stemPos_);
         return;
     }
@@ -304,9 +302,7 @@ void FRaisedScreenEntity::EraseRaised(FEntityView* view, KX_DATA_AREA* area, int
             view->ReleaseClientDC(dc);
         }
     }
-    Erase(area, main_, mainPos_);
-    Erase(area, nameLabel_, namePos_);
-    Erase(area, numberLabel_, numberPos_);
+    EraseMainAndLabels(area);
     Erase(area, vertical1_, vertical1Pos_);
     Erase(area, vertical2_, vertical2Pos_);
     Erase(area, top_, topPos_);

@@ -368,6 +368,12 @@ void FZORObjectScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32
     position = 0;
 }
 
+void FZORObjectScreenEntity::EraseMainAndLabels(KX_DATA_AREA* area) {
+    Erase(area, main_, mainPos_);
+    Erase(area, nameLabel_, namePos_);
+    Erase(area, numberLabel_, numberPos_);
+}
+
 void FZORObjectScreenEntity::DrawNow(FEntityView* view, KX_DATA_AREA* area,
                                      KX_ENTITY* const* entities, int count) {
     if (view && !area) area = view->GetDrawingArea();
@@ -406,9 +412,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     if (!area) return;
     if (uflag == KX_DELETE) {
         if (draw) OverdrawNow(view, area, {main_, nameLabel_, numberLabel_});
-        Erase(area, main_, mainPos_);
-        Erase(area, nameLabel_, namePos_);
-        Erase(area, numberLabel_, numberPos_);
+        EraseMainAndLabels(area);
         return;
     }
     if (uflag != KX_ADD) return;

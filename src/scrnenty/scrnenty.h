@@ -179,6 +179,8 @@ protected:
     static int32 Append(KX_DATA_AREA* area, KX_ENTITY* entity);
     // Over-draws in colour 7 (with draw) and removes an entity; both fields are cleared.
     static void Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position);
+    // Erase of the main entity and the two labels.
+    void EraseMainAndLabels(KX_DATA_AREA* area);
     static void Redraw7(KX_DATA_AREA* area, KX_ENTITY* entity);
     // Draws the entities into a client context of the view.
     static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,

@@ -65,6 +65,14 @@ long PositionOf(FPointOnDemandLSet* list, PtObjectId id) {
     return -1;
 }
 
+// Stores the new point in the run and inserts it into the list before the point of that id.
+int16 StoreAndInsertBefore(PtBase* db, FPointOnDemandLSet* list, FPoint* point, PtObjectId before) {
+    int16 st = point->Assign(db);
+    if (st == PtOK) st = point->Store();
+    if (st == PtOK) st = list->Insert(point, PositionOf(list, before));
+    return st;
+}
+
 FEditXYZ Coordinates(const FPoint& p) { return {p.x_.Value(), p.y_.Value(), p.z_.Value()}; }
 
 void SetCoordinates(FPoint& p, const FEditXYZ& c) {
@@ -240,9 +248,7 @@ void FInputObjectView::CmAddPoint() {
     selection_.clear();
     FZORDocument& run = GetZORDocument();
     if (!run.BeginUndoableEdit(this)) return;
-    st = point->Assign(run.GetDatabase());
-    if (st == PtOK) st = point->Store();
-    if (st == PtOK) st = list->Insert(point.get(), PositionOf(list, p2->GetId()));
+    st = StoreAndInsertBefore(run.GetDatabase(), list, point.get(), p2->GetId());
     if (st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
         return;
@@ -277,9 +283,7 @@ void FInputObjectView::CmSubdivideSegment() {
         PtHolder<FPoint> point(object->NewPoint(preferences.get(), p1.get()));
         if (!point) break;
         SetCoordinates(*point, c);
-        st = point->Assign(run.GetDatabase());
-        if (st == PtOK) st = point->Store();
-        if (st == PtOK) st = list->Insert(point.get(), PositionOf(list, p2->GetId()));
+        st = StoreAndInsertBefore(run.GetDatabase(), list, point.get(), p2->GetId());
         if (st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             return;

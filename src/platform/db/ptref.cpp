@@ -88,18 +88,22 @@ PtObject* PtRefBase::Peek() const {
     return base_ ? base_->Peek(id_) : nullptr;
 }
 
-int16 PtListBase::Seek(long pos, PtSeekMode mode) {
+int16 SeekListPosition(long& position, long count, long pos, PtSeekMode mode) {
     long target = pos;
     if (mode == PtCURRENT)
-        target = pos_ + pos;
+        target = position + pos;
     else if (mode == PtEND)
-        target = GetNum() - 1 + pos;
-    if (target < 0 || target >= GetNum()) {
-        pos_ = -1;
+        target = count - 1 + pos;
+    if (target < 0 || target >= count) {
+        position = -1;
         return kEndOfSet;
     }
-    pos_ = target;
+    position = target;
     return PtOK;
+}
+
+int16 PtListBase::Seek(long pos, PtSeekMode mode) {
+    return SeekListPosition(pos_, GetNum(), pos, mode);
 }
 
 int16 PtListBase::Remove() {

@@ -11,6 +11,11 @@ namespace vek {
 
 enum PtSeekMode : int16 { PtSTART = 0, PtCURRENT = 1, PtEND = 2 };
 
+// Moves the position in a list of `count` members as the lists' Seek does: to pos (PtSTART),
+// by pos (PtCURRENT) or to pos counted from the last member (PtEND). 0, or kEndOfSet with the
+// position -1 when the place lies outside the list.
+int16 SeekListPosition(long& position, long count, long pos, PtSeekMode mode);
+
 // What every reference shares: the id of the object and the database it lives in.
 // An object that has no id yet (not assigned) is kept, held, until its owner is
 // stored, and is then stored into the owner's database.
