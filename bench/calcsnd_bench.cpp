@@ -119,7 +119,7 @@ public:
     bool ok() const { return scratch_.ok(); }
 
     PtBase* GetDatabase() const override { return scratch_.base(); }
-    FPreferences* GetPreferences() override { return nullptr; }
+    FPreferences* LoadPreferences() override { return nullptr; }
     FEmission* GetEmission() override { return nullptr; }
     int16 GetUnits() const override { return kEnglishUnits; }
     const std::string& GetRunTitle() const override { return title_; }
@@ -271,7 +271,7 @@ public:
     FReceiver* receiver() const { return receiver_; }
 
     PtBase* GetDatabase() const override { return scratch_.base(); }
-    FPreferences* GetPreferences() override { return nullptr; }
+    FPreferences* LoadPreferences() override { return nullptr; }
     FEmission* GetEmission() override { return nullptr; }
     int16 GetUnits() const override { return 0; }
     const std::string& GetRunTitle() const override { return title_; }

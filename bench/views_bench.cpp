@@ -308,7 +308,7 @@ void BM_ToggleProfileInput(benchmark::State& state) {
             for (int i = 0; i < kFixedPoints; ++i) {
                 FRoadPoint* p = nullptr;
                 if (points->Get(p, i * (kProfilePoints / kFixedPoints), PtSTART) != PtOK) continue;
-                p->reserved_ = 1;
+                p->elevationFixed_ = 1;
                 p->Store(PtDEEP);
                 p->Release();
             }

@@ -223,7 +223,7 @@ int16 BuildOutline(FPreferences& p, PtBase* db, const SampleOutline& o) {
 }
 
 // The study into the run of that database, preferences and emission, made
-// through the preferences (held by the caller).
+// through the preferences (whose hold it takes over).
 int16 Build(PtBase* db, FPreferences* runPreferences,
             const std::function<FEmission*()>& runEmission, const SampleStudy& study) {
     PtHolder<FPreferences> preferences(runPreferences);
@@ -274,7 +274,8 @@ int16 Build(PtBase* db, FPreferences* runPreferences,
 
 int16 BuildSampleRun(FRun& run, const SampleStudy& study) {
     return Build(
-        run.GetDatabase(), run.GetPreferences(), [&run] { return run.GetEmission(); }, study);
+        run.GetDatabase(), run.GetPreferences().release(), [&run] { return run.GetEmission(); },
+        study);
 }
 
 int16 BuildSampleRun(PtBase* db, const SampleStudy& study) {

@@ -46,9 +46,7 @@ FSetPrintScaleDialog::FSetPrintScaleDialog(TWindow* parent, FZORDocument* run, u
     SetCommandHandler(kIdFixedScale, [this] { scale_->EnableWindow(true); });
 }
 
-FSetPrintScaleDialog::~FSetPrintScaleDialog() {
-    if (preferences_) preferences_->Release();
-}
+FSetPrintScaleDialog::~FSetPrintScaleDialog() = default;
 
 int16 FSetPrintScaleDialog::Units() const { return preferences_ ? preferences_->units_ : 0; }
 
@@ -106,8 +104,7 @@ void FSetPrintScaleDialog::CmCancel() {
     if (!CanClose()) return;
     // The preferences are let go unchanged: nothing of the dialog reaches the run.
     if (preferences_) {
-        const int16 st = preferences_->Release();
-        preferences_ = nullptr;
+        const int16 st = preferences_.release()->Release();
         if (st != PtOK) ReportDBError(this, st, kModule, 176);
     }
     CloseWindow(IDCANCEL);

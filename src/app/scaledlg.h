@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dialogs/validtrs.h"
+#include "platform/db/ptobject.h"
 #include "platform/owl/dialog.h"
 #include "resources/ids.h"
 
@@ -39,7 +40,7 @@ private:
     TRadioButton fitToPage_, fixedScale_;
     std::unique_ptr<FFloat32EditConverter> scale_, hMargin_, vMargin_;
     int16 helpUsed_ = 0;
-    FPreferences* preferences_ = nullptr;  // held until the dialog goes
+    PtHolder<FPreferences> preferences_;  // held until the dialog goes
     FZORDocument* run_;
 };
 

@@ -8,8 +8,7 @@ namespace {
 
 class ZorPreferences : public FShellPreferences {
 public:
-    explicit ZorPreferences(FPreferences* p) : p_(p) {}
-    ~ZorPreferences() override { p_->Release(); }
+    explicit ZorPreferences(PtHolder<FPreferences> p) : p_(std::move(p)) {}
     int16 GetTrafficEntryType() const override { return p_->trafficEntryType_; }
     int16 GetResultsValid() const override { return p_->resultsValid_; }
     int16 GetPointCounter(FRunObjectKind kind) const override {
@@ -27,7 +26,7 @@ public:
     int16 Store() override { return p_->Store(PtDEEP); }
 
 private:
-    FPreferences* p_;
+    PtHolder<FPreferences> p_;
 };
 
 // The objects of one set in its order, and the points of each in list order
@@ -120,9 +119,10 @@ int32 FZORRunAccess::CountObjects(TDocument& run, FRunObjectKind kind) {
 
 std::unique_ptr<FShellPreferences> FZORRunAccess::GetPreferences(TDocument& run) {
     auto* doc = dynamic_cast<FZORDocument*>(&run);
-    FPreferences* preferences = doc ? doc->GetPreferences() : nullptr;
+    PtHolder<FPreferences> preferences;
+    if (doc) preferences = doc->GetPreferences();
     if (!preferences) return nullptr;
-    return std::make_unique<ZorPreferences>(preferences);
+    return std::make_unique<ZorPreferences>(std::move(preferences));
 }
 
 void FZORRunAccess::MarkChanged(TDocument& run, bool resultsAffected, bool checkNesting) {

@@ -36,7 +36,7 @@ int16 FCopiedRun::Open(PtBase& source) {
     return db_.OpenCopy(source);
 }
 
-FPreferences* FCopiedRun::GetPreferences() { return FirstOf<FPreferences>(&db_); }
+FPreferences* FCopiedRun::LoadPreferences() { return FirstOf<FPreferences>(&db_); }
 
 FEmission* FCopiedRun::GetEmission() { return FirstOf<FEmission>(&db_); }
 

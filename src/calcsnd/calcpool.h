@@ -57,13 +57,15 @@ public:
     // On the thread that owns the source.
     int16 Open(PtBase& source);
     PtBase* GetDatabase() const override { return const_cast<PtBase*>(&db_); }
-    FPreferences* GetPreferences() override;
     FEmission* GetEmission() override;
     int16 GetUnits() const override { return units_; }
     const std::string& GetRunTitle() const override { return title_; }
     bool SuspendTransaction(uint32, uint32, unsigned) override { return true; }
     void ResumeTransaction() override {}
     void NotifyRunViews(int) override {}
+
+protected:
+    FPreferences* LoadPreferences() override;
 
 private:
     PtBase db_;

@@ -20,9 +20,8 @@ constexpr int kShownCount[4] = {2, 2, 3, 4};
 }  // namespace
 
 int16 RunTrafficEntryType(FZORDocument& document) {
-    FPreferences* preferences = document.GetPreferences();
+    PtHolder<FPreferences> preferences = document.GetPreferences();
     const int16 type = preferences ? preferences->trafficEntryType_ : kEntryHourly;
-    if (preferences) preferences->Release();
     return type >= 0 && type <= 3 ? type : kEntryHourly;
 }
 

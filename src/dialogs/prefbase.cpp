@@ -56,9 +56,7 @@ FPreferencesBaseDialog::FPreferencesBaseDialog(TWindow* parent, FZORDocument* do
     SetCommandHandler(kIdHelp, [this] { CmHelp(); });
 }
 
-FPreferencesBaseDialog::~FPreferencesBaseDialog() {
-    if (preferences_) preferences_->Release();
-}
+FPreferencesBaseDialog::~FPreferencesBaseDialog() = default;
 
 void FPreferencesBaseDialog::CmOk() {
     if (document_ && preferences_) {
@@ -93,7 +91,7 @@ void FPreferencesBaseDialog::CmCancel() {
         helpUsed_ = 0;
     }
     if (preferences_)
-        if (const int16 st = RereadPreferences(preferences_); st != PtOK)
+        if (const int16 st = RereadPreferences(preferences_.get()); st != PtOK)
             ReportDBError(this, st, kModule, __LINE__);
     CloseWindow(IDCANCEL);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/validtrs.h"
+#include "platform/db/ptobject.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog.h"
 #include "resources/ids.h"
@@ -40,12 +41,12 @@ public:
     void CmHelp();
     bool CanClose() override;
 
-    FPreferences* GetPreferences() const { return preferences_; }
+    FPreferences* GetPreferences() const { return preferences_.get(); }
     FZORDocument* GetDocument() const { return document_; }
 
 private:
     TButton ok_, cancel_;
-    FPreferences* preferences_ = nullptr;  // held until the dialog goes
+    PtHolder<FPreferences> preferences_;  // held until the dialog goes
     FZORDocument* document_;
     int16 initialUnits_ = 0;
     int16 helpUsed_ = 0;

@@ -388,9 +388,8 @@ void FSegContDialog::TakePageFields() {
 FPoint* FSegContDialog::NewRowPoint(FPolylineObject* object) {
     TakePageFields();
     if (!object) return nullptr;
-    FPreferences* preferences = GetZORDocument()->GetPreferences();
-    FPoint* p = object->NewPoint(preferences, nullptr);
-    if (preferences) preferences->Release();
+    PtHolder<FPreferences> preferences = GetZORDocument()->GetPreferences();
+    FPoint* p = object->NewPoint(preferences.get(), nullptr);
     return p;
 }
 

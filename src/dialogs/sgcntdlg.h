@@ -153,9 +153,9 @@ protected:
     // not stored.
     template <class T, class Make>
     T* NewDefaultObject(Make make, const char* module, int line) {
-        FPreferences* preferences = GetZORDocument()->GetPreferences();
+        PtHolder<FPreferences> preferences = GetZORDocument()->GetPreferences();
         T* object = preferences ? make(*preferences) : nullptr;
-        if (preferences) preferences->Release();
+        preferences.reset();
         if (!object) object = new T();
         AttachToRun(*object, module, line);
         return object;

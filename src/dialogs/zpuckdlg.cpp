@@ -29,10 +29,7 @@ FZPuckDialog::FZPuckDialog(TWindow* parent, Float32Converter& value, FZORDocumen
     SetCommandHandler(kIdHelp, [this] { CmHelp(); });
 }
 
-FZPuckDialog::~FZPuckDialog() {
-    DisableTablet();
-    if (preferences_) preferences_->Release();
-}
+FZPuckDialog::~FZPuckDialog() { DisableTablet(); }
 
 int16 FZPuckDialog::Units() const { return preferences_ ? preferences_->units_ : 0; }
 

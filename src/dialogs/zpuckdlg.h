@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialogs/validtrs.h"
+#include "platform/db/ptobject.h"
 #include "platform/owl/dialog.h"
 #include "resources/ids.h"
 #include "views/digitwin.h"
@@ -56,7 +57,7 @@ private:
     int16 Units() const;
 
     std::unique_ptr<FFloat32EditConverter> edit_;
-    FPreferences* preferences_ = nullptr;  // held until the dialog goes
+    PtHolder<FPreferences> preferences_;  // held until the dialog goes
     FZORDocument* document_;
     TButton ok_, cancel_;
     int16 m_bHelpOpened = 0;

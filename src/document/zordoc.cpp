@@ -99,7 +99,7 @@ bool FZORDocument::Open(int mode, const char* path) {
 }
 
 void FZORDocument::LoadPreferencesIntoDocument(int line) {
-    FPreferences* preferences = GetPreferences();
+    PtHolder<FPreferences> preferences = GetPreferences();
     if (!preferences) return;
     units = preferences->units_;
     // The digitizer must be registered again each time the run is opened.
@@ -107,7 +107,6 @@ void FZORDocument::LoadPreferencesIntoDocument(int line) {
     preferences->profileRegistered_ = 0;
     if (const int16 st = preferences->Store(); st != PtOK)
         ReportDBError(nullptr, st, kModule, line);
-    preferences->Release();
 }
 
 bool FZORDocument::Close() {
@@ -258,16 +257,15 @@ void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
         }
     }
     if (!resultsAffected) return;
-    FPreferences* preferences = GetPreferences();
+    PtHolder<FPreferences> preferences = GetPreferences();
     if (!preferences) return;
     if (preferences->resultsValid_ == 0) {
-        preferences->Release();
         return;
     }
     MessageBox(MainWindow(), ApplicationText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
     preferences->resultsValid_ = 0;
     if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 593);
-    preferences->Release();
+    preferences.reset();
     Notify<vnResultsInvalidated>();
 }
 
@@ -310,7 +308,7 @@ void FZORDocument::ResumeTransaction() {
 
 // --- preferences and emission -----------------------------------------------------------
 
-FPreferences* FZORDocument::GetPreferences() {
+FPreferences* FZORDocument::LoadPreferences() {
     if (!preferencesSet) return nullptr;
     if (preferencesSet->GetNum() > 0) return TakeAndHold(preferencesSet.get(), 0, 754);
     auto* preferences = new FPreferences();

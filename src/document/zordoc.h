@@ -36,7 +36,6 @@ public:
 
     // FRun
     PtBase* GetDatabase() const override { return FPoetDocument::GetDatabase(); }
-    FPreferences* GetPreferences() override;
     FEmission* GetEmission() override;
     int16 GetUnits() const override { return units; }
     const std::string& GetRunTitle() const override { return GetTitle(); }
@@ -44,6 +43,10 @@ public:
     void ResumeTransaction() override;
     void NotifyRunViews(int code) override { NotifyViews(code); }
 
+protected:
+    FPreferences* LoadPreferences() override;
+
+public:
     // After every change of the run by a dialog, an edit or an importer.
     void MarkChanged(bool resultsAffected, bool checkNesting);
 

@@ -35,10 +35,7 @@ FKelvoraInput::FKelvoraInput(TWindow* owner, FRun* run) : owner_(owner), run_(ru
     preferences_ = run_->GetPreferences();
 }
 
-FKelvoraInput::~FKelvoraInput() {
-    ReleaseObjects();
-    if (preferences_) preferences_->Release();
-}
+FKelvoraInput::~FKelvoraInput() { ReleaseObjects(); }
 
 void FKelvoraInput::Tell(uint32 messageId, const std::string& file) {
     FResourceString strings(&ApplicationModule(), 300);
@@ -277,7 +274,7 @@ bool FKelvoraInput::BuildBarriers() {
         for (const auto& pointRecord : record->points) {
             // The barrier's own factory: its defaults, numbered from the run's counter.
             pointRecord->built.reset(
-                dynamic_cast<FBarrierPoint*>(barrier->NewPoint(preferences_, nullptr)));
+                dynamic_cast<FBarrierPoint*>(barrier->NewPoint(preferences_.get(), nullptr)));
             FBarrierPoint* point = pointRecord->built.get();
             if (!point) return !Failed(PtErrGeneric, __LINE__);
             point->name_ = pointRecord->name;

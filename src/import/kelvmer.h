@@ -126,7 +126,7 @@ private:
     TWindow* owner_;
     FRun* run_;
     PtBase* db_ = nullptr;
-    FPreferences* preferences_ = nullptr;  // held while the reader lives
+    PtHolder<FPreferences> preferences_;  // held while the reader lives
     std::istream* in_ = nullptr;
     std::string fileName_;
     std::string raw_;  // the line as read

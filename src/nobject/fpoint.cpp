@@ -91,7 +91,7 @@ FRoadPoint::FRoadPoint(const FRoadPoint& source, PtBase* base) : FRoadPoint(sour
 
 void FRoadPoint::Persist(PtArchive& ar) {
     FStructurePoint::Persist(ar);
-    ar.Field("reserved", reserved_);
+    ar.Field("reserved", elevationFixed_);
     ar.Field("notes", notes_);
     ar.Field("pavementType", pavementType_);
     ar.Field("traffic", traffic_);

@@ -90,7 +90,9 @@ public:
 
     void Persist(PtArchive& ar) override;
 
-    int16 reserved_ = 0;
+    // 1 while the profile view holds the elevation the user set here, which regrading the points
+    // between set points keeps; stored as the point's "reserved" field.
+    int16 elevationFixed_ = 0;
     PtString notes_;
     int16 pavementType_ = kPavementAverage;
     PtOnDemand<FTrafficChoice> traffic_;  // the traffic of the segment beginning here

@@ -6,6 +6,7 @@
 
 #include "platform/core/notify.h"
 #include "platform/core/types.h"
+#include "platform/db/ptobject.h"
 
 namespace vek {
 
@@ -18,9 +19,11 @@ public:
     virtual ~FRun() = default;
 
     virtual PtBase* GetDatabase() const = 0;
-    // The run's single preferences and emission, loaded and held (the caller
-    // releases them); made and stored when the run has none; null on failure.
-    virtual FPreferences* GetPreferences() = 0;
+    // The run's single preferences, loaded and held for as long as the answer
+    // lives; made and stored when the run has none; empty on failure.
+    PtHolder<FPreferences> GetPreferences();
+    // The run's single emission, loaded and held (the caller releases it); made
+    // and stored when the run has none; null on failure.
     virtual FEmission* GetEmission() = 0;
     // 1: values shown and entered in metric units, 0: English units.
     virtual int16 GetUnits() const = 0;
@@ -37,6 +40,10 @@ public:
     requires(!kNotifyHasPayload<Code>) void NotifyRun() { NotifyRunViews(Code); }
     // What NotifyRun does; call NotifyRun, which checks the code's payload type.
     virtual void NotifyRunViews(int code) = 0;
+
+protected:
+    // What GetPreferences holds: the preferences loaded with a hold for the caller, or null.
+    virtual FPreferences* LoadPreferences() = 0;
 };
 
 // Suspends the run's standing transaction for its lifetime; the caller runs the

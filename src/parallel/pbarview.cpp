@@ -371,7 +371,7 @@ void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
         return;
     }
     if (!design_) return;
-    FPreferences* preferences = GetZORDocument().GetPreferences();
+    PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
     FPolylineObject* object = nullptr;
     switch (typeCode) {
@@ -385,7 +385,7 @@ void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
             object = preferences->NewTLReceiver(design_, nullptr);
             break;
     }
-    preferences->Release();
+    preferences.reset();
     if (object) StartObjectInput(object, 1);
 }
 

@@ -150,9 +150,9 @@ public:
         TLDesign* design = GetDesign();
         if (!design) return;
         FZORDocument& doc = *GetZORDocument();
-        FPreferences* preferences = doc.GetPreferences();
+        PtHolder<FPreferences> preferences = doc.GetPreferences();
         T* member = preferences ? NewMember(*preferences, *design) : nullptr;
-        if (preferences) preferences->Release();
+        preferences.reset();
         if (!member) return;  // shown
         if (PtBase* base = doc.GetDatabase())
             if (const int16 st = member->Assign(base); st != PtOK)
@@ -182,9 +182,8 @@ public:
     PtObject* CreateRowElement() override {
         if (FChildTabDialog* page = GetCurrentPage()) page->TransferObject(nullptr, tdGetData);
         if (!member_) return new FPoint();
-        FPreferences* preferences = GetZORDocument()->GetPreferences();
-        FPoint* point = member_->NewPoint(preferences, nullptr);
-        if (preferences) preferences->Release();
+        PtHolder<FPreferences> preferences = GetZORDocument()->GetPreferences();
+        FPoint* point = member_->NewPoint(preferences.get(), nullptr);
         return point;
     }
     void InsertRow() override {}

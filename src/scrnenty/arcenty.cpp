@@ -32,7 +32,7 @@ bool IsFixed(const FPointOnDemand& ref) {
     FPoint* point = nullptr;
     if (ref.Get(point) != PtOK || !point) return false;
     const auto* road = dynamic_cast<const FRoadPoint*>(point);
-    const bool fixed = road && road->reserved_ == 1;
+    const bool fixed = road && road->elevationFixed_ == 1;
     point->Release();
     return fixed;
 }

@@ -52,7 +52,7 @@ void GradeBetween(std::vector<FGradePoint>& points, std::size_t a, std::size_t b
     }
 }
 
-bool IsFixed(const FRoadPoint* p) { return p && p->reserved_ == 1; }
+bool IsFixed(const FRoadPoint* p) { return p && p->elevationFixed_ == 1; }
 
 FProfileRegistrationRunner& RegistrationSlot() {
     static FProfileRegistrationRunner runner;
@@ -264,8 +264,8 @@ void FArcView::ClearFixedElevations() {
             return;
         }
         // Only the points set in the last input are written again.
-        if (p->reserved_ != 0) {
-            p->reserved_ = 0;
+        if (p->elevationFixed_ != 0) {
+            p->elevationFixed_ = 0;
             if (const int16 st = p->Store(PtDEEP); st != PtOK) {
                 ReportDBError(this, st, kModule, __LINE__);
                 p->Release();
@@ -346,7 +346,7 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             return;
         }
         point->z_.SetValue(world.y);
-        point->reserved_ = 1;
+        point->elevationFixed_ = 1;
         if (const int16 st = point->Store(PtDEEP); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             point->Release();
@@ -355,9 +355,9 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
         InterpolateElevations(point);
         point->Release();
     } else {
-        FPreferences* preferences = run.GetPreferences();
-        FPoint* made = roadway_->NewPoint(preferences, nullptr);
-        if (preferences) preferences->Release();
+        PtHolder<FPreferences> preferences = run.GetPreferences();
+        FPoint* made = roadway_->NewPoint(preferences.get(), nullptr);
+        preferences.reset();
         auto* point = dynamic_cast<FRoadPoint*>(made);
         if (!point) {
             if (made) made->Release();
@@ -373,7 +373,7 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             return;
         }
         point->z_.SetValue(world.y);
-        point->reserved_ = 1;
+        point->elevationFixed_ = 1;
         const auto fail = [&](int16 st, int line) {
             ReportDBError(this, st, kModule, line);
             point->Release();
@@ -508,9 +508,9 @@ void FArcView::PuckAddPoint(int32 x, int32 y) {
         return;
     }
     if (IsMouseInput()) return;
-    if (FPreferences* preferences = GetZORDocument().GetPreferences()) {
+    if (PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences()) {
         const int16 registered = preferences->profileRegistered_;
-        preferences->Release();
+        preferences.reset();
         if (!registered) {
             DrawCrossHair({0, 0});
             EndObjectInput(1);
@@ -585,10 +585,9 @@ int FArcView::RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FP
 }
 
 void FArcView::LoadRegistration() {
-    FPreferences* preferences = GetZORDocument().GetPreferences();
+    PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
     SetRegistration(preferences->profileRegistration_.m);
-    preferences->Release();
 }
 
 // ---- creation ------------------------------------------------------------------------------

@@ -187,10 +187,10 @@ void FBarrierElevationView::RegisterCommands() {
 bool FBarrierElevationView::RunHoldsResults() {
     TDocManager* manager = GetDocument().GetDocManager();
     auto* run = manager ? dynamic_cast<FZORDocument*>(manager->GetCurrentDoc()) : nullptr;
-    FPreferences* preferences = run ? run->GetPreferences() : nullptr;
+    PtHolder<FPreferences> preferences;
+    if (run) preferences = run->GetPreferences();
     if (!preferences) return false;
     const int16 flag = preferences->resultsValid_;
-    preferences->Release();
     return flag == 1 || flag == 2;
 }
 

@@ -161,10 +161,9 @@ bool FObjectView::SetDocTitle(const char* title, int index) {
 }
 
 int16 FObjectView::GetUnitSystem() {
-    FPreferences* preferences = GetZORDocument().GetPreferences();
+    PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return 0;
     const int16 units = preferences->units_;
-    preferences->Release();
     return units;
 }
 
@@ -387,15 +386,8 @@ bool FObjectView::VnCenterOnObject(const ViewNotificationStruct& payload) {
 }
 
 bool FObjectView::VnObjectCreated(const ViewNotificationStruct& payload) {
-    if (!payload.redraw) return true;
-    if (IsKindShown(payload.kind)) {
-        SelectFromPayload(ViewNotificationStruct{payload.kind, payload.object, {}, 1});
-        DescribePayload(payload);
-        ShowStatusText();
-        Invalidate();
-    } else {
-        ShowStatusText();
-    }
+    if (payload.redraw)
+        ShowObjectOfPayload(payload, ViewNotificationStruct{payload.kind, payload.object, {}, 1});
     return true;
 }
 
@@ -412,16 +404,20 @@ bool FObjectView::VnObjectDeleted(const ViewNotificationStruct& payload) {
 bool FObjectView::VnObjectChanged(const ViewNotificationStruct& payload) {
     statusText_.clear();
     selection_.clear();
-    if (!payload.redraw) return true;
+    if (payload.redraw) ShowObjectOfPayload(payload, payload);
+    return true;
+}
+
+void FObjectView::ShowObjectOfPayload(const ViewNotificationStruct& payload,
+                                      const ViewNotificationStruct& selected) {
     if (IsKindShown(payload.kind)) {
-        SelectFromPayload(payload);
+        SelectFromPayload(selected);
         DescribePayload(payload);
         ShowStatusText();
         Invalidate();
     } else {
         ShowStatusText();
     }
-    return true;
 }
 
 bool FObjectView::VnRefresh(const ViewNotificationStruct&) {

@@ -109,6 +109,10 @@ protected:
     void SelectFromPayload(const ViewNotificationStruct& payload);
     // The payload's object and point described into the status text.
     void DescribePayload(const ViewNotificationStruct& payload);
+    // Where the payload's kind is shown: the selected entities selected, the payload described
+    // and the view redrawn; the status text shown in any case.
+    void ShowObjectOfPayload(const ViewNotificationStruct& payload,
+                             const ViewNotificationStruct& selected);
     bool IsKindShown(int16 kind) const;
     FScreenEntity* PickAt(const FKXPoint& point, uint32 keys);
 

@@ -147,7 +147,7 @@ void FInputObjectView::CreationTool(int16 typeCode) {
         StartObjectInput(nullptr, -1);
         return;
     }
-    FPreferences* preferences = GetZORDocument().GetPreferences();
+    PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
     FPolylineObject* object = nullptr;
     switch (typeCode) {
@@ -178,7 +178,7 @@ void FInputObjectView::CreationTool(int16 typeCode) {
         default:
             break;
     }
-    preferences->Release();
+    preferences.reset();
     StartObjectInput(object, 1);
 }
 
@@ -339,9 +339,9 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
         return 1;
     }
     if (!m_pInputObject) return 1;
-    FPreferences* preferences = run.GetPreferences();
-    FPoint* point = m_pInputObject->NewPoint(preferences, nullptr);
-    if (preferences) preferences->Release();
+    PtHolder<FPreferences> preferences = run.GetPreferences();
+    FPoint* point = m_pInputObject->NewPoint(preferences.get(), nullptr);
+    preferences.reset();
     if (!point) {
         EndObjectInput(1);
         return 0;
@@ -536,9 +536,9 @@ void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
         InputError(this, kMouseEntering);
         return;
     }
-    if (FPreferences* preferences = GetZORDocument().GetPreferences()) {
+    if (PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences()) {
         const int16 registered = preferences->planRegistered_;
-        preferences->Release();
+        preferences.reset();
         if (!registered) {
             EndObjectInput(1);
             InputError(this, kPlanNotRegistered);
@@ -653,9 +653,9 @@ bool FInputObjectView::ConfirmNoPendingEdits(uint32 promptId) {
 }
 
 void FInputObjectView::StartPick(int16 pickMode, uint32 helpContext) {
-    if (FPreferences* preferences = GetZORDocument().GetPreferences()) {
+    if (PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences()) {
         if (preferences->popupHelp_) WinHelp(this, "vek.hlp", HELP_CONTEXTPOPUP, helpContext);
-        preferences->Release();
+        preferences.reset();
     }
     m_nPickMode = pickMode;
     m_nPickCount = 0;

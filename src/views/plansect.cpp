@@ -62,9 +62,9 @@ void InstallPlanSectionInput() {
 void FPlanSectionInput::SetSectionCursor() { view_.SetCursor(TCursorId::Section); }
 
 void FPlanSectionInput::Arm(int16 mode, uint32 helpContext) {
-    if (FPreferences* preferences = view_.GetZORDocument().GetPreferences()) {
+    if (PtHolder<FPreferences> preferences = view_.GetZORDocument().GetPreferences()) {
         if (preferences->popupHelp_) WinHelp(&view_, "vek.hlp", HELP_CONTEXTPOPUP, helpContext);
-        preferences->Release();
+        preferences.reset();
     }
     view_.SetInputMode(mode);
     SetSectionCursor();

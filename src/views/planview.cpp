@@ -317,10 +317,9 @@ bool FPlanView::VnQueryPlanSelection(const PlanSelectionQueryStruct& query) {
 // ---- registration --------------------------------------------------------------------------
 
 void FPlanView::LoadRegistration() {
-    FPreferences* preferences = GetZORDocument().GetPreferences();
+    PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
     SetRegistration(preferences->planRegistration_.m);
-    preferences->Release();
 }
 
 int FPlanView::RunRegistrationDialog(const FPoint& p1, const FPoint& p2, const FPoint& p3) {
@@ -445,9 +444,9 @@ int16 FPlanView::FillDesignFromSelection(FBarrierDesign& design, const FScreenEn
     if (st == PtOK) st = AddSelectedBuildingRows(design, selection);
     if (st == PtOK) st = AddSelectedRoadways(design, selection);
     if (st != PtOK) return st;
-    if (FPreferences* preferences = run.GetPreferences()) {
+    if (PtHolder<FPreferences> preferences = run.GetPreferences()) {
         design.subsourceHeight_ = preferences->subsourceHeight_.Value();
-        preferences->Release();
+        preferences.reset();
     }
     return PtOK;
 }
@@ -782,9 +781,8 @@ void FPlanView::CmSetDefaultObject() {
         return;
     }
     PtHolder<FPolylineObject> hold(object);
-    FPreferences* preferences = run.GetPreferences();
+    PtHolder<FPreferences> preferences = run.GetPreferences();
     if (!preferences) return;
-    PtHolder<FPreferences> preferencesHold(preferences);
     FPreferences& p = *preferences;
     bool set = false;
     // The default slot of the kind, with its two questions.

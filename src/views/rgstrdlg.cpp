@@ -112,10 +112,7 @@ FRegisterBaseDialog::FRegisterBaseDialog(TWindow* parent, FZORDocument* doc, uin
     SetCommandHandler(kIdHelp, [this] { CmHelp(); });
 }
 
-FRegisterBaseDialog::~FRegisterBaseDialog() {
-    DisableTablet();
-    if (preferences) preferences->Release();
-}
+FRegisterBaseDialog::~FRegisterBaseDialog() { DisableTablet(); }
 
 TEdit* FRegisterBaseDialog::Field(int id) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)

@@ -110,7 +110,7 @@ protected:
     FPoint rightPoints[3];
     int16 currentPoint = 0;
     double misfitPercent = 0;
-    FPreferences* preferences = nullptr;  // held until the dialog goes
+    PtHolder<FPreferences> preferences;  // held until the dialog goes
     FZORDocument* document;
     KX_MATRIX_3D registration;
     TButton cancel_, ok_, retry_, compute_;

@@ -44,16 +44,16 @@ protected:
     }
     template <class F>
     void SetPreferences(F change) {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         change(*p);
         EXPECT_EQ(p->Store(), PtOK);
-        p->Release();
+        p.reset();
     }
     template <class F>
     void ReadPreferences(F read) {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         read(*p);
-        p->Release();
+        p.reset();
     }
     std::unique_ptr<FSetPrintScaleDialog> Open() {
         auto dialog = std::make_unique<FSetPrintScaleDialog>(nullptr, Doc());

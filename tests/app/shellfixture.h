@@ -27,7 +27,7 @@ public:
     FakeRun() { SetTitle("study"); }
     PtBase* GetDatabase() const override { return nullptr; }
     // The run's results flag, as its preferences hold it; none: the run has no preferences.
-    FPreferences* GetPreferences() override {
+    FPreferences* LoadPreferences() override {
         if (!resultsValid) return nullptr;
         auto* preferences = new FPreferences;
         preferences->resultsValid_ = *resultsValid;

@@ -33,7 +33,7 @@ class FakeRun : public FRun {
 public:
     explicit FakeRun(PtBase* db) : db_(db) {}
     PtBase* GetDatabase() const override { return db_; }
-    FPreferences* GetPreferences() override { return nullptr; }
+    FPreferences* LoadPreferences() override { return nullptr; }
     FEmission* GetEmission() override {
         if (emission) emission->Hold();
         return emission;

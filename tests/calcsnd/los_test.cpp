@@ -12,7 +12,7 @@ namespace {
 class RunWithPreferences : public test::FakeRun {
 public:
     using FakeRun::FakeRun;
-    FPreferences* GetPreferences() override {
+    FPreferences* LoadPreferences() override {
         if (preferences) preferences->Hold();
         return preferences;
     }

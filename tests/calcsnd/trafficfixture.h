@@ -25,7 +25,7 @@ public:
     }
 
     PtBase* GetDatabase() const override { return db_; }
-    FPreferences* GetPreferences() override {
+    FPreferences* LoadPreferences() override {
         if (!preferences_) {
             preferences_ = new FPreferences();
             EXPECT_EQ(preferences_->Assign(db_), PtOK);
@@ -60,10 +60,10 @@ public:
 
     // Sets the run's traffic entry type.
     void SetEntryType(int16 type) {
-        FPreferences* p = GetPreferences();
+        PtHolder<FPreferences> p = GetPreferences();
         p->trafficEntryType_ = type;
         EXPECT_EQ(p->Store(), PtOK);
-        p->Release();
+        p.reset();
     }
     // Rewrites the element of the slot (5 to 8) and loads the user vehicles.
     void SetUserVehicle(int16 slot, int16 similar, float32 slope, float32 reference,

@@ -27,17 +27,16 @@ protected:
         return OpenWith<D>(command);
     }
     void SetResultsValid(int16 valid) {
-        FPreferences* p = Doc()->GetPreferences();
-        ASSERT_NE(p, nullptr);
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
+        ASSERT_TRUE(p);
         p->resultsValid_ = valid;
         p->Store();
-        p->Release();
+        p.reset();
     }
     int16 ResultsValid() {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         if (!p) return -1;
         const int16 v = p->resultsValid_;
-        p->Release();
         return v;
     }
 

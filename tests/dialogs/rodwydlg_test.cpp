@@ -37,10 +37,10 @@ protected:
         return t;
     }
     void SetEntryType(int16 type) {
-        FPreferences* preferences = Doc()->GetPreferences();
+        PtHolder<FPreferences> preferences = Doc()->GetPreferences();
         preferences->trafficEntryType_ = type;
         preferences->Store();
-        preferences->Release();
+        preferences.reset();
     }
     static std::string TabCaption(FRoadwayDialog* d, int32 tab) {
         std::string caption;

@@ -245,9 +245,9 @@ TEST_F(TrafficDialogs, ParallelSourceModeShowsOnePageAndSends48) {
     design->name_ = "PB1";
     ASSERT_EQ(design->Assign(db), PtOK);
     ASSERT_EQ(design->Store(), PtOK);
-    FPreferences* preferences = Doc()->GetPreferences();
+    PtHolder<FPreferences> preferences = Doc()->GetPreferences();
     PtHolder<TLSource> source(preferences->NewTLSource(design.get(), nullptr));
-    preferences->Release();
+    preferences.reset();
     ASSERT_TRUE(source);
     ASSERT_EQ(source->Assign(db), PtOK);
     ASSERT_EQ(source->Store(), PtOK);

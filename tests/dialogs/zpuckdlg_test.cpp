@@ -18,10 +18,10 @@ namespace {
 class ZPuck : public TabletRunTest {
 protected:
     void SetUnits(int16 units) {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         p->units_ = units;
         EXPECT_EQ(p->Store(), PtOK);
-        p->Release();
+        p.reset();
     }
     std::unique_ptr<FZPuckDialog> Open() {
         auto dialog = std::make_unique<FZPuckDialog>(nullptr, value_, Doc());

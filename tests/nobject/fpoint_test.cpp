@@ -83,7 +83,7 @@ TEST(Points, DefaultsNamesAndExtents) {
     const FRoadPoint road;
     EXPECT_EQ(road.name_, "point");
     EXPECT_EQ(road.pavementType_, kPavementAverage);
-    EXPECT_EQ(road.onStructure_ + road.reserved_, 0);
+    EXPECT_EQ(road.onStructure_ + road.elevationFixed_, 0);
     EXPECT_TRUE(road.traffic_.IsEmpty());
 
     FPoint b;

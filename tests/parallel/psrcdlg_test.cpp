@@ -56,10 +56,10 @@ protected:
         return dialogs.empty() ? nullptr : dialogs.back();
     }
     void SetEntryType(int16 type) {
-        FPreferences* preferences = Doc()->GetPreferences();
+        PtHolder<FPreferences> preferences = Doc()->GetPreferences();
         preferences->trafficEntryType_ = type;
         preferences->Store();
-        preferences->Release();
+        preferences.reset();
     }
     long TrafficChoicesInRun() { return FTrafficChoiceAllSet(Doc()->GetDatabase()).GetNum(); }
     // The text pasted into the sheet from the row's first cell, as the user's paste does.

@@ -390,10 +390,10 @@ TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
     const auto& show = PlanViewTargets().showParallelDesign;
     ASSERT_TRUE(static_cast<bool>(show));
     ASSERT_TRUE(show(*Doc(), design_, false));
-    FPreferences* preferences = Doc()->GetPreferences();
-    ASSERT_NE(preferences, nullptr);
+    PtHolder<FPreferences> preferences = Doc()->GetPreferences();
+    ASSERT_TRUE(preferences);
     PtHolder<TLDesign> fresh(preferences->NewTLDesign(nullptr, nullptr, nullptr));
-    preferences->Release();
+    preferences.reset();
     ASSERT_EQ(fresh->Assign(Doc()->GetDatabase()), PtOK);
     ASSERT_TRUE(show(*Doc(), fresh.get(), true));
     const auto views = Views();

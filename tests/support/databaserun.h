@@ -18,7 +18,7 @@ public:
     explicit FDatabaseRun(PtBase* db, std::string title = "run")
         : db_(db), title_(std::move(title)) {}
     PtBase* GetDatabase() const override { return db_; }
-    FPreferences* GetPreferences() override {
+    FPreferences* LoadPreferences() override {
         FPreferences* preferences = FirstRunPreferences(db_);
         if (preferences) units_ = preferences->units_;
         return preferences;

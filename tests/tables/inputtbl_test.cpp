@@ -356,7 +356,7 @@ TEST_F(InputTables, RoadwayRowsCarryRoadwayAndSegmentColumnsByPosition) {
     EXPECT_EQ(one[11], " Average") << "a one-point roadway has both column groups";
     // Metric: lengths in metres and the units row in m and km/h.
     Preferences([](FPreferences& p) { p.units_ = kMetricUnits; });
-    run_.GetPreferences()->Release();
+    run_.GetPreferences();  // the run takes its units from the preferences again
     EXPECT_EQ(GridCells(*main[0], kMetricUnits)[1], "7.3 ");
     FRecordingGrid metric(1);
     auto again = Open<FRoadwayInputTable>(kRoadwayTableDialog, metric);

@@ -196,7 +196,7 @@ TEST_F(ParallelTables, MetricRunsShowMetresAndKilometresPerHour) {
     ASSERT_TRUE(preferences);
     preferences->units_ = kMetricUnits;
     ASSERT_EQ(preferences->Store(), PtOK);
-    preferences.reset(run_->GetPreferences());
+    preferences = run_->GetPreferences();
     ASSERT_EQ(run_->GetUnits(), kMetricUnits);
     TLDesign* design = Design(
         {.surface = {{0, 10, 0.25}, {100, 10}}, .roadways = {{40, 5}}, .locations = {{-50, 5}}});

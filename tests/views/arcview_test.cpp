@@ -120,7 +120,7 @@ protected:
         for (long i = 0; i < list->GetNum(); ++i) {
             FRoadPoint* p = nullptr;
             EXPECT_EQ(list->Get(p, i, PtSTART), PtOK);
-            out.push_back({p->x_.Value(), p->y_.Value(), p->z_.Value(), p->reserved_});
+            out.push_back({p->x_.Value(), p->y_.Value(), p->z_.Value(), p->elevationFixed_});
             p->Release();
         }
         return out;
@@ -260,11 +260,11 @@ TEST_F(ProfileView, PuckOnAnUnregisteredProfileEndsInput) {
 TEST_F(ProfileView, PuckSetsPointsOnARegisteredProfile) {
     FArcView* view = Open();
     ASSERT_NE(view, nullptr);
-    FPreferences* preferences = Doc()->GetPreferences();
+    PtHolder<FPreferences> preferences = Doc()->GetPreferences();
     preferences->profileRegistered_ = 1;
     KX_GETIDMATRIX3D(&preferences->profileRegistration_);
     EXPECT_EQ(preferences->Store(), PtOK);
-    preferences->Release();
+    preferences.reset();
     view->LoadRegistration();
     Tool(kCmNewRoadway);
     Grab(view);
@@ -291,12 +291,11 @@ TEST_F(ProfileView, RegistrationWithExistingInputPicksThreePoints) {
     FProfileRegistrationRunner previous = SetProfileRegistrationRunner(
         [&](FArcView&, FZORDocument& run, const FPoint& a, const FPoint& b, const FPoint& c) {
             picked = {a, b, c};
-            FPreferences* p = run.GetPreferences();
+            PtHolder<FPreferences> p = run.GetPreferences();
             p->profileRegistered_ = 1;
             KX_GETIDMATRIX3D(&p->profileRegistration_);
             p->profileRegistration_.m[0][0] = p->profileRegistration_.m[1][1] = 2;
             EXPECT_EQ(p->Store(), PtOK);
-            p->Release();
             return IDOK;
         });
     EXPECT_TRUE(app_->IsCommandEnabled(kCmRegisterProfileExisting));

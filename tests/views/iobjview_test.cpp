@@ -91,10 +91,10 @@ protected:
     }
     template <class F>
     void ChangePreferences(F change) {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         change(*p);
         EXPECT_EQ(p->Store(), PtOK);
-        p->Release();
+        p.reset();
     }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> texts;
@@ -546,9 +546,8 @@ TEST_F(ObjectEntry, CtrlDragsOneVertexOrTheWholeSelectionAndUndoPutsThemBack) {
     EXPECT_FLOAT_EQ(p->y_.Value(), 60);
     p->Release();
     barrier->Release();
-    FPreferences* preferences = Doc()->GetPreferences();
+    PtHolder<FPreferences> preferences = Doc()->GetPreferences();
     EXPECT_EQ(preferences->resultsValid_, 1);
-    preferences->Release();
 }
 
 TEST_F(ObjectEntry, ACtrlPressInTheMiddleMovesEverySelectedPointAndCtrlUpCancels) {
@@ -634,9 +633,8 @@ TEST_F(ObjectEntry, ThreePicksGoToTheRegistration) {
     Click(view, At(view, 1400, 900));
     EXPECT_EQ(view->GetPickMode(), -1);
     EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::ArrowCursor);
-    FPreferences* preferences = Doc()->GetPreferences();
+    PtHolder<FPreferences> preferences = Doc()->GetPreferences();
     EXPECT_EQ(preferences->planRegistered_, 0);
-    preferences->Release();
 }
 
 }  // namespace

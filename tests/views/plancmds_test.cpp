@@ -402,10 +402,10 @@ TEST_F(PlanCommands, SetDefaultObjectAsksAndSetsTheSlot) {
     EXPECT_TRUE(app_->RouteCommand(kCmSetDefaultObject));
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0], "Do you wish to make R1 the Default Receiver for this run?");
-    FPreferences* p = Doc()->GetPreferences();
+    PtHolder<FPreferences> p = Doc()->GetPreferences();
     ASSERT_NE(p->GetDefaultReceiver(), nullptr);
     EXPECT_EQ(p->GetDefaultReceiver()->name_.str(), "R1");
-    p->Release();
+    p.reset();
 
     boxes_->Clear();
     Select(view, {"R2"});
@@ -416,7 +416,7 @@ TEST_F(PlanCommands, SetDefaultObjectAsksAndSetsTheSlot) {
               "Do you wish to replace R1 with R2 as the Default Receiver for this run?");
     p = Doc()->GetPreferences();
     EXPECT_EQ(p->GetDefaultReceiver()->name_.str(), "R1");
-    p->Release();
+    p.reset();
 
     boxes_->Clear();
     Select(view, {"R1", "R2"});
@@ -555,10 +555,10 @@ TEST_F(PlanCommands, DeleteDesignsNamedInTheDialog) {
     parallel->name_ = "Pair";
     ASSERT_EQ(parallel->Store(), PtOK);
     parallel->Release();
-    FPreferences* p = Doc()->GetPreferences();
+    PtHolder<FPreferences> p = Doc()->GetPreferences();
     p->resultsValid_ = 1;
     ASSERT_EQ(p->Store(), PtOK);
-    p->Release();
+    p.reset();
     DesignListener listener(*Doc());
 
     // The user types the name into the dialog the command opens and presses OK.
@@ -597,7 +597,7 @@ TEST_F(PlanCommands, DeleteDesignsNamedInTheDialog) {
     EXPECT_EQ(PtAllSet<TLDesign>(Doc()->GetDatabase()).GetNum(), 0);
     p = Doc()->GetPreferences();
     EXPECT_EQ(p->resultsValid_, 1);
-    p->Release();
+    p.reset();
     EXPECT_TRUE(Doc()->IsDirty());
     EXPECT_TRUE(boxes_->Boxes().empty());
     // Opening needs the views the designs open in.

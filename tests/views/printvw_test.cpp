@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(view_, nullptr);
         Picture(view_);
         preferences_ = Doc()->GetPreferences();
-        ASSERT_NE(preferences_, nullptr);
+        ASSERT_TRUE(preferences_);
         preferences_->SetFitToPage(0);
         preferences_->printScale_.SetValue(100);
         preferences_->paperUnit_ = 1;
@@ -71,8 +71,7 @@ protected:
     void TearDown() override {
         SetSheetClock(std::move(previousClock_));
         // The hold taken in SetUp is given back while the run is still open.
-        if (preferences_) preferences_->Release();
-        preferences_ = nullptr;
+        preferences_.reset();
         ProgramViews::TearDown();
     }
     int16 LayOut(float32 width, float32 height, const TDevMode& mode = Letter()) {
@@ -81,7 +80,7 @@ protected:
     }
 
     FPlanView* view_ = nullptr;
-    FPreferences* preferences_ = nullptr;
+    PtHolder<FPreferences> preferences_;
     FSheetClock previousClock_;
 };
 
@@ -350,11 +349,11 @@ protected:
         view_ = FindView<FPlanView>();
         ASSERT_NE(view_, nullptr);
         Picture(view_);
-        FPreferences* preferences = Doc()->GetPreferences();
-        ASSERT_NE(preferences, nullptr);
+        PtHolder<FPreferences> preferences = Doc()->GetPreferences();
+        ASSERT_TRUE(preferences);
         preferences->SetFitToPage(1);
         EXPECT_EQ(preferences->Store(), PtOK);
-        preferences->Release();
+        preferences.reset();
         boxes_->Clear();
     }
     FPlanView* view_ = nullptr;

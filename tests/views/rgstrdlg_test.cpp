@@ -76,16 +76,14 @@ TEST(RegistrationFit, AnglesComeOutBetween0And360AndCoincidentPointsGiveNoFit) {
 class Registration : public TabletRunTest {
 protected:
     void SetUnits(int16 units) {
-        FPreferences* p = Doc()->GetPreferences();
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
         p->units_ = units;
         EXPECT_EQ(p->Store(), PtOK);
-        p->Release();
+        p.reset();
         Doc()->units = units;
     }
     FPreferences* Prefs() {
-        FPreferences* p = Doc()->GetPreferences();
-        p->Release();  // the document holds it
-        return p;
+        return Doc()->GetPreferences().get();  // the document holds it
     }
     template <class Dialog>
     std::unique_ptr<Dialog> Open(std::unique_ptr<Dialog> dialog) {
