@@ -12,7 +12,7 @@
 #include "platform/db/ptstatus.h"
 #include "resources/ids.h"
 #include "scrnenty/pbarenty.h"
-#include "tables/paratpl.h"
+#include "tables/tbltpl.h"
 #include "views/bdopndlg.h"
 #include "views/pbaropen.h"
 #include "views/planview.h"

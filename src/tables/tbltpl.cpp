@@ -14,6 +14,9 @@
 #include "tables/cntrtbl.h"
 #include "tables/elevltbl.h"
 #include "tables/gndztbl.h"
+#include "tables/paracros.h"
+#include "tables/paraloc.h"
+#include "tables/pararoad.h"
 #include "tables/rcvatbl.h"
 #include "tables/rcvrtbl.h"
 #include "tables/rdwytbl.h"
@@ -40,6 +43,21 @@ FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* 
 }
 FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design) {
     return OpenTable<FBarrierSegmentDetailsTable>(document, kBarrierSegmentsDialog, design);
+}
+
+FTableView* ShowParallelLocationTable(FZORDocument& document, TLDesign* design) {
+    return OpenTable<FParallelLocationTable>(document, kParallelLocationTableDialog, design);
+}
+FTableView* ShowParallelCrossTable(FZORDocument& document, TLDesign* design) {
+    return OpenTable<FParallelCrossInputTable>(document, kParallelCrossTableDialog, design);
+}
+FTableView* ShowPredefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design) {
+    return OpenTable<FPredefinedParallelRoadwayTable>(document, kParallelRoadwayTableDialog,
+                                                      design);
+}
+FTableView* ShowUserDefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design) {
+    return OpenTable<FUserDefinedParallelRoadwayTable>(document, kParallelRoadwayTableDialog,
+                                                       design);
 }
 
 FTableView* ShowTrafficTable(FZORDocument& document, int16 trafficType, bool userDefined) {

@@ -1,6 +1,6 @@
-// tbltpl.h — opening the tables: the openers of the tables that other windows open, and the
-// Tables menu commands, which open a new window of their table each time. A table whose window
-// is not built has no command and stays disabled.
+// tbltpl.h — opening the tables: the openers of the tables that other windows open (the barrier
+// and parallel-barrier views), and the Tables menu commands, which open a new window of their
+// table each time. A table whose window is not built has no command and stays disabled.
 #pragma once
 #include "platform/core/types.h"
 
@@ -10,6 +10,7 @@ class FBarrierDesign;
 class FCommandRegistry;
 class FTableView;
 class FZORDocument;
+class TLDesign;
 
 // A new sound levels table of the run, or of the design when one is given (the table holds it).
 FTableView* ShowSoundLevelsTable(FZORDocument& document, FBarrierDesign* design);
@@ -20,6 +21,13 @@ FTableView* ShowDiagnosisByBarrierTable(FZORDocument& document, FBarrierDesign* 
 FTableView* ShowBarrierDetailsTable(FZORDocument& document, FBarrierDesign* design);
 FTableView* ShowDiagnosisByVehicleTable(FZORDocument& document, FBarrierDesign* design);
 FTableView* ShowBarrierSegmentDetailsTable(FZORDocument& document, FBarrierDesign* design);
+
+// A new table of a parallel-barrier design, held by the table while it shows it (none: an empty
+// table).
+FTableView* ShowParallelLocationTable(FZORDocument& document, TLDesign* design);
+FTableView* ShowParallelCrossTable(FZORDocument& document, TLDesign* design);
+FTableView* ShowPredefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design);
+FTableView* ShowUserDefinedParallelRoadwayTable(FZORDocument& document, TLDesign* design);
 
 // A new traffic table of that entry type (0 to 3) for the standard or the user-defined
 // vehicles; null for another type.
