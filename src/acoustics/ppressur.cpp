@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include "acoustics/acmath.h"
@@ -134,6 +136,10 @@ void SoundPressureLevel::CalculateSoundPressureLevel(float32 out[kNumBands], int
     }
     pathsSummed_ = 0;
     for (int b = 0; b < kNumBands; ++b) sum_[b] = 0.0;
+    // The factors kept are those of this source and these bands.
+    tripleFactors_.clear();
+    reflectionSlots_.clear();
+    ++tripleGeneration_;
 
     float32 r0 = 0;
     if (!geometry_->IsEmpty()) {
@@ -220,6 +226,13 @@ void SoundPressureLevel::BuildLinks(const ReflectGeometry& g) {
     rebuildThrough_ = -1;
 }
 
+std::size_t SoundPressureLevel::ReflectionKeyHash::operator()(const ReflectionKey& k) const {
+    const auto face = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.face));
+    std::uint64_t h = face * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(k.angle) << 32 | k.distance) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 void SoundPressureLevel::SumPaths(const ReflectGeometry& g) {
     const std::size_t n = static_cast<std::size_t>(deflectionCount_);
     if (tripleStamp_.size() != n * n * n) {
@@ -228,7 +241,9 @@ void SoundPressureLevel::SumPaths(const ReflectGeometry& g) {
         tripleGeneration_ = 0;
     }
     ++tripleGeneration_;
-    tripleFactors_.clear();
+    float32 r = static_cast<float32>(g.Source().Distance(g.Receiver()));
+    if (r < kShortestDistance) r = kShortestDistance;
+    for (int b = bands_.first; b <= bands_.last; ++b) freeField_[b] = FreeFieldPressure(b, r);
     const int32_t count = pathmaker_->PathCount();
     for (int32_t p = 0; p < count; ++p) {
         const Path& path = pathmaker_->GetPath(p);
@@ -243,7 +258,13 @@ const HComplex* SoundPressureLevel::TripleReflection(int16 a, int16 b, int16 c,
     const std::size_t t = (static_cast<std::size_t>(a) * n + b) * n + c;
     if (tripleStamp_[t] == tripleGeneration_) return tripleFactors_[tripleSlot_[t]].data();
     tripleStamp_[t] = tripleGeneration_;
-    tripleSlot_[t] = static_cast<std::int32_t>(tripleFactors_.size());
+    ReflectionKey key{face, 0, 0};
+    std::memcpy(&key.angle, &angle, sizeof key.angle);
+    std::memcpy(&key.distance, &distance, sizeof key.distance);
+    const auto [at, added] =
+        reflectionSlots_.try_emplace(key, static_cast<std::int32_t>(tripleFactors_.size()));
+    tripleSlot_[t] = at->second;
+    if (!added) return tripleFactors_[at->second].data();
     std::array<HComplex, kNumBands>& factors = tripleFactors_.emplace_back();
     for (int band = bands_.first; band <= bands_.last; ++band)
         factors[band] =
@@ -263,7 +284,7 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
                 << " geom->receiver " << g.Receiver().X() << "," << g.Receiver().Y() << std::endl;
 
     for (int b = bands_.first; b <= bands_.last; ++b) {
-        work_[b] = FreeFieldPressure(b, r);
+        work_[b] = freeField_[b];
         const float32 a = FoliageAttenuation(l * treeFraction_, b) + tables_.absorption[b] * l;
         if (trace_)
             *trace_ << " f = " << kBandCalculationFrequency[b] << " K(f) = " << work_[b]

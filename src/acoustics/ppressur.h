@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "acoustics/acbands.h"
@@ -105,6 +106,21 @@ private:
     std::vector<std::int32_t> tripleSlot_;
     std::vector<std::array<HComplex, kNumBands>> tripleFactors_;
     std::uint32_t tripleGeneration_ = 0;
+    // The factors of one face at one angle over one reflected length are the same in every
+    // geometry of a calculation (a mirror leaves the triples past it as they were): where
+    // they are in tripleFactors_, found by the face and the two numbers' bits.
+    struct ReflectionKey {
+        const HSurfaceImpedance* face;
+        std::uint32_t angle, distance;
+        bool operator==(const ReflectionKey&) const = default;
+    };
+    struct ReflectionKeyHash {
+        std::size_t operator()(const ReflectionKey& k) const;
+    };
+    std::unordered_map<ReflectionKey, std::int32_t, ReflectionKeyHash> reflectionSlots_;
+    // The free-field pressure per band at the source's distance of the geometry in hand,
+    // where every path of the geometry starts.
+    HComplex freeField_[kNumBands];
 };
 
 }  // namespace vek
