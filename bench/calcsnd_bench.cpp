@@ -424,6 +424,7 @@ void BM_CalculateHighway(benchmark::State& state) {
 BENCHMARK(BM_CalculateHighway)
     ->ArgNames({"receivers", "workers"})
     ->Args({2, 1})
+    ->Args({10, 1})
     ->Args({10, 15})
     ->Args({50, 1})
     ->Args({50, 2})
