@@ -18,7 +18,7 @@ PtObject* LoadRowObject(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, con
     // Gone since the row was made: its notification is on the way, and a repaint meanwhile
     // must not open a box for every cell it asks for.
     if (st != PtErrNotFound) {
-        ReportDBError(nullptr, st, module, line);
+        if (module) ReportDBError(nullptr, st, module, line);
         failed = true;
     }
     return nullptr;

@@ -20,8 +20,8 @@ FRowPosition PositionOfPoint(long index, long count);
 
 // Loads the object of that id and answers it as a T (held in `held`), or null. An object that is
 // gone (deleted while the row was waiting to be written) is no error: the row simply writes
-// nothing. Any other failure is shown in the database error box under the module's name and
-// sets `failed`.
+// nothing. Any other failure sets `failed` and is shown in the database error box under the
+// module's name (a row without a module name fails quietly).
 PtObject* LoadRowObject(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, const char* module,
                         int line, bool& failed);
 template <class T>
@@ -82,6 +82,8 @@ struct FPointRowKind {
     int32 firstNumeric = 0;
     int32 lastNumeric = -1;
     void (*format)(FTableGrid& grid, int32 row) = nullptr;
+    // A quiet row writes nothing when its objects cannot be read, without an error box.
+    bool quiet = false;
 };
 
 // A point row of that kind, loaded whenever it writes.
@@ -90,7 +92,8 @@ class FPointRowOf : public FObjectPointRow {
 public:
     FPointRowOf(PtBase* db, const char* module, PtObjectId object, PtObjectId point, int16 position,
                 const FPointRowKind<O, P>& kind)
-        : FObjectPointRow(db, module, object, point, position), kind_(kind) {}
+        : FObjectPointRow(db, kind.quiet ? nullptr : module, object, point, position),
+          kind_(kind) {}
     void WriteCells(tablestream& out) override {
         PtHolder<PtObject> held, heldPoint;
         O* object = nullptr;

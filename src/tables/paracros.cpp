@@ -7,7 +7,8 @@ namespace vek {
 
 namespace {
 // A point of the cross section: the surface's name on its first point, the point's number and
-// position, and the NRC of the segment it begins.
+// position, and the NRC of the segment it begins. The design's rows are read quietly: one whose
+// objects cannot be read writes nothing.
 void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point,
                    int16 position) {
     const int16 units = out.GetUnits();
@@ -41,7 +42,7 @@ void FParallelCrossInputTable::AddMemberRows(FPolylineObject& member) {
             return std::make_unique<FPointRowOf<TLSurface, TLSurfacePoint>>(
                 GetDatabase(), GetModuleName(), id, point, position,
                 FPointRowKind<TLSurface, TLSurfacePoint>{
-                    .write = WriteCrossRow, .firstNumeric = 3, .lastNumeric = 6});
+                    .write = WriteCrossRow, .firstNumeric = 3, .lastNumeric = 6, .quiet = true});
         });
 }
 

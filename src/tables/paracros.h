@@ -6,12 +6,13 @@
 
 namespace vek {
 
-// "name::number  note" of the segment that begins at the point.
+// "name::number  note" of the segment that begins at the point; like the cross section's point
+// rows, it writes nothing, quietly, when its objects cannot be read.
 class FParallelCrossSegmentNoteRow : public FObjectPointRow {
 public:
-    FParallelCrossSegmentNoteRow(PtBase* db, const char* module, PtObjectId surface,
+    FParallelCrossSegmentNoteRow(PtBase* db, const char* /*module*/, PtObjectId surface,
                                  PtObjectId point)
-        : FObjectPointRow(db, module, surface, point, kFirstPoint) {}
+        : FObjectPointRow(db, nullptr, surface, point, kFirstPoint) {}
     void WriteCells(tablestream& out) override;
     int16 GetRowKind() const override { return kRowSegmentNote; }
 };
