@@ -871,34 +871,34 @@ std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int1
     return points;
 }
 
-bool PurgeEntitiesOnLayer(KX_DATA_AREA* area, const char* layer) {
-    if (area == nullptr || area->entities == nullptr) return false;
+namespace {
+// Takes every record of the list that lies on the layer out of it and hands it to purge; true
+// when any did.
+template <class Record, class Purge>
+bool PurgeOnLayer(LL_LIST_HDR* list, const char* layer, Purge purge) {
+    if (list == nullptr) return false;
     bool any = false;
-    for (LL_LIST_ITEM* item = area->entities->head; item != nullptr;) {
+    for (LL_LIST_ITEM* item = list->head; item != nullptr;) {
         LL_LIST_ITEM* next = item->next;
-        const auto* entity = static_cast<const KX_ENTITY*>(item->data);
-        if (entity && entity->layer && std::strcmp(entity->layer, layer) == 0) {
-            PurgeItem(area->entities, item);
+        const auto* record = static_cast<const Record*>(item->data);
+        if (record && record->layer && std::strcmp(record->layer, layer) == 0) {
+            purge(static_cast<Record*>(Unlink(list, item)));
             any = true;
         }
         item = next;
     }
     return any;
 }
+}  // namespace
+
+bool PurgeEntitiesOnLayer(KX_DATA_AREA* area, const char* layer) {
+    if (area == nullptr) return false;
+    return PurgeOnLayer<KX_ENTITY>(area->entities, layer, KX_PURGE_ENTITY);
+}
 
 bool PurgeBlocksOnLayer(KX_DATA_AREA* area, const char* layer) {
-    if (area == nullptr || area->blocks == nullptr) return false;
-    bool any = false;
-    for (LL_LIST_ITEM* item = area->blocks->head; item != nullptr;) {
-        LL_LIST_ITEM* next = item->next;
-        const auto* block = static_cast<const KX_BLOCK_ENT*>(item->data);
-        if (block && block->layer && std::strcmp(block->layer, layer) == 0) {
-            KX_PURGE_BLOCK(static_cast<KX_BLOCK_ENT*>(Unlink(area->blocks, item)));
-            any = true;
-        }
-        item = next;
-    }
-    return any;
+    if (area == nullptr) return false;
+    return PurgeOnLayer<KX_BLOCK_ENT>(area->blocks, layer, KX_PURGE_BLOCK);
 }
 
 void AppendEntityList(LL_LIST_HDR* target, LL_LIST_HDR* source) {

@@ -135,14 +135,20 @@ void FPolylineObject::NumberNewPoint(FPreferences* preferences, FPoint* point,
 
 FNamedPoint* FPolylineObject::NewNamedPoint(FPreferences* preferences, FPoint* templatePoint,
                                             FPointCounter counter) {
-    auto* point = new FNamedPoint();
+    const bool own = IsOwnPoint(templatePoint);
+    auto* point = own ? new FNamedPoint(*templatePoint) : new FNamedPoint();
+    if (own) templatePoint->GetName(point->name_);
+    NumberNewPoint(preferences, point, counter);
+    return point;
+}
+
+FPoint* FPolylineObject::NewPlainPoint(FPoint* templatePoint) {
+    auto* point = new FPoint();
     if (IsOwnPoint(templatePoint)) {
         point->x_ = templatePoint->x_;
         point->y_ = templatePoint->y_;
         point->z_ = templatePoint->z_;
-        templatePoint->GetName(point->name_);
     }
-    NumberNewPoint(preferences, point, counter);
     return point;
 }
 
@@ -447,12 +453,7 @@ void FContourZone::Persist(PtArchive& ar) {
 
 FPoint* FContourZone::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
-    auto* point = new FPoint();
-    if (IsOwnPoint(templatePoint)) {
-        point->x_ = templatePoint->x_;
-        point->y_ = templatePoint->y_;
-        point->z_ = templatePoint->z_;
-    }
+    FPoint* point = NewPlainPoint(templatePoint);
     NumberNewPoint(preferences, point, kContourZonePoints);
     return point;
 }

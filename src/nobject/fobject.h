@@ -128,6 +128,9 @@ protected:
     // A named point: the template's coordinates and name, or "point".
     FNamedPoint* NewNamedPoint(FPreferences* preferences, FPoint* templatePoint,
                                FPointCounter counter);
+    // A plain point (number 0) at the template's coordinates when the template
+    // is one of this object's own points, else at the origin.
+    FPoint* NewPlainPoint(FPoint* templatePoint);
 
 private:
     int16 walkFlag_ = 1;  // 0 while a walk is under way, 1 once it has ended

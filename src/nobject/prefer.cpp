@@ -167,6 +167,13 @@ void AppendNumber(T* object, int16 number) {
 }
 }  // namespace
 
+template <class T>
+T* FPreferences::NewNumbered(T* templateObject, T* defaultObject, int16& counter, int line) {
+    T* object = MakeFrom(templateObject, defaultObject);
+    AppendNumber(object, NextNumber(counter, line));
+    return object;
+}
+
 FReceiver* FPreferences::NewReceiver(FReceiver* templateObject) {
     FReceiver* receiver = MakeFrom(templateObject, GetDefaultReceiver());
     const int16 number = NextNumber(receiverCounter_, 246);
@@ -176,9 +183,7 @@ FReceiver* FPreferences::NewReceiver(FReceiver* templateObject) {
 }
 
 FBarrier* FPreferences::NewBarrier(FBarrier* templateObject) {
-    FBarrier* barrier = MakeFrom(templateObject, GetDefaultBarrier());
-    AppendNumber(barrier, NextNumber(barrierCounter_, 272));
-    return barrier;
+    return NewNumbered(templateObject, GetDefaultBarrier(), barrierCounter_, 272);
 }
 
 FRoadway* FPreferences::NewRoadway(FRoadway* templateObject) {
@@ -198,33 +203,23 @@ FRoadway* FPreferences::NewRoadway(FRoadway* templateObject) {
 }
 
 FTreeZone* FPreferences::NewTreeZone(FTreeZone* templateObject) {
-    FTreeZone* zone = MakeFrom(templateObject, GetDefaultTreeZone());
-    AppendNumber(zone, NextNumber(treeZoneCounter_, 342));
-    return zone;
+    return NewNumbered(templateObject, GetDefaultTreeZone(), treeZoneCounter_, 342);
 }
 
 FGroundZone* FPreferences::NewGroundZone(FGroundZone* templateObject) {
-    FGroundZone* zone = MakeFrom(templateObject, GetDefaultGroundZone());
-    AppendNumber(zone, NextNumber(groundZoneCounter_, 366));
-    return zone;
+    return NewNumbered(templateObject, GetDefaultGroundZone(), groundZoneCounter_, 366);
 }
 
 FElevationLine* FPreferences::NewElevationLine(FElevationLine* templateObject) {
-    FElevationLine* line = MakeFrom(templateObject, GetDefaultElevationLine());
-    AppendNumber(line, NextNumber(elevationLineCounter_, 391));
-    return line;
+    return NewNumbered(templateObject, GetDefaultElevationLine(), elevationLineCounter_, 391);
 }
 
 FBuilding* FPreferences::NewBuilding(FBuilding* templateObject) {
-    FBuilding* building = MakeFrom(templateObject, GetDefaultBuilding());
-    AppendNumber(building, NextNumber(buildingCounter_, 415));
-    return building;
+    return NewNumbered(templateObject, GetDefaultBuilding(), buildingCounter_, 415);
 }
 
 FContourZone* FPreferences::NewContourZone(FContourZone* templateObject) {
-    FContourZone* zone = MakeFrom(templateObject, GetDefaultContourZone());
-    AppendNumber(zone, NextNumber(contourZoneCounter_, 439));
-    return zone;
+    return NewNumbered(templateObject, GetDefaultContourZone(), contourZoneCounter_, 439);
 }
 
 FTrafficChoice* FPreferences::NewTrafficChoice(FTrafficChoice* copy) {
@@ -282,8 +277,7 @@ void Identify(T* object, int16 number, TLDesign* design, bool dash) {
 }  // namespace
 
 TLSurface* FPreferences::NewTLSurface(TLDesign* design, TLSurface* templateObject) {
-    TLSurface* surface = templateObject ? new TLSurface(*templateObject) : new TLSurface();
-    AppendNumber(surface, NextNumber(tlSurfaceCounter_, 587));
+    TLSurface* surface = NewNumbered<TLSurface>(templateObject, nullptr, tlSurfaceCounter_, 587);
     if (design) surface->design_ = design;
     return surface;
 }
@@ -326,8 +320,7 @@ TLSource* FPreferences::NewTLSourceFromRoadway(TLDesign* design, FRoadway* roadw
 }
 
 TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* templateObject) {
-    TLDesign* design = templateObject ? new TLDesign(*templateObject) : new TLDesign();
-    AppendNumber(design, NextNumber(tlDesignCounter_, 754));
+    TLDesign* design = NewNumbered<TLDesign>(templateObject, nullptr, tlDesignCounter_, 754);
     for (FPoint* point : {first, second}) {
         if (!point) continue;
         if (const int16 st = point->Assign(GetBase()); st != PtOK)

@@ -198,6 +198,10 @@ private:
     // Advances a name counter (held at the limit, with a message) and stores
     // the preferences; a failed store is shown with the factory's line.
     int16 NextNumber(int16& counter, int line);
+    // A new object copied from the template, else from the default object, else
+    // made default, its name followed by the counter's next number.
+    template <class T>
+    T* NewNumbered(T* templateObject, T* defaultObject, int16& counter, int line);
     // The traffic of a new default roadway: a new choice owned by the segment.
     FTrafficChoice* NewOwnTrafficChoice(int assignLine, int storeLine);
 };

@@ -88,8 +88,7 @@ void TLReceiver::Persist(PtArchive& ar) {
 
 FPoint* TLReceiver::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
-    auto* point = new FPoint();
-    if (IsOwnPoint(templatePoint)) CopyCoordinates(*templatePoint, *point);
+    FPoint* point = NewPlainPoint(templatePoint);
     NumberParallelPoint(preferences, point, preferences->tlReceiverPointCounter_, 425);
     return point;
 }
@@ -134,8 +133,7 @@ void TLSource::Persist(PtArchive& ar) {
 
 FPoint* TLSource::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
-    auto* point = new FPoint();
-    if (IsOwnPoint(templatePoint)) CopyCoordinates(*templatePoint, *point);
+    FPoint* point = NewPlainPoint(templatePoint);
     NumberParallelPoint(preferences, point, preferences->tlSourcePointCounter_, 324);
     return point;
 }
@@ -227,9 +225,7 @@ void TLDesign::Persist(PtArchive& ar) {
 }
 
 FPoint* TLDesign::NewPoint(FPreferences*, FPoint* templatePoint) {
-    auto* point = new FPoint();
-    if (IsOwnPoint(templatePoint)) CopyCoordinates(*templatePoint, *point);
-    return point;
+    return NewPlainPoint(templatePoint);
 }
 
 }  // namespace vek
