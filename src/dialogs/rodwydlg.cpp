@@ -270,36 +270,6 @@ FTrafficChoice* FRoadwayDialog::LoadSegmentTraffic(int line) {
     return traffic;
 }
 
-void FRoadwayDialog::InsertRow() {
-    if (GetCurrentTab() != 1) return FSegContDialog::InsertRow();
-    flows_.InsertRow();
-}
-
-void FRoadwayDialog::AppendRow() {
-    if (GetCurrentTab() != 1) return FSegContDialog::AppendRow();
-    flows_.AppendRow();
-}
-
-void FRoadwayDialog::DeleteRow() {
-    if (GetCurrentTab() != 1) return FSegContDialog::DeleteRow();
-    flows_.DeleteRow();
-}
-
-void FRoadwayDialog::Copy() {
-    if (GetCurrentTab() != 1) return FSegContDialog::Copy();
-    flows_.Copy();
-}
-
-void FRoadwayDialog::Cut() {
-    if (GetCurrentTab() != 1) return FSegContDialog::Cut();
-    flows_.Cut();
-}
-
-void FRoadwayDialog::Paste() {
-    if (GetCurrentTab() != 1) return FSegContDialog::Paste();
-    flows_.Paste();
-}
-
 // --- pages -----------------------------------------------------------------------------
 
 FRoadwayGeometricsDialog::FRoadwayGeometricsDialog(FRoadwayDialog* owner, FRoadway* roadway)

@@ -67,12 +67,7 @@ public:
     PtObject* CreateRowElement() override;
 
     // On the Traffic tab the row and clipboard commands act on the traffic sheet.
-    void InsertRow() override;
-    void AppendRow() override;
-    void DeleteRow() override;
-    void Copy() override;
-    void Cut() override;
-    void Paste() override;
+    FFlowSheet* GetCommandSheet() override { return GetCurrentTab() == 1 ? &flows_ : nullptr; }
 
     bool VnObjectSelected(const ViewNotificationStruct& s) override;
     bool VnPreferencesChanged() override;

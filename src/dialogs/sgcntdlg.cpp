@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/flowsheet.h"
 #include "document/drawingdata.h"
 #include "kxcad/kxrecord.h"
 #include "nobject/fobject.h"
@@ -407,15 +408,37 @@ void FSegContDialog::DropRoadwayRows(PtObjectId roadway) {
 }
 
 void FSegContDialog::InsertRow() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->InsertRow();
     if (!PageFieldsValid()) return;
     if (!dirty_) SetDirty(true, true);
     if (dirty_) FSpreadDialog::InsertRow();
 }
 
 void FSegContDialog::AppendRow() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->AppendRow();
     if (!PageFieldsValid()) return;
     if (!dirty_) SetDirty(true, true);
     if (dirty_) FSpreadDialog::AppendRow();
+}
+
+void FSegContDialog::DeleteRow() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->DeleteRow();
+    FSpreadDialog::DeleteRow();
+}
+
+void FSegContDialog::Copy() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->Copy();
+    FSpreadDialog::Copy();
+}
+
+void FSegContDialog::Cut() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->Cut();
+    FSpreadDialog::Cut();
+}
+
+void FSegContDialog::Paste() {
+    if (FFlowSheet* flows = GetCommandSheet()) return flows->Paste();
+    FSpreadDialog::Paste();
 }
 
 bool FSegContDialog::SelectObjectAt(int position, bool notify) {

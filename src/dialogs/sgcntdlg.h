@@ -14,6 +14,7 @@
 
 namespace vek {
 
+class FFlowSheet;
 class FObject;
 class FPoint;
 class FPolylineObject;
@@ -133,6 +134,13 @@ public:
     // begun first, so that the new element is stored inside it and a revert takes it back.
     void InsertRow() override;
     void AppendRow() override;
+    // While a page shows a sheet of its own over the elements' sheet (the traffic sheet of the
+    // roadway dialogs), the row and clipboard commands act on that sheet.
+    virtual FFlowSheet* GetCommandSheet() { return nullptr; }
+    void DeleteRow() override;
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
 
 protected:
     void SetupWindow() override;

@@ -173,21 +173,6 @@ void FParallelSourceDialog::DeleteRow() {
     if (IsTrafficTab()) flows_.DeleteRow();
 }
 
-void FParallelSourceDialog::Copy() {
-    if (!IsTrafficTab()) return FSegContDialog::Copy();
-    flows_.Copy();
-}
-
-void FParallelSourceDialog::Cut() {
-    if (!IsTrafficTab()) return FSegContDialog::Cut();
-    flows_.Cut();
-}
-
-void FParallelSourceDialog::Paste() {
-    if (!IsTrafficTab()) return FSegContDialog::Paste();
-    flows_.Paste();
-}
-
 FTrafficChoice* FParallelSourceDialog::LoadTraffic(int line) {
     if (!member_ || member_->traffic_.IsEmpty()) return nullptr;
     FTrafficChoice* traffic = nullptr;

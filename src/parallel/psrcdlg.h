@@ -45,12 +45,10 @@ public:
     // On the Traffic tab the row and clipboard commands act on the traffic sheet; elsewhere no
     // point rows are inserted, appended or deleted: a roadway has exactly one point.
     bool RowCommandsOn() override { return IsTrafficTab(); }
+    FFlowSheet* GetCommandSheet() override { return IsTrafficTab() ? &flows_ : nullptr; }
     void InsertRow() override;
     void AppendRow() override;
     void DeleteRow() override;
-    void Copy() override;
-    void Cut() override;
-    void Paste() override;
 
     // The traffic sheet and its rows.
     FFlowSheet& GetFlows() { return flows_; }
