@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
@@ -14,6 +15,9 @@
 #include "app/newprapp.h"
 #include "platform/core/module.h"
 #include "platform/owl/application.h"
+#include "platform/owl/stdcmds.h"
+#include "resources/ids.h"
+#include "resources/resource.h"
 
 namespace vek {
 namespace {
@@ -197,15 +201,24 @@ PreviewWindow::PreviewWindow(TWindow* parent, TPrinter& printer, newproMDIChild*
                   static_cast<int>(Setup().MaxPage));
     counter_ = std::make_unique<TTextGadget>(kIdPreviewCounter, TBorderStyle::Recessed,
                                              TTextGadget::TAlign::Left, 15, text);
-    for (TGadget* g :
-         std::initializer_list<TGadget*>{previous_.get(), next_.get(), gap1_.get(), onePage_.get(),
-                                         twoPages_.get(), gap2_.get(), counter_.get()})
+    gap3_ = std::make_unique<TSeparatorGadget>(12);
+    print_ = std::make_unique<B>(0, CM_FILEPRINT, B::TType::Command, true);
+    print_->SetCaption(Text(kPreviewPrintCaption, "&Print..."));
+    close_ = std::make_unique<B>(0, kCmPreviewClose, B::TType::Command, true);
+    close_->SetCaption(Text(kPreviewCloseCaption, "&Close"));
+    for (TGadget* g : std::initializer_list<TGadget*>{
+             previous_.get(), next_.get(), gap1_.get(), onePage_.get(), twoPages_.get(),
+             gap2_.get(), counter_.get(), gap3_.get(), print_.get(), close_.get()})
         bar_->Insert(*g);
 
     SetCommandHandler(kCmPreviewPrevious, [this] { CmPrevious(); });
     SetCommandHandler(kCmPreviewNext, [this] { CmNext(); });
     SetCommandHandler(kCmPreviewOnePage, [this] { CmOnePage(); });
     SetCommandHandler(kCmPreviewTwoPages, [this] { CmTwoPages(); });
+    SetCommandHandler(CM_FILEPRINT, [this] { CmPrint(); });
+    SetCommandHandler(kCmPreviewClose, [this] { CmClose(); });
+    SetCommandEnabler(CM_FILEPRINT, [](TCommandEnabler& ce) { ce.Enable(true); });
+    SetCommandEnabler(kCmPreviewClose, [](TCommandEnabler& ce) { ce.Enable(true); });
     SetCommandEnabler(kCmPreviewPrevious,
                       [this](TCommandEnabler& ce) { ce.Enable(Setup().FromPage != 1); });
     SetCommandEnabler(kCmPreviewNext,
@@ -230,6 +243,10 @@ TButtonGadget& PreviewWindow::GetButton(uint32 command) const {
             return *next_;
         case kCmPreviewOnePage:
             return *onePage_;
+        case CM_FILEPRINT:
+            return *print_;
+        case kCmPreviewClose:
+            return *close_;
         default:
             return *twoPages_;
     }
@@ -371,10 +388,35 @@ void PreviewWindow::CmTwoPages() {
     UpdateCounter();
 }
 
+void PreviewWindow::CmPrint() {
+    // The preview's printout goes first: the view prints for one printout at a time.
+    printRequested_ = true;
+    CmClose();
+}
+
+void PreviewWindow::CmClose() {
+    if (QWidget* w = GetHandle()) w->close();
+}
+
 bool PreviewWindow::EvEvent(QEvent* event) {
     if (event->type() == QEvent::Close) {
         if (TApplication* app = TApplication::Current()) app->EndModal(2);
         return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // The preview's own keys; the main window's accelerators wait behind the modal loop.
+        auto* e = static_cast<QKeyEvent*>(event);
+        unsigned modifiers = 0;
+        if (e->modifiers() & Qt::ShiftModifier) modifiers |= kAccelShift;
+        if (e->modifiers() & Qt::ControlModifier) modifiers |= kAccelControl;
+        if (e->modifiers() & Qt::AltModifier) modifiers |= kAccelAlt;
+        const int key = KeyCodeFromQt(e->key());
+        if (const AcceleratorResource* table = FindAcceleratorResource(kPreviewAccelerators))
+            for (const AcceleratorEntry& entry : table->entries)
+                if (key != 0 && entry.key == key && entry.modifiers == modifiers) {
+                    EvCommand(entry.command);
+                    return true;
+                }
     }
     return TFrameWindow::EvEvent(event);
 }

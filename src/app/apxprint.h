@@ -70,6 +70,10 @@ public:
     void CmNext();
     void CmOnePage();
     void CmTwoPages();
+    // Print closes the preview and asks for the window to be printed (PrintRequested).
+    void CmPrint();
+    void CmClose();
+    bool PrintRequested() const { return printRequested_; }
 
     APXPrintOut& GetPrintout() const { return *printout_; }
     TPreviewPage* GetFirstPage() const { return page1_.get(); }
@@ -96,12 +100,13 @@ private:
     std::unique_ptr<APXPrintOut> printout_;
     std::unique_ptr<TLayoutWindow> client_;
     std::unique_ptr<TControlBar> bar_;
-    std::unique_ptr<TButtonGadget> previous_, next_, onePage_, twoPages_;
-    std::unique_ptr<TSeparatorGadget> gap1_, gap2_;
+    std::unique_ptr<TButtonGadget> previous_, next_, onePage_, twoPages_, print_, close_;
+    std::unique_ptr<TSeparatorGadget> gap1_, gap2_, gap3_;
     std::unique_ptr<TTextGadget> counter_;
     std::unique_ptr<TPreviewPage> page1_, page2_;
     gdi::SIZE pageSize_;
     bool landscape_ = false;
+    bool printRequested_ = false;
 };
 
 }  // namespace vek

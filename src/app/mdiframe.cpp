@@ -70,15 +70,21 @@ void newproMDIClient::CmFilePrintPreview() {
     auto* child = dynamic_cast<newproMDIChild*>(GetActiveMDIChild());
     if (!app || !child || !app->frame) return;
     app->printing = 1;
+    bool print = false;
     {
         PreviewWindow preview(app->frame, app->UsePrinter(), child, "Print Preview",
                               std::make_unique<TLayoutWindow>());
         if (preview.Create()) {
             preview.Show(SW_SHOW);
+            // The keys (Esc) go to the preview.
+            preview.GetHandle()->activateWindow();
             app->BeginModal(&preview, 0);
+            print = preview.PrintRequested();
         }
     }
     app->printing = 0;
+    // Print from the preview: the print dialog, as File > Print opens it.
+    if (print && GetActiveMDIChild() == child) CmFilePrint();
 }
 
 void newproMDIClient::SetupWindow() {

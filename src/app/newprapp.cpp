@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/keyhelp.h"
 #include "kxcad/kxutil.h"
 #include "nobject/fpoint.h"
 #include "nobject/frun.h"
@@ -124,6 +125,9 @@ private:
 newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
     : TApplication("BREV VEK"), docManager_(std::move(docManager)) {
     SetHelpIndexContext(kCmHelpMenuItems);
+    // The list of keys is made from the program's own tables each time it is shown.
+    SetHelpPageInsert(kMainHelp, std::to_string(kCmHelpShortcuts) + ".html",
+                      KeyboardShortcutsHtml);
     SetupResponseTable();
 }
 
@@ -298,11 +302,11 @@ bool newproApp::RefusesCommand(uint32 id) const {
 
 bool newproApp::ProcessAppMsg(const TMsg& msg) {
     // With F1 held down a command opens its help topic instead of running.
-    if (msg.kind == TMsg::Kind::Command && IsKeyDown(kVkF1)) {
+    if (msg.kind == TMsg::Kind::Command && IsKeyDown(kHelpKey)) {
         Help(kMainHelp, HELP_CONTEXT, msg.command, mainHelpOpened);
         return true;
     }
-    if (msg.kind == TMsg::Kind::KeyDown && msg.key == kVkF1) {
+    if (msg.kind == TMsg::Kind::KeyDown && msg.key == kHelpKey) {
         if (!msg.repeat) Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened);
         return true;
     }

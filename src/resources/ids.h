@@ -210,6 +210,46 @@ constexpr uint32 kCmHelpMenuItems = 24384;
 constexpr uint32 kCmHelpShortcuts = 24385;
 constexpr uint32 kCmHelpPolicy = 24388;
 constexpr uint32 kCmHelpAbout = 24389;
+
+// The print preview's Close command and its keys.
+constexpr uint32 kCmPreviewClose = 24509;
+constexpr uint32 kPreviewAccelerators = 24500;
+constexpr uint32 kPreviewPrintCaption = 24507;
+constexpr uint32 kPreviewCloseCaption = 24508;
+
+// Texts of the list of keyboard shortcuts: what a key does, and where.
+constexpr uint32 kKeyZoomIn = 24540;
+constexpr uint32 kKeyZoomOut = 24541;
+constexpr uint32 kKeyPanLeft = 24542;
+constexpr uint32 kKeyPanRight = 24543;
+constexpr uint32 kKeyPanUp = 24544;
+constexpr uint32 kKeyPanDown = 24545;
+constexpr uint32 kKeyDeleteObjects = 24546;
+constexpr uint32 kKeyUndoLastPoint = 24547;
+constexpr uint32 kKeyTurnClockwise = 24548;
+constexpr uint32 kKeyTurnCounterClockwise = 24549;
+constexpr uint32 kKeyRotateUp = 24550;
+constexpr uint32 kKeyRotateDown = 24551;
+constexpr uint32 kKeyPreviousSegment = 24552;
+constexpr uint32 kKeyNextSegment = 24553;
+constexpr uint32 kKeyPerturbUp = 24554;
+constexpr uint32 kKeyPerturbDown = 24555;
+constexpr uint32 kKeyWheel = 24556;
+constexpr uint32 kKeyWheelText = 24557;
+constexpr uint32 kKeyMiddleDrag = 24558;
+constexpr uint32 kKeyMiddleDragText = 24559;
+constexpr uint32 kKeysMainWindow = 24560;
+constexpr uint32 kKeysGraphicViews = 24561;
+constexpr uint32 kKeysObjectEntry = 24562;
+constexpr uint32 kKeysPlanView = 24563;
+constexpr uint32 kKeysPerspectiveViews = 24564;
+constexpr uint32 kKeysBarrierView = 24565;
+constexpr uint32 kKeysPrintPreview = 24566;
+constexpr uint32 kKeyHelp = 24567;
+constexpr uint32 kKeysHeading = 24569;
+constexpr uint32 kKeysWhatHeading = 24570;
+constexpr uint32 kKeyMenuLetters = 24571;
+constexpr uint32 kKeyMenuLettersText = 24572;
 constexpr uint32 kCmHelpTopic = 262;  // tool button
 
 // Keys consumed without an action.

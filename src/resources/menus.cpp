@@ -207,6 +207,12 @@ AcceleratorResource MakeMainAccelerators() {
                 {kVkInsert, kAccelShift, kCmEditPaste},
                 {kVkDelete, kAccelControl, kCmEditClear},
                 {kVkBack, kAccelAlt, kCmEditUndo},
+                // The keys of most desktop programs, beside the ones above.
+                {'Z', kAccelControl, kCmEditUndo},
+                {'N', kAccelControl, kCmFileNew},
+                {'O', kAccelControl, kCmFileOpen},
+                {'S', kAccelControl, kCmFileSave},
+                {'P', kAccelControl, kCmFilePrint},
                 {kVkF3, 0, kCmEditFindNext},
                 {'S', kAccelControl | kAccelAlt, kCmCtrlAltS},
                 {'M', kAccelControl | kAccelAlt, kCmCtrlAltM},
@@ -223,7 +229,11 @@ const MenuResource* FindMenuResource(uint32 id) {
 
 const AcceleratorResource* FindAcceleratorResource(uint32 id) {
     static const AcceleratorResource main = MakeMainAccelerators();
-    return id == kMainAccelerators ? &main : nullptr;
+    // Esc closes the print preview, as it closes a dialog.
+    static const AcceleratorResource preview{kPreviewAccelerators,
+                                             {{kVkEscape, 0, kCmPreviewClose}}};
+    if (id == kMainAccelerators) return &main;
+    return id == kPreviewAccelerators ? &preview : nullptr;
 }
 
 }  // namespace vek

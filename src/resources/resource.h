@@ -27,6 +27,13 @@ struct MenuResource {
 // Key codes of the accelerator tables (the values of the usual virtual keys).
 enum : uint16 {
     kVkBack = 0x08,
+    kVkEscape = 0x1B,
+    kVkPrior = 0x21,  // Page Up
+    kVkNext = 0x22,   // Page Down
+    kVkLeft = 0x25,
+    kVkUp = 0x26,
+    kVkRight = 0x27,
+    kVkDown = 0x28,
     kVkInsert = 0x2D,
     kVkDelete = 0x2E,
     kVkF1 = 0x70,
@@ -45,6 +52,9 @@ struct AcceleratorResource {
     uint32 id;
     std::vector<AcceleratorEntry> entries;
 };
+
+// The name of a key with its modifiers as the user reads it ("Ctrl+Alt+S", "Page Up").
+std::string KeyName(uint16 key, unsigned modifiers);
 
 enum class ControlKind {
     PushButton,

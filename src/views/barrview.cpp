@@ -238,22 +238,21 @@ void FBarrierElevationView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    switch (key) {
-        case VK_LEFT:
-            PreviousSegment();
-            break;
-        case VK_RIGHT:
-            NextSegment();
-            break;
-        case VK_UP:
-            Perturb(false);
-            break;
-        case VK_DOWN:
-            Perturb(true);
-            break;
-        default:
-            break;
-    }
+    RunViewKey(Keys(), *this, key, keys & ~MK_CONTROL);
+}
+
+const FViewKeys& FBarrierElevationView::Keys() {
+    static const FViewKeys keys = {
+        {VK_LEFT, MK_SHIFT, kKeyPreviousSegment,
+         [](FKXCADWindow& w) { static_cast<FBarrierElevationView&>(w).PreviousSegment(); }},
+        {VK_RIGHT, MK_SHIFT, kKeyNextSegment,
+         [](FKXCADWindow& w) { static_cast<FBarrierElevationView&>(w).NextSegment(); }},
+        {VK_UP, MK_SHIFT, kKeyPerturbUp,
+         [](FKXCADWindow& w) { static_cast<FBarrierElevationView&>(w).Perturb(false); }},
+        {VK_DOWN, MK_SHIFT, kKeyPerturbDown,
+         [](FKXCADWindow& w) { static_cast<FBarrierElevationView&>(w).Perturb(true); }},
+    };
+    return keys;
 }
 
 // ---- segments ------------------------------------------------------------------------------

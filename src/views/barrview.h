@@ -54,6 +54,8 @@ public:
 
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    // The segment keys with Shift held, asked before the perspective view's.
+    static const FViewKeys& Keys();
 
     bool VnRevert(bool clear) override;
     bool VnCommit(bool force) override;

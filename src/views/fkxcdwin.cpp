@@ -1,5 +1,6 @@
 #include "views/fkxcdwin.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -19,6 +20,8 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
+#include "platform/owl/application.h"
+#include "resources/ids.h"
 #include "views/viewshell.h"
 
 namespace vek {
@@ -114,7 +117,43 @@ void FKXCADWindow::Invalidate() {
     TWindow::Invalidate();
 }
 
+bool FKXCADWindow::DragPan(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseMove)
+        return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const int32 x = static_cast<int32>(e->position().x()), y = static_cast<int32>(e->position().y());
+    if (type == QEvent::MouseButtonPress) {
+        if (e->button() != Qt::MiddleButton) return false;
+        // A drag of the left button (a band, a pan, a click pending) keeps the mouse.
+        if (mouseMode_ != kModeIdle || buttonState_ != kButtonUp) return true;
+        dragPanning_ = DeviceToWorld(x, y, grabbed_);
+        if (dragPanning_) SetPanCursor();
+        return true;
+    }
+    if (!dragPanning_) return type == QEvent::MouseButtonRelease && e->button() == Qt::MiddleButton;
+    if (type == QEvent::MouseButtonRelease && e->button() != Qt::MiddleButton) return false;
+    FKXPoint under;
+    if (DeviceToWorld(x, y, under)) {
+        PanBy(grabbed_, under);
+        Invalidate();
+    }
+    if (type == QEvent::MouseButtonRelease || !(e->buttons() & Qt::MiddleButton)) {
+        dragPanning_ = false;
+        SetCursor(TCursorId::Arrow);
+    }
+    return true;
+}
+
 bool FKXCADWindow::EvEvent(QEvent* event) {
+    if (DragPan(event)) return true;
+    if (event->type() == QEvent::Wheel) {
+        // Taken here: the area around the views does not scroll under a zoom.
+        TWindow::EvEvent(event);
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::Paint || !GetHandle()) return TWindow::EvEvent(event);
     if (!bufferPainter_) {
         EnsureBuffer();
@@ -718,6 +757,34 @@ void FKXCADWindow::ZoomByFactor(double f) {
     ChangeCornersChecked(lower, upper);
 }
 
+void FKXCADWindow::ZoomAbout(const TPoint& device, double factor) {
+    FKXPoint before;
+    if (!viewportReady_ || !(factor > 0) || !DeviceToWorld(device.x, device.y, before)) return;
+    const double cx = (lower_.x + upper_.x) / 2.0, cy = (lower_.y + upper_.y) / 2.0;
+    const double hw = (upper_.x - lower_.x) / 2.0 * factor, hh = (upper_.y - lower_.y) / 2.0 * factor;
+    if (2 * std::fabs(hw) < kMinimumZoom || 2 * std::fabs(hh) < kMinimumZoom) return;
+    const FKXPoint keptLower = lower_, keptUpper = upper_;
+    lower_ = {lower_.number, static_cast<float32>(cx - hw), static_cast<float32>(cy - hh), 0};
+    upper_ = {upper_.number, static_cast<float32>(cx + hw), static_cast<float32>(cy + hh), 0};
+    ApplyCorners();
+    // Zoomed about the centre; the drawing then moves back under the pointer, however the view
+    // is turned or tilted.
+    FKXPoint after;
+    if (!DeviceToWorld(device.x, device.y, after)) {
+        lower_ = keptLower;
+        upper_ = keptUpper;
+        ApplyCorners();
+        return;
+    }
+    const float32 dx = before.x - after.x, dy = before.y - after.y;
+    lower_.x += dx;
+    lower_.y += dy;
+    upper_.x += dx;
+    upper_.y += dy;
+    ApplyCorners();
+    Invalidate();
+}
+
 void FKXCADWindow::CenterOn(const FKXPoint& point) {
     const float32 hw = (upper_.x - lower_.x) / 2, hh = (upper_.y - lower_.y) / 2;
     lower_.x = point.x - hw;
@@ -879,33 +946,36 @@ void FKXCADWindow::EvLButtonUp(uint32 keys, const TPoint& point) {
     EndMouse();
 }
 
+const FViewKeys& FKXCADWindow::Keys() {
+    static const FViewKeys keys = {
+        {VK_PRIOR, 0, kKeyZoomIn, [](FKXCADWindow& w) { w.ZoomByFactor(-0.5); }},
+        {VK_NEXT, 0, kKeyZoomOut, [](FKXCADWindow& w) { w.ZoomByFactor(0.5); }},
+        {VK_LEFT, 0, kKeyPanLeft, [](FKXCADWindow& w) { w.PanLeft(); }},
+        {VK_RIGHT, 0, kKeyPanRight, [](FKXCADWindow& w) { w.PanRight(); }},
+        {VK_UP, 0, kKeyPanUp, [](FKXCADWindow& w) { w.PanUp(); }},
+        {VK_DOWN, 0, kKeyPanDown, [](FKXCADWindow& w) { w.PanDown(); }},
+        // The menu's command, with its enabler and its question: in a view that deletes
+        // nothing the key does nothing.
+        {VK_DELETE, 0, kKeyDeleteObjects,
+         [](FKXCADWindow&) {
+             if (TApplication* app = TApplication::Current()) app->RouteCommand(kCmEditDelete);
+         }},
+    };
+    return keys;
+}
+
 void FKXCADWindow::EvKeyDown(uint32 key, uint32, uint32 keys) {
     if ((keys & MK_CONTROL) && key != VK_CONTROL) {
         Ui().Beep();
         return;
     }
-    switch (key) {
-        case VK_PRIOR:
-            ZoomByFactor(-0.5);
-            break;
-        case VK_NEXT:
-            ZoomByFactor(0.5);
-            break;
-        case VK_LEFT:
-            PanLeft();
-            break;
-        case VK_UP:
-            PanUp();
-            break;
-        case VK_RIGHT:
-            PanRight();
-            break;
-        case VK_DOWN:
-            PanDown();
-            break;
-        default:
-            break;
-    }
+    RunViewKey(Keys(), *this, key, keys);
+}
+
+void FKXCADWindow::EvMouseWheel(uint32, int delta, const TPoint& point) {
+    // A notch is 120; a finer wheel zooms by as much in smaller steps.
+    constexpr double kNotchFactor = 2.0 / 3.0;
+    if (delta != 0) ZoomAbout(point, std::pow(kNotchFactor, delta / 120.0));
 }
 
 }  // namespace vek

@@ -25,6 +25,7 @@ class QPainter;
 #include "platform/owl/window.h"
 #include "scrnenty/dispstat.h"
 #include "scrnenty/fkxdata.h"
+#include "views/viewkeys.h"
 
 namespace vek {
 
@@ -65,6 +66,9 @@ public:
     void CenterOn(const FKXPoint& point);
     // Adds degrees to the twist (kept within 0..360), keeping magnification and position.
     virtual void TurnView(double angle);
+    // Shows factor times the visible size, the world point under the device point staying
+    // under it; refused without a word below the minimum zoom size.
+    void ZoomAbout(const TPoint& device, double factor);
     // The next drag of the left button draws a zoom rectangle.
     void ArmZoomWindow();
     void PanLeft() { MoveByFactors(-1, 0, -1, 0); }
@@ -127,6 +131,12 @@ public:
     void EvLButtonUp(uint32 keys, const TPoint& point) override;
     void EvMouseMove(uint32 keys, const TPoint& point) override;
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    // The wheel zooms about the pointer: each notch away from the user shows two thirds.
+    void EvMouseWheel(uint32 keys, int delta, const TPoint& point) override;
+    // The keys every graphic view answers (the views' own come first).
+    static const FViewKeys& Keys();
+    // A middle-button drag is under way.
+    bool IsDragPanning() const { return dragPanning_; }
 
     enum : int16 { kModeIdle = 0, kModeZoom = 1, kModePan = 2, kModeSelect = 4, kModeClick = 5 };
     enum : int16 { kButtonUp = -1, kButtonArmed = 0, kButtonWaiting = 1, kButtonBand = 2 };
@@ -229,6 +239,10 @@ private:
     std::vector<std::unique_ptr<gdi::TDC>> clientDCs_;
     bool bufferStale_ = true;
     bool painting_ = false;
+    // The middle button drags the drawing: the world point grabbed follows the pointer.
+    bool DragPan(QEvent* event);
+    bool dragPanning_ = false;
+    FKXPoint grabbed_{0, 0, 0, 0};
 };
 
 }  // namespace vek

@@ -13,6 +13,7 @@
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
+#include "resources/ids.h"
 #include "views/viewnames.h"
 #include "views/viewshell.h"
 
@@ -520,9 +521,17 @@ void FInputObjectView::EvRButtonDown(uint32 keys, const TPoint& point) {
     if (m_bMouseInput || m_nInputMode == 1) EndObjectInput(1);
 }
 
+const FViewKeys& FInputObjectView::Keys() {
+    static const FViewKeys keys = {
+        {kEscape, 0, kKeyUndoLastPoint,
+         [](FKXCADWindow& w) { static_cast<FInputObjectView&>(w).UndoLastPoint(); }},
+    };
+    return keys;
+}
+
 void FInputObjectView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
     if (m_nInputMode == 2) {
-        if (key == kEscape) UndoLastPoint();
+        RunViewKey(Keys(), *this, key, keys & ~MK_CONTROL);
         return;
     }
     if (m_nInputMode == -1) FObjectView::EvKeyDown(key, repeat, keys);

@@ -132,6 +132,8 @@ public:
     void EvRButtonDown(uint32 keys, const TPoint& point) override;
     void EvLButtonUp(uint32 keys, const TPoint& point) override;
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    // The keys while an object is entered (the drawing window's otherwise).
+    static const FViewKeys& Keys();
 
     // Mouse modes of a point drag: under way, and cancelled (the next release is swallowed).
     enum : int16 { kModeDrag = 3, kModeDragCancelled = 6 };

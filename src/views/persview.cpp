@@ -223,35 +223,27 @@ void FPerspectiveView::EvLButtonUp(uint32 keys, const TPoint& point) {
     Invalidate();
 }
 
+const FViewKeys& FPerspectiveView::Keys() {
+    static const FViewKeys keys = {
+        // Page Up and Down zoom through the window's own edges, not this view's empty slot.
+        {VK_PRIOR, 0, kKeyZoomIn, [](FKXCADWindow& w) { w.FKXCADWindow::MoveByFactors(1, 1, -1, -1); }},
+        {VK_NEXT, 0, kKeyZoomOut,
+         [](FKXCADWindow& w) { w.FKXCADWindow::MoveByFactors(-1, -1, 1, 1); }},
+        {VK_LEFT, MK_CONTROL, kKeyTurnClockwise,
+         [](FKXCADWindow& w) { static_cast<FPerspectiveView&>(w).RotateClockwise(); }},
+        {VK_RIGHT, MK_CONTROL, kKeyTurnCounterClockwise,
+         [](FKXCADWindow& w) { static_cast<FPerspectiveView&>(w).RotateCounterClockwise(); }},
+        {VK_UP, MK_CONTROL, kKeyRotateUp,
+         [](FKXCADWindow& w) { static_cast<FPerspectiveView&>(w).RotateUp(); }},
+        {VK_DOWN, MK_CONTROL, kKeyRotateDown,
+         [](FKXCADWindow& w) { static_cast<FPerspectiveView&>(w).RotateDown(); }},
+    };
+    return keys;
+}
+
 void FPerspectiveView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
-    if (keys & MK_CONTROL) {
-        switch (key) {
-            case VK_LEFT:
-                RotateClockwise();
-                break;
-            case VK_RIGHT:
-                RotateCounterClockwise();
-                break;
-            case VK_UP:
-                RotateUp();
-                break;
-            case VK_DOWN:
-                RotateDown();
-                break;
-            default:
-                break;
-        }
-        return;
-    }
-    // Page Up and Down zoom through the window's own edges, not this view's empty slot.
-    if (key == VK_PRIOR) {
-        FKXCADWindow::MoveByFactors(1, 1, -1, -1);
-        return;
-    }
-    if (key == VK_NEXT) {
-        FKXCADWindow::MoveByFactors(-1, -1, 1, 1);
-        return;
-    }
+    // With Ctrl held only the rotations count; Shift does not matter.
+    if (RunViewKey(Keys(), *this, key, keys & ~MK_SHIFT) || (keys & MK_CONTROL)) return;
     FObjectView::EvKeyDown(key, repeat, keys);
 }
 

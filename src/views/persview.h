@@ -44,6 +44,8 @@ public:
     void MoveByFactors(double, double, double, double) override {}
     void EvLButtonUp(uint32 keys, const TPoint& point) override;
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    // Its zoom and rotation keys, asked before the drawing window's.
+    static const FViewKeys& Keys();
     bool VnRevert(bool clear) override;
     bool VnCheckObject() override;
 

@@ -13,6 +13,7 @@
 #include "platform/core/uiservices.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
+#include "resources/ids.h"
 #include "views/bdopndlg.h"
 #include "views/dxfpath.h"
 #include "views/rgstrdlg.h"
@@ -866,17 +867,19 @@ void FPlanView::PuckButton10(int32, int32) {
     EnableTablet();
 }
 
+const FViewKeys& FPlanView::Keys() {
+    // The turns of commands 245 and 243.
+    static const FViewKeys keys = {
+        {VK_LEFT, MK_CONTROL, kKeyTurnClockwise, [](FKXCADWindow& w) { w.TurnStepBack(); }},
+        {VK_RIGHT, MK_CONTROL, kKeyTurnCounterClockwise,
+         [](FKXCADWindow& w) { w.TurnStepForward(); }},
+    };
+    return keys;
+}
+
 void FPlanView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
-    if (keys & MK_CONTROL) {
-        if (key == VK_LEFT) {
-            TurnStepBack();
-            return;
-        }
-        if (key == VK_RIGHT) {
-            TurnStepForward();
-            return;
-        }
-    }
+    // Shift does not matter to the turns.
+    if ((keys & MK_CONTROL) && RunViewKey(Keys(), *this, key, keys & ~MK_SHIFT)) return;
     FInputObjectView::EvKeyDown(key, repeat, keys);
 }
 

@@ -137,6 +137,8 @@ public:
     void PuckButton10(int32 x, int32 y) override;
 
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
+    // Its own keys, asked before the input view's.
+    static const FViewKeys& Keys();
     void EvMouseMove(uint32 keys, const TPoint& point) override;
     void EvLButtonDown(uint32 keys, const TPoint& point) override;
     void EvLButtonUp(uint32 keys, const TPoint& point) override;

@@ -6,12 +6,14 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "app/apxprint.h"
 #include "app/shellfixture.h"
 #include "platform/gdi/recorddc.h"
 #include "platform/owl/stdcmds.h"
+#include "resources/ids.h"
 #include "support/tempdir.h"
 
 namespace vek::test {
@@ -214,6 +216,47 @@ TEST_F(Printing, PrintCommandGoesThroughThePrintDialog) {
     EXPECT_EQ(view->window.asked, (std::vector<int16>{1, 2, 3}));
     EXPECT_EQ(PdfPageCount(dir / "dialog.pdf"), 3);
     EXPECT_EQ(app->printing, 0);
+}
+
+// The preview closes on Esc and on its Close button; its Print button closes it and prints
+// through the print dialog, as File > Print does.
+TEST_F(Printing, PreviewClosesOnEscAndCloseAndPrintsFromItsPrintButton) {
+    PagesView* view = ShowPages(3);
+    TempDir dir;
+    app->UsePrinter().SetOutputFileName((dir / "preview.pdf").string());
+    for (const char* how : {"Esc", "Close", "Print"}) {
+        SCOPED_TRACE(how);
+        view->window.asked.clear();
+        bool ran = false, printed = false;
+        QTimer::singleShot(0, [&] {
+            PreviewWindow* preview = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = dynamic_cast<PreviewWindow*>(TWindow::FromHandle(w))) preview = p;
+            ASSERT_NE(preview, nullptr);
+            ran = true;
+            EXPECT_EQ(preview->GetButton(CM_FILEPRINT).GetCaption(), "&Print...");
+            EXPECT_EQ(preview->GetButton(kCmPreviewClose).GetCaption(), "&Close");
+            if (std::string(how) == "Esc") {
+                QTest::keyClick(preview->GetHandle(), Qt::Key_Escape);
+            } else if (std::string(how) == "Close") {
+                preview->GetButton(kCmPreviewClose).Click();
+            } else {
+                WhenModalOpens<QPrintDialog>([&](QPrintDialog* dialog) {
+                    printed = true;
+                    dialog->accept();
+                });
+                preview->GetButton(CM_FILEPRINT).Click();
+            }
+        });
+        EXPECT_TRUE(app->RouteCommand(kCmFilePrintPreview));
+        EXPECT_TRUE(ran);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(dynamic_cast<PreviewWindow*>(TWindow::FromHandle(w)), nullptr);
+        EXPECT_EQ(app->printing, 0);
+        EXPECT_TRUE(app->frame->IsWindowEnabled());
+        EXPECT_EQ(printed, std::string(how) == "Print");
+    }
+    EXPECT_EQ(PdfPageCount(dir / "preview.pdf"), 3);
 }
 
 // Print and Print Setup need an active child window; Print Preview only where the view offers it.

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,13 +21,16 @@
 #include <vector>
 
 #include "app/gaugedlg.h"
+#include "app/keyhelp.h"
 #include "app/newprapp.h"
 #include "app/zorrunaccess.h"
+#include "calcsnd/calcdebg.h"
 #include "document/poetdoc.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "parallel/pbarview.h"
 #include "platform/core/vekini.h"
+#include "platform/owl/help.h"
 #include "platform/owl/qtapp.h"
 #include "platform/owl/qtuiservices.h"
 #include "programfixture.h"
@@ -34,6 +38,7 @@
 #include "resources/resource.h"
 #include "views/arcview.h"
 #include "views/barrview.h"
+#include "views/persview.h"
 #include "views/planview.h"
 #include "views/viewnames.h"
 #include "views/viewtpl.h"
@@ -89,7 +94,60 @@ protected:
             if (std::string(v->GetViewName()).rfind(name, 0) == 0) return v;
         return nullptr;
     }
+
+    // The commands of the list that some window of the program answers along the command
+    // route, with one of the run's windows active in turn: the plan view (the graphic views'
+    // and the shell's commands), an input dialog (its sheet's rows), a table (its rows), the
+    // roadway profile (its own registration), the barrier view and the parallel-barrier view
+    // (the designs' own commands) and a list view (its Clear).
+    std::set<uint32> Answered(const std::vector<uint32>& ids) {
+        std::vector<TView*> windows;
+        windows.push_back(ViewNamed(kPlanViewName));
+        EXPECT_TRUE(app_->RouteCommand(kCmInputRoadways));
+        windows.push_back(ViewNamed("Roadway Input"));
+        Activate(windows.front());
+        EXPECT_TRUE(app_->RouteCommand(kCmTableRoadways));
+        windows.push_back(ViewNamed("Roadway Input Table"));
+        windows.push_back(NewArcView(*Doc()));
+        windows.push_back(NewBarrierElevationView(*Doc()));
+        windows.push_back(NewParallelBarrierView(*Doc()));
+        windows.push_back(dynamic_cast<TView*>(NewListView(Doc())));
+        std::set<uint32> answered;
+        for (TView* window : windows) {
+            EXPECT_NE(window, nullptr);
+            if (!window) continue;
+            Activate(window);
+            for (const uint32 id : ids) {
+                bool handler = app_->HandlesCommand(id);
+                for (TWindow* w : app_->CommandChain()) handler = handler || w->HandlesCommand(id);
+                if (handler) answered.insert(id);
+            }
+        }
+        return answered;
+    }
+
 };
+
+// The Qt key of a view table's key.
+Qt::Key QtKeyOf(uint32 vk) {
+    switch (vk) {
+        case VK_PRIOR:
+            return Qt::Key_PageUp;
+        case VK_NEXT:
+            return Qt::Key_PageDown;
+        case VK_LEFT:
+            return Qt::Key_Left;
+        case VK_RIGHT:
+            return Qt::Key_Right;
+        case VK_UP:
+            return Qt::Key_Up;
+        case VK_DOWN:
+            return Qt::Key_Down;
+        default:
+            ADD_FAILURE() << "no Qt key for " << vk;
+            return Qt::Key_unknown;
+    }
+}
 
 struct MenuItem {
     uint32 id;
@@ -108,11 +166,9 @@ void Collect(QMenu* menu, const std::string& path, std::vector<MenuItem>& items)
     }
 }
 
-// Every item of the program's menus reaches a handler along the command route, with one
-// of the run's windows active: the plan view (the graphic views' and the shell's commands),
-// an input dialog (its sheet's rows), a table (its rows), the roadway profile (its own
-// registration), the barrier view and the parallel-barrier view (the designs' own commands). A command nobody wired would stay
-// greyed for good; only the few below are answered nowhere, each for its reason.
+// Every item of the program's menus reaches a handler along the command route in one of the
+// run's windows. A command nobody wired would stay greyed for good; only the few below are
+// answered nowhere, each for its reason.
 TEST_F(Program, EveryMenuItemHasAHandler) {
     ASSERT_NE(Doc(), nullptr);
     const std::map<uint32, const char*> unanswered = {
@@ -123,29 +179,9 @@ TEST_F(Program, EveryMenuItemHasAHandler) {
     for (QMenu* menu : app_->frame->GetMenus()) Collect(menu, menu->title().toStdString(), items);
     ASSERT_GT(items.size(), 100u);
 
-    // The windows the commands are answered in, opened as the user opens them.
-    std::vector<TView*> windows;
-    windows.push_back(ViewNamed(kPlanViewName));
-    ASSERT_NE(windows.back(), nullptr);
-    ASSERT_TRUE(app_->RouteCommand(kCmInputRoadways));
-    windows.push_back(ViewNamed("Roadway Input"));
-    Activate(windows.front());
-    ASSERT_TRUE(app_->RouteCommand(kCmTableRoadways));
-    windows.push_back(ViewNamed("Roadway Input Table"));
-    windows.push_back(NewArcView(*Doc()));
-    windows.push_back(NewBarrierElevationView(*Doc()));
-    windows.push_back(NewParallelBarrierView(*Doc()));
-    for (TView* w : windows) ASSERT_NE(w, nullptr);
-
-    std::set<uint32> answered;
-    for (TView* window : windows) {
-        Activate(window);
-        for (const MenuItem& item : items) {
-            bool handler = app_->HandlesCommand(item.id);
-            for (TWindow* w : app_->CommandChain()) handler = handler || w->HandlesCommand(item.id);
-            if (handler) answered.insert(item.id);
-        }
-    }
+    std::vector<uint32> ids;
+    for (const MenuItem& item : items) ids.push_back(item.id);
+    const std::set<uint32> answered = Answered(ids);
     for (const MenuItem& item : items) {
         const bool listed = unanswered.count(item.id) != 0;
         if (listed)
@@ -460,6 +496,92 @@ TEST_F(Program, TheSplashMakesWayForTheFirstViewAndForDialogs) {
     QApplication::processEvents();
     EXPECT_FALSE(again.IsWindow());
     box.hide();
+}
+
+// Help > Keyboard Shortcuts lists the keys of the program's own tables, and only keys the
+// program answers: each command listed has a handler in some window, F3 (answered nowhere) and
+// the keys that only swallow their combination are left out, and each key of the plan and the
+// perspective view, pressed there, changes the view.
+TEST_F(Program, KeyboardShortcutsListTheKeysTheProgramAnswers) {
+    const std::vector<FShortcutGroup> groups = KeyboardShortcuts();
+    std::map<std::string, std::map<std::string, std::string>> listed;  // heading, keys: what
+    std::vector<uint32> commands;
+    for (const FShortcutGroup& g : groups)
+        for (const FShortcutRow& row : g.rows) {
+            EXPECT_FALSE(row.what.empty()) << row.keys;
+            EXPECT_TRUE(listed[g.heading].emplace(row.keys, row.what).second)
+                << g.heading << ": " << row.keys << " twice";
+            if (row.command) commands.push_back(row.command);
+        }
+    const std::string window = ApplicationText(kKeysMainWindow);
+    const std::string views = ApplicationText(kKeysGraphicViews);
+    const struct {
+        std::string heading, keys, what;
+    } expected[] = {
+        {window, "F1", ApplicationText(kKeyHelp)},
+        {window, "Ctrl+Z", "Edit > Undo"},
+        {window, "Alt+Backspace", "Edit > Undo"},
+        {window, "Ctrl+N", "File > New"},
+        {window, "Ctrl+O", "File > Open..."},
+        {window, "Ctrl+S", "File > Save"},
+        {window, "Ctrl+P", "File > Print..."},
+        {window, "Shift+Delete", "Edit > Cut"},
+        {window, "Alt+F4", "File > Exit"},
+        {views, "Delete", "Delete the selected objects (Edit, Delete Entire Object(s))"},
+        {views, "Page Up", "Zoom in"},
+        {views, "Left arrow", "Pan the view to the left"},
+        {views, "Mouse wheel", "Zoom in or out about the mouse pointer"},
+        {ApplicationText(kKeysPlanView), "Ctrl+Left arrow", "Rotate the view clockwise"},
+        {ApplicationText(kKeysPerspectiveViews), "Ctrl+Up arrow", "Rotate the view up"},
+        {ApplicationText(kKeysBarrierView), "Shift+Right arrow", "Select the next barrier segment"},
+        {ApplicationText(kKeysObjectEntry), "Esc", ApplicationText(kKeyUndoLastPoint)},
+        {ApplicationText(kKeysPrintPreview), "Esc", "Close the print preview"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(listed[e.heading][e.keys], e.what) << e.keys;
+    for (const char* unlisted : {"F3", "Ctrl+Alt+S", "Ctrl+Alt+M", "Ctrl+Shift+D"})
+        EXPECT_EQ(listed[window].count(unlisted), 0u) << unlisted;
+
+    const std::set<uint32> answered = Answered(commands);
+    for (const uint32 id : commands)
+        if (id != kCmPreviewClose && id != kCmExit)  // the preview's own; the frame's
+            EXPECT_EQ(answered.count(id), 1u) << id << " is listed but answered nowhere";
+
+    // The view keys that change what the view shows, pressed where they are listed.
+    const auto pressEach = [&](TView* view, const FViewKeys& keys) {
+        ASSERT_NE(view, nullptr);
+        Activate(view);
+        auto* window = dynamic_cast<FKXCADWindow*>(view->GetWindow());
+        ASSERT_NE(window, nullptr);
+        window->GetHandle()->resize(600, 400);
+        window->GetHandle()->grab();
+        for (const FViewKey& k : keys) {
+            if (k.key == VK_DELETE) continue;  // its question: the edit commands' tests
+            const uint32 before = window->GetMappingStamp();
+            const double twist = window->GetTwist();
+            QTest::keyClick(window->GetHandle(), QtKeyOf(k.key),
+                            (k.held & MK_CONTROL) ? Qt::ControlModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_TRUE(window->GetMappingStamp() != before || window->GetTwist() != twist)
+                << KeyName(static_cast<uint16>(k.key), 0) << " changed nothing";
+        }
+    };
+    pressEach(ViewNamed(kPlanViewName), FKXCADWindow::Keys());
+    pressEach(ViewNamed(kPlanViewName), FPlanView::Keys());
+    ASSERT_TRUE(app_->RouteCommand(kCmNewPerspectiveView));
+    pressEach(ViewNamed("Perspective View"), FPerspectiveView::Keys());
+    EXPECT_TRUE(boxes_->Boxes().empty());
+
+    // The page of Help > Keyboard Shortcuts shows the list, made from the same tables.
+    ASSERT_TRUE(app_->RouteCommand(kCmHelpShortcuts));
+    QString page;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<QTextBrowser*>(w); viewer && viewer->isVisible())
+            page = viewer->toPlainText();
+    for (const char* text : {"Ctrl+Z", "Edit > Undo", "Page Up", "Mouse wheel", "Ctrl+Left arrow",
+                             "Shift+Up arrow", "Middle button drag"})
+        EXPECT_TRUE(page.contains(text)) << text;
+    EXPECT_FALSE(page.contains("generated"));
+    WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
 }
 
 }  // namespace

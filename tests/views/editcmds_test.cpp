@@ -148,7 +148,7 @@ TEST_F(EditCommands, AddPointInsertsTheMiddleAndUndoTakesItBack) {
 
 // Undo as the user reaches it: the Edit menu's item, enabled once the view owns an edit, and
 // the Alt+Backspace accelerator.
-TEST_F(EditCommands, UndoFromTheEditMenuAndFromAltBackspace) {
+TEST_F(EditCommands, UndoFromTheEditMenuAltBackspaceAndCtrlZ) {
     FPlanView* view = Open(Walls());
     ASSERT_NE(view, nullptr);
     QAction* undo = nullptr;
@@ -166,7 +166,7 @@ TEST_F(EditCommands, UndoFromTheEditMenuAndFromAltBackspace) {
         return enabled;
     };
     EXPECT_FALSE(enabledInMenu());
-    for (const char* how : {"menu", "accelerator"}) {
+    for (const char* how : {"menu", "Alt+Backspace", "Ctrl+Z"}) {
         SCOPED_TRACE(how);
         Select<FBarrier>(view, {{"W", 1}});
         EXPECT_TRUE(Command(kCmAddPointInSegment));
@@ -174,8 +174,10 @@ TEST_F(EditCommands, UndoFromTheEditMenuAndFromAltBackspace) {
         EXPECT_TRUE(enabledInMenu());
         if (std::string(how) == "menu")
             undo->trigger();
-        else
+        else if (std::string(how) == "Alt+Backspace")
             QTest::keyClick(view->GetHandle(), Qt::Key_Backspace, Qt::AltModifier);
+        else
+            QTest::keyClick(view->GetHandle(), Qt::Key_Z, Qt::ControlModifier);
         QApplication::processEvents();
         EXPECT_EQ(Points<FBarrier>("W").size(), 2u);
         EXPECT_EQ(Doc()->GetUndoOwner(), nullptr);
@@ -366,6 +368,27 @@ TEST_F(EditCommands, SubdivideByCountThroughItsDialog) {
     EXPECT_TRUE(boxes_->Boxes().empty());
     EXPECT_TRUE(Command(kCmEditUndo));
     EXPECT_EQ(Points<FBarrier>("Long").size(), 4u);
+}
+
+// The Delete key of a graphic view is Edit > Delete Entire Object(s): its question, its edit
+// (taken back by Undo), and without a selection its message.
+TEST_F(EditCommands, DeleteKeyDeletesTheSelectedObjectsAsTheMenuDoes) {
+    FPlanView* view = Open(Walls());
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view->GetHandle(), Qt::Key_Delete);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"You must first select some objects."});
+    EXPECT_EQ(Names<FBarrier>(), (std::vector<std::string>{"Long", "W"}));
+    boxes_->Clear();
+
+    Select<FBarrier>(view, {{"W", 1}});
+    boxes_->QueueAnswer(IDYES);
+    QTest::keyClick(view->GetHandle(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Delete the ENTIRE input object named: W ?"});
+    EXPECT_EQ(Names<FBarrier>(), std::vector<std::string>{"Long"});
+    QTest::keyClick(view->GetHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Names<FBarrier>(), (std::vector<std::string>{"Long", "W"}));
 }
 
 TEST_F(EditCommands, DeleteAsksOncePerObjectAndCancelKeepsWhatWasDeleted) {

@@ -183,6 +183,17 @@ TEST_F(PerspectiveViewTest, RotateCommandsKeysAndTheirLimits) {
     EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
+// The wheel and the middle button as in the plan view, tilted and turned.
+TEST_F(PerspectiveViewTest, WheelZoomsAboutThePointerAndTheMiddleButtonDragsTheDrawing) {
+    FPerspectiveView* view = Open(StandardSampleRun());
+    ASSERT_NE(view, nullptr);
+    ExpectWheelAndDragFollowThePointer(view, 0.1);
+    Key(view, Qt::Key_Left, Qt::ControlModifier);
+    Key(view, Qt::Key_Up, Qt::ControlModifier);
+    ExpectWheelAndDragFollowThePointer(view, 0.1);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
 TEST_F(PerspectiveViewTest, PageUpAndDownZoomAboutTheCentre) {
     FPerspectiveView* view = Open(StandardSampleRun());
     ASSERT_NE(view, nullptr);

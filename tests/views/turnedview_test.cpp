@@ -67,6 +67,18 @@ protected:
     }
 };
 
+// The wheel and the middle button, in the plan view straight and turned.
+TEST_F(TurnedView, WheelZoomsAboutThePointerAndTheMiddleButtonDragsTheDrawing) {
+    FPlanView* view = Open(StandardSampleRun());
+    ASSERT_NE(view, nullptr);
+    for (const double twist : {0.0, 30.0, 275.0}) {
+        SCOPED_TRACE(twist);
+        TurnTo(view, twist);
+        ExpectWheelAndDragFollowThePointer(view);
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
 // Device to world and back, and world to device and back, in a table of turns: each point
 // comes home within a pixel, and the view still shows the drawing about the same centre.
 TEST_F(TurnedView, DeviceAndWorldPointsGoRoundTripAtEveryTurn) {

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -173,6 +175,53 @@ public:
     const char* GetViewName() override { return "Barrier Input"; }
     std::vector<int32> prompts;
 };
+
+// The wheel zooms about the pointer and a middle-button drag pans, in any graphic view however
+// turned: the world point under the pointer stays under it (within a pixel), a notch away from
+// the user shows two thirds of the size (within the share given: a perspective magnifies each
+// point by its depth), and the grabbed point follows the pointer.
+inline void ExpectWheelAndDragFollowThePointer(FKXCADWindow* view, double sizeShare = 0.02) {
+    QWidget* w = view->GetHandle();
+    const auto world = [view](QPoint p) {
+        FKXPoint q;
+        EXPECT_TRUE(view->DeviceToWorld(p.x(), p.y(), q));
+        return q;
+    };
+    const auto pixel = [&world](QPoint p) {
+        const FKXPoint a = world(p), b = world(p + QPoint(100, 0));
+        return std::hypot(b.x - a.x, b.y - a.y) / 100;
+    };
+    const QPoint at(w->width() / 4, w->height() / 3);
+    for (const int delta : {120, 120, -120, -240, 60}) {
+        SCOPED_TRACE(delta);
+        const FKXPoint before = world(at);
+        const double size = pixel(at);
+        QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+        const FKXPoint after = world(at);
+        EXPECT_NEAR(after.x, before.x, 1.5 * size);
+        EXPECT_NEAR(after.y, before.y, 1.5 * size);
+        EXPECT_NEAR(pixel(at), size * std::pow(2.0 / 3.0, delta / 120.0), size * sizeShare);
+    }
+    const QPoint from(w->width() / 2, w->height() / 2), to = from + QPoint(60, -45);
+    const FKXPoint grabbed = world(from);
+    const double size = pixel(from);
+    const auto mouse = [w](QEvent::Type type, QPoint p, Qt::MouseButton button,
+                           Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, {});
+        QApplication::sendEvent(w, &e);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_TRUE(view->IsDragPanning());
+    mouse(QEvent::MouseMove, from + QPoint(20, -10), Qt::NoButton, Qt::MiddleButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_FALSE(view->IsDragPanning());
+    const FKXPoint under = world(to);
+    EXPECT_NEAR(under.x, grabbed.x, 1.5 * size);
+    EXPECT_NEAR(under.y, grabbed.y, 1.5 * size);
+}
 
 // The program with the views' timers on a manual clock: clicks, holds and double clicks
 // happen when the test advances it.

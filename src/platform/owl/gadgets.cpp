@@ -126,8 +126,13 @@ TButtonGadget::TButtonGadget(uint32 bitmapId, uint32 command, TType type, bool e
 
 QWidget* TButtonGadget::CreateWidget() {
     auto* button = new QToolButton;
-    button->setIcon(BitmapIcon(bitmapId_));
-    button->setIconSize(QSize(16, 16));
+    if (caption_.empty()) {
+        button->setIcon(BitmapIcon(bitmapId_));
+        button->setIconSize(QSize(16, 16));
+    } else {
+        button->setText(QString::fromStdString(caption_));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // the focus stays with the view
     button->setCheckable(type_ != TType::Command);

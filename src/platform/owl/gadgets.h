@@ -98,6 +98,9 @@ public:
 
     uint32 GetCommand() const { return command_; }
     TType GetType() const { return type_; }
+    // A button that shows a caption ("&Close") in place of its bitmap; set before it is shown.
+    void SetCaption(std::string caption) { caption_ = std::move(caption); }
+    const std::string& GetCaption() const { return caption_; }
     void SetButtonState(TState state);
     TState GetButtonState() const { return state_; }
     void SetEnabled(bool enabled);
@@ -111,6 +114,7 @@ protected:
 private:
     void Refresh();
     uint32 bitmapId_;
+    std::string caption_;
     uint32 command_;
     TType type_;
     bool enabled_;

@@ -27,6 +27,33 @@ uint32& IndexContext() {
     return context;
 }
 
+// Made parts of pages, by help file and page name.
+std::map<std::pair<std::string, std::string>, std::function<std::string()>>& Inserts() {
+    static std::map<std::pair<std::string, std::string>, std::function<std::string()>> inserts;
+    return inserts;
+}
+
+// A viewer that fills in the made parts of the pages it loads.
+class FHelpBrowser : public QTextBrowser {
+public:
+    FHelpBrowser(QWidget* parent, std::string key) : QTextBrowser(parent), key_(std::move(key)) {}
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource) return resource;
+        const auto it = Inserts().find({key_, name.fileName().toStdString()});
+        if (it == Inserts().end() || !it->second) return resource;
+        QString html = resource.typeId() == QMetaType::QByteArray
+                           ? QString::fromUtf8(resource.toByteArray())
+                           : resource.toString();
+        html.replace("<!--generated-->", QString::fromStdString(it->second()));
+        return html;
+    }
+
+private:
+    std::string key_;
+};
+
 std::map<std::string, QPointer<QTextBrowser>>& Viewers() {
     static std::map<std::string, QPointer<QTextBrowser>> viewers;
     return viewers;
@@ -104,6 +131,14 @@ bool ShowPopup(const std::string& key, const std::filesystem::path& file) {
 
 void SetHelpIndexContext(uint32 context) { IndexContext() = context; }
 
+void SetHelpPageInsert(const std::string& helpFile, const std::string& page,
+                       std::function<std::string()> maker) {
+    if (maker)
+        Inserts()[{HelpKey(helpFile), page}] = std::move(maker);
+    else
+        Inserts().erase({HelpKey(helpFile), page});
+}
+
 std::filesystem::path HelpDirectory() {
     if (const char* dir = std::getenv("VEK_HELP_DIR"); dir && *dir) return dir;
     // An installed program finds its pages with its data; a built one in the source tree.
@@ -160,7 +195,7 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
     (void)owner;
     QWidget* modal = QApplication::activeModalWidget();
     if (!viewer) {
-        viewer = new QTextBrowser(modal);
+        viewer = new FHelpBrowser(modal, key);
         viewer->setWindowFlags(Qt::Window);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setOpenExternalLinks(false);

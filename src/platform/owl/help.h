@@ -3,6 +3,7 @@
 // page of that number, or its entry on the index page (SetHelpIndexContext).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/types.h"
@@ -26,6 +27,12 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
 // The context whose page lists every command: a context without a page of its
 // own opens its entry there. 0 (the default): no such page.
 void SetHelpIndexContext(uint32 context);
+
+// A part of a page that the program makes when the page is shown: the page's "<!--generated-->"
+// is replaced by what the maker answers (the list of keyboard shortcuts from the program's own
+// tables, say). An empty maker takes it away again.
+void SetHelpPageInsert(const std::string& helpFile, const std::string& page,
+                       std::function<std::string()> maker);
 
 // $VEK_HELP_DIR, else the program's own help pages.
 std::filesystem::path HelpDirectory();
