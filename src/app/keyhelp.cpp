@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/core/module.h"
+#include "platform/owl/framewin.h"
 #include "platform/owl/window.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
@@ -107,6 +108,9 @@ std::vector<FShortcutGroup> KeyboardShortcuts() {
     for (const auto& [command, entry] : menu)
         if (!entry.shortcut.empty() && !accelerated.count(command))
             window.rows.push_back({entry.shortcut, entry.path, 0, 0, command});
+    for (const TMDIClient::TMDIKey& k : TMDIClient::MDIKeys())
+        window.rows.push_back({KeyName(k.key, k.modifiers), ApplicationText(k.textId), k.key,
+                               k.modifiers, 0});
     window.rows.push_back({ApplicationText(kKeyMenuLetters), ApplicationText(kKeyMenuLettersText)});
 
     for (const FViewKeyGroup& views : GraphicViewKeyGroups()) {

@@ -250,6 +250,10 @@ constexpr uint32 kKeysHeading = 24569;
 constexpr uint32 kKeysWhatHeading = 24570;
 constexpr uint32 kKeyMenuLetters = 24571;
 constexpr uint32 kKeyMenuLettersText = 24572;
+constexpr uint32 kKeyNextWindow = 24573;
+constexpr uint32 kKeyPreviousWindow = 24574;
+constexpr uint32 kKeyCloseWindow = 24575;
+constexpr uint32 kKeyWindowBefore = 24576;
 constexpr uint32 kCmHelpTopic = 262;  // tool button
 
 // Keys consumed without an action.

@@ -69,6 +69,10 @@ const StringEntry kStrings[] = {
     {24570, "What they do"},
     {24571, "Alt and the underlined letter"},
     {24572, "Open a menu, or choose an item of the open menu"},
+    {24573, "Bring the next window forward"},
+    {24574, "Bring the window before forward"},
+    {24575, "Close the window in front"},
+    {24576, "Go back to the window that was in front before"},
     // The reports of the numeric fields.
     {24520, "Value not in range %f to %f"},
     {24523, "Value not in range %d to %d"},

@@ -22,6 +22,7 @@
 #include "platform/owl/pixmaps.h"
 #include "platform/owl/placement.h"
 #include "platform/owl/stdcmds.h"
+#include "resources/ids.h"
 
 namespace vek {
 namespace {
@@ -519,25 +520,42 @@ void TMDIClient::TileChildren(bool horizontal) {
     for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setGeometry(places[i]);
 }
 
+const std::vector<TMDIClient::TMDIKey>& TMDIClient::MDIKeys() {
+    constexpr uint16 kVkF6 = kVkF1 + 5, kVkTab = 0x09;
+    static const std::vector<TMDIKey> keys = {
+        {kVkF6, kAccelControl, kKeyNextWindow, TMDIKeyAction::Next},
+        {kVkF6, kAccelControl | kAccelShift, kKeyPreviousWindow, TMDIKeyAction::Previous},
+        {kVkF4, kAccelControl, kKeyCloseWindow, TMDIKeyAction::Close},
+        {kVkTab, kAccelControl, kKeyWindowBefore, TMDIKeyAction::ByArea},
+    };
+    return keys;
+}
+
 bool TMDIClient::TranslateMDIKey(int key, unsigned modifiers) {
     auto* area = qobject_cast<QMdiArea*>(GetHandle());
-    if (!area || (modifiers & kAccelControl) == 0 || (modifiers & kAccelAlt) != 0) return false;
-    const bool back = (modifiers & kAccelShift) != 0;
-    constexpr int kVkF6 = kVkF1 + 5;
-    if (key == kVkF6) {
-        if (area->subWindowList().isEmpty()) return false;
-        if (back)
-            area->activatePreviousSubWindow();
-        else
-            area->activateNextSubWindow();
-        return true;
-    }
-    if (key == kVkF4 && !back) {
-        QMdiSubWindow* active = area->activeSubWindow();
-        if (!active) active = area->currentSubWindow();
-        if (!active) return false;
-        active->close();
-        return true;
+    if (!area) return false;
+    const auto it = std::find_if(MDIKeys().begin(), MDIKeys().end(), [&](const TMDIKey& k) {
+        return k.key == key && k.modifiers == modifiers;
+    });
+    if (it == MDIKeys().end()) return false;
+    switch (it->action) {
+        case TMDIKeyAction::Next:
+        case TMDIKeyAction::Previous:
+            if (area->subWindowList().isEmpty()) return false;
+            if (it->action == TMDIKeyAction::Previous)
+                area->activatePreviousSubWindow();
+            else
+                area->activateNextSubWindow();
+            return true;
+        case TMDIKeyAction::Close: {
+            QMdiSubWindow* active = area->activeSubWindow();
+            if (!active) active = area->currentSubWindow();
+            if (!active) return false;
+            active->close();
+            return true;
+        }
+        case TMDIKeyAction::ByArea:
+            return false;
     }
     return false;
 }

@@ -137,6 +137,15 @@ public:
     // before, Ctrl+F4 closes the active child (Ctrl+Tab goes back to the child active before,
     // as the area itself answers it). True when the key was taken.
     bool TranslateMDIKey(int key, unsigned modifiers);
+    enum class TMDIKeyAction { Next, Previous, Close, ByArea };
+    struct TMDIKey {
+        uint16 key;
+        unsigned modifiers;  // kAccel...
+        uint32 textId;       // what it does, for the list of keyboard shortcuts
+        TMDIKeyAction action;
+    };
+    // The keys TranslateMDIKey answers, and the one the area answers itself.
+    static const std::vector<TMDIKey>& MDIKeys();
     // The room the children have, in pixels.
     QSize GetArea() const;
 
