@@ -38,7 +38,7 @@ TEST(Resources, MenuItemsAreUniqueAndHaveHints) {
 TEST(Resources, AcceleratorTable) {
     const AcceleratorResource* table = FindAcceleratorResource(kMainAccelerators);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->entries.size(), 9u);
+    EXPECT_EQ(table->entries.size(), 14u);  // the nine of the menu, Ctrl+Z, N, O, S and P
     std::set<std::pair<uint16, unsigned>> keys;
     for (const AcceleratorEntry& e : table->entries)
         EXPECT_TRUE(keys.insert({e.key, e.modifiers}).second);
