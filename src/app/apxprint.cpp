@@ -203,9 +203,9 @@ PreviewWindow::PreviewWindow(TWindow* parent, TPrinter& printer, newproMDIChild*
                                              TTextGadget::TAlign::Left, 15, text);
     gap3_ = std::make_unique<TSeparatorGadget>(12);
     print_ = std::make_unique<B>(0, CM_FILEPRINT, B::TType::Command, true);
-    print_->SetCaption(Text(kPreviewPrintCaption, "&Print..."));
+    print_->SetCaption(ApplicationText(kPreviewPrintCaption));
     close_ = std::make_unique<B>(0, kCmPreviewClose, B::TType::Command, true);
-    close_->SetCaption(Text(kPreviewCloseCaption, "&Close"));
+    close_->SetCaption(ApplicationText(kPreviewCloseCaption));
     for (TGadget* g : std::initializer_list<TGadget*>{
              previous_.get(), next_.get(), gap1_.get(), onePage_.get(), twoPages_.get(),
              gap2_.get(), counter_.get(), gap3_.get(), print_.get(), close_.get()})
