@@ -21,47 +21,34 @@ void PtArchive::Describe(const char* name, char tag) {
     *out_ += ';';
 }
 
-void PtArchive::Begin(const char* name, char tag, std::size_t count) {
-    switch (mode_) {
-        case Mode::kWrite:
-            out_->push_back(tag);
-            break;
-        case Mode::kRead:
-            if (!ok_ || pos_ >= size_ || in_[pos_] != tag)
-                ok_ = false;
-            else
-                ++pos_;
-            break;
-        case Mode::kSchema:
-            *out_ += name;
-            *out_ += tag;
-            if (count) *out_ += std::to_string(count);
-            break;
-        default:
-            break;
+void PtArchive::PassTag(char tag) {
+    if (mode_ == Mode::kWrite) {
+        out_->push_back(tag);
+    } else if (mode_ == Mode::kRead) {
+        if (!ok_ || pos_ >= size_ || in_[pos_] != tag)
+            ok_ = false;
+        else
+            ++pos_;
     }
+}
+
+void PtArchive::Begin(const char* name, char tag, std::size_t count) {
+    if (mode_ == Mode::kSchema) {
+        *out_ += name;
+        *out_ += tag;
+        if (count) *out_ += std::to_string(count);
+    }
+    PassTag(tag);
     if (mode_ == Mode::kCapture) path_.push_back(name);
 }
 
 void PtArchive::End(char tag) {
     if (mode_ == Mode::kCapture) path_.pop_back();
-    switch (mode_) {
-        case Mode::kWrite:
-            out_->push_back(tag);
-            break;
-        case Mode::kRead:
-            if (!ok_ || pos_ >= size_ || in_[pos_] != tag)
-                ok_ = false;
-            else
-                ++pos_;
-            break;
-        case Mode::kSchema:
-            *out_ += tag;
-            *out_ += ';';
-            break;
-        default:
-            break;
+    if (mode_ == Mode::kSchema) {
+        *out_ += tag;
+        *out_ += ';';
     }
+    PassTag(tag);
 }
 
 void PtArchive::Field(const char* name, std::string& v) {

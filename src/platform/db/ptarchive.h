@@ -190,6 +190,9 @@ private:
     }
 
     void Describe(const char* name, char tag);
+    // In a write the tag is written; in a read it is read, and the read fails where the next
+    // byte is another.
+    void PassTag(char tag);
     void Begin(const char* name, char tag, std::size_t count);
     void End(char tag);
     std::string Path(const char* name) const;
