@@ -422,7 +422,8 @@ QWidget* TMDIClient::CreateHandle(QWidget* parentWidget) {
 // Drags over the client area arrive at its viewport; they are the client's.
 class ViewportDrops : public QObject {
 public:
-    explicit ViewportDrops(TMDIClient& client) : client_(client) {}
+    // Owned by the viewport it watches, so that it goes with it.
+    ViewportDrops(TMDIClient& client, QObject* viewport) : QObject(viewport), client_(client) {}
     bool eventFilter(QObject*, QEvent* event) override {
         const QEvent::Type t = event->type();
         if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
@@ -442,7 +443,7 @@ private:
 void TMDIClient::SetupWindow() {
     auto* area = static_cast<QMdiArea*>(GetHandle());
     area->viewport()->setAcceptDrops(true);
-    area->viewport()->installEventFilter(new ViewportDrops(*this));
+    area->viewport()->installEventFilter(new ViewportDrops(*this, area->viewport()));
     QObject::connect(area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow* sub) {
         EvMDIActivate(dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub)));
     });

@@ -19,7 +19,8 @@ namespace {
 // Tells the gadget window when the mouse enters or leaves a button.
 class HoverWatch : public QObject {
 public:
-    explicit HoverWatch(TButtonGadget& button) : button_(button) {}
+    // Owned by the tool button it watches, so that it goes with it.
+    HoverWatch(TButtonGadget& button, QObject* widget) : QObject(widget), button_(button) {}
     bool eventFilter(QObject*, QEvent* event) override {
         TGadgetWindow* window = button_.GetGadgetWindow();
         if (!window) return false;
@@ -136,7 +137,7 @@ QWidget* TButtonGadget::CreateWidget() {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);  // the focus stays with the view
     button->setCheckable(type_ != TType::Command);
-    button->installEventFilter(new HoverWatch(*this));
+    button->installEventFilter(new HoverWatch(*this, button));
     QObject::connect(button, &QToolButton::clicked, [this] { Click(); });
     // The button's look is set from the state, never by Qt's own toggling.
     QObject::connect(button, &QToolButton::toggled, [this](bool) { Refresh(); });

@@ -53,8 +53,9 @@ private:
 
 }  // namespace vek::test
 
-// Qt and the font libraries keep caches for the life of the program.
+// The font configuration library that Qt measures text with keeps its caches for the life of
+// the program. Nothing else is passed over: a leak that goes through Qt's own libraries is one
+// of ours (an object handed to Qt without an owner) and is reported.
 extern "C" __attribute__((used)) inline const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n"
-           "leak:libglib\nleak:libdbus\n";
+    return "leak:libfontconfig\n";
 }
