@@ -159,15 +159,40 @@ void GSSSegIter::Release() {
     second_.reset();
 }
 
-// --- the segments of several objects ---------------------------------------------
+// --- walks over several objects -------------------------------------------------
 
-int16 GObjectSegIter::First() {
-    flag_ = 1;
+template <class Base>
+int16 GObjectWalk<Base>::First() {
+    this->flag_ = 1;
     Release();
-    if (source_.IsEmpty()) return status_ = kEndOfSet;
+    if (source_.IsEmpty()) return this->status_ = kEndOfSet;
     NextObject(true);
-    return status_;
+    return this->status_;
 }
+
+template <class Base>
+bool GObjectWalk<Base>::LoadNextObject(bool& fromStart) {
+    Release();
+    const int16 st = LoadNext(source_, fromStart, object_);
+    if (st != PtOK) this->status_ = st;
+    return st == PtOK;
+}
+
+template <class Base>
+int16 GObjectWalk<Base>::EndStep(int16 st) {
+    this->flag_ = 0;
+    pos_ = PointListPos(object_.get());
+    if (st == kEndOfSet)
+        NextObject(false);
+    else
+        this->status_ = st;
+    return this->status_;
+}
+
+template class GObjectWalk<GIter>;
+template class GObjectWalk<GWrapIter>;
+
+// --- the segments of several objects ---------------------------------------------
 
 int16 GObjectSegIter::Next() {
     if (status_ != PtOK) return status_;
@@ -176,28 +201,16 @@ int16 GObjectSegIter::Next() {
     FPoint* p = nullptr;
     const int16 st = SecondPointOf(object_.get(), p);
     second_.reset(p);
-    flag_ = 0;
-    pos_ = PointListPos(object_.get());
-    if (st == kEndOfSet)
-        NextObject(false);
-    else
-        status_ = st;
-    return status_;
+    return EndStep(st);
 }
 
 void GObjectSegIter::NextObject(bool fromStart) {
     flag_ = 1;
-    for (;;) {
-        Release();
-        int16 st = LoadNext(source_, fromStart, object_);
-        if (st != PtOK) {
-            status_ = st;
-            return;
-        }
+    while (LoadNextObject(fromStart)) {
         FPointOnDemandLSet* points = object_->GetPoints();
         if (!points || points->GetNum() < 2) continue;
         FPoint* p = nullptr;
-        st = FirstPointOf(object_.get(), p);
+        int16 st = FirstPointOf(object_.get(), p);
         first_.reset(p);
         if (st == PtOK) {
             st = SecondPointOf(object_.get(), p);
@@ -242,14 +255,6 @@ void GObjectSegIter::TakeOver(const GObjectSegIter& other) {
 
 // --- the points of several objects -----------------------------------------------
 
-int16 GObjectPntIter::First() {
-    flag_ = 1;
-    Release();
-    if (source_.IsEmpty()) return status_ = kEndOfSet;
-    NextObject(true);
-    return status_;
-}
-
 int16 GObjectPntIter::Next() {
     if (status_ != PtOK) return status_;
     point_.reset();
@@ -261,30 +266,18 @@ int16 GObjectPntIter::Next() {
     FPoint* p = nullptr;
     const int16 st = object_->GetPoints()->Get(p, 1, PtCURRENT);
     point_.reset(p);
-    flag_ = 0;
-    pos_ = PointListPos(object_.get());
-    if (st == kEndOfSet)
-        NextObject(false);
-    else
-        status_ = st;
-    return status_;
+    return EndStep(st);
 }
 
 // An object without points is passed over: it must not end the walk for the
 // objects after it.
 void GObjectPntIter::NextObject(bool fromStart) {
     flag_ = 1;
-    for (;;) {
-        Release();
-        int16 st = LoadNext(source_, fromStart, object_);
-        if (st != PtOK) {
-            status_ = st;
-            return;
-        }
+    while (LoadNextObject(fromStart)) {
         FPointOnDemandLSet* points = object_->GetPoints();
         if (!points) continue;
         FPoint* p = nullptr;
-        st = points->Get(p, 0, PtSTART);
+        const int16 st = points->Get(p, 0, PtSTART);
         if (st == kEndOfSet) continue;
         point_.reset(p);
         status_ = st;

@@ -77,6 +77,35 @@ private:
     long pos_ = -1;  // of the object last delivered
 };
 
+// What the walks over several objects share: the source, the object held and
+// its point list's place. First begins on the first element of the first
+// object that has one; a step that ends an object's elements moves on to the
+// next object that has one.
+template <class Base>
+class GObjectWalk : public Base {
+public:
+    int16 First();
+    // Lets go of everything held (before the caller changes or deletes objects).
+    virtual void Release() = 0;
+
+    FPolylineObject* GetObject() const { return object_.get(); }
+
+protected:
+    explicit GObjectWalk(GObjectSource source) : source_(source) {}
+    // Moves on to the first object from here that yields an element.
+    virtual void NextObject(bool fromStart) = 0;
+    // Lets go of everything held and loads the source's next object (its first
+    // with fromStart); false, with the status set, once there is none.
+    bool LoadNextObject(bool& fromStart);
+    // Ends a step inside the current object that answered st: at the end of
+    // its elements the walk moves on to the next object.
+    int16 EndStep(int16 st);
+
+    GObjectSource source_;
+    PtHolder<FPolylineObject> object_;
+    long pos_ = -1;  // of the object's point list after the last step
+};
+
 // The segments of one object (not owned). The flag is 1 after First and once
 // the last segment has been passed, 0 in between.
 class GSSSegIter : public GWrapIter {
@@ -100,33 +129,26 @@ private:
 
 // The segments of every object of a set or list, objects with fewer than two
 // points skipped; the flag is 1 on each object's first segment.
-class GObjectSegIter : public GWrapIter {
+class GObjectSegIter : public GObjectWalk<GWrapIter> {
 public:
-    int16 First();
     int16 Next();
-    // Lets go of everything held (before the caller changes or deletes objects).
-    void Release();
+    void Release() override;
 
-    FPolylineObject* GetObject() const { return object_.get(); }
     FPoint* GetFirstPoint() const { return first_.get(); }
     FPoint* GetSecondPoint() const { return second_.get(); }
 
 protected:
-    explicit GObjectSegIter(GObjectSource source) : source_(source) {}
+    explicit GObjectSegIter(GObjectSource source) : GObjectWalk(source) {}
     GObjectSegIter(const GObjectSegIter&) = delete;
     // Takes over the other's place when its current object is a member of this
     // walk's set or list; otherwise only the status changes (kEndOfSet).
     void TakeOver(const GObjectSegIter& other);
 
 private:
-    // Moves on to the first object from here that yields a segment.
-    void NextObject(bool fromStart);
+    void NextObject(bool fromStart) override;
 
-    GObjectSource source_;
-    PtHolder<FPolylineObject> object_;
     PtHolder<FPoint> first_;
     PtHolder<FPoint> second_;
-    long pos_ = -1;  // of the object's point list after the last step
 };
 
 // Over an all-set (not owned).
@@ -148,28 +170,24 @@ public:
 // The points of every object of a set or list; objects without points are
 // skipped; the flag is 1 on each object's first point. With firstOnly, only
 // the first point of each object.
-class GObjectPntIter : public GIter {
+class GObjectPntIter : public GObjectWalk<GIter> {
 public:
-    int16 First();
     int16 Next();
-    void Release();
+    void Release() override;
 
-    FPolylineObject* GetObject() const { return object_.get(); }
     FPoint* GetPoint() const { return point_.get(); }
 
 protected:
-    GObjectPntIter(GObjectSource source, bool firstOnly) : source_(source), firstOnly_(firstOnly) {}
+    GObjectPntIter(GObjectSource source, bool firstOnly)
+        : GObjectWalk(source), firstOnly_(firstOnly) {}
     GObjectPntIter(const GObjectPntIter&) = delete;
     GObjectPntIter& operator=(const GObjectPntIter&) = delete;
 
 private:
-    void NextObject(bool fromStart);
+    void NextObject(bool fromStart) override;
 
-    GObjectSource source_;
     bool firstOnly_;
-    PtHolder<FPolylineObject> object_;
     PtHolder<FPoint> point_;
-    long pos_ = -1;
 };
 
 // Over an all-set, which the iterator owns and deletes.
