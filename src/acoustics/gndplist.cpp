@@ -564,10 +564,7 @@ int16 HSimpleGroundPointList::Clear() {
     for (HVGGroundPoint* p : master_) delete p;
     points_.clear();
     master_.clear();
-    status_ = kPointListNew;
-    source_ = nullptr;
-    receiver_ = nullptr;
-    reflecting_ = nullptr;
+    HGroundPointList::Clear();  // the list's state; it has no points left to delete
     return 0;
 }
 
