@@ -11,14 +11,6 @@ FBuildingDialog::FBuildingDialog(FZORDocument& document, TWindow* parent, uint32
 
 const char* FBuildingDialog::StaticName() { return "Building Row Input"; }
 
-std::unique_ptr<FChildTabDialog> FBuildingDialog::MakeGeneralPage() {
-    return std::make_unique<FBuildingGeometricsDialog>(this, object_);
-}
-
-std::unique_ptr<FChildTabDialog> FBuildingDialog::MakeNotesPage() {
-    return std::make_unique<FBuildingNotesDialog>(this, object_);
-}
-
 FBuildingGeometricsDialog::FBuildingGeometricsDialog(FSegContDialog* parent, FBuilding* row)
     : FBuildingTabDialog(parent, kBuildingRowGeneralDialog, row),
       height_(std::make_unique<FFloat32EditConverter>(this, 201, 11, 205,

@@ -11,17 +11,17 @@ namespace vek {
 
 using FBuildingKind = FOutlineKind<FBuilding, FNamedPoint, &FPreferences::NewBuilding>;
 
-class FBuildingDialog : public FOutlineDialog<FBuildingKind> {
+class FBuildingGeometricsDialog;
+class FBuildingNotesDialog;
+
+class FBuildingDialog
+    : public FOutlineDialog<FBuildingKind, FBuildingGeometricsDialog, FBuildingNotesDialog> {
 public:
     FBuildingDialog(FZORDocument& document, TWindow* parent = nullptr,
                     uint32 resId = kBuildingRowDialog, TModule* module = nullptr);
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-
-protected:
-    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
-    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 class FBuildingTabDialog : public FOutlineTabDialog<FBuilding> {

@@ -13,14 +13,6 @@ const char* FContourZoneDialog::StaticName() { return "Contour Zone Input"; }
 
 void FContourZoneDialog::SetDirty(bool changed, bool) { FSegContDialog::SetDirty(changed, false); }
 
-std::unique_ptr<FChildTabDialog> FContourZoneDialog::MakeGeneralPage() {
-    return std::make_unique<FContourZoneGeometricsDialog>(this, object_);
-}
-
-std::unique_ptr<FChildTabDialog> FContourZoneDialog::MakeNotesPage() {
-    return std::make_unique<FContourZoneNotesDialog>(this, object_);
-}
-
 FContourZoneGeometricsDialog::FContourZoneGeometricsDialog(FSegContDialog* parent,
                                                            FContourZone* zone)
     : FContourZoneTabDialog(parent, kContourZoneGeneralDialog, zone),

@@ -13,7 +13,11 @@ namespace vek {
 
 using FContourZoneKind = FOutlineKind<FContourZone, FPoint, &FPreferences::NewContourZone>;
 
-class FContourZoneDialog : public FOutlineDialog<FContourZoneKind> {
+class FContourZoneGeometricsDialog;
+class FContourZoneNotesDialog;
+
+class FContourZoneDialog : public FOutlineDialog<FContourZoneKind, FContourZoneGeometricsDialog,
+                                                 FContourZoneNotesDialog> {
 public:
     FContourZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
                        uint32 resId = kContourZoneDialog, TModule* module = nullptr);
@@ -22,10 +26,6 @@ public:
     const char* GetViewName() override { return StaticName(); }
     // Every change is one that leaves the results valid, whatever its caller says.
     void SetDirty(bool changed, bool affectsResults) override;
-
-protected:
-    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
-    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 class FContourZoneTabDialog : public FOutlineTabDialog<FContourZone> {

@@ -11,14 +11,6 @@ FElevationLineDialog::FElevationLineDialog(FZORDocument& document, TWindow* pare
 
 const char* FElevationLineDialog::StaticName() { return "Terrain Line Input"; }
 
-std::unique_ptr<FChildTabDialog> FElevationLineDialog::MakeGeneralPage() {
-    return std::make_unique<FElevationLineGeometricsDialog>(this, object_);
-}
-
-std::unique_ptr<FChildTabDialog> FElevationLineDialog::MakeNotesPage() {
-    return std::make_unique<FElevationLineNotesDialog>(this, object_);
-}
-
 void ParsePointRow(const std::string& text, FPoint* p, int16 units) {
     ParseOutlineRow(text, p, units, true);
 }

@@ -21,7 +21,12 @@ struct FElevationLineKind
     }
 };
 
-class FElevationLineDialog : public FOutlineDialog<FElevationLineKind> {
+class FElevationLineGeometricsDialog;
+class FElevationLineNotesDialog;
+
+class FElevationLineDialog
+    : public FOutlineDialog<FElevationLineKind, FElevationLineGeometricsDialog,
+                            FElevationLineNotesDialog> {
 public:
     FElevationLineDialog(FZORDocument& document, TWindow* parent = nullptr,
                          uint32 resId = kTerrainLineDialog, TModule* module = nullptr);
@@ -30,10 +35,6 @@ public:
     const char* GetViewName() override { return StaticName(); }
 
     FElevationLine* GetLine() const { return object_; }
-
-protected:
-    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
-    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 // The pages: both show the line's name, the Notes page its notes too.

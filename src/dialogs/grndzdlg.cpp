@@ -11,14 +11,6 @@ FGroundZoneDialog::FGroundZoneDialog(FZORDocument& document, TWindow* parent, ui
 
 const char* FGroundZoneDialog::StaticName() { return "Ground Zone Input"; }
 
-std::unique_ptr<FChildTabDialog> FGroundZoneDialog::MakeGeneralPage() {
-    return std::make_unique<FGroundZoneGeometricsDialog>(this, object_);
-}
-
-std::unique_ptr<FChildTabDialog> FGroundZoneDialog::MakeNotesPage() {
-    return std::make_unique<FGroundZoneNotesDialog>(this, object_);
-}
-
 FGroundZoneGeometricsDialog::FGroundZoneGeometricsDialog(FSegContDialog* parent, FGroundZone* zone)
     : FGroundZoneTabDialog(parent, kGroundZoneGeneralDialog, zone),
       type_(this, 202, 20),

@@ -15,17 +15,17 @@ constexpr int16 kCustomGroundType = 8;
 
 using FGroundZoneKind = FOutlineKind<FGroundZone, FNamedPoint, &FPreferences::NewGroundZone>;
 
-class FGroundZoneDialog : public FOutlineDialog<FGroundZoneKind> {
+class FGroundZoneGeometricsDialog;
+class FGroundZoneNotesDialog;
+
+class FGroundZoneDialog
+    : public FOutlineDialog<FGroundZoneKind, FGroundZoneGeometricsDialog, FGroundZoneNotesDialog> {
 public:
     FGroundZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
                       uint32 resId = kGroundZoneDialog, TModule* module = nullptr);
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-
-protected:
-    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
-    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 class FGroundZoneTabDialog : public FOutlineTabDialog<FGroundZone> {

@@ -34,7 +34,8 @@ struct FOutlineKind {
     static FPoint* NewDefaultPoint() { return new Point(); }
 };
 
-template <class Kind>
+// GeneralPage and NotesPage are the kind's two pages, each made with the dialog and the object.
+template <class Kind, class GeneralPage, class NotesPage>
 class FOutlineDialog : public FSegContDialog {
 public:
     using Object = typename Kind::Object;
@@ -98,19 +99,16 @@ public:
         if (index == 1) {
             static const int all[] = {1, 2, 3, 4};
             SetHiddenColumns(all, columns_ + 1);
-            page = MakeNotesPage();
+            page = std::make_unique<NotesPage>(this, object_);
         } else {
             SetHiddenColumns(nullptr, 0);
-            page = MakeGeneralPage();
+            page = std::make_unique<GeneralPage>(this, object_);
         }
     }
 
     Object* GetObject() const { return object_; }
 
 protected:
-    virtual std::unique_ptr<FChildTabDialog> MakeGeneralPage() = 0;
-    virtual std::unique_ptr<FChildTabDialog> MakeNotesPage() = 0;
-
     // The run's first object of the kind, or a new default one; the point numbers locked.
     void SetupWindow() override {
         ShowFirstObject();

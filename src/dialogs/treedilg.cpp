@@ -10,14 +10,6 @@ FTreeDialog::FTreeDialog(FZORDocument& document, TWindow* parent, uint32 resId, 
 
 const char* FTreeDialog::StaticName() { return "Tree Zone Input"; }
 
-std::unique_ptr<FChildTabDialog> FTreeDialog::MakeGeneralPage() {
-    return std::make_unique<FTreeGeometricsDialog>(this, object_);
-}
-
-std::unique_ptr<FChildTabDialog> FTreeDialog::MakeNotesPage() {
-    return std::make_unique<FTreeNotesDialog>(this, object_);
-}
-
 FTreeGeometricsDialog::FTreeGeometricsDialog(FSegContDialog* parent, FTreeZone* zone)
     : FTreeTabDialog(parent, kTreeZoneGeneralDialog, zone),
       height_(std::make_unique<FFloat32EditConverter>(this, 201, 11, 203,

@@ -11,17 +11,16 @@ namespace vek {
 
 using FTreeZoneKind = FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTreeZone>;
 
-class FTreeDialog : public FOutlineDialog<FTreeZoneKind> {
+class FTreeGeometricsDialog;
+class FTreeNotesDialog;
+
+class FTreeDialog : public FOutlineDialog<FTreeZoneKind, FTreeGeometricsDialog, FTreeNotesDialog> {
 public:
     FTreeDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kTreeZoneDialog,
                 TModule* module = nullptr);
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-
-protected:
-    std::unique_ptr<FChildTabDialog> MakeGeneralPage() override;
-    std::unique_ptr<FChildTabDialog> MakeNotesPage() override;
 };
 
 class FTreeTabDialog : public FOutlineTabDialog<FTreeZone> {
