@@ -40,7 +40,7 @@ void SelectEntitiesInPlan(FZORDocument& document,
                           TView* sender);
 
 // Shows the status of a road portion's delete (DeleteRoadPortion, DeleteRoadPortionAt): a
-// portion still held elsewhere is warned of (25622), a failure reported. False on a failure.
+// warning (a positive status) as 25622, a failure in the database's box. False on a failure.
 bool ReportRoadPortionDelete(TWindow* window, int16 status, const char* module, int line);
 
 // Controls of the segment list dialog.

@@ -647,6 +647,33 @@ TEST_F(Relations, RoadwayOnAStructureAndPortionNames) {
     EXPECT_EQ(name, "");
 }
 
+// A portion taken out of its list goes from the run and the roadway stays; one still held
+// elsewhere is gone from the run all the same; one never stored is only let go.
+TEST_F(Relations, RoadPortionsTakenOutOfTheirListLeaveTheRun) {
+    PtOnDemandLSet<FRoadPortion>& list = barrierPoint_->shieldedList_;
+    PtHolder<FRoadPortion> held(Make<FRoadPortion>(road_.get(), roadPoints_[1].get()));
+    ASSERT_EQ(held->Store(), PtOK);
+    ASSERT_EQ(list.Append(held.get()), PtOK);
+    auto* unstored = new FRoadPortion(road_.get(), roadPoints_[0].get());
+    ASSERT_EQ(list.Append(unstored), PtOK);
+    unstored->Release();  // the list's hold keeps it
+    const long before = Count(FRoadPortion::StaticClassInfo());
+    ASSERT_EQ(list.GetNum(), 3);
+
+    EXPECT_EQ(DeleteRoadPortionAt(list, 0), PtOK);
+    EXPECT_EQ(list.GetNum(), 2);
+    EXPECT_EQ(Count(FRoadPortion::StaticClassInfo()), before - 1);
+    EXPECT_GE(DeleteRoadPortionAt(list, 0), 0);  // this test still holds it
+    EXPECT_EQ(Count(FRoadPortion::StaticClassInfo()), before - 2);
+    EXPECT_LT(DeleteRoadPortionAt(list, 5), 0);  // no such entry: nothing taken out
+    EXPECT_EQ(list.GetNum(), 1);
+    EXPECT_EQ(DeleteRoadPortions(list), PtOK);
+    EXPECT_EQ(list.GetNum(), 0);
+    EXPECT_EQ(Count(FRoadPortion::StaticClassInfo()), before - 2);
+    PtHolder<PtObject> roadway;
+    EXPECT_EQ(db_.Load(road_->GetId(), roadway.out()), PtOK);
+}
+
 TEST_F(Relations, PortionsHoldTheirRoadwayAndPointAcrossLoading) {
     PtObjectId bpId = barrierPoint_->GetId();
     barrierPoint_.reset();
