@@ -1,7 +1,7 @@
 #include "dialogs/namelist.h"
 
 #include "platform/core/messagebox.h"
-#include "platform/db/dberror.h"
+#include "platform/db/setwalk.h"
 
 namespace vek {
 namespace {
@@ -30,18 +30,7 @@ template <class List>
 int16 Fill(List& list, PtAllSetBase* set) {
     if (!set) return 0;
     list.Clear();
-    const long count = set->GetNum();
-    for (long i = 0; i < count; ++i) {
-        PtObject* object = nullptr;
-        const int16 st = set->GetMember(object, i, PtSTART);
-        if (st == kEndOfSet) break;
-        if (st != PtOK) {
-            ReportDBError(nullptr, st, kModule, __LINE__);
-            continue;
-        }
-        Add(list, object);
-        object->Release();
-    }
+    VisitSetMembers(*set, nullptr, kModule, __LINE__, [&](PtObject* object) { Add(list, object); });
     return kEndOfSet;
 }
 

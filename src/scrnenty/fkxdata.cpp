@@ -10,6 +10,7 @@
 #include "kxcad/kxgeom3d.h"
 #include "kxdraw/kxdraw.h"
 #include "kxdraw/kxscreen.h"
+#include "platform/db/setwalk.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -212,18 +213,9 @@ void FKXData::BuildAll(FKXPoint& min, FKXPoint& max) {
 
 void FKXData::AddObjectsOfSet(PtAllSetBase* set) {
     if (!set || !dataArea_) return;
-    const long count = set->GetNum();
-    for (long i = 0; i < count; ++i) {
-        PtObject* object = nullptr;
-        const int16 st = set->GetMember(object, i, PtSTART);
-        if (st == kEndOfSet) break;
-        if (st != PtOK) {
-            ReportDBError(owner_, st, kModule, 256);
-            continue;
-        }
+    VisitSetMembers(*set, owner_, kModule, 256, [this](PtObject* object) {
         UpdateObject(dynamic_cast<FPolylineObject*>(object), KX_ADD, 1, 0);
-        object->Release();
-    }
+    });
 }
 
 FScreenEntity* FKXData::NewEntity(FPolylineObject* object, const FPointOnDemand& previous,
