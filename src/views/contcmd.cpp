@@ -345,12 +345,13 @@ void RegisterContourCommands(FPlanView& view) {
 
 }  // namespace
 
+std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view) {
+    auto extension = std::make_unique<FContourExtension>(view);
+    RegisterContourCommands(view);
+    return extension;
+}
+
 void InstallContourCommands() {
-    AddPlanViewInstaller([](FPlanView& view) {
-        auto extension = std::make_unique<FContourExtension>(view);
-        RegisterContourCommands(view);
-        return extension;
-    });
     // The calculations wait for the dialogs that choose their designs.
     FPlanViewTargets targets = PlanViewTargets();
     if (CanLaunch())

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "nobject/barrdesn.h"
@@ -19,6 +20,7 @@ namespace vek {
 
 class FContourFileManager;
 class FPlanView;
+class FPlanViewExtension;
 class FZORDocument;
 
 // Texts of the contour commands.
@@ -76,8 +78,11 @@ using FContourLaunch =
 // Installs the dialogs that ask; answers the ones replaced. Empty: the launch dialogs.
 FContourLaunch SetContourLaunch(FContourLaunch launch);
 
-// Every plan view gets its contour-file manager and the Contours menu's commands (but 101, the
-// application's) with their enablers. Called once at start-up.
+// The contour-file manager of a plan view and the Contours menu's commands (but 101, the
+// application's) with their enablers, set in the view's response table.
+std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view);
+// The contour calculations wait for the dialogs that choose their designs. Called once at
+// start-up.
 void InstallContourCommands();
 // The view's manager; null when the commands were not installed.
 FContourFileManager* ContourFileManagerOf(const FPlanView& view);

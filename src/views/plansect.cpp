@@ -47,17 +47,6 @@ FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
                            [](TCommandEnabler& ce) { ce.Enable(CanShowParallelDesign()); });
 }
 
-void InstallPlanSectionInput() {
-    static const bool installed = [] {
-        AddPlanViewInstaller([](FPlanView& view) -> std::unique_ptr<FPlanViewExtension> {
-            // A test may install the installers again: one line input per view all the same.
-            if (view.GetExtension<FPlanSectionInput>()) return nullptr;
-            return std::make_unique<FPlanSectionInput>(view);
-        });
-        return true;
-    }();
-    (void)installed;
-}
 
 void FPlanSectionInput::SetSectionCursor() { view_.SetCursor(TCursorId::Section); }
 

@@ -1,7 +1,7 @@
 // plansect.h — the plan view's cut lines: two clicks draw a straight line
 // across the plan, which opens a skew section of what it crosses (View, New
 // View, Skew Section) or becomes the cross section of a new parallel-barrier
-// design (Parallel Barriers, New). The line input extends every plan view; the
+// design (Parallel Barriers, New). Every plan view has its line input; the
 // design goes to the parallel-barrier view through the plan view's targets,
 // and the command stays disabled until that view is there.
 #pragma once
@@ -37,8 +37,5 @@ private:
     void Arm(int16 mode, uint32 helpContext);
     FPlanView& view_;
 };
-
-// Gives every plan view made from now on its cut lines (once, however often it is called).
-void InstallPlanSectionInput();
 
 }  // namespace vek

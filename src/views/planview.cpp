@@ -15,7 +15,9 @@
 #include "platform/db/dberror.h"
 #include "resources/ids.h"
 #include "views/bdopndlg.h"
+#include "views/contcmd.h"
 #include "views/dxfpath.h"
+#include "views/plansect.h"
 #include "views/rgstrdlg.h"
 #include "views/viewnames.h"
 
@@ -56,10 +58,6 @@ FPlanViewTargets& Targets() {
     return targets;
 }
 
-std::vector<FPlanViewInstaller>& Installers() {
-    static std::vector<FPlanViewInstaller> installers;
-    return installers;
-}
 
 // The text with each "%s" in turn replaced by the next argument.
 std::string Format(std::string text, std::initializer_list<std::string> arguments) {
@@ -124,10 +122,6 @@ FPlanViewTargets SetPlanViewTargets(FPlanViewTargets targets) {
 }
 const FPlanViewTargets& PlanViewTargets() { return Targets(); }
 
-void AddPlanViewInstaller(FPlanViewInstaller installer) {
-    Installers().push_back(std::move(installer));
-}
-void ClearPlanViewInstallers() { Installers().clear(); }
 
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     : FInputObjectView(document, parent, 0, 0, 1, kPlanLens) {
@@ -143,8 +137,9 @@ FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     Responses().On<vnSelectInPlan>(
         [this](const SelectionNotification& s) { return VnSelectInPlan(s); });
     RegisterCommands();
-    for (const auto& install : Installers())
-        if (auto extension = install(*this)) extensions_.push_back(std::move(extension));
+    // Its parts, with their commands: the contours first, then the cut lines.
+    extensions_.push_back(MakeContourCommands(*this));
+    extensions_.push_back(std::make_unique<FPlanSectionInput>(*this));
 }
 
 FPlanView::~FPlanView() {

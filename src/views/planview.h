@@ -53,9 +53,10 @@ struct FPlanViewTargets {
 FPlanViewTargets SetPlanViewTargets(FPlanViewTargets targets);
 const FPlanViewTargets& PlanViewTargets();
 
-// A part of the program that adds to every plan view (its own commands, its own state, mouse
-// input of its own modes) without the plan view knowing it. Made for each new plan view by
-// the installers, it lives as long as the view and goes before the view's drawing data.
+// A part of the plan view with its own commands, state and mouse input of its own modes (the
+// cut lines, the contours). Each plan view makes its parts when it is made, so that its commands
+// are wired in its own response table; a part lives as long as the view and goes before the
+// view's drawing data.
 class FPlanViewExtension {
 public:
     virtual ~FPlanViewExtension() = default;
@@ -66,12 +67,6 @@ public:
     // Asked before the view closes (also when the run closes); false keeps the view open.
     virtual bool CanClose() { return true; }
 };
-// Called in every plan view's constructor; it may set the view's command handlers and
-// enablers and answers the extension (null: none).
-using FPlanViewInstaller = std::function<std::unique_ptr<FPlanViewExtension>(FPlanView& view)>;
-void AddPlanViewInstaller(FPlanViewInstaller installer);
-// Takes every installer away again (tests).
-void ClearPlanViewInstallers();
 
 class FPlanView : public FInputObjectView {
 public:

@@ -9,7 +9,6 @@
 #include "views/barrview.h"
 #include "views/listview.h"
 #include "views/persview.h"
-#include "views/plansect.h"
 #include "views/planview.h"
 #include "views/skewview.h"
 #include "views/viewnames.h"
@@ -95,8 +94,6 @@ void RegisterViewCommands(FCommandRegistry& registry) {
     registry.Register(kCmNewPerspectiveView, [](TWindow*, FRun& run) {
         if (auto* document = dynamic_cast<FZORDocument*>(&run)) OpenPerspectiveView(*document);
     });
-    // The plan views' own: their cut lines for skew sections and parallel-barrier designs.
-    InstallPlanSectionInput();
 }
 
 bool IsRunPath(const std::string& path, std::string& runDirectory) {

@@ -126,7 +126,6 @@ protected:
         FContourFileManager::SetFileChooser(std::move(previousChooser_));
         SetContourLaunch(std::move(previousLaunch_));
         TimedViews::TearDown();
-        ClearPlanViewInstallers();
         FPlanViewTargets targets = PlanViewTargets();
         targets.calculateContour = {};
         SetPlanViewTargets(std::move(targets));

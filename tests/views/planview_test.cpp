@@ -140,6 +140,20 @@ TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
     EXPECT_TRUE(IsBlack(named.pixel(fx, fy)));
 }
 
+// The plan view's own commands (the contour files, the cut lines) are wired in its own
+// response table when it is made, with nothing installed at start-up.
+TEST_F(ProgramViews, PlanViewWiresItsOwnCommandsWhenMade) {
+    OpenRun(WriteRun("wired", StandardSampleRun()));
+    auto* view = FindView<FPlanView>();
+    ASSERT_NE(view, nullptr);
+    for (const uint32 id :
+         {kCmLoadContourSet, kCmSaveContourSet, kCmDeleteContourSet, kCmLoadGridFile,
+          kCmSaveGridFile, kCmDeleteGridFile, kCmRecalcContours, kCmNewSkewView, kCmParallelNew})
+        EXPECT_TRUE(view->HandlesCommand(id)) << id;
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmLoadContourSet));
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmNewSkewView));
+}
+
 TEST_F(ProgramViews, ShowHideRulesOfReceiversAndContours) {
     EnsureQApplication();
     FDisplayState availability;
