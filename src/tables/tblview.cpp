@@ -1,7 +1,9 @@
 // tblview.cpp — the table window.
 #include "tables/tblview.h"
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
@@ -114,11 +116,15 @@ void FTableView::SetupWindow() {
     sheet_.SetProp(kSsOnDemandRows, table_->Rows().Count());
     sheet_.SetProp(int16(103), int32(1));
     // The grid takes the size its template gives it, widened to show every column whole (the
-    // rows about to be shown are fetched first, so their cells count); the window fits round
-    // it, with room for the frame's edge.
+    // rows about to be shown are fetched first, so their cells count) and lengthened to show
+    // its rows, up to the screen's height; the window fits round it, with room for the frame's
+    // edge, and the frame then clips it to its client area.
     if (QWidget* grid = sheet_.GetHandle()) {
         sheet_.FetchVisibleRows();
-        const QSize size(std::max(grid->width(), sheet_.FittedWidth()), grid->height());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int tallest = screen ? screen->availableGeometry().height() : grid->height();
+        const QSize size(std::max(grid->width(), sheet_.FittedWidth()),
+                         std::max(grid->height(), std::min(sheet_.FittedHeight(), tallest)));
         grid->setGeometry(0, 0, size.width(), size.height());
         if (QWidget* window = GetHandle()) window->resize(size.width() + 6, size.height());
     }

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTimer>
 #include <filesystem>
@@ -67,15 +69,18 @@ protected:
         QApplication::processEvents();
         FTableView* table = FindView<FTableView>();
         if (table) {
-            // The window fits round the grid of the template (560 by 220 dialog units).
+            // The window fits round the grid of the template (560 by 220 dialog units), made
+            // as long as its rows need.
             EXPECT_EQ(table->GetHandle()->width(), table->Units().X(560) + 6);
-            EXPECT_EQ(table->GetHandle()->height(), table->Units().Y(220));
+            EXPECT_GE(table->GetHandle()->height(), table->Units().Y(220));
+            opened_ = table->GetHandle()->size();
             table->GetHandle()->resize(1100, 560);
             for (int i = 0; i < 5; ++i) QApplication::processEvents();
             table->GetSpreadSheet().FetchVisibleRows();
         }
         return table;
     }
+    QSize opened_;  // the table window's size as it opened
     static std::string Cell(FTableView* t, int32 col, int32 row) {
         TVbxSpreadSheet& s = t->GetSpreadSheet();
         s.SetProp(kSsCol, col);
@@ -135,6 +140,15 @@ TEST_F(SoundLevelsInProgram, NoHeadingOrCellIsCut) {
     // The headings of the report and the columns are there to be read.
     EXPECT_EQ(Cell(table, 4, 13).substr(0, 9), " Existing");
     Save(table->GetHandle()->grab().toImage(), "soundlevels-headings.png");
+}
+
+// A table opens long enough to show all its rows at once (a table of more rows than the frame
+// holds: see the two hundred rows below).
+TEST_F(SoundLevelsInProgram, OpensLongEnoughForItsRows) {
+    FTableView* few = CalculatedTable(StandardSampleRun());
+    ASSERT_NE(few, nullptr);
+    EXPECT_GT(opened_.height(), few->Units().Y(220)) << "the template alone shows two receivers";
+    EXPECT_GE(opened_.height(), few->GetSpreadSheet().FittedHeight());
 }
 
 TEST_F(SoundLevelsInProgram, ClickTellsTheOtherViewsAndHideShowCopyExport) {
@@ -281,6 +295,12 @@ TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {
     ASSERT_NE(table, nullptr);
     FRunTableCore& core = table->GetTable();
     ASSERT_GE(core.Rows().Count(), 200 + 19);
+    // More rows than the frame holds: the window takes the room the frame has, no more.
+    auto* sub = qobject_cast<QMdiSubWindow*>(table->GetParent()->GetHandle());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->mdiArea(), nullptr);
+    EXPECT_LT(opened_.height(), table->GetSpreadSheet().FittedHeight());
+    EXPECT_GT(opened_.height(), sub->mdiArea()->viewport()->height() / 2);
     auto resident = [&] {
         int n = 0;
         for (int32 i = 0; i < core.Rows().Count(); ++i) n += core.Rows().At(i)->Is(kRowResident);

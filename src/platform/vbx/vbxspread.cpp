@@ -2,6 +2,7 @@
 // events and what the program asks of it beyond the numbered properties.
 #include "platform/vbx/vbxspread.h"
 
+#include <QHeaderView>
 #include <QStyle>
 
 #include "platform/vbx/sheetimpl.h"
@@ -33,6 +34,19 @@ int TVbxSpreadSheet::FittedWidth() const {
     for (int32 c = 0; c <= s.maxCols_; ++c) px += s.ColumnPixels(c);
     if (const QTableView* v = s.main_)
         px += 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    return px;
+}
+
+int TVbxSpreadSheet::FittedHeight() const {
+    const Impl& s = *impl_;
+    const QTableView* v = s.main_;
+    if (!v) return 0;
+    // Rows the program hid (and the frozen rows, which the upper view shows) have no height
+    // in the lower view's header.
+    int px = v->verticalHeader()->length() + 2 * v->frameWidth() +
+             v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    if (v->horizontalHeader()->isVisibleTo(s.widget_)) px += v->horizontalHeader()->sizeHint().height();
+    if (const QTableView* fv = s.frozenView_; fv && fv->isVisibleTo(s.widget_)) px += fv->maximumHeight();
     return px;
 }
 

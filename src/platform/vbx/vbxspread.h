@@ -174,6 +174,9 @@ public:
     // Pixels the sheet takes to show every column whole at the widths it shows them: the row
     // headings, the columns, its frame and a vertical scroll bar.
     int FittedWidth() const;
+    // Pixels the sheet takes to show every row it holds, the frozen heading rows, its frame and
+    // a horizontal scroll bar included.
+    int FittedHeight() const;
 
     class Impl;
 
