@@ -65,12 +65,16 @@ long PositionOf(FPointOnDemandLSet* list, PtObjectId id) {
     return -1;
 }
 
-// Stores the new point in the run and inserts it into the list before the point of that id.
-int16 StoreAndInsertBefore(PtBase* db, FPointOnDemandLSet* list, FPoint* point, PtObjectId before) {
+// Stores the new point in the run and inserts it into the list before the point of that id;
+// false, told with the line, when the run refuses it.
+bool StoreAndInsertBefore(TWindow* owner, PtBase* db, FPointOnDemandLSet* list, FPoint* point,
+                          PtObjectId before, int line) {
     int16 st = point->Assign(db);
     if (st == PtOK) st = point->Store();
     if (st == PtOK) st = list->Insert(point, PositionOf(list, before));
-    return st;
+    if (st == PtOK) return true;
+    ReportDBError(owner, st, kModule, line);
+    return false;
 }
 
 FEditXYZ Coordinates(const FPoint& p) { return {p.x_.Value(), p.y_.Value(), p.z_.Value()}; }
@@ -235,7 +239,6 @@ void FInputObjectView::CmAddPoint() {
     PtHolder<FPoint> p1, p2;
     if (!LoadSelectedSegment("Segment Add Point Error", object, p1, p2)) return;
     FPointOnDemandLSet* list = object->GetPoints();
-    int16 st = PtOK;
     PtHolder<FPoint> point;
     {
         PtHolder<FPreferences> preferences(GetZORDocument().GetPreferences());
@@ -248,11 +251,8 @@ void FInputObjectView::CmAddPoint() {
     selection_.clear();
     FZORDocument& run = GetZORDocument();
     if (!run.BeginUndoableEdit(this)) return;
-    st = StoreAndInsertBefore(run.GetDatabase(), list, point.get(), p2->GetId());
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
+    if (!StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(), __LINE__))
         return;
-    }
     FinishObjectChange(object.get());
 }
 
@@ -261,7 +261,6 @@ void FInputObjectView::CmSubdivideSegment() {
     PtHolder<FPoint> p1, p2;
     if (!LoadSelectedSegment("Segment Subdivide Error", object, p1, p2)) return;
     FPointOnDemandLSet* list = object->GetPoints();
-    int16 st = PtOK;
     const FEditXYZ a = Coordinates(*p1), b = Coordinates(*p2);
     const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
                                     (b.z - a.z) * (b.z - a.z));
@@ -283,11 +282,9 @@ void FInputObjectView::CmSubdivideSegment() {
         PtHolder<FPoint> point(object->NewPoint(preferences.get(), p1.get()));
         if (!point) break;
         SetCoordinates(*point, c);
-        st = StoreAndInsertBefore(run.GetDatabase(), list, point.get(), p2->GetId());
-        if (st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
+        if (!StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(),
+                                  __LINE__))
             return;
-        }
     }
     FinishObjectChange(object.get());
 }
