@@ -193,6 +193,33 @@ TEST_F(Program, EveryMenuItemHasAHandler) {
     }
 }
 
+// The plan view and the barrier view reach the views, dialogs and tables of higher parts of
+// the program through services those parts install at start-up. A service nobody installed
+// would grey its command (or make it do nothing) without a word, so the program's own start
+// must leave none empty.
+TEST_F(Program, EveryServiceOfThePlanAndBarrierViewsIsInstalled) {
+    const FPlanViewTargets& plan = PlanViewTargets();
+    const FBarrierViewServices& barrier = BarrierViewServices();
+    const std::vector<std::pair<const char*, bool>> services = {
+        {"show barrier design", static_cast<bool>(plan.showBarrierDesign)},
+        {"show roadway profile", static_cast<bool>(plan.showRoadwayProfile)},
+        {"show parallel design", static_cast<bool>(plan.showParallelDesign)},
+        {"ask adjustment factor", static_cast<bool>(plan.askAdjustmentFactor)},
+        {"calculate contour", static_cast<bool>(plan.calculateContour)},
+        {"puck z entry", static_cast<bool>(plan.runZPuckDialog)},
+        {"shield segments", static_cast<bool>(plan.shieldSegments)},
+        {"adjust segments", static_cast<bool>(plan.adjustSegments)},
+        {"ask design name", static_cast<bool>(barrier.askDesignName)},
+        {"choose design", static_cast<bool>(barrier.chooseDesign)},
+        {"sound levels table", static_cast<bool>(barrier.soundLevels)},
+        {"diagnosis by barrier table", static_cast<bool>(barrier.diagnosisByBarrier)},
+        {"diagnosis by vehicle table", static_cast<bool>(barrier.diagnosisByVehicle)},
+        {"barrier details table", static_cast<bool>(barrier.barrierDetails)},
+        {"barrier segment details table", static_cast<bool>(barrier.barrierSegmentDetails)},
+    };
+    for (const auto& [name, installed] : services) EXPECT_TRUE(installed) << name;
+}
+
 // The graphic views' and the list view's templates, in their order; only the plan and the
 // perspective are offered to the user.
 TEST_F(Program, ViewTemplatesAreRegisteredInTheirOrder) {
