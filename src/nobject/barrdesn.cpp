@@ -84,14 +84,8 @@ void FBarrierWrapper::Persist(PtArchive& ar) {
 FLosLine::FLosLine(const FPoint* atBarrier, const FPoint* atRoadway, FRoadway* roadway,
                    FRoadPoint* roadPoint, FBarrier* barrier, FBarrierPoint* barrierPoint,
                    FReceiver* receiver) {
-    auto copyCoordinates = [](const FPoint* from, FPoint& to) {
-        if (!from) return;
-        to.x_ = from->x_;
-        to.y_ = from->y_;
-        to.z_ = from->z_;
-    };
-    copyCoordinates(atBarrier, atBarrier_);
-    copyCoordinates(atRoadway, atRoadway_);
+    if (atBarrier) atBarrier_.CopyCoordinates(*atBarrier);
+    if (atRoadway) atRoadway_.CopyCoordinates(*atRoadway);
     if (roadway) roadway_ = roadway;
     if (roadPoint) roadPoint_ = roadPoint;
     if (barrier) barrier_ = barrier;

@@ -144,11 +144,7 @@ FNamedPoint* FPolylineObject::NewNamedPoint(FPreferences* preferences, FPoint* t
 
 FPoint* FPolylineObject::NewPlainPoint(FPoint* templatePoint) {
     auto* point = new FPoint();
-    if (IsOwnPoint(templatePoint)) {
-        point->x_ = templatePoint->x_;
-        point->y_ = templatePoint->y_;
-        point->z_ = templatePoint->z_;
-    }
+    if (IsOwnPoint(templatePoint)) point->CopyCoordinates(*templatePoint);
     return point;
 }
 

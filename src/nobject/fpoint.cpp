@@ -56,11 +56,7 @@ void FPoint::SetMaximum(const FPoint& a, const FPoint& b) {
 
 // --- named and structure points --------------------------------------------------
 
-FNamedPoint::FNamedPoint(const FPoint& point) {
-    x_ = point.x_;
-    y_ = point.y_;
-    z_ = point.z_;
-}
+FNamedPoint::FNamedPoint(const FPoint& point) { CopyCoordinates(point); }
 
 void FNamedPoint::Persist(PtArchive& ar) {
     FPoint::Persist(ar);
@@ -82,9 +78,7 @@ FRoadPoint::FRoadPoint(const PtOnDemand<FTrafficChoice>& traffic, PtBase* base) 
 }
 
 FRoadPoint::FRoadPoint(const FRoadPoint& source, PtBase* base) : FRoadPoint(source.traffic_, base) {
-    x_ = source.x_;
-    y_ = source.y_;
-    z_ = source.z_;
+    CopyCoordinates(source);
     pavementType_ = source.pavementType_;
     onStructure_ = source.onStructure_;
 }
@@ -157,9 +151,7 @@ void FRoadAdjustment::Persist(PtArchive& ar) {
 // --- barrier points --------------------------------------------------------------
 
 FBarrierPoint::FBarrierPoint(const FBarrierPoint& source) : FStructurePoint() {
-    x_ = source.x_;
-    y_ = source.y_;
-    z_ = source.z_;
+    CopyCoordinates(source);
     onStructure_ = source.onStructure_;
     increment_ = source.increment_;
     stepsUp_ = source.stepsUp_;

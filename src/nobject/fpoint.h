@@ -40,6 +40,12 @@ public:
     // This point becomes the componentwise minimum (maximum) of a and b, for extents.
     void SetMinimum(const FPoint& a, const FPoint& b);
     void SetMaximum(const FPoint& a, const FPoint& b);
+    // Takes the other point's x, y and z; the number and everything else stay.
+    void CopyCoordinates(const FPoint& from) {
+        x_ = from.x_;
+        y_ = from.y_;
+        z_ = from.z_;
+    }
 
     int16 number_ = 0;
     FCoordinate x_, y_, z_;

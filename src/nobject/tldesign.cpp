@@ -9,12 +9,6 @@ namespace vek {
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\TLDESIGN";
 
-void CopyCoordinates(const FPoint& from, FPoint& to) {
-    to.x_ = from.x_;
-    to.y_ = from.y_;
-    to.z_ = from.z_;
-}
-
 // Copies every member of a list into new objects made by make (held by the
 // destination list until its owner is stored). A failure other than the end
 // of the list is shown with the line and ends the copy.
@@ -36,7 +30,7 @@ int16 CopyMembers(const PtOnDemandLSet<T>& source, PtOnDemandLSet<T>& dest, Make
 
 FPoint* NewPlainPointCopy(const FPoint& from) {
     auto* p = new FPoint();
-    CopyCoordinates(from, *p);
+    p->CopyCoordinates(from);
     return p;
 }
 
@@ -54,7 +48,7 @@ void NumberParallelPoint(FPreferences* preferences, P* point, int16& counter, in
 // --- TLSurfacePoint --------------------------------------------------------------
 
 TLSurfacePoint::TLSurfacePoint(const FPoint& point, double nrc) : nrc_(nrc) {
-    CopyCoordinates(point, *this);
+    CopyCoordinates(point);
 }
 
 void TLSurfacePoint::Persist(PtArchive& ar) {
