@@ -161,6 +161,18 @@ T* MakeFrom(T* templateObject, T* defaultObject) {
     return new T();
 }
 
+// A new default object owning the traffic choice made for it; null, with
+// nothing left behind, when the choice could not be made.
+template <class T, class MakeTraffic>
+T* NewOwningTraffic(MakeTraffic makeTraffic) {
+    PtHolder<T> fresh(new T());
+    FTrafficChoice* traffic = makeTraffic();
+    if (!traffic) return nullptr;
+    fresh->traffic_ = traffic;
+    traffic->Release();
+    return fresh.release();
+}
+
 template <class T>
 void AppendNumber(T* object, int16 number) {
     object->name_ += PtString(number);
@@ -191,12 +203,8 @@ FRoadway* FPreferences::NewRoadway(FRoadway* templateObject) {
     if (templateObject || GetDefaultRoadway()) {
         roadway = MakeFrom(templateObject, GetDefaultRoadway());
     } else {
-        PtHolder<FRoadway> fresh(new FRoadway());
-        FTrafficChoice* traffic = NewOwnTrafficChoice(299, 305);
-        if (!traffic) return nullptr;
-        fresh->traffic_ = traffic;
-        traffic->Release();
-        roadway = fresh.release();
+        roadway = NewOwningTraffic<FRoadway>([this] { return NewOwnTrafficChoice(299, 305); });
+        if (!roadway) return nullptr;
     }
     AppendNumber(roadway, NextNumber(roadwayCounter_, 318));
     return roadway;
@@ -293,14 +301,10 @@ TLSource* FPreferences::NewTLSource(TLDesign* design, TLSource* templateObject) 
     if (templateObject) {
         source = new TLSource(*templateObject);
     } else {
-        PtHolder<TLSource> fresh(new TLSource());
         // Stored as well, so that the reference set next never names a
         // choice that was never written.
-        FTrafficChoice* traffic = NewOwnTrafficChoice(647, 647);
-        if (!traffic) return nullptr;
-        fresh->traffic_ = traffic;
-        traffic->Release();
-        source = fresh.release();
+        source = NewOwningTraffic<TLSource>([this] { return NewOwnTrafficChoice(647, 647); });
+        if (!source) return nullptr;
     }
     Identify(source, NextNumber(tlSourceCounter_, 661), design, false);
     return source;
