@@ -26,33 +26,12 @@
 #include "platform/db/ptset.h"
 #include "support/carryrun.h"
 #include "support/databaserun.h"
+#include "support/storedrows.h"
 
 namespace vek::test {
 namespace {
 
-using Row = std::tuple<sqlite3_int64, int, std::string>;
-
-// Every stored object of the run's file: id, class and bytes.
-std::vector<Row> StoredRows(const std::filesystem::path& run) {
-    std::vector<Row> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((run / kRunDataFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        ADD_FAILURE() << "cannot read " << run;
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT oid, cls, data FROM objects ORDER BY oid", -1, &s, nullptr);
-    while (s && sqlite3_step(s) == SQLITE_ROW) {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
-        rows.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1),
-                          std::string(data ? data : "", sqlite3_column_bytes(s, 2)));
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rows;
-}
+using Row = StoredRow;
 
 class CalculationWorkers : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include "platform/core/progress.h"
 #include "support/highwaystudy.h"
 #include "support/killedchild.h"
+#include "support/storedrows.h"
 
 namespace vek {
 namespace {
@@ -86,25 +87,6 @@ TEST_F(ContourCalculatorTest, SoundLevelIsTheReceiversLevel) {
     EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
-// Every stored object of the run's file, as it lies on the disk: id, class and fields.
-std::vector<std::tuple<long long, long long, std::string>> StoredObjects(const std::string& dir) {
-    std::vector<std::tuple<long long, long long, std::string>> out;
-    sqlite3* db = nullptr;
-    const std::string file = dir + "/" + kRunDataFile;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT oid, cls, data FROM objects ORDER BY oid", -1, &s, nullptr);
-        while (s && sqlite3_step(s) == SQLITE_ROW) {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
-            out.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1),
-                             std::string(data ? data : "", sqlite3_column_bytes(s, 2)));
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close_v2(db);
-    return out;
-}
-
 // Tells the parent, one byte a step, that the grid is being calculated.
 class SignallingProgress : public HeadlessProgressDialog {
 public:
@@ -139,7 +121,7 @@ TEST_F(ContourCalculatorTest, KilledDuringAContourCalculationTheRunIsAsItWas) {
     ASSERT_NE(zoneId, PtObjectId{0});
     run_.reset();
     db_.Close();
-    const auto before = StoredObjects(runDir_);
+    const auto before = test::StoredRows(runDir_);
     ASSERT_FALSE(before.empty());
 
     int steps = 0;
@@ -170,7 +152,7 @@ TEST_F(ContourCalculatorTest, KilledDuringAContourCalculationTheRunIsAsItWas) {
 
     ASSERT_EQ(db_.Open(runDir_, 2, dict_, Classes()), PtOK) << db_.LastErrorDetail();
     db_.Close();
-    EXPECT_EQ(StoredObjects(runDir_), before);
+    EXPECT_EQ(test::StoredRows(runDir_), before);
     for (const char* name : {"vek.dxf", "nmplot.dxf"})
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(runDir_) / name)) << name;
     for (const auto& entry : std::filesystem::directory_iterator(runDir_)) {
