@@ -142,7 +142,11 @@ TEST_F(TerrainLineDialog, RevertDropsTheEditsAndAMetricRunShowsMetres) {
     EXPECT_TRUE(boxes_->Boxes().empty());
     Press(dialog, kIdNewButton);
     EXPECT_FALSE(dialog->IsModified());
-    EXPECT_NE(dialog->GetLine(), line);
+    // A new line, not yet stored (its address may be the one the sample line's copy had, so
+    // the address tells nothing).
+    ASSERT_NE(dialog->GetLine(), nullptr);
+    EXPECT_FALSE(dialog->GetLine()->IsStored());
+    EXPECT_NE(dialog->GetLine()->name_.str(), "Ridge");
     EXPECT_TRUE(dialog->VnCommit(false));
     EXPECT_EQ(Doc()->GetDatabase()->GetTransactionDepth(), standing);
     // Back to the sample line through the name list.
