@@ -503,9 +503,7 @@ int16 RemoveRoadwayFromSegmentLists(PtBase& base, PtObjectId roadway) {
             }
             list.RemoveAt(i);
             changed = true;
-            const int16 st = entry->IsAssigned() ? entry->Delete(PtFLAT) : int16{PtOK};
-            entry->Release();
-            if (st < 0) return st;
+            if (const int16 st = DeleteRoadPortion(entry); st < 0) return st;
         }
         return PtOK;
     };

@@ -119,7 +119,10 @@ void FRoadPortion::GetDisplayName(PtString& name) const {
 }
 
 int16 DeleteRoadPortion(FRoadPortion* portion) {
-    const int16 st = portion->IsAssigned() ? portion->Delete(PtFLAT) : int16{PtOK};
+    int16 st = portion->IsAssigned() ? portion->Delete(PtFLAT) : int16{PtOK};
+    // Gone from the run, but whoever else still holds it keeps a stale portion in memory: the
+    // caller warns with the count of those holds.
+    if (st == PtOK && portion->HoldCount() > 1) st = static_cast<int16>(portion->HoldCount() - 1);
     portion->Release();
     return st;
 }

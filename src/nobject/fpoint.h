@@ -133,7 +133,7 @@ PT_DECLARE_SETS(FRoadPortion);
 
 // A road portion taken out of its list goes from the run (its roadway stays) when it was stored,
 // and is let go. The status is the delete's: negative when it could not be deleted; a positive
-// one is a warning (the portion is gone all the same).
+// one is a warning, the holds others still have on it (the portion is gone all the same).
 int16 DeleteRoadPortion(FRoadPortion* portion);
 // The portion at the position taken out of the list and deleted so; negative too when it could
 // not be read or taken out.

@@ -344,5 +344,27 @@ TEST_F(BarrierDialog, ShieldedListHoldsExactlyTheSelectedRoadwaySegments) {
     roadway->Release();
 }
 
+// Emptying the list before the selection goes in: a portion someone else still holds is deleted
+// all the same, and the warning says that a link to it remains.
+TEST_F(BarrierDialog, ReplacedPortionStillHeldElsewhereIsWarnedAbout) {
+    OpenSample();
+    FRoadway* roadway = LoadRoadway();
+    ASSERT_NE(roadway, nullptr);
+    PtOnDemandLSet<FRoadPortion> list;
+    std::vector<std::unique_ptr<FScreenEntity>> entities;
+    AddRoadwaySegments(entities, roadway, {0});
+    ASSERT_TRUE(AddShieldedRoadsToSelectedBarriers(nullptr, list, Raw(entities), *Doc()));
+    PtHolder<FRoadPortion> stale;
+    ASSERT_EQ(list.Get(stale.out(), 0, PtSTART), PtOK);
+
+    EXPECT_TRUE(AddShieldedRoadsToSelectedBarriers(nullptr, list, Raw(entities), *Doc()));
+    EXPECT_TRUE(stale->IsDeleted());
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text.rfind("VEK DB Warning (25622, 1) at line: ", 0), 0u)
+        << boxes_->Boxes()[0].text;
+    EXPECT_EQ(list.GetNum(), 1);
+    roadway->Release();
+}
+
 }  // namespace
 }  // namespace vek::test

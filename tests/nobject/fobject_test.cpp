@@ -674,6 +674,27 @@ TEST_F(Relations, RoadPortionsTakenOutOfTheirListLeaveTheRun) {
     EXPECT_EQ(db_.Load(road_->GetId(), roadway.out()), PtOK);
 }
 
+// A portion deleted while others still hold it is gone from the run, and the status counts those
+// holds so that the caller can warn that stale copies remain; with no other hold it is PtOK.
+TEST_F(Relations, RoadPortionStillHeldElsewhereAnswersItsHolds) {
+    PtOnDemandLSet<FRoadPortion>& list = barrierPoint_->shieldedList_;
+    for (const int others : {0, 1, 2}) {
+        PtHolder<FRoadPortion> portion(Make<FRoadPortion>(road_.get(), roadPoints_[1].get()));
+        ASSERT_EQ(portion->Store(), PtOK);
+        ASSERT_EQ(list.Append(portion.get()), PtOK);
+        std::vector<PtHolder<FRoadPortion>> holders;
+        for (int k = 0; k < others; ++k) {
+            portion->Hold();
+            holders.emplace_back(portion.get());
+        }
+        const PtObjectId id = portion->GetId();
+        portion.reset();  // the list's hold and the others' remain
+        EXPECT_EQ(DeleteRoadPortionAt(list, list.GetNum() - 1), others) << others;
+        PtObject* gone = nullptr;
+        EXPECT_NE(db_.Load(id, gone), PtOK) << others;
+    }
+}
+
 TEST_F(Relations, PortionsHoldTheirRoadwayAndPointAcrossLoading) {
     PtObjectId bpId = barrierPoint_->GetId();
     barrierPoint_.reset();
