@@ -9,51 +9,6 @@ namespace vek {
 
 using K = ControlKind;
 
-// The frame every input dialog shares: the buttons at the right, the page above the sheet,
-// the tab strip along the bottom.
-DialogResource InputDialogFrame(uint32 id, const char* caption) {
-    return {id,
-            caption,
-            true,
-            570,
-            105,
-            "Arial",
-            8,
-            {{12, K::PushButton, "Exit", 528, 3, 37, 23},
-             {40, K::PushButton, "Apply", 528, 29, 37, 23},
-             {16, K::PushButton, "&New", 528, 54, 37, 23},
-             {17, K::PushButton, "&Delete", 528, 79, 37, 23},
-             {139, K::Static, "", 5, 3, 515, 35},
-             {141, K::SpreadSheet, "", 5, 40, 515, 50},
-             {171, K::Shade, "", 523, 0, 1, 107},
-             {138, K::TabCtl, "", 0, 90, 523, 15}}};
-}
-
-DialogResource NamedPage(uint32 id) {
-    DialogResource d{id, "", false, 515, 35, "Arial", 8, {}};
-    d.controls.push_back({-1, K::Static, "&Name:", 5, 6, 24, 10});
-    d.controls.push_back(
-        {200, K::ComboBox, "", 30, 4, 100, 60, 0, TextAlign::Left, kStyleDropDown});
-    return d;
-}
-
-DialogResource SequencePage(uint32 id, const char* sequenceLabel) {
-    DialogResource d = NamedPage(id);
-    AddLabelledEdit(d, -1, sequenceLabel, 5, 50, 203, 56, 40, 20);
-    return d;
-}
-
-void AddLabelledEdit(DialogResource& d, int labelId, const char* label, int labelX, int labelCx,
-                     int editId, int editX, int editCx, int y) {
-    d.controls.push_back({labelId, K::Static, label, labelX, y + 2, labelCx, 10});
-    d.controls.push_back({editId, K::Edit, "", editX, y, editCx, 12});
-}
-
-void AddNotesEdit(DialogResource& d, int x, int editId, int editCx) {
-    d.controls.push_back({-1, K::Static, "N&otes:", x, 6, 26, 10});
-    d.controls.push_back({editId, K::Edit, "", x + 28, 3, editCx, 30});
-}
-
 namespace {
 
 DialogResource MakeBarrierDialog() {
@@ -196,25 +151,20 @@ DialogResource MakeReceiverNotesPage() {
 }
 
 DialogResource MakeRoadwaySegmentListDialog() {
-    return {kRoadwaySegmentListDialog,
-            "List of Roadway Segments",
-            true,
-            307,
-            266,
-            "Arial",
-            8,
-            {{-1, K::GroupBox, "Selected", 5, 5, 120, 250},
-             {301, K::ListBox, "", 10, 17, 110, 212, 0, TextAlign::Left, kStyleMultiSelect},
-             {46, K::PushButton, "Remove", 10, 234, 110, 16},
-             {-1, K::GroupBox, "Roadways", 130, 5, 120, 40},
-             {302, K::ComboBox, "", 135, 20, 110, 120},
-             {-1, K::GroupBox, "Segments", 130, 50, 120, 205},
-             {300, K::ListBox, "", 135, 62, 110, 167, 0, TextAlign::Left, kStyleMultiSelect},
-             {45, K::PushButton, "Add", 135, 234, 110, 16},
-             {1, K::DefPushButton, "OK", 258, 9, 44, 16},
-             {2, K::PushButton, "Cancel", 258, 31, 44, 16},
-             {48, K::PushButton, "Remove All", 258, 53, 44, 16},
-             {998, K::PushButton, "Help", 258, 75, 44, 16}}};
+    return CaptionedDialog(
+        kRoadwaySegmentListDialog, "List of Roadway Segments", 307, 266,
+        {{-1, K::GroupBox, "Selected", 5, 5, 120, 250},
+         {301, K::ListBox, "", 10, 17, 110, 212, 0, TextAlign::Left, kStyleMultiSelect},
+         {46, K::PushButton, "Remove", 10, 234, 110, 16},
+         {-1, K::GroupBox, "Roadways", 130, 5, 120, 40},
+         {302, K::ComboBox, "", 135, 20, 110, 120},
+         {-1, K::GroupBox, "Segments", 130, 50, 120, 205},
+         {300, K::ListBox, "", 135, 62, 110, 167, 0, TextAlign::Left, kStyleMultiSelect},
+         {45, K::PushButton, "Add", 135, 234, 110, 16},
+         {1, K::DefPushButton, "OK", 258, 9, 44, 16},
+         {2, K::PushButton, "Cancel", 258, 31, 44, 16},
+         {48, K::PushButton, "Remove All", 258, 53, 44, 16},
+         {998, K::PushButton, "Help", 258, 75, 44, 16}});
 }
 
 }  // namespace

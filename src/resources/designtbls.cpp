@@ -9,112 +9,80 @@ namespace vek {
 
 namespace {
 
-// A table's dialog: one grid filling it, of these column widths (average characters).
-struct TableLayout {
-    uint32 id;
-    const char* caption;
-    int cx, cy;
-    std::vector<float> widths;
-    int32 rows;  // the header rows of the template
-};
-
-DialogResource MakeTable(const TableLayout& layout, std::vector<SpreadCellResource> cells,
-                         int32 firstTitleRow, int32 unitsRow) {
-    return MakeTableTemplate({layout.id, layout.caption, layout.cx, layout.cy, layout.cx, layout.cy,
-                              layout.widths, layout.rows, firstTitleRow, unitsRow,
-                              std::move(cells)});
-}
-
 DialogResource MakeDiagnosisByBarrierDialog() {
-    return MakeTable({kDiagnosisByBarrierDialog,
-                      "Diagnosis by Barrier Segment",
-                      460,
-                      220,
-                      {16, 5, 9, 20, 20, 5, 9},
-                      16},
-                     With(ReportRows(2, 5, 2), {{2, 4, "%x"},
-                                                {3, 4, "%x"},
-                                                {4, 5, "%x"},
-                                                {5, 7, "%x"},
-                                                {6, 7, "%x"},
-                                                {7, 1, " %B"},
-                                                {7, 2, " %b"},
-                                                {7, 5, "%x"},
-                                                {8, 1, " %M"},
-                                                {8, 2, " %m"},
-                                                {8, 5, "%x"},
-                                                {11, 1, " Selected Receivers"},
-                                                {12, 1, " Name"},
-                                                {12, 2, " No."},
-                                                {12, 3, " Total"},
-                                                {12, 4, " Important Barriers"},
-                                                {12, 5, " Important Segments"},
-                                                {13, 3, " %c"},
-                                                {13, 4, " Name"},
-                                                {13, 5, " Name"},
-                                                {13, 6, " No."},
-                                                {13, 7, " Partial"},
-                                                {14, 7, " %c"},
-                                                {15, 3, " dBA"},
-                                                {15, 7, " dBA"}}),
-                     11, 15);
+    return MakeFilledTableTemplate(kDiagnosisByBarrierDialog, "Diagnosis by Barrier Segment", 460,
+                                   220, {16, 5, 9, 20, 20, 5, 9}, 16, 11,
+                                   With(ReportRows(2, 5, 2), {{2, 4, "%x"},
+                                                              {3, 4, "%x"},
+                                                              {4, 5, "%x"},
+                                                              {5, 7, "%x"},
+                                                              {6, 7, "%x"},
+                                                              {7, 1, " %B"},
+                                                              {7, 2, " %b"},
+                                                              {7, 5, "%x"},
+                                                              {8, 1, " %M"},
+                                                              {8, 2, " %m"},
+                                                              {8, 5, "%x"},
+                                                              {11, 1, " Selected Receivers"},
+                                                              {12, 1, " Name"},
+                                                              {12, 2, " No."},
+                                                              {12, 3, " Total"},
+                                                              {12, 4, " Important Barriers"},
+                                                              {12, 5, " Important Segments"},
+                                                              {13, 3, " %c"},
+                                                              {13, 4, " Name"},
+                                                              {13, 5, " Name"},
+                                                              {13, 6, " No."},
+                                                              {13, 7, " Partial"},
+                                                              {14, 7, " %c"},
+                                                              {15, 3, " dBA"},
+                                                              {15, 7, " dBA"}}));
 }
 
 DialogResource MakeBarrierDetailsDialog() {
-    return MakeTable(
-        {kBarrierDetailsDialog,
-         "Barrier Detail",
-         540,
-         220,
-         {16, 6, 8, 8, 8, 8, 9, 9, 7, 11, 9},
-         14},
-        With(ReportRows(2, 9, 2), {{7, 1, " %B"},       {7, 2, " %b"},
-                                   {9, 1, " Barriers"}, {9, 3, " Heights along Barrier"},
-                                   {10, 1, " Name"},    {10, 2, " Type"},
-                                   {10, 3, " Min"},     {10, 4, " Avg"},
-                                   {10, 5, " Max"},     {10, 6, " Length"},
-                                   {10, 7, " If Wall"}, {10, 8, " If Berm"},
-                                   {10, 9, " Top"},     {10, 10, " Run:Rise"},
-                                   {10, 11, " Cost"},   {11, 7, " Area"},
-                                   {11, 8, " Volume"},  {11, 9, " Width"},
-                                   {13, 3, " %uL"},     {13, 4, " %uL"},
-                                   {13, 5, " %uL"},     {13, 6, " %uL"},
-                                   {13, 7, " %uA"},     {13, 8, " %uV"},
-                                   {13, 9, " %uL"},     {13, 10, " %uL:%uL"},
-                                   {13, 11, " $"}}),
-        9, 13);
+    return MakeFilledTableTemplate(
+        kBarrierDetailsDialog, "Barrier Detail", 540, 220, {16, 6, 8, 8, 8, 8, 9, 9, 7, 11, 9}, 14,
+        9, With(ReportRows(2, 9, 2), {{7, 1, " %B"},       {7, 2, " %b"},
+                                      {9, 1, " Barriers"}, {9, 3, " Heights along Barrier"},
+                                      {10, 1, " Name"},    {10, 2, " Type"},
+                                      {10, 3, " Min"},     {10, 4, " Avg"},
+                                      {10, 5, " Max"},     {10, 6, " Length"},
+                                      {10, 7, " If Wall"}, {10, 8, " If Berm"},
+                                      {10, 9, " Top"},     {10, 10, " Run:Rise"},
+                                      {10, 11, " Cost"},   {11, 7, " Area"},
+                                      {11, 8, " Volume"},  {11, 9, " Width"},
+                                      {13, 3, " %uL"},     {13, 4, " %uL"},
+                                      {13, 5, " %uL"},     {13, 6, " %uL"},
+                                      {13, 7, " %uA"},     {13, 8, " %uV"},
+                                      {13, 9, " %uL"},     {13, 10, " %uL:%uL"},
+                                      {13, 11, " $"}}));
 }
 
 DialogResource MakeDiagnosisByVehicleDialog() {
-    return MakeTable(
-        {kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220, {16, 5, 9, 14, 9}, 16},
-        With(ReportRows(2, 4, 2), {{4, 5, "%x"},
-                                   {7, 1, " %B"},
-                                   {7, 2, " %b"},
-                                   {8, 1, " %M"},
-                                   {8, 2, " %m"},
-                                   {11, 1, " Receivers"},
-                                   {12, 1, " Name"},
-                                   {12, 2, " No."},
-                                   {12, 3, " Total"},
-                                   {12, 4, " Vehicle Type"},
-                                   {13, 3, " %c"},
-                                   {13, 4, " Name"},
-                                   {13, 5, " Partial"},
-                                   {14, 5, " %c"},
-                                   {15, 3, " dBA"},
-                                   {15, 5, " dBA"}}),
-        11, 15);
+    return MakeFilledTableTemplate(kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220,
+                                   {16, 5, 9, 14, 9}, 16, 11,
+                                   With(ReportRows(2, 4, 2), {{4, 5, "%x"},
+                                                              {7, 1, " %B"},
+                                                              {7, 2, " %b"},
+                                                              {8, 1, " %M"},
+                                                              {8, 2, " %m"},
+                                                              {11, 1, " Receivers"},
+                                                              {12, 1, " Name"},
+                                                              {12, 2, " No."},
+                                                              {12, 3, " Total"},
+                                                              {12, 4, " Vehicle Type"},
+                                                              {13, 3, " %c"},
+                                                              {13, 4, " Name"},
+                                                              {13, 5, " Partial"},
+                                                              {14, 5, " %c"},
+                                                              {15, 3, " dBA"},
+                                                              {15, 5, " dBA"}}));
 }
 
 DialogResource MakeBarrierSegmentsDialog() {
-    return MakeTable(
-        {kBarrierSegmentsDialog,
-         "Barrier Detail",
-         620,
-         220,
-         {16, 5, 2, 10, 5, 8, 8, 8, 8, 9, 7, 11, 9, 9},
-         14},
+    return MakeFilledTableTemplate(
+        kBarrierSegmentsDialog, "Barrier Detail", 620, 220,
+        {16, 5, 2, 10, 5, 8, 8, 8, 8, 9, 7, 11, 9, 9}, 14, 9,
         With(ReportRows(2, 12, 2), {{2, 6, "%x"},         {2, 14, "%x"},
                                     {3, 6, "%x"},         {3, 14, "%x"},
                                     {4, 5, "%x"},         {5, 10, "%x"},
@@ -136,53 +104,46 @@ DialogResource MakeBarrierSegmentsDialog() {
                                     {13, 6, " %uL"},      {13, 7, " %uL"},
                                     {13, 8, " %uL"},      {13, 9, " %uL"},
                                     {13, 10, " %uA"},     {13, 13, " %uV"},
-                                    {13, 14, " $"}}),
-        9, 13);
+                                    {13, 14, " $"}}));
 }
 
 DialogResource MakeReflectorBarrierDialog() {
-    return MakeTable({kReflectorBarrierDialog,
-                      "Reflecting barriers",
-                      380,
-                      200,
-                      {16, 12, 5, 7, 7, 2, 16, 12, 5},
-                      12},
-                     With(ReportRows(2, 7, 2), {{2, 8, "%x"},
-                                                {3, 8, "%x"},
-                                                {4, 4, "%x"},
-                                                {5, 8, "%x"},
-                                                {6, 8, "%x"},
-                                                {8, 1, " Barrier"},
-                                                {8, 2, " Segments"},
-                                                {8, 7, " Reflected Roadways"},
-                                                {8, 8, " Segments"},
-                                                {9, 1, " Name"},
-                                                {9, 2, " Name"},
-                                                {9, 3, " No."},
-                                                {9, 4, " NRC"},
-                                                {9, 7, " Name"},
-                                                {9, 8, " Name"},
-                                                {9, 9, " No."},
-                                                {10, 4, " LSide"},
-                                                {10, 5, " RSide"}}),
-                     8, 11);
+    return MakeFilledTableTemplate(kReflectorBarrierDialog, "Reflecting barriers", 380, 200,
+                                   {16, 12, 5, 7, 7, 2, 16, 12, 5}, 12, 8,
+                                   With(ReportRows(2, 7, 2), {{2, 8, "%x"},
+                                                              {3, 8, "%x"},
+                                                              {4, 4, "%x"},
+                                                              {5, 8, "%x"},
+                                                              {6, 8, "%x"},
+                                                              {8, 1, " Barrier"},
+                                                              {8, 2, " Segments"},
+                                                              {8, 7, " Reflected Roadways"},
+                                                              {8, 8, " Segments"},
+                                                              {9, 1, " Name"},
+                                                              {9, 2, " Name"},
+                                                              {9, 3, " No."},
+                                                              {9, 4, " NRC"},
+                                                              {9, 7, " Name"},
+                                                              {9, 8, " Name"},
+                                                              {9, 9, " No."},
+                                                              {10, 4, " LSide"},
+                                                              {10, 5, " RSide"}}));
 }
 
 DialogResource MakeStructureBarrierDialog() {
-    return MakeTable(
-        {kStructureBarrierDialog, "Structure Barriers", 320, 200, {16, 12, 5, 2, 18, 12, 5}, 11},
-        With(ReportRows(2, 5, 2), {{4, 3, "%x"},
-                                   {8, 1, " Barrier"},
-                                   {8, 2, " Segments"},
-                                   {8, 5, " Shielded Roadways"},
-                                   {8, 6, " Segments"},
-                                   {9, 1, " Name"},
-                                   {9, 2, " Name"},
-                                   {9, 3, " No."},
-                                   {9, 5, " Name"},
-                                   {9, 6, " Name"},
-                                   {9, 7, " No."}}),
-        8, 10);
+    return MakeFilledTableTemplate(kStructureBarrierDialog, "Structure Barriers", 320, 200,
+                                   {16, 12, 5, 2, 18, 12, 5}, 11, 8,
+                                   With(ReportRows(2, 5, 2), {{4, 3, "%x"},
+                                                              {8, 1, " Barrier"},
+                                                              {8, 2, " Segments"},
+                                                              {8, 5, " Shielded Roadways"},
+                                                              {8, 6, " Segments"},
+                                                              {9, 1, " Name"},
+                                                              {9, 2, " Name"},
+                                                              {9, 3, " No."},
+                                                              {9, 5, " Name"},
+                                                              {9, 6, " Name"},
+                                                              {9, 7, " No."}}));
 }
 
 }  // namespace

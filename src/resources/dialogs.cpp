@@ -3,6 +3,7 @@
 #include "resources/ids.h"
 #include "resources/inputdlgs.h"
 #include "resources/resource.h"
+#include "resources/tabletpl.h"
 
 namespace vek {
 
@@ -25,7 +26,7 @@ using K = ControlKind;
 
 // Define Contour Levels: the absolute and the relative levels, OK, Cancel and Help down the right.
 DialogResource MakeContourLevelsDialog() {
-    DialogResource d{kContourLevelsDialog, "Define Contour Levels", true, 262, 160, "Arial", 8, {}};
+    DialogResource d = CaptionedDialog(kContourLevelsDialog, "Define Contour Levels", 262, 160);
     const struct {
         const char* group;
         std::vector<const char*> usedFor;
@@ -51,15 +52,13 @@ DialogResource MakeContourLevelsDialog() {
             d.controls.push_back({g.firstId + i, K::Edit, "", 130, g.top + 32 + 13 * i, 50, 12});
         }
     }
-    d.controls.push_back({1, K::DefPushButton, "OK", 212, 8, 44, 14});
-    d.controls.push_back({2, K::PushButton, "Cancel", 212, 26, 44, 14});
-    d.controls.push_back({998, K::PushButton, "Help", 212, 44, 44, 14});
+    AddControls(d, OkCancelHelp(212, 8));
     return d;
 }
 
 // Show/Hide: three columns of check boxes (objects, point names, point numbers).
 DialogResource MakeShowHideDialog() {
-    DialogResource d{kShowHideDialog, "Show/Hide VEK Objects", true, 311, 178, "Arial", 8, {}};
+    DialogResource d = CaptionedDialog(kShowHideDialog, "Show/Hide VEK Objects", 311, 178);
     d.controls.push_back({-1, K::GroupBox, "Show Objects", 5, 5, 80, 165});
     d.controls.push_back({-1, K::GroupBox, "Show Text", 90, 5, 80, 165});
     d.controls.push_back({-1, K::GroupBox, "Show Point Numbers", 177, 5, 80, 165});
@@ -91,18 +90,11 @@ DialogResource MakeTerrainLineDialog() {
 
 // The print-scale dialog: the scale of printed graphic views and the printer margins.
 DialogResource MakePrintScaleDialog() {
-    return {
-        kPrintScaleDialog,
-        "Set Print Scale",
-        true,
-        236,
-        140,
-        "Arial",
-        8,
+    DialogResource d =
+        CaptionedDialog(kPrintScaleDialog, "Set Print Scale", 236, 140, OkCancelHelp(184, 8));
+    AddControls(
+        d,
         {
-            {1, K::DefPushButton, "OK", 184, 8, 44, 14},
-            {2, K::PushButton, "Cancel", 184, 26, 44, 14},
-            {998, K::PushButton, "Help", 184, 44, 44, 14},
             {-1, K::GroupBox, "Scale:", 6, 4, 170, 48},
             {302, K::RadioButton, "Fit to Page", 14, 16, 70, 10, 0, TextAlign::Left, kStyleGroup},
             {303, K::RadioButton, "1 inch = ", 14, 33, 44, 10},
@@ -120,26 +112,19 @@ DialogResource MakePrintScaleDialog() {
              110, 200, 9},
             {-1, K::Static, "This does not specify a page offset for the actual printout.", 32, 121,
              200, 9},
-        }};
+        });
+    return d;
 }
 
 // The puck's z entry: the value in the run's units and what the puck's keys do here.
 DialogResource MakeZPuckDialog() {
-    DialogResource d{kZPuckDialog,
-                     "Enter Object's Z Coordinate Using Puck",
-                     true,
-                     224,
-                     129,
-                     "Arial",
-                     8,
-                     {
-                         {1, K::DefPushButton, "OK", 174, 6, 44, 14},
-                         {2, K::PushButton, "Cancel", 174, 24, 44, 14},
-                         {998, K::PushButton, "Help", 174, 42, 44, 14},
-                         {318, K::Static, "Z Coordinate", 8, 10, 72, 9},
-                         {317, K::Edit, "", 82, 8, 80, 12, 0, TextAlign::Right},
-                         {-1, K::GroupBox, "Puck Key Functions:", 6, 28, 162, 96},
-                     }};
+    DialogResource d = CaptionedDialog(kZPuckDialog, "Enter Object's Z Coordinate Using Puck", 224,
+                                       129, OkCancelHelp(174, 6));
+    AddControls(d, {
+                       {318, K::Static, "Z Coordinate", 8, 10, 72, 9},
+                       {317, K::Edit, "", 82, 8, 80, 12, 0, TextAlign::Right},
+                       {-1, K::GroupBox, "Puck Key Functions:", 6, 28, 162, 96},
+                   });
     const char* lines[] = {"0 - 9:  Alpha Input for this Dialog",
                            "B:  Backspace in Z Coordinate Edit Field",
                            "C:  Clear Z Coordinate Edit Field",
@@ -158,63 +143,38 @@ DialogResource MakeZPuckDialog() {
 // The sound levels table: report header rows 1 to 9 (with the pavement note), a border row, the
 // column titles over rows 11 to 16, the units row and a border row, over 13 columns.
 DialogResource MakeSoundLevelsDialog() {
-    DialogResource d{kSoundLevelsDialog,
-                     "Sound Level Diagnostics",
-                     true,
-                     560,
-                     220,
-                     "Arial",
-                     8,
-                     {{kIdTableGrid, K::SpreadSheet, "", 0, 0, 560, 220}}};
-    SpreadSheetResource sheet{kIdTableGrid};
-    const float widths[] = {14, 5, 5, 8, 9, 6, 9, 7, 8, 9, 9, 5, 9};
-    for (float w : widths) sheet.columns.push_back({"", w, kCellText});
-    sheet.rows = 18;
-    sheet.frozenRows = 18;
-    auto cell = [&](int32 row, int32 col, const char* text, int16 border = 0) {
-        sheet.cells.push_back({row, col, text, border});
-    };
-    cell(1, 1, " %O");
-    cell(1, 10, " %D");
-    cell(2, 1, " %A");
-    cell(2, 10, " %V");
-    cell(4, 1, " %T");
-    cell(5, 1, " %P");
-    cell(5, 3, " %p");
-    cell(6, 1, " %R");
-    cell(6, 3, " %r");
-    cell(7, 1, " %B");
-    cell(7, 3, " %b");
-    cell(7, 9, " Average pavement type shall be used unless ");
-    cell(8, 9, " a State highway agency substantiates the use ");
-    cell(9, 9, " of a different type with approval of BREV.");
-    const char* titles[13][4] = {
-        {" Receiver", " Name", "", ""},
-        {" No.", "", "", ""},
-        {" #DUs", "", "", ""},
-        {" Existing", " %c", "", ""},
-        {" No Barrier", " Calculated", " %c", ""},
-        {" Crit'n", "", "", ""},
-        {" Increase over", " existing", " Calculated", ""},
-        {" Crit'n", " Sub'l Inc", "", ""},
-        {" Impact", " Type", "", ""},
-        {" With Barrier", " Calculated", " %c", ""},
-        {" Noise", " Reduction", " Calculated", ""},
-        {" Goal", "", "", ""},
-        {" Calculated", " minus", " Goal", ""},
+    std::vector<SpreadCellResource> texts =
+        With(ReportRows(1, 10, 3), {{7, 1, " %B"},
+                                    {7, 3, " %b"},
+                                    {7, 9, " Average pavement type shall be used unless "},
+                                    {8, 9, " a State highway agency substantiates the use "},
+                                    {9, 9, " of a different type with approval of BREV."}});
+    // Each column's title lines stand from row 12 down.
+    const std::vector<std::vector<const char*>> titles = {
+        {" Receiver", " Name"},
+        {" No."},
+        {" #DUs"},
+        {" Existing", " %c"},
+        {" No Barrier", " Calculated", " %c"},
+        {" Crit'n"},
+        {" Increase over", " existing", " Calculated"},
+        {" Crit'n", " Sub'l Inc"},
+        {" Impact", " Type"},
+        {" With Barrier", " Calculated", " %c"},
+        {" Noise", " Reduction", " Calculated"},
+        {" Goal"},
+        {" Calculated", " minus", " Goal"},
     };
     const char* units[13] = {"",    "", "",     " dBA", " dBA", " dBA", " dB",
                              " dB", "", " dBA", " dB",  " dB",  " dB"};
     for (int32 c = 1; c <= 13; ++c) {
-        for (int32 r = 11; r <= 16; ++r) {
-            int k = r - 12;
-            const char* text = k >= 0 && k < 4 ? titles[c - 1][k] : "";
-            cell(r, c, text, r == 11 ? 6 : 2);
-        }
-        cell(17, c, units[c - 1], 2);
+        int32 row = 12;
+        for (const char* line : titles[size_t(c - 1)]) texts.push_back({row++, c, line});
+        texts.push_back({17, c, units[c - 1]});
     }
-    d.spreadSheets.push_back(sheet);
-    return d;
+    return MakeFilledTableTemplate(kSoundLevelsDialog, "Sound Level Diagnostics", 560, 220,
+                                   {14, 5, 5, 8, 9, 6, 9, 7, 8, 9, 9, 5, 9}, 18, 11,
+                                   std::move(texts));
 }
 
 std::vector<DialogResource> MakeShellDialogs() {

@@ -32,6 +32,19 @@ Item P(const char* text, std::vector<Item> items) {
 
 constexpr bool G = true;  // grayed until an enabler allows it
 
+// "All of One Type" of the Select and Deselect menus: one command per kind of object, in this
+// order: roadways, receivers, barriers, building rows, terrain lines, ground, tree and contour
+// zones, DXF objects.
+Item OneTypePopup(const uint32 (&ids)[9]) {
+    static const char* const kKinds[9] = {
+        "All &Roadways",      "All Recei&vers",     "All &Barriers",
+        "All B&uilding Rows", "All Terrain &Lines", "All &Ground Zones",
+        "All &Tree Zones",    "All &Contour Zones", "All &DXF Objects"};
+    std::vector<Item> items;
+    for (int i = 0; i < 9; ++i) items.push_back(I(ids[i], kKinds[i], G));
+    return P("All of One &Type", std::move(items));
+}
+
 MenuResource MakeMainMenu() {
     MenuResource menu{kMainMenu, {}};
     menu.popups = {
@@ -50,29 +63,19 @@ MenuResource MakeMainMenu() {
            I(kCmEditCopy, "&Copy\tCtrl+Ins", G),
            I(kCmEditPaste, "&Paste\tShift+Ins", G),
            S(),
-           P("&Select", {I(kCmSelectEverything, "&Everything", G), S(),
-                         I(kCmSelectInsideRect, "All &Inside Rectangle", G),
-                         I(kCmSelectOutsideRect, "All &Outside Rectangle", G),
-                         P("All of One &Type", {I(kCmSelectRoadways, "All &Roadways", G),
-                                                I(kCmSelectReceivers, "All Recei&vers", G),
-                                                I(kCmSelectBarriers, "All &Barriers", G),
-                                                I(kCmSelectBuildingRows, "All B&uilding Rows", G),
-                                                I(kCmSelectTerrainLines, "All Terrain &Lines", G),
-                                                I(kCmSelectGroundZones, "All &Ground Zones", G),
-                                                I(kCmSelectTreeZones, "All &Tree Zones", G),
-                                                I(kCmSelectContourZones, "All &Contour Zones", G),
-                                                I(kCmSelectDxfObjects, "All &DXF Objects", G)})}),
+           P("&Select",
+             {I(kCmSelectEverything, "&Everything", G), S(),
+              I(kCmSelectInsideRect, "All &Inside Rectangle", G),
+              I(kCmSelectOutsideRect, "All &Outside Rectangle", G),
+              OneTypePopup({kCmSelectRoadways, kCmSelectReceivers, kCmSelectBarriers,
+                            kCmSelectBuildingRows, kCmSelectTerrainLines, kCmSelectGroundZones,
+                            kCmSelectTreeZones, kCmSelectContourZones, kCmSelectDxfObjects})}),
            P("&Deselect",
              {I(kCmDeselectEverything, "&Everything", G),
-              P("All of One &Type", {I(kCmDeselectRoadways, "All &Roadways", G),
-                                     I(kCmDeselectReceivers, "All Recei&vers", G),
-                                     I(kCmDeselectBarriers, "All &Barriers", G),
-                                     I(kCmDeselectBuildingRows, "All B&uilding Rows", G),
-                                     I(kCmDeselectTerrainLines, "All Terrain &Lines", G),
-                                     I(kCmDeselectGroundZones, "All &Ground Zones", G),
-                                     I(kCmDeselectTreeZones, "All &Tree Zones", G),
-                                     I(kCmDeselectContourZones, "All &Contour Zones", G),
-                                     I(kCmDeselectDxfObjects, "All &DXF Objects", G)})}),
+              OneTypePopup({kCmDeselectRoadways, kCmDeselectReceivers, kCmDeselectBarriers,
+                            kCmDeselectBuildingRows, kCmDeselectTerrainLines,
+                            kCmDeselectGroundZones, kCmDeselectTreeZones, kCmDeselectContourZones,
+                            kCmDeselectDxfObjects})}),
            S(),
            I(kCmAddPointInSegment, "&Add Point within Segment", G),
            I(kCmSubdivideSegment, "Su&bdivide Segment...", G),

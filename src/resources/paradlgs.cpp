@@ -13,15 +13,6 @@ namespace vek {
 namespace {
 using K = ControlKind;
 
-// A table's template: the grid over the whole dialog (200 units high), its title rows from
-// firstTitleRow to the last of the header rows, which is the units row.
-DialogResource MakeParallelTable(uint32 id, const char* caption, int cx, std::vector<float> widths,
-                                 int32 headerRows, int32 firstTitleRow,
-                                 std::vector<SpreadCellResource> cells) {
-    return MakeTableTemplate({id, caption, cx, 200, cx, 200, std::move(widths), headerRows,
-                              firstTitleRow, headerRows - 1, std::move(cells)});
-}
-
 // The roadway dialog: the traffic sheet lies over the points sheet while the Traffic tab is
 // shown; the points sheet shows nothing (a roadway has one point, on the General page).
 void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
@@ -36,20 +27,13 @@ void AddParallelSourceDialogs(std::vector<DialogResource>& dialogs) {
     AddLabelledEdit(general, -1, "Pavement Type:", 140, 54, 201, 196, 44, 4);
     AddLabelledEdit(general, 207, "Horiz", 140, 46, 206, 188, 52, 20);
     AddLabelledEdit(general, 205, "Z", 248, 40, 204, 290, 52, 20);
-    general.controls.push_back({-1, K::Static,
-                                "Average pavement type shall be used unless a State highway "
-                                "agency substantiates the use of a different type with the "
-                                "approval of BREV",
-                                350, 3, 160, 29});
+    general.controls.push_back({-1, K::Static, kPavementNote, 350, 3, 160, 29});
     dialogs.push_back(general);
-    const uint32 traffic[] = {kParallelSourceLeqVolumeDialog, kParallelSourceLeqPercentDialog,
-                              kParallelSourceLdnDialog, kParallelSourceLdenDialog};
-    const int totals[] = {0, 209, 211, 210};
-    for (int type = 0; type < 4; ++type) {
-        DialogResource page = SequencePage(traffic[type]);
-        if (type > 0) AddTotalControls(page, type, totals[type]);
-        dialogs.push_back(page);
-    }
+    for (DialogResource& page :
+         TrafficEntryPages({kParallelSourceLeqVolumeDialog, kParallelSourceLeqPercentDialog,
+                            kParallelSourceLdnDialog, kParallelSourceLdenDialog},
+                           {0, 209, 211, 210}, [](uint32 id) { return SequencePage(id); }))
+        dialogs.push_back(std::move(page));
     DialogResource notes = SequencePage(kParallelSourceNotesDialog);
     AddNotesEdit(notes, 140, 202, 342);
     dialogs.push_back(notes);
@@ -90,9 +74,9 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(notes);
     AddParallelSourceDialogs(dialogs);
 
-    dialogs.push_back(MakeParallelTable(
-        kParallelLocationTableDialog, "Parallel barrier analysis locations", 420, {34, 12, 10, 20},
-        13, 9,
+    dialogs.push_back(MakeFilledTableTemplate(
+        kParallelLocationTableDialog, "Parallel barrier analysis locations", 420, 200,
+        {34, 12, 10, 20}, 13, 9,
         With(ReportRows(1, 4, 2), {{4, 3, "%x"},
                                    {7, 1, " %L"},
                                    {7, 2, " %l"},
@@ -106,74 +90,74 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
                                    {12, 2, " %uL"},
                                    {12, 3, " %uL"},
                                    {12, 4, " dB"}})));
-    dialogs.push_back(
-        MakeParallelTable(kParallelCrossTableDialog, "Parallel barrier cross section", 460,
-                          {30, 2, 8, 12, 10, 9}, 13, 9,
-                          With(ReportRows(1, 5, 3), {{4, 4, "%x"},
-                                                     {7, 1, " %L"},
-                                                     {7, 3, " %l"},
-                                                     {9, 1, " Parallel-Barrier Cross Section"},
-                                                     {9, 3, " Points         "},
-                                                     {10, 1, " Name"},
-                                                     {10, 3, " No."},
-                                                     {10, 4, " Coordinates"},
-                                                     {10, 6, " Segment"},
-                                                     {11, 3, " "},
-                                                     {11, 4, " Horiz"},
-                                                     {11, 5, " Z"},
-                                                     {11, 6, " NRC"},
-                                                     {12, 3, " "},
-                                                     {12, 4, " %uL"},
-                                                     {12, 5, " %uL"}})));
-    dialogs.push_back(
-        MakeParallelTable(kParallelRoadwayTableDialog, "Parallel barrier roadways", 600,
-                          {24, 5, 8, 9, 8, 7, 6, 7, 6, 7, 6, 7, 6, 7, 6}, 14, 9,
-                          With(ReportRows(1, 8, 2), {{1, 4, "%x"},
-                                                     {1, 11, "%x"},
-                                                     {2, 4, "%x"},
-                                                     {2, 11, "%x"},
-                                                     {4, 3, "%x"},
-                                                     {5, 11, "%x"},
-                                                     {6, 11, "%x"},
-                                                     {7, 1, " %L"},
-                                                     {7, 2, " %l"},
-                                                     {7, 6, "%x"},
-                                                     {9, 1, " Parallel-Barrier Roadway          "},
-                                                     {10, 1, " Name"},
-                                                     {10, 2, " No."},
-                                                     {10, 3, " Pvmt"},
-                                                     {10, 4, " Coords (pvmt)     "},
-                                                     {10, 6, " Traffic"},
-                                                     {11, 3, " Type"},
-                                                     {11, 4, " Horiz"},
-                                                     {11, 5, " Z"},
-                                                     {11, 6, " %v1"},
-                                                     {11, 8, " %v2"},
-                                                     {11, 10, " %v3"},
-                                                     {11, 12, " %v4"},
-                                                     {11, 14, " %v5"},
-                                                     {12, 6, " V"},
-                                                     {12, 7, " S"},
-                                                     {12, 8, " V"},
-                                                     {12, 9, " S"},
-                                                     {12, 10, " V"},
-                                                     {12, 11, " S"},
-                                                     {12, 12, " V"},
-                                                     {12, 13, " S"},
-                                                     {12, 14, " V"},
-                                                     {12, 15, " S"},
-                                                     {13, 4, " %uL"},
-                                                     {13, 5, " %uL"},
-                                                     {13, 6, " veh/hr"},
-                                                     {13, 7, " %uS"},
-                                                     {13, 8, " veh/hr"},
-                                                     {13, 9, " %uS"},
-                                                     {13, 10, " veh/hr"},
-                                                     {13, 11, " %uS"},
-                                                     {13, 12, " veh/hr"},
-                                                     {13, 13, " %uS"},
-                                                     {13, 14, " veh/hr"},
-                                                     {13, 15, " %uS"}})));
+    dialogs.push_back(MakeFilledTableTemplate(
+        kParallelCrossTableDialog, "Parallel barrier cross section", 460, 200,
+        {30, 2, 8, 12, 10, 9}, 13, 9,
+        With(ReportRows(1, 5, 3), {{4, 4, "%x"},
+                                   {7, 1, " %L"},
+                                   {7, 3, " %l"},
+                                   {9, 1, " Parallel-Barrier Cross Section"},
+                                   {9, 3, " Points         "},
+                                   {10, 1, " Name"},
+                                   {10, 3, " No."},
+                                   {10, 4, " Coordinates"},
+                                   {10, 6, " Segment"},
+                                   {11, 3, " "},
+                                   {11, 4, " Horiz"},
+                                   {11, 5, " Z"},
+                                   {11, 6, " NRC"},
+                                   {12, 3, " "},
+                                   {12, 4, " %uL"},
+                                   {12, 5, " %uL"}})));
+    dialogs.push_back(MakeFilledTableTemplate(
+        kParallelRoadwayTableDialog, "Parallel barrier roadways", 600, 200,
+        {24, 5, 8, 9, 8, 7, 6, 7, 6, 7, 6, 7, 6, 7, 6}, 14, 9,
+        With(ReportRows(1, 8, 2), {{1, 4, "%x"},
+                                   {1, 11, "%x"},
+                                   {2, 4, "%x"},
+                                   {2, 11, "%x"},
+                                   {4, 3, "%x"},
+                                   {5, 11, "%x"},
+                                   {6, 11, "%x"},
+                                   {7, 1, " %L"},
+                                   {7, 2, " %l"},
+                                   {7, 6, "%x"},
+                                   {9, 1, " Parallel-Barrier Roadway          "},
+                                   {10, 1, " Name"},
+                                   {10, 2, " No."},
+                                   {10, 3, " Pvmt"},
+                                   {10, 4, " Coords (pvmt)     "},
+                                   {10, 6, " Traffic"},
+                                   {11, 3, " Type"},
+                                   {11, 4, " Horiz"},
+                                   {11, 5, " Z"},
+                                   {11, 6, " %v1"},
+                                   {11, 8, " %v2"},
+                                   {11, 10, " %v3"},
+                                   {11, 12, " %v4"},
+                                   {11, 14, " %v5"},
+                                   {12, 6, " V"},
+                                   {12, 7, " S"},
+                                   {12, 8, " V"},
+                                   {12, 9, " S"},
+                                   {12, 10, " V"},
+                                   {12, 11, " S"},
+                                   {12, 12, " V"},
+                                   {12, 13, " S"},
+                                   {12, 14, " V"},
+                                   {12, 15, " S"},
+                                   {13, 4, " %uL"},
+                                   {13, 5, " %uL"},
+                                   {13, 6, " veh/hr"},
+                                   {13, 7, " %uS"},
+                                   {13, 8, " veh/hr"},
+                                   {13, 9, " %uS"},
+                                   {13, 10, " veh/hr"},
+                                   {13, 11, " %uS"},
+                                   {13, 12, " veh/hr"},
+                                   {13, 13, " %uS"},
+                                   {13, 14, " veh/hr"},
+                                   {13, 15, " %uS"}})));
 }
 
 }  // namespace vek

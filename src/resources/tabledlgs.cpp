@@ -11,22 +11,8 @@ namespace vek {
 
 namespace {
 
-struct TableLayout {
-    uint32 id;
-    const char* caption;
-    int cx, cy;            // the dialog, dialog units
-    int sheetCx, sheetCy;  // the grid
-    std::vector<float> widths;
-    int32 headerRows;
-    // Row, column and text of every cell that has one.
-    std::vector<SpreadCellResource> texts;
-};
-
-// The column titles run from row 8 to the units row, the last but one.
-DialogResource MakeTableDialog(const TableLayout& t) {
-    return MakeTableTemplate({t.id, t.caption, t.cx, t.cy, t.sheetCx, t.sheetCy, t.widths,
-                              t.headerRows, 8, t.headerRows - 1, t.texts});
-}
+// The column titles of an input or traffic table start in row 8.
+constexpr int32 kFirstTitleRow = 8;
 
 // The report lines of rows 1, 2 and 4 to 6 that most input tables share, the heading's line
 // ending at stopColumn.
@@ -36,7 +22,7 @@ std::vector<SpreadCellResource> InputReportRows(int32 dateColumn, int32 stopColu
     return With(ReportRows(1, dateColumn, valueColumn, project, run), {{4, stopColumn, "%x"}});
 }
 
-TableLayout RoadwayLayout() {
+TableTemplate RoadwayLayout() {
     return {kRoadwayTableDialog,
             "Roadway Input",
             553,
@@ -45,6 +31,7 @@ TableLayout RoadwayLayout() {
             169,
             {22, 7, 2, 10, 5, 9, 9, 8, 9, 11, 10, 10, 9},
             14,
+            kFirstTitleRow,
             With(ReportRows(1, 7, 2), {{1, 6, "%x"},
                                        {1, 9, "%x"},
                                        {2, 6, "%x"},
@@ -86,7 +73,7 @@ TableLayout RoadwayLayout() {
                                        {13, 11, " %%"}})};
 }
 
-TableLayout ReceiverLayout() {
+TableTemplate ReceiverLayout() {
     return {
         kReceiverTableDialog,
         "Receiver Input",
@@ -96,6 +83,7 @@ TableLayout ReceiverLayout() {
         172,
         {22, 6, 6, 9, 9, 8, 7, 9, 9, 7, 7},
         14,
+        kFirstTitleRow,
         With(ReportRows(1, 6, 2), {{1, 8, "%x"},         {2, 8, "%x"},
                                    {4, 2, " %x"},        {5, 7, "%x"},
                                    {6, 7, "%x"},         {8, 1, " Receiver"},
@@ -115,7 +103,7 @@ TableLayout ReceiverLayout() {
                                    {13, 11, " dB"}})};
 }
 
-TableLayout AdjustmentLayout() {
+TableTemplate AdjustmentLayout() {
     return {kAdjustmentTableDialog,
             "Receiver Adjustment",
             458,
@@ -124,6 +112,7 @@ TableLayout AdjustmentLayout() {
             159,
             {22, 6, 9, 16, 12, 6, 9},
             13,
+            kFirstTitleRow,
             With(ReportRows(1, 5, 2), {{4, 4, "%x"},
                                        {5, 7, "%x"},
                                        {6, 7, "%x"},
@@ -143,7 +132,7 @@ TableLayout AdjustmentLayout() {
                                        {12, 7, " dB"}})};
 }
 
-TableLayout GroundZoneLayout() {
+TableTemplate GroundZoneLayout() {
     return {kGroundZoneTableDialog,
             "Ground Zone",
             403,
@@ -152,6 +141,7 @@ TableLayout GroundZoneLayout() {
             147,
             {22, 11, 11, 2, 6, 10, 10},
             12,
+            kFirstTitleRow,
             With(InputReportRows(6, 3, 2, "%p", "%r"), {{8, 1, " Ground Zone"},
                                                         {8, 5, " Points"},
                                                         {9, 1, " Name"},
@@ -167,7 +157,7 @@ TableLayout GroundZoneLayout() {
                                                         {11, 7, " %uL"}})};
 }
 
-TableLayout TreeZoneLayout() {
+TableTemplate TreeZoneLayout() {
     return {kTreeZoneTableDialog,
             "Tree Zone",
             406,
@@ -176,6 +166,7 @@ TableLayout TreeZoneLayout() {
             148,
             {22, 9, 2, 6, 10, 10, 9},
             12,
+            kFirstTitleRow,
             With(InputReportRows(6, 4, 2), {{8, 1, " Tree Zone"},
                                             {8, 4, " Points"},
                                             {9, 1, " Name"},
@@ -192,7 +183,7 @@ TableLayout TreeZoneLayout() {
                                             {11, 7, " %uL"}})};
 }
 
-TableLayout BuildingLayout() {
+TableTemplate BuildingLayout() {
     return {kBuildingTableDialog,
             "Building Line",
             420,
@@ -201,6 +192,7 @@ TableLayout BuildingLayout() {
             150,
             {22, 9, 9, 2, 6, 10, 10, 9},
             12,
+            kFirstTitleRow,
             With(InputReportRows(6, 4, 2), {{8, 1, " Building Row"},
                                             {8, 2, " Average"},
                                             {8, 3, " Building"},
@@ -220,16 +212,17 @@ TableLayout BuildingLayout() {
                                             {11, 8, " %uL"}})};
 }
 
-TableLayout BarrierLayout() {
-    TableLayout t{kBarrierTableDialog,
-                  "Barrier Input",
-                  640,
-                  170,
-                  620,
-                  170,
-                  {22, 6, 7, 7, 8, 9, 7, 10, 8, 2, 10, 5, 9, 9, 8, 8, 8, 6, 6, 8, 13},
-                  14,
-                  InputReportRows(12, 4, 2)};
+TableTemplate BarrierLayout() {
+    TableTemplate t{kBarrierTableDialog,
+                    "Barrier Input",
+                    640,
+                    170,
+                    620,
+                    170,
+                    {22, 6, 7, 7, 8, 9, 7, 10, 8, 2, 10, 5, 9, 9, 8, 8, 8, 6, 6, 8, 13},
+                    14,
+                    kFirstTitleRow,
+                    InputReportRows(12, 4, 2)};
     // Each column's title lines stand at the foot of the five title rows (8 to 12).
     const std::vector<std::vector<const char*>> titles = {
         {" Barrier", " Name"},
@@ -266,7 +259,7 @@ TableLayout BarrierLayout() {
     return t;
 }
 
-TableLayout ContourZoneLayout() {
+TableTemplate ContourZoneLayout() {
     return {kContourZoneTableDialog,
             "Contour Zones",
             420,
@@ -275,6 +268,7 @@ TableLayout ContourZoneLayout() {
             150,
             {22, 9, 9, 10, 2, 6, 10, 10},
             12,
+            kFirstTitleRow,
             With(InputReportRows(6, 4, 2), {{8, 1, " Contour Zone"},
                                             {8, 3, " Minimum"},
                                             {8, 6, " Points         "},
@@ -296,7 +290,7 @@ TableLayout ContourZoneLayout() {
                                             {11, 8, " %uL"}})};
 }
 
-TableLayout TerrainLineLayout() {
+TableTemplate TerrainLineLayout() {
     return {kTerrainLineTableDialog,
             "Terrain Line",
             380,
@@ -305,6 +299,7 @@ TableLayout TerrainLineLayout() {
             150,
             {22, 2, 6, 10, 10, 9},
             12,
+            kFirstTitleRow,
             With(InputReportRows(5, 3, 2), {{8, 1, " Terrain Line"},
                                             {8, 3, " Points          "},
                                             {9, 4, " Coordinates (ground)"},
@@ -320,12 +315,12 @@ TableLayout TerrainLineLayout() {
 
 // The traffic tables: roadway name, an empty column, point name and number, then the total
 // (all but the hourly volumes) and five vehicle groups of two to four values each.
-TableLayout TrafficLayout(uint32 id, const char* caption, int cx, int trafficType) {
+TableTemplate TrafficLayout(uint32 id, const char* caption, int cx, int trafficType) {
     const int32 perGroup = trafficType == 2 ? 3 : trafficType == 3 ? 4 : 2;
     const int32 total = trafficType == 0 ? 0 : 1;
     const int32 firstGroup = 5 + total;
     const int32 columns = firstGroup - 1 + 5 * perGroup;
-    TableLayout t{id, caption, cx, 168, cx - 10, 168, {}, 13, {}};
+    TableTemplate t{id, caption, cx, 168, cx - 10, 168, {}, 13, kFirstTitleRow, {}};
     t.widths = {22, 2, 10, 5};
     if (total) t.widths.push_back(9);
     for (int32 c = firstGroup; c <= columns; ++c)
@@ -377,14 +372,14 @@ TableLayout TrafficLayout(uint32 id, const char* caption, int cx, int trafficTyp
 }  // namespace
 
 void AddTableDialogs(std::vector<DialogResource>& dialogs) {
-    for (const TableLayout& t :
+    for (const TableTemplate& t :
          {RoadwayLayout(), ReceiverLayout(), AdjustmentLayout(), GroundZoneLayout(),
           TreeZoneLayout(), BuildingLayout(), BarrierLayout(), ContourZoneLayout(),
           TerrainLineLayout(), TrafficLayout(kTrafficLeqTableDialog, "Traffic, Leq(h)", 537, 0),
           TrafficLayout(kTrafficLeqPercentTableDialog, "Traffic, Leq(%)", 534, 1),
           TrafficLayout(kTrafficLdnTableDialog, "Traffic, Ldn", 566, 2),
           TrafficLayout(kTrafficLdenTableDialog, "Traffic, CNEL", 630, 3)})
-        dialogs.push_back(MakeTableDialog(t));
+        dialogs.push_back(MakeTableTemplate(t));
 }
 
 }  // namespace vek

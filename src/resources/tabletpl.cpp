@@ -4,22 +4,22 @@
 #include <utility>
 
 #include "resources/ids.h"
+#include "resources/inputdlgs.h"
 
 namespace vek {
 
 DialogResource MakeTableTemplate(const TableTemplate& t) {
-    DialogResource d{
-        t.id, t.caption,
-        true, t.cx,
-        t.cy, "Arial",
-        8,    {{kIdTableGrid, ControlKind::SpreadSheet, "", 0, 0, t.sheetCx, t.sheetCy}}};
+    DialogResource d =
+        CaptionedDialog(t.id, t.caption, t.cx, t.cy,
+                        {{kIdTableGrid, ControlKind::SpreadSheet, "", 0, 0, t.sheetCx, t.sheetCy}});
     SpreadSheetResource sheet{kIdTableGrid};
     for (float w : t.widths) sheet.columns.push_back({"", w, kCellText});
     sheet.rows = t.headerRows;
     sheet.frozenRows = t.headerRows;
     const auto columns = static_cast<int32>(t.widths.size());
     std::map<std::pair<int32, int32>, SpreadCellResource> cells;
-    for (int32 r = t.firstTitleRow; r <= t.unitsRow; ++r)
+    const int32 unitsRow = t.headerRows - 1;
+    for (int32 r = t.firstTitleRow; r <= unitsRow; ++r)
         for (int32 c = 1; c <= columns; ++c)
             cells[{r, c}] = {r, c, "", static_cast<int16>(r == t.firstTitleRow ? 6 : 2)};
     for (const SpreadCellResource& cell : t.texts) {
@@ -31,6 +31,13 @@ DialogResource MakeTableTemplate(const TableTemplate& t) {
     for (auto& [key, cell] : cells) sheet.cells.push_back(cell);
     d.spreadSheets.push_back(std::move(sheet));
     return d;
+}
+
+DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
+                                       std::vector<float> widths, int32 headerRows,
+                                       int32 firstTitleRow, std::vector<SpreadCellResource> texts) {
+    return MakeTableTemplate({id, caption, cx, cy, cx, cy, std::move(widths), headerRows,
+                              firstTitleRow, std::move(texts)});
 }
 
 std::vector<SpreadCellResource> ReportRows(int32 firstRow, int32 dateColumn, int32 valueColumn,

@@ -15,16 +15,22 @@ struct TableTemplate {
     int cx, cy;                 // the dialog, dialog units
     int sheetCx, sheetCy;       // the grid
     std::vector<float> widths;  // of the columns, average characters
-    int32 headerRows;           // the template's rows, none of which scrolls
+    // The template's rows, none of which scrolls; the last but one is the units row and the last
+    // a border row.
+    int32 headerRows;
     // The column titles run from this row to the units row; they carry the columns' edges, and
     // the first title row the line above it too.
-    int32 firstTitleRow, unitsRow;
+    int32 firstTitleRow;
     // Row, column and text of every cell that has one; a later text of a cell replaces an
     // earlier one.
     std::vector<SpreadCellResource> texts;
 };
 
 DialogResource MakeTableTemplate(const TableTemplate& t);
+// A table whose grid fills its dialog.
+DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
+                                       std::vector<float> widths, int32 headerRows,
+                                       int32 firstTitleRow, std::vector<SpreadCellResource> texts);
 
 // The report lines every table's header begins with: the organisation and the date in row
 // firstRow, the analysis by and the version in the next, the section and the heading in row 4,

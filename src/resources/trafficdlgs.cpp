@@ -6,66 +6,16 @@
 
 namespace vek {
 
-SpreadSheetResource FlowSheet(int id) {
-    const SpreadColumnResource percent{"", 9, kCellInteger, 0, 0, 100};
-    const SpreadColumnResource speed{"Speed", 12, kCellDecimal, 2, 0, 999};
-    SpreadSheetResource s{id};
-    s.columns = {{"Vehicle Type", 14, kCellCombo, 0, 0, 0, false,
-                  "Auto\tMedium Truck\tHeavy Truck\tBuses\tMotorcycle\tUnknown\t"},
-                 {"Veh / hr", 8, kCellInteger, 0, 0, 99999},
-                 speed};
-    const char* percents[] = {"Percent", "% Day", "% Night", "% Day", "%Evening", "%Night"};
-    auto add = [&](const char* heading) {
-        SpreadColumnResource c = percent;
-        c.heading = heading;
-        s.columns.push_back(c);
-    };
-    add(percents[0]);
-    s.columns.push_back(speed);
-    add(percents[1]);
-    add(percents[2]);
-    s.columns.push_back(speed);
-    add(percents[3]);
-    add(percents[4]);
-    add(percents[5]);
-    s.columns.push_back(speed);
-    return s;
-}
-
-void AddTotalControls(DialogResource& d, int entryType, int editId) {
-    using K = ControlKind;
-    if (entryType == 1) {
-        AddLabelledEdit(d, -1, "Total Hourly Volume:", 150, 75, editId, 227, 40, 3);
-        return;
-    }
-    AddLabelledEdit(d, -1, entryType == 2 ? " ADT (veh/24hrs):" : "ADT (veh/24hrs):", 150, 70,
-                    editId, 222, 40, 3);
-    if (entryType == 2) {
-        d.controls.push_back({-1, K::Static, "Day:  7am - 10pm", 275, 5, 80, 10});
-        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 275, 19, 80, 10});
-    } else {
-        d.controls.push_back({-1, K::Static, "Day:  7am - 7pm", 275, 5, 80, 10});
-        d.controls.push_back({-1, K::Static, "Evening:  7pm - 10pm", 275, 19, 80, 10});
-        d.controls.push_back({-1, K::Static, "Night:  10pm - 7am", 360, 5, 80, 10});
-    }
-}
-
 namespace {
 
 using K = ControlKind;
 
 // A page: the shade over it all and the name combo box at the left.
 DialogResource InputPage(uint32 id) {
-    return {id,
-            "",
-            false,
-            515,
-            35,
-            "Arial",
-            8,
-            {{-1, K::Shade, "", 0, 0, 515, 35},
-             {-1, K::Static, "&Name:", 5, 5, 32, 10},
-             {200, K::ComboBox, "", 38, 3, 105, 80, 0, TextAlign::Left, kStyleDropDown}}};
+    DialogResource d = BlankPage(id);
+    d.controls.push_back({-1, K::Shade, "", 0, 0, 515, 35});
+    AddNameCombo(d, 32, 200, 38, 105, 3, 80);
+    return d;
 }
 
 // The notes of a roadway, a traffic choice or the user-defined vehicles: edit 210.
@@ -96,10 +46,7 @@ DialogResource RoadwayGeneralPage() {
     AddLabelledEdit(d, 209, "Width", 150, 55, 203, 207, 45, 3);
     AddLabelledEdit(d, -1, "Pavement Type:", 150, 55, 220, 207, 45, 18);
     d.controls.push_back({201, K::CheckBox, "On Structure ?", 258, 4, 64, 10});
-    d.controls.push_back({-1, K::Static,
-                          "Average pavement type shall be used unless a State highway agency "
-                          "substantiates the use of a different type with the approval of BREV",
-                          325, 3, 185, 29});
+    d.controls.push_back({-1, K::Static, kPavementNote, 325, 3, 185, 29});
     return d;
 }
 
@@ -127,18 +74,6 @@ DialogResource TrafficPage(uint32 id) {
     return d;
 }
 
-std::vector<DialogResource> RoadwayTrafficPages() {
-    std::vector<DialogResource> pages;
-    pages.push_back(TrafficPage(kRoadwayLeqVolumeDialog));
-    const uint32 ids[] = {kRoadwayLeqPercentDialog, kRoadwayLdnDialog, kRoadwayLdenDialog};
-    const int edits[] = {223, 225, 224};
-    for (int type = 1; type <= 3; ++type) {
-        pages.push_back(TrafficPage(ids[type - 1]));
-        AddTotalControls(pages.back(), type, edits[type - 1]);
-    }
-    return pages;
-}
-
 DialogResource TrafficDialog() {
     DialogResource d = InputDialogFrame(kTrafficDialog, "Traffic Input");
     d.spreadSheets.push_back(FlowSheet(141));
@@ -148,14 +83,9 @@ DialogResource TrafficDialog() {
 }
 
 std::vector<DialogResource> TrafficPages() {
-    std::vector<DialogResource> pages;
-    pages.push_back(InputPage(kTrafficLeqVolumeDialog));
-    const uint32 ids[] = {kTrafficLeqPercentDialog, kTrafficLdnDialog, kTrafficLdenDialog};
-    const int edits[] = {202, 204, 203};
-    for (int type = 1; type <= 3; ++type) {
-        pages.push_back(InputPage(ids[type - 1]));
-        AddTotalControls(pages.back(), type, edits[type - 1]);
-    }
+    std::vector<DialogResource> pages = TrafficEntryPages(
+        {kTrafficLeqVolumeDialog, kTrafficLeqPercentDialog, kTrafficLdnDialog, kTrafficLdenDialog},
+        {0, 202, 204, 203}, InputPage);
     DialogResource notes = InputPage(kTrafficNotesDialog);
     AddPageNotes(notes);
     pages.push_back(notes);
@@ -200,7 +130,11 @@ void AddTrafficDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(RoadwayGeneralPage());
     dialogs.push_back(RoadwayFlowControlPage());
     dialogs.push_back(RoadwayNotesPage());
-    for (DialogResource& page : RoadwayTrafficPages()) dialogs.push_back(std::move(page));
+    for (DialogResource& page :
+         TrafficEntryPages({kRoadwayLeqVolumeDialog, kRoadwayLeqPercentDialog, kRoadwayLdnDialog,
+                            kRoadwayLdenDialog},
+                           {0, 223, 225, 224}, TrafficPage))
+        dialogs.push_back(std::move(page));
     dialogs.push_back(TrafficDialog());
     for (DialogResource& page : TrafficPages()) dialogs.push_back(std::move(page));
     dialogs.push_back(EmissionDialog());

@@ -1,7 +1,7 @@
 // viewdlgs.cpp — dialog templates of the graphic views' commands: the design-name dialog, the
 // two contour-launch dialogs and the three registration dialogs.
 #include "resources/ids.h"
-#include "resources/resource.h"
+#include "resources/inputdlgs.h"
 
 namespace vek {
 namespace {
@@ -11,27 +11,21 @@ using K = ControlKind;
 // Open, delete or name a barrier or parallel-barrier design: a name field over the list of
 // the run's designs.
 DialogResource MakeDesignNameDialog() {
-    return {kDesignNameDialog,
-            "Barrier Design",
-            true,
-            166,
-            148,
-            "Arial",
-            8,
-            {
-                {-1, K::Static, "Design &Name:", 7, 7, 100, 9},
-                {230, K::Edit, "", 7, 18, 104, 12},
-                {231, K::ListBox, "", 7, 34, 104, 106},
-                {1, K::DefPushButton, "OK", 117, 7, 44, 14},
-                {2, K::PushButton, "Cancel", 117, 25, 44, 14},
-            }};
+    DialogResource d = CaptionedDialog(kDesignNameDialog, "Barrier Design", 166, 148,
+                                       {
+                                           {-1, K::Static, "Design &Name:", 7, 7, 100, 9},
+                                           {230, K::Edit, "", 7, 18, 104, 12},
+                                           {231, K::ListBox, "", 7, 34, 104, 106},
+                                       });
+    AddControls(d, OkCancelHelp(117, 7, false));
+    return d;
 }
 
 // The contour zone's name (shown, not edited) over one name field and list per design, and OK
 // and Cancel at the right.
 DialogResource MakeContourLaunchDialog(uint32 id, const char* caption, int cx, int cy,
                                        bool twoDesigns) {
-    DialogResource d{id, caption, true, cx, cy, "Arial", 8, {}};
+    DialogResource d = CaptionedDialog(id, caption, cx, cy);
     const int listHeight = cy - 70;
     d.controls = {
         {11, K::Static, "Contour Zone Name:", 7, 7, 104, 9},
@@ -45,8 +39,7 @@ DialogResource MakeContourLaunchDialog(uint32 id, const char* caption, int cx, i
         d.controls.push_back({232, K::Edit, "", 119, 47, 104, 12});
         d.controls.push_back({233, K::ListBox, "", 119, 63, 104, listHeight});
     }
-    d.controls.push_back({1, K::DefPushButton, "OK", cx - 49, 7, 44, 14});
-    d.controls.push_back({2, K::PushButton, "Cancel", cx - 49, 25, 44, 14});
+    AddControls(d, OkCancelHelp(cx - 49, 7, false));
     return d;
 }
 
@@ -56,7 +49,7 @@ DialogResource MakeContourLaunchDialog(uint32 id, const char* caption, int cx, i
 // headings (-1: not addressed).
 DialogResource MakeRegistrationDialog(uint32 id, const char* caption, const char* left,
                                       const char* right, const int headingIds[5]) {
-    DialogResource d{id, caption, true, 211, 250, "Arial", 8, {}};
+    DialogResource d = CaptionedDialog(id, caption, 211, 250);
     const char* groups[] = {"First Point", "Second Point", "Third Point", "Verification"};
     for (int g = 0; g < 4; ++g) {
         const int top = 5 + 58 * g;

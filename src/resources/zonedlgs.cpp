@@ -9,51 +9,6 @@ namespace vek {
 
 using K = ControlKind;
 
-DialogResource MakeInputDialogFrame(uint32 id, const char* caption,
-                                    std::vector<SpreadColumnResource> columns) {
-    DialogResource d = InputDialogFrame(id, caption);
-    d.spreadSheets.push_back({141, std::move(columns)});
-    d.tabCtls.push_back({138, {"General", "Notes"}});
-    return d;
-}
-
-// Point number and coordinates of a run's points: numbers given by the program.
-SpreadColumnResource PointNumberColumn(double minimum) {
-    return {"Pnt. #", 8, kCellInteger, 0, minimum, 32767, true};
-}
-SpreadColumnResource CoordinateColumn(const char* heading, int16 decimals, double limit) {
-    return {heading, 14, kCellDecimal, decimals, -limit, limit};
-}
-
-std::vector<SpreadColumnResource> PointColumns(const char* zHeading) {
-    std::vector<SpreadColumnResource> columns = {
-        PointNumberColumn(0), CoordinateColumn("X", 6, 1e9), CoordinateColumn("Y", 6, 1e9)};
-    if (zHeading) columns.push_back(CoordinateColumn(zHeading, 6, 1e9));
-    return columns;
-}
-
-// A page: the name combo box at the left, then the page's own controls.
-DialogResource MakeInputPage(uint32 id, int nameId, std::vector<DialogControlResource> controls) {
-    DialogResource d{
-        id,
-        "",
-        false,
-        515,
-        35,
-        "Arial",
-        8,
-        {{-1, K::Static, "&Name:", 5, 8, 30, 10},
-         {nameId, K::ComboBox, "", 40, 6, 120, 60, 0, TextAlign::Left, kStyleDropDown}}};
-    for (DialogControlResource& c : controls) d.controls.push_back(std::move(c));
-    return d;
-}
-
-DialogResource MakeNotesPage(uint32 id, int nameId, int notesId) {
-    return MakeInputPage(
-        id, nameId,
-        {{-1, K::Static, "N&otes:", 170, 8, 30, 10}, {notesId, K::Edit, "", 200, 3, 310, 30}});
-}
-
 namespace {
 
 void AddBuildingDialogs(std::vector<DialogResource>& dialogs) {
@@ -104,45 +59,32 @@ void AddContourZoneDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(MakeNotesPage(kContourZoneNotesDialog, 201, 203));
 }
 
-// The settings dialogs: OK, Cancel and Help down the right.
-std::vector<DialogControlResource> SettingsButtons(int x) {
-    return {{1, K::DefPushButton, "OK", x, 8, 44, 14},
-            {2, K::PushButton, "Cancel", x, 26, 44, 14},
-            {998, K::PushButton, "Help", x, 44, 44, 14}};
-}
-
 DialogResource MakeGeneralPreferencesDialog() {
-    DialogResource d{kGeneralPreferencesDialog,
-                     "General",
-                     true,
-                     262,
-                     160,
-                     "Arial",
-                     8,
-                     {{-1, K::GroupBox, "Input and Display Units", 6, 4, 200, 26},
-                      {-1, K::Static, "&Units:", 14, 16, 60, 10},
-                      {210, K::ComboBox, "", 110, 14, 88, 50},
-                      {-1, K::GroupBox, "Traffic Entry Type", 6, 32, 200, 26},
-                      {-1, K::Static, "T&ype:", 14, 44, 60, 10},
-                      {204, K::ComboBox, "", 110, 42, 88, 70},
-                      {-1, K::GroupBox, "Propagation Parameters", 6, 60, 200, 56},
-                      {-1, K::Static, "Relative &Humidity (%):", 14, 72, 94, 10},
-                      {205, K::Edit, "", 110, 70, 40, 12},
-                      {213, K::Static, "Temp.", 14, 87, 94, 10},
-                      {206, K::Edit, "", 110, 85, 40, 12},
-                      {-1, K::Static, "Default &Ground Type:", 14, 102, 94, 10},
-                      {207, K::ComboBox, "", 110, 100, 88, 100},
-                      {-1, K::GroupBox, "Line-of-Sight Check", 6, 118, 200, 38},
-                      {211, K::Static, "Subsource Height", 14, 128, 94, 10},
-                      {208, K::Edit, "", 110, 126, 50, 12},
-                      {212, K::Static, "Distance Limit", 14, 142, 94, 10},
-                      {209, K::Edit, "", 110, 140, 50, 12}}};
-    for (DialogControlResource& c : SettingsButtons(212)) d.controls.push_back(std::move(c));
+    DialogResource d = CaptionedDialog(kGeneralPreferencesDialog, "General", 262, 160,
+                                       {{-1, K::GroupBox, "Input and Display Units", 6, 4, 200, 26},
+                                        {-1, K::Static, "&Units:", 14, 16, 60, 10},
+                                        {210, K::ComboBox, "", 110, 14, 88, 50},
+                                        {-1, K::GroupBox, "Traffic Entry Type", 6, 32, 200, 26},
+                                        {-1, K::Static, "T&ype:", 14, 44, 60, 10},
+                                        {204, K::ComboBox, "", 110, 42, 88, 70},
+                                        {-1, K::GroupBox, "Propagation Parameters", 6, 60, 200, 56},
+                                        {-1, K::Static, "Relative &Humidity (%):", 14, 72, 94, 10},
+                                        {205, K::Edit, "", 110, 70, 40, 12},
+                                        {213, K::Static, "Temp.", 14, 87, 94, 10},
+                                        {206, K::Edit, "", 110, 85, 40, 12},
+                                        {-1, K::Static, "Default &Ground Type:", 14, 102, 94, 10},
+                                        {207, K::ComboBox, "", 110, 100, 88, 100},
+                                        {-1, K::GroupBox, "Line-of-Sight Check", 6, 118, 200, 38},
+                                        {211, K::Static, "Subsource Height", 14, 128, 94, 10},
+                                        {208, K::Edit, "", 110, 126, 50, 12},
+                                        {212, K::Static, "Distance Limit", 14, 142, 94, 10},
+                                        {209, K::Edit, "", 110, 140, 50, 12}});
+    AddControls(d, OkCancelHelp(212, 8));
     return d;
 }
 
 DialogResource MakeInputDefaultsDialog() {
-    DialogResource d{kInputDefaultsDialog, "Default Input Objects", true, 262, 150, "Arial", 8, {}};
+    DialogResource d = CaptionedDialog(kInputDefaultsDialog, "Default Input Objects", 262, 150);
     const struct {
         int id;
         const char* label;
@@ -155,29 +97,23 @@ DialogResource MakeInputDefaultsDialog() {
         d.controls.push_back({c.id, K::ComboBox, "", 68, y, 136, 80});
         y += 17;
     }
-    for (DialogControlResource& c : SettingsButtons(212)) d.controls.push_back(std::move(c));
+    AddControls(d, OkCancelHelp(212, 8));
     return d;
 }
 
 DialogResource MakeUserPreferencesDialog() {
-    DialogResource d{kUserPreferencesDialog,
-                     "Run Identification",
-                     true,
-                     300,
-                     120,
-                     "Arial",
-                     8,
-                     {{-1, K::Static, "Run &Title:", 8, 10, 64, 10},
-                      {214, K::Edit, "", 74, 8, 170, 12},
-                      {-1, K::Static, "&Organization:", 8, 27, 64, 10},
-                      {211, K::Edit, "", 74, 25, 170, 12},
-                      {-1, K::Static, "&Project/Contract:", 8, 44, 64, 10},
-                      {212, K::Edit, "", 74, 42, 170, 12},
-                      {-1, K::Static, "&Analysis By:", 8, 61, 64, 10},
-                      {213, K::Edit, "", 74, 59, 170, 12},
-                      {-1, K::GroupBox, "Other Preferences", 8, 78, 236, 30},
-                      {210, K::CheckBox, "Popup &Help", 16, 91, 80, 10}}};
-    for (DialogControlResource& c : SettingsButtons(250)) d.controls.push_back(std::move(c));
+    DialogResource d = CaptionedDialog(kUserPreferencesDialog, "Run Identification", 300, 120,
+                                       {{-1, K::Static, "Run &Title:", 8, 10, 64, 10},
+                                        {214, K::Edit, "", 74, 8, 170, 12},
+                                        {-1, K::Static, "&Organization:", 8, 27, 64, 10},
+                                        {211, K::Edit, "", 74, 25, 170, 12},
+                                        {-1, K::Static, "&Project/Contract:", 8, 44, 64, 10},
+                                        {212, K::Edit, "", 74, 42, 170, 12},
+                                        {-1, K::Static, "&Analysis By:", 8, 61, 64, 10},
+                                        {213, K::Edit, "", 74, 59, 170, 12},
+                                        {-1, K::GroupBox, "Other Preferences", 8, 78, 236, 30},
+                                        {210, K::CheckBox, "Popup &Help", 16, 91, 80, 10}});
+    AddControls(d, OkCancelHelp(250, 8));
     return d;
 }
 
