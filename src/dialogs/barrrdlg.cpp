@@ -422,24 +422,16 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
         if (!e || e->GetEntityType() != kEntityRoadway) continue;
         found = true;
         if (!IsRoadwaySegmentEntity(e)) continue;
-        PtHolder<FPoint> point;
-        if (const int16 st = e->FirstPointRef().Get(point.out()); st != PtOK) {
-            ReportDBError(window, st, kModule, __LINE__);
-            break;
-        }
         PtHolder<FPolylineObject> object;
-        if (const int16 st = e->ObjectRef().Get(object.out()); st != PtOK) {
+        PtHolder<FPoint> point;
+        if (const int16 st = LoadRoadwaySegment(*e, object, point); st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
             break;
         }
         auto* roadway = dynamic_cast<FRoadway*>(object.get());
         auto* roadPoint = dynamic_cast<FRoadPoint*>(point.get());
         if (!roadway || !roadPoint) continue;
-        auto* portion = new FRoadPortion(roadway, roadPoint);
-        int16 st = base ? portion->Assign(base) : int16{PtErrNotAssigned};
-        if (st == PtOK) st = portion->Store(PtFLAT);
-        if (st == PtOK) st = list.Append(portion);
-        portion->Release();
+        const int16 st = AppendNewRoadPortion(base, list, new FRoadPortion(roadway, roadPoint));
         if (st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
             break;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dialogs/recvrdlg.h"
+#include "dialogs/rowtext.h"
 #include "document/zordoc.h"
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
@@ -38,20 +39,27 @@ void SetButtonText(TControl& control, const std::string& text) {
         button->setText(QString::fromStdString(text));
 }
 
-std::string Formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+}  // namespace
+
+FEditCommandDialog::FEditCommandDialog(TWindow* parent, uint32 resId, TModule* module)
+    : TDialog(parent, resId, module) {
+    SetCommandHandler(kIdHelp, [this] { CmHelp(); });
+}
+
+void FEditCommandDialog::CmCancel() {
+    if (CanClose()) CloseWindow(IDCANCEL);
+}
+
+void FEditCommandDialog::CmHelp() {
+    m_bHelpOpened = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetResId()) ? 1 : 0;
 }
 
 // Help pressed once closes the help window with the dialog.
-bool CloseHelp(TWindow* window, int16& opened) {
-    if (opened) WinHelp(window, "vek.hlp", HELP_QUIT, 0);
-    opened = 0;
-    return true;
+bool FEditCommandDialog::CanClose() {
+    if (m_bHelpOpened) WinHelp(this, "vek.hlp", HELP_QUIT, 0);
+    m_bHelpOpened = 0;
+    return TDialog::CanClose() && ControlsCanClose();
 }
-
-}  // namespace
 
 // ---- subdivide -------------------------------------------------------------------------------
 
@@ -60,7 +68,7 @@ FSubDivideSegmentDialog::FSubDivideSegmentDialog(TWindow* parent, FZORDocument& 
                                                  float32 length, int16* count,
                                                  float32* segmentLength, uint32 resId,
                                                  TModule* module)
-    : TDialog(parent, resId, module),
+    : FEditCommandDialog(parent, resId, module),
       document_(document),
       object_(object),
       first_(first),
@@ -80,7 +88,6 @@ FSubDivideSegmentDialog::FSubDivideSegmentDialog(TWindow* parent, FZORDocument& 
     if (count_) *count_ = -1;
     if (segmentLength_) *segmentLength_ = -1.0f;
     countEdit_.SetValidator(std::make_unique<FInt16RangeValidator>(0, 99, 7));
-    SetCommandHandler(kIdHelp, [this] { CmHelp(); });
     SetCommandHandler(kIdByCount, [this] { CmByCount(); });
     SetCommandHandler(kIdByLength, [this] { CmByLength(); });
 }
@@ -96,7 +103,7 @@ void FSubDivideSegmentDialog::SetupWindow() {
     Float32MetersFeet length(length_);
     std::string label = lengthLabel_.GetText().substr(0, 18);
     lengthLabel_.SetText(label + " (" + length.UnitLabel(Units()) + "):");
-    lengthText_.SetText(Formatted("%.2f", length.Get(Units())));
+    lengthText_.SetText(FormatString("%.2f", length.Get(Units())));
     Float32MetersFeet half(length_ / 2.0f);
     lengthEdit_.TransferValue(half, Units(), tdSetData);
     // The unit static is empty on the template; here it still reads " (ft):" like the label.
@@ -126,25 +133,12 @@ void FSubDivideSegmentDialog::CmOk() {
     CloseWindow(IDOK);
 }
 
-void FSubDivideSegmentDialog::CmCancel() {
-    if (CanClose()) CloseWindow(IDCANCEL);
-}
-
-void FSubDivideSegmentDialog::CmHelp() {
-    m_bHelpOpened = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetResId()) ? 1 : 0;
-}
-
-bool FSubDivideSegmentDialog::CanClose() {
-    CloseHelp(this, m_bHelpOpened);
-    return TDialog::CanClose() && ControlsCanClose();
-}
-
 // ---- combine ---------------------------------------------------------------------------------
 
 FCombineObjectsDialog::FCombineObjectsDialog(TWindow* parent, FPolylineObject* a,
                                              FPolylineObject* b, FPolylineObject** chosen,
                                              std::string* name, uint32 resId, TModule* module)
-    : TDialog(parent, resId, module),
+    : FEditCommandDialog(parent, resId, module),
       a_(a),
       b_(b),
       chosen_(chosen),
@@ -155,7 +149,6 @@ FCombineObjectsDialog::FCombineObjectsDialog(TWindow* parent, FPolylineObject* a
       second_(this, kIdSecond),
       nameEdit_(this, kIdNewName, 50) {
     if (chosen_) *chosen_ = nullptr;
-    SetCommandHandler(kIdHelp, [this] { CmHelp(); });
 }
 
 void FCombineObjectsDialog::SetupWindow() {
@@ -178,24 +171,11 @@ void FCombineObjectsDialog::CmOk() {
     CloseWindow(IDOK);
 }
 
-void FCombineObjectsDialog::CmCancel() {
-    if (CanClose()) CloseWindow(IDCANCEL);
-}
-
-void FCombineObjectsDialog::CmHelp() {
-    m_bHelpOpened = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetResId()) ? 1 : 0;
-}
-
-bool FCombineObjectsDialog::CanClose() {
-    CloseHelp(this, m_bHelpOpened);
-    return TDialog::CanClose() && ControlsCanClose();
-}
-
 // ---- adjustment factor -----------------------------------------------------------------------
 
 FSetAdjustmentFactorDialog::FSetAdjustmentFactorDialog(TWindow* parent, uint32 resId,
                                                        TModule* module)
-    : TDialog(parent, resId, module),
+    : FEditCommandDialog(parent, resId, module),
       yes_(this, IDYES),
       no_(this, IDNO),
       cancel_(this, IDCANCEL),
@@ -203,31 +183,17 @@ FSetAdjustmentFactorDialog::FSetAdjustmentFactorDialog(TWindow* parent, uint32 r
     factorEdit_.SetValidator(std::make_unique<FFloat32RangeValidator>(0.0f, 300.0f, 11, "%.1f"));
     SetCommandHandler(IDYES, [this] { CmYes(); });
     SetCommandHandler(IDNO, [this] { CmNo(); });
-    SetCommandHandler(kIdHelp, [this] { CmHelp(); });
 }
 
 void FSetAdjustmentFactorDialog::SetupWindow() {
     TDialog::SetupWindow();
-    factorEdit_.SetText(Formatted("%.0f", m_fFactor));
+    factorEdit_.SetText(FormatString("%.0f", m_fFactor));
 }
 
 void FSetAdjustmentFactorDialog::CmYes() {
     const std::string text = factorEdit_.GetText().substr(0, 18);
     m_fFactor = static_cast<float32>(std::strtod(text.c_str(), nullptr));
     if (CanClose()) CloseWindow(IDOK);
-}
-
-void FSetAdjustmentFactorDialog::CmNo() {
-    if (CanClose()) CloseWindow(IDCANCEL);
-}
-
-void FSetAdjustmentFactorDialog::CmHelp() {
-    m_bHelpOpened = WinHelp(this, "vek.hlp", HELP_CONTEXT, GetResId()) ? 1 : 0;
-}
-
-bool FSetAdjustmentFactorDialog::CanClose() {
-    CloseHelp(this, m_bHelpOpened);
-    return TDialog::CanClose() && ControlsCanClose();
 }
 
 // ---- installation ----------------------------------------------------------------------------

@@ -16,7 +16,21 @@ class FPoint;
 class FPolylineObject;
 class FZORDocument;
 
-class FSubDivideSegmentDialog : public TDialog {
+// What the edit commands' dialogs share: Help opens the dialog's page, and the page closes with
+// the dialog, whichever way it is closed; Cancel closes it when its controls allow.
+class FEditCommandDialog : public TDialog {
+public:
+    FEditCommandDialog(TWindow* parent, uint32 resId, TModule* module);
+
+    void CmCancel() override;
+    void CmHelp();
+    bool CanClose() override;
+
+private:
+    int16 m_bHelpOpened = 0;
+};
+
+class FSubDivideSegmentDialog : public FEditCommandDialog {
 public:
     // length: the segment's length in feet. count and segmentLength are set to -1; after IDOK
     // one of them holds the answer (the length in feet).
@@ -25,11 +39,8 @@ public:
                             uint32 resId = kSubDivideSegmentDialog, TModule* module = nullptr);
 
     void CmOk() override;
-    void CmCancel() override;
-    void CmHelp();
     void CmByCount();
     void CmByLength();
-    bool CanClose() override;
 
 protected:
     void SetupWindow() override;
@@ -48,10 +59,9 @@ private:
     TEdit countEdit_;
     FFloat32EditConverter lengthEdit_;
     TStatic nameText_, lengthText_, lengthLabel_;
-    int16 m_bHelpOpened = 0;
 };
 
-class FCombineObjectsDialog : public TDialog {
+class FCombineObjectsDialog : public FEditCommandDialog {
 public:
     // After IDOK chosen is a or b and name the new object's name.
     FCombineObjectsDialog(TWindow* parent, FPolylineObject* a, FPolylineObject* b,
@@ -59,9 +69,6 @@ public:
                           uint32 resId = kCombineObjectsDialog, TModule* module = nullptr);
 
     void CmOk() override;
-    void CmCancel() override;
-    void CmHelp();
-    bool CanClose() override;
 
 protected:
     void SetupWindow() override;
@@ -74,19 +81,15 @@ private:
     TButton ok_, cancel_;
     TRadioButton first_, second_;
     TEdit nameEdit_;
-    int16 m_bHelpOpened = 0;
 };
 
-class FSetAdjustmentFactorDialog : public TDialog {
+class FSetAdjustmentFactorDialog : public FEditCommandDialog {
 public:
     explicit FSetAdjustmentFactorDialog(TWindow* parent, uint32 resId = kSetAdjustmentFactorDialog,
                                         TModule* module = nullptr);
 
     void CmYes();
-    void CmNo();
-    void CmCancel() override { CmNo(); }
-    void CmHelp();
-    bool CanClose() override;
+    void CmNo() { CmCancel(); }
     float32 GetFactor() const { return m_fFactor; }
 
 protected:
@@ -95,7 +98,6 @@ protected:
 private:
     TButton yes_, no_, cancel_;
     TEdit factorEdit_;
-    int16 m_bHelpOpened = 0;
     float32 m_fFactor = 0.0f;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rowtext.h"
 #include "dialogs/trfctdlg.h"
 #include "platform/db/dberror.h"
 
@@ -92,33 +93,23 @@ bool FEmissionDialog::VnCommit(bool force) {
 std::string FEmissionDialog::FormatRow(PtObject* element, int32) {
     auto* e = dynamic_cast<FEmissionElementStruct*>(element);
     if (!e) return {};
-    char row[500];
-    const int n = std::snprintf(
-        row, sizeof row, "%s\t%s\t%f\t%f\t%f\r", VehicleTypeName(e->vehicleType_),
-        VehicleTypeName(e->emission_.similarType_), static_cast<double>(e->emission_.minimumLevel_),
-        static_cast<double>(e->emission_.referenceLevel_),
-        static_cast<double>(e->emission_.slope_));
-    return n > 0 && n < static_cast<int>(sizeof row) ? std::string(row, static_cast<std::size_t>(n))
-                                                     : std::string();
+    return FormatString("%s\t%s\t%f\t%f\t%f\r", VehicleTypeName(e->vehicleType_),
+                        VehicleTypeName(e->emission_.similarType_),
+                        static_cast<double>(e->emission_.minimumLevel_),
+                        static_cast<double>(e->emission_.referenceLevel_),
+                        static_cast<double>(e->emission_.slope_));
 }
 
 void FEmissionDialog::ParseRow(const std::string& text, PtObject* element) {
     auto* e = dynamic_cast<FEmissionElementStruct*>(element);
     if (!e || text.empty()) return;
-    const char* s = text.c_str();
-    const char* tab = std::strchr(s, '\t');
-    if (!tab) return;
-    e->vehicleType_ = VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
-    s = tab + 1;
-    tab = std::strchr(s, '\t');
-    if (!tab) return;
-    e->emission_.similarType_ =
-        VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
+    const char* s = ReadVehicleTypeCell(text.c_str(), e->vehicleType_);
+    if (!s || !(s = ReadVehicleTypeCell(s, e->emission_.similarType_))) return;
     float32* levels[] = {&e->emission_.minimumLevel_, &e->emission_.referenceLevel_,
                          &e->emission_.slope_};
     for (float32* level : levels) {
-        *level = static_cast<float32>(std::atof(tab + 1));
-        if (!(tab = std::strchr(tab + 1, '\t'))) return;
+        *level = static_cast<float32>(std::atof(s));
+        if (!(s = NextCell(s))) return;
     }
 }
 

@@ -34,7 +34,6 @@ SegmentKey KeyOf(const FRoadPortion& p) {
     return {p.RoadwayRef().GetId(), p.RoadPointRef().GetId()};
 }
 
-
 }  // namespace
 
 int32 FieldDecibelsToHundredths(float32 decibels) {
@@ -296,11 +295,9 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
         const SegmentKey key{e->ObjectRef().GetId(), e->FirstPointRef().GetId()};
         selected.insert(key);
         if (listed.count(key)) continue;
-        PtHolder<FPoint> point;
         PtHolder<FPolylineObject> object;
-        int16 st = e->FirstPointRef().Get(point.out());
-        if (st == PtOK) st = e->ObjectRef().Get(object.out());
-        if (st != PtOK) {
+        PtHolder<FPoint> point;
+        if (const int16 st = LoadRoadwaySegment(*e, object, point); st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
             break;
         }
@@ -310,12 +307,7 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
         if (!roadway || !roadPoint) continue;
         auto* a = new FRoadAdjustment(roadway, roadPoint, 0);
         a->SetAdjustment(factor);
-        st = base ? a->Assign(base) : int16{PtErrNotAssigned};
-        // Flat: a deep store would write the roadway with all its points once more.
-        if (st == PtOK) st = a->Store(PtFLAT);
-        if (st == PtOK) st = list.Append(a);
-        a->Release();
-        if (st != PtOK) {
+        if (const int16 st = AppendNewRoadPortion(base, list, a); st != PtOK) {
             ReportDBError(window, st, kModule, __LINE__);
             break;
         }

@@ -175,6 +175,22 @@ bool SegmentRefs(FPointOnDemandLSet& points, FPoint* first, FPointOnDemand& a, F
     return true;
 }
 
+int16 LoadRoadwaySegment(const FScreenEntity& e, PtHolder<FPolylineObject>& object,
+                         PtHolder<FPoint>& point) {
+    int16 st = e.FirstPointRef().Get(point.out());
+    if (st == PtOK) st = e.ObjectRef().Get(object.out());
+    return st;
+}
+
+int16 AppendNewRoadPortion(PtBase* base, PtOnDemandLSet<FRoadPortion>& list,
+                           FRoadPortion* portion) {
+    int16 st = base ? portion->Assign(base) : int16{PtErrNotAssigned};
+    if (st == PtOK) st = portion->Store(PtFLAT);
+    if (st == PtOK) st = list.Append(portion);
+    portion->Release();
+    return st;
+}
+
 void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
                                std::vector<std::unique_ptr<FScreenEntity>>& owned,
                                const char* module) {
@@ -195,8 +211,7 @@ void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& li
 }
 
 void SelectEntitiesInPlan(FZORDocument& document,
-                          const std::vector<std::unique_ptr<FScreenEntity>>& owned,
-                          TView* sender) {
+                          const std::vector<std::unique_ptr<FScreenEntity>>& owned, TView* sender) {
     std::vector<FScreenEntity*> entities;
     for (const auto& e : owned) entities.push_back(e.get());
     SelectionNotification show{&entities, 1};

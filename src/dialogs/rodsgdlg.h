@@ -29,6 +29,14 @@ bool IsRoadwaySegmentEntity(const FScreenEntity* entity);
 // The list's point refs of the segment that begins at the point: the point and the next one of
 // the polyline's list (the same point again at the end). False when the point is not listed.
 bool SegmentRefs(FPointOnDemandLSet& points, FPoint* first, FPointOnDemand& a, FPointOnDemand& b);
+// The roadway (object) and the road point that begins a roadway segment entity, loaded into the
+// holders. The status of the first load that failed, or PtOK.
+int16 LoadRoadwaySegment(const FScreenEntity& entity, PtHolder<FPolylineObject>& object,
+                         PtHolder<FPoint>& point);
+// A new portion attached to the run, stored flat (a deep store would write its roadway with all
+// the points once more) and appended to the list; the caller's reference is let go either way.
+// The status of the first step that failed, or PtOK.
+int16 AppendNewRoadPortion(PtBase* base, PtOnDemandLSet<FRoadPortion>& list, FRoadPortion* portion);
 // The plan entities of the list's roadway segments appended to owned; an entry whose roadway or
 // road point is gone is passed over, and a failure to load one is reported and ends the walk.
 void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
@@ -36,8 +44,7 @@ void AppendRoadPortionEntities(TWindow* window, PtOnDemandLSet<FRoadPortion>& li
                                const char* module);
 // The run's plan views select (and show) the entities; the sender is told nothing.
 void SelectEntitiesInPlan(FZORDocument& document,
-                          const std::vector<std::unique_ptr<FScreenEntity>>& owned,
-                          TView* sender);
+                          const std::vector<std::unique_ptr<FScreenEntity>>& owned, TView* sender);
 
 // Shows the status of a road portion's delete (DeleteRoadPortion, DeleteRoadPortionAt): a
 // warning (a positive status) as 25622, a failure in the database's box. False on a failure.

@@ -160,8 +160,8 @@ std::string FRoadwayDialog::FormatRow(PtObject* element, int32) {
     const char* pavement =
         p->pavementType_ >= 0 && p->pavementType_ < 4 ? kPavementNames[p->pavementType_] : "";
     return FormatString("%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r", p->name_.c_str(), p->number_,
-                  p->x_.Get(units), p->y_.Get(units), p->z_.Get(units), pavement, p->onStructure_,
-                  p->notes_.c_str());
+                        p->x_.Get(units), p->y_.Get(units), p->z_.Get(units), pavement,
+                        p->onStructure_, p->notes_.c_str());
 }
 
 void FRoadwayDialog::ParseRow(const std::string& text, PtObject* element) {
@@ -491,13 +491,6 @@ void FRoadwayTrafficChildTabDialog::CmCopyTraffic() {
 
 FRoadwayLeqVolumeDialog::FRoadwayLeqVolumeDialog(FRoadwayDialog* owner, FRoadway* roadway)
     : FRoadwayTrafficChildTabDialog(owner, kRoadwayLeqVolumeDialog, roadway) {}
-
-FRoadwayTotalTrafficDialog::FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, uint32 resId,
-                                                       FRoadway* roadway, int editId,
-                                                       int32 FTrafficChoice::*field)
-    : FRoadwayTrafficChildTabDialog(owner, resId, roadway), total_(this, editId, field) {
-    WatchEdit(total_);
-}
 
 int FRoadwayTotalTrafficDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = FRoadwayTrafficChildTabDialog::TransferObject(buffer, direction);

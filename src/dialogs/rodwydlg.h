@@ -192,15 +192,10 @@ public:
 
 // A traffic page with one 32-bit total of the segment's traffic choice: the total hourly volume
 // or an ADT.
-class FRoadwayTotalTrafficDialog : public FRoadwayTrafficChildTabDialog {
+class FRoadwayTotalTrafficDialog : public FTrafficTotalPage<FRoadwayTrafficChildTabDialog> {
 public:
-    FRoadwayTotalTrafficDialog(FRoadwayDialog* owner, uint32 resId, FRoadway* roadway, int editId,
-                               int32 FTrafficChoice::*field);
+    using FTrafficTotalPage::FTrafficTotalPage;
     int TransferObject(void* buffer, TTransferDirection direction) override;
-    TEdit& GetTotalEdit() { return total_; }
-
-private:
-    FTrafficTotalEdit total_;
 };
 
 class FRoadwayLeqPercentDialog : public FRoadwayTotalTrafficDialog {

@@ -407,18 +407,16 @@ void FSegContDialog::DropRoadwayRows(PtObjectId roadway) {
     FSpreadDialog::Transfer(nullptr, tdSetData);
 }
 
+bool FSegContDialog::BeginRowAddition() { return PageFieldsValid() && (dirty_ || BeginChange()); }
+
 void FSegContDialog::InsertRow() {
     if (FFlowSheet* flows = GetCommandSheet()) return flows->InsertRow();
-    if (!PageFieldsValid()) return;
-    if (!dirty_) SetDirty(true, true);
-    if (dirty_) FSpreadDialog::InsertRow();
+    if (BeginRowAddition()) FSpreadDialog::InsertRow();
 }
 
 void FSegContDialog::AppendRow() {
     if (FFlowSheet* flows = GetCommandSheet()) return flows->AppendRow();
-    if (!PageFieldsValid()) return;
-    if (!dirty_) SetDirty(true, true);
-    if (dirty_) FSpreadDialog::AppendRow();
+    if (BeginRowAddition()) FSpreadDialog::AppendRow();
 }
 
 void FSegContDialog::DeleteRow() {

@@ -183,6 +183,8 @@ protected:
     }
 
 private:
+    // Before a new row: false when the page's fields or the dialog's transaction refused.
+    bool BeginRowAddition();
     bool BeginOwnTransaction();
     bool DepthMatches();
     void ShowNestingError();

@@ -43,25 +43,25 @@ int16 VehicleTypeOfName(const std::string& name) {
 }
 
 std::string FormatFlowRow(const FVehicleFlowStruct& f, int16 units) {
-    const char* format = "%s\t%ld\t%.2f\t%d\t%.2f\t%d\t%d\t%.2f\t%d\t%d\t%d\t%.2f\r";
-    char row[500];
-    const int n = std::snprintf(
-        row, sizeof row, format, VehicleTypeName(f.vehicleType_),
-        static_cast<long>(f.hourlyVolume_), f.hourlySpeed_.Get(units), f.percentOfTotal_,
-        f.percentSpeed_.Get(units), f.ldnDayPercent_, f.ldnNightPercent_, f.ldnSpeed_.Get(units),
-        f.cnelDayPercent_, f.cnelEveningPercent_, f.cnelNightPercent_, f.cnelSpeed_.Get(units));
-    // Numbers and a type name always fit; a cut row would be stored wrong, so none is shown.
-    return n > 0 && n < static_cast<int>(sizeof row) ? std::string(row, static_cast<std::size_t>(n))
-                                                     : std::string();
+    return FormatString("%s\t%ld\t%.2f\t%d\t%.2f\t%d\t%d\t%.2f\t%d\t%d\t%d\t%.2f\r",
+                        VehicleTypeName(f.vehicleType_), static_cast<long>(f.hourlyVolume_),
+                        f.hourlySpeed_.Get(units), f.percentOfTotal_, f.percentSpeed_.Get(units),
+                        f.ldnDayPercent_, f.ldnNightPercent_, f.ldnSpeed_.Get(units),
+                        f.cnelDayPercent_, f.cnelEveningPercent_, f.cnelNightPercent_,
+                        f.cnelSpeed_.Get(units));
+}
+
+const char* ReadVehicleTypeCell(const char* s, int16& type) {
+    const char* tab = std::strchr(s, '\t');
+    if (!tab) return nullptr;
+    type = VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
+    return tab + 1;
 }
 
 void ParseFlowRow(const std::string& text, FVehicleFlowStruct* f, int16 units) {
     if (!f || text.empty()) return;
-    const char* s = text.c_str();
-    const char* tab = std::strchr(s, '\t');
-    if (!tab) return;
-    f->vehicleType_ = VehicleTypeOfName(std::string(s, static_cast<std::size_t>(tab - s)));
-    s = tab + 1;
+    const char* s = ReadVehicleTypeCell(text.c_str(), f->vehicleType_);
+    if (!s) return;
     f->hourlyVolume_ = static_cast<int32>(std::clamp<long>(CellInteger(s), 0, kMaxHourlyVolume));
     // The cells after the volume, in row order: a speed or a percentage each.
     struct Cell {
@@ -426,13 +426,6 @@ bool FTrafficTotalEdit::TransferTotal(FTrafficChoice& choice, TTransferDirection
     if (!IsModified()) return false;
     choice.*field_ = EditCount(*this);
     return true;
-}
-
-FTrafficTotalDialog::FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId,
-                                         FTrafficChoice* choice, int editId,
-                                         int32 FTrafficChoice::*field)
-    : FTrafficTabDialog(owner, resId, choice), total_(this, editId, field) {
-    WatchEdit(total_);
 }
 
 int FTrafficTotalDialog::TransferObject(void* buffer, TTransferDirection direction) {

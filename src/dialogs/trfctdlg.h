@@ -116,16 +116,28 @@ private:
 // The 32-bit number of an edit, its digits read and held to 0..999999 (the edit takes six).
 int32 EditCount(const TEdit& edit);
 
-// A page with one total of the choice in an edit.
-class FTrafficTotalDialog : public FTrafficTabDialog {
+// A page with one total of a traffic choice in an edit whose typing marks the dialog changed,
+// over the page base of the traffic or the roadway dialog. The page's transfer says which
+// choice the total belongs to.
+template <class Base>
+class FTrafficTotalPage : public Base {
 public:
-    FTrafficTotalDialog(FTrafficDialog* owner, uint32 resId, FTrafficChoice* choice, int editId,
-                        int32 FTrafficChoice::*field);
-    int TransferObject(void* buffer, TTransferDirection direction) override;
+    FTrafficTotalPage(typename Base::Owner* owner, uint32 resId, typename Base::Object* object,
+                      int editId, int32 FTrafficChoice::*field)
+        : Base(owner, resId, object), total_(this, editId, field) {
+        this->WatchEdit(total_);
+    }
     TEdit& GetTotalEdit() { return total_; }
 
-private:
+protected:
     FTrafficTotalEdit total_;
+};
+
+// The total of the choice shown.
+class FTrafficTotalDialog : public FTrafficTotalPage<FTrafficTabDialog> {
+public:
+    using FTrafficTotalPage::FTrafficTotalPage;
+    int TransferObject(void* buffer, TTransferDirection direction) override;
 };
 
 class FTrafficNotesDialog : public FObjectNotesDialog<FTrafficTabDialog, FTrafficChoice> {
@@ -159,6 +171,9 @@ constexpr int32 kMaxHourlyVolume = 99999;
 
 // The vehicle type of a name, compared whole and in its case; 9 for anything else.
 int16 VehicleTypeOfName(const std::string& name);
+// The vehicle type of the row cell at s (the text up to its tab); the cell after that tab, or
+// null (the type left alone) when no tab ends the cell.
+const char* ReadVehicleTypeCell(const char* s, int16& type);
 
 // "%s\t%ld\t%.2f\t%d\t%.2f\t%d\t%d\t%.2f\t%d\t%d\t%d\t%.2f\r": the type's name, the hourly
 // volume and speed, the percentage and its speed, Ldn day, night and speed, Lden day, evening,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/rowtext.h"
 #include "platform/core/module.h"
 #include "resources/ids.h"
 
@@ -41,6 +42,13 @@ bool ReadInteger(const std::string& text, long& value) {
     return end && *end == '\0' && errno != ERANGE;
 }
 
+// The range refusal of a number edit: the table's text (or the fallback) with the two bounds.
+template <class Bound>
+void ReportRangeRefusal(TWindow* owner, uint32 id, const char* fallback, Bound minimum,
+                        Bound maximum) {
+    ReportValidatorRefusal(owner, FormatString(StringOr(id, fallback).c_str(), minimum, maximum));
+}
+
 long Clamp(long value, long low, long high) {
     return value < low ? low : value > high ? high : value;
 }
@@ -64,11 +72,8 @@ bool FFloat32RangeValidator::IsValid(const std::string& text) const {
 }
 
 void FFloat32RangeValidator::Error(TWindow* owner) {
-    const std::string format = StringOr(kStrFloatNotInRange, "Value not in range %f to %f");
-    char text[160];
-    std::snprintf(text, sizeof text, format.c_str(), static_cast<double>(minimum_),
-                  static_cast<double>(maximum_));
-    ReportValidatorRefusal(owner, text);
+    ReportRangeRefusal(owner, kStrFloatNotInRange, "Value not in range %f to %f",
+                       static_cast<double>(minimum_), static_cast<double>(maximum_));
 }
 
 unsigned FFloat32RangeValidator::Transfer(std::string& text, void* data,
@@ -101,11 +106,8 @@ FInt16RangeValidator::FInt16RangeValidator(int16 minimum, int16 maximum, int16 e
     : FIntegerRangeValidator(minimum, maximum, editWidth) {}
 
 void FInt16RangeValidator::Error(TWindow* owner) {
-    const std::string format = StringOr(kStrInt16NotInRange, "Value not in range %d to %d");
-    char text[160];
-    std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(minimum_),
-                  static_cast<int>(maximum_));
-    ReportValidatorRefusal(owner, text);
+    ReportRangeRefusal(owner, kStrInt16NotInRange, "Value not in range %d to %d",
+                       static_cast<int>(minimum_), static_cast<int>(maximum_));
 }
 
 // Get: the text read as a long, kept in the value's width (a number beyond it, never valid,
@@ -134,10 +136,8 @@ FInt32RangeValidator::FInt32RangeValidator(int32 minimum, int32 maximum, int16 e
     : FIntegerRangeValidator(minimum, maximum, editWidth) {}
 
 void FInt32RangeValidator::Error(TWindow* owner) {
-    const std::string format = StringOr(kStrInt32NotInRange, "Value not in range %ld to %ld");
-    char text[160];
-    std::snprintf(text, sizeof text, format.c_str(), minimum_, maximum_);
-    ReportValidatorRefusal(owner, text);
+    ReportRangeRefusal(owner, kStrInt32NotInRange, "Value not in range %ld to %ld", minimum_,
+                       maximum_);
 }
 
 unsigned FInt32RangeValidator::Transfer(std::string& text, void* data,

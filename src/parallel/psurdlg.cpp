@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialogs/dlgtpl.h"
+#include "dialogs/rowtext.h"
 #include "nobject/converter.h"
 #include "nobject/prefer.h"
 #include "platform/db/dberror.h"
@@ -35,15 +36,8 @@ const char* AfterTab(const std::string& row, int n) {
 // ---- rows ----------------------------------------------------------------------------------
 
 std::string FormatSurfaceRow(const TLSurfacePoint& p, int16 units) {
-    constexpr const char* format = "%d\t%f\t%f\t%f\t%s\r";
-    const double x = p.x_.Get(units), y = p.y_.Get(units);
-    // As long as the note needs: no note is cut, nothing written past the row.
-    const int size = std::snprintf(nullptr, 0, format, p.number_, x, y, p.nrc_, p.notes_.c_str());
-    if (size <= 0) return {};
-    std::string row(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(row.data(), row.size(), format, p.number_, x, y, p.nrc_, p.notes_.c_str());
-    row.resize(static_cast<std::size_t>(size));
-    return row;
+    return FormatString("%d\t%f\t%f\t%f\t%s\r", p.number_, p.x_.Get(units), p.y_.Get(units), p.nrc_,
+                        p.notes_.c_str());
 }
 
 void ParseSurfaceRow(const std::string& text, TLSurfacePoint& p, int16 units) {
