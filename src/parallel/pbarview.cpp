@@ -159,7 +159,14 @@ const char* FParallelBarrierView::GetViewName() {
     return viewName_.c_str();
 }
 
-void FParallelBarrierView::SetDirty(int16 dirty, int16) { dirty_ = dirty; }
+// What the view has not remembered (the members of its design, a calculation's results) is
+// already stored inside the run's standing transaction, so the run counts as changed: a save,
+// or a long operation's guard, keeps it instead of dropping the transaction as empty. A design
+// of its own leaves the run's sound results valid.
+void FParallelBarrierView::SetDirty(int16 dirty, int16) {
+    dirty_ = dirty;
+    if (dirty) GetZORDocument().MarkChanged(false, false);
+}
 
 bool FParallelBarrierView::BelongsToDesign(const FObjectOnDemand& ref) {
     if (!design_ || ref.IsEmpty()) return false;

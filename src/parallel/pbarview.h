@@ -26,7 +26,7 @@ public:
     const char* GetViewName() override;
     int GetViewKind() const override { return 305; }
 
-    // Only the view's flag: the run is marked changed when the design is remembered.
+    // The view's flag; a dirty view also marks the run changed (its sound results stay valid).
     void SetDirty(int16 dirty, int16 warn) override;
     // The design has never been remembered as a whole (a new one from the plan's cut line, whose
     // members were stored as they were made): the view is dirty, and Remember As renames it.

@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "calcsnd/calcsnd.h"
 #include "dialogs/sheetdrive.h"
 #include "parallel/parachk.h"
+#include "parallel/psrcdlg.h"
 #include "parallel/psurdlg.h"
 #include "pbarviewfixture.h"
 #include "platform/owl/framewin.h"
@@ -156,6 +158,28 @@ protected:
     long Stored(bool surfaces) {
         PtBase* db = Doc()->GetDatabase();
         return surfaces ? PtAllSet<TLSurface>(db).GetNum() : PtAllSet<TLDesign>(db).GetNum();
+    }
+    // Parallel Barriers > New and the cut line's two clicks in the plan: the view of the new
+    // design it opens.
+    FParallelBarrierView* CutInPlan(FPlanView* plan, double x1, double y1, double x2, double y2) {
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        if (auto* child = dynamic_cast<TMDIChild*>(plan->GetParent())) child->Activate();
+        Settle();
+        const std::size_t before = Views().size();
+        EXPECT_TRUE(app_->RouteCommand(kCmParallelNew));
+        for (const QPoint p : {TimedViews::At(plan, x1, y1), TimedViews::At(plan, x2, y2)}) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton,
+                              Qt::LeftButton, {});
+            QApplication::sendEvent(plan->GetHandle(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton,
+                                Qt::NoButton, {});
+            QApplication::sendEvent(plan->GetHandle(), &release);
+            clock_->Advance(300);
+        }
+        Settle();
+        const auto views = Views();
+        EXPECT_EQ(views.size(), before + 1);
+        return views.size() == before + 1 ? views.back() : nullptr;
     }
     TLSurfacePoint* Vertex(TLSurface* surface, long i) {
         TLSurfacePoint* p = nullptr;
@@ -424,25 +448,8 @@ TEST_F(ParallelDesignCommands, CutLinesAcrossTheSampleStudy) {
     plan->GetHandle()->resize(800, 500);
     Settle();
     boxes_->Clear();
-    const auto cut = [&](double x1, double y1, double x2, double y2) -> FParallelBarrierView* {
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        if (auto* child = dynamic_cast<TMDIChild*>(plan->GetParent())) child->Activate();
-        Settle();
-        const std::size_t before = Views().size();
-        EXPECT_TRUE(app_->RouteCommand(kCmParallelNew));
-        for (const QPoint p : {TimedViews::At(plan, x1, y1), TimedViews::At(plan, x2, y2)}) {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton,
-                              Qt::LeftButton, {});
-            QApplication::sendEvent(plan->GetHandle(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton,
-                                Qt::NoButton, {});
-            QApplication::sendEvent(plan->GetHandle(), &release);
-            clock_->Advance(300);
-        }
-        Settle();
-        const auto views = Views();
-        EXPECT_EQ(views.size(), before + 1);
-        return views.size() == before + 1 ? views.back() : nullptr;
+    const auto cut = [&](double x1, double y1, double x2, double y2) {
+        return CutInPlan(plan, x1, y1, x2, y2);
     };
     const auto calculate = [&](FParallelBarrierView* view, CheckWindows& windows) {
         Bring(view);
@@ -482,6 +489,49 @@ TEST_F(ParallelDesignCommands, CutLinesAcrossTheSampleStudy) {
         // No receiver lies on that line: the check says so, and nothing else of the surface.
         EXPECT_EQ(lines.front(), "No receivers in design: Must have at least one receiver");
     }
+}
+
+// A design from a cut line, never remembered, keeps its roadways, locations and cross section
+// through Calculate > Sound Levels, whose guard takes the run out of its transaction: the run
+// counts as changed, so the calculation has it saved first, and Parallel Barriers > Roadways
+// then shows the design's own roadway.
+TEST_F(ParallelDesignCommands, AnUnrememberedDesignOutlivesASoundCalculation) {
+    RegisterCalculationCommands(app_->Commands());
+    OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
+    FPlanView* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+    plan->GetHandle()->resize(800, 500);
+    Settle();
+    FParallelBarrierView* view = CutInPlan(plan, 1000, -409.5, 1000, 350);
+    ASSERT_NE(view, nullptr);
+    TLDesign* design = view->GetDesign();
+    ASSERT_EQ(design->sources_.GetNum(), 1);
+    ASSERT_EQ(design->receivers_.GetNum(), 3);
+    ASSERT_TRUE(view->VnIsDirty());
+    boxes_->Clear();
+
+    EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(texts, std::vector<std::string>{ApplicationText(25651)});  // save the run first
+    EXPECT_FALSE(view->VnIsDirty());
+
+    Bring(view);
+    ASSERT_TRUE(app_->RouteCommand(kCmParallelRoadways));
+    Settle();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    auto* dialog = FindView<FParallelSourceDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetMember(), nullptr);
+    EXPECT_EQ(dialog->GetMember()->name_.str(), "Highway-1");
+    EXPECT_TRUE(dialog->GetMember()->IsStored());
+    // Every member is still in the run, the design now remembered with them.
+    for (long i = 0; i < design->receivers_.GetNum(); ++i) {
+        PtHolder<TLReceiver> location;
+        EXPECT_EQ(design->receivers_.Get(location.out(), i, PtSTART), PtOK) << i;
+    }
+    PtHolder<TLSurface> surface;
+    EXPECT_EQ(design->surfaces_.Get(surface.out(), 0, PtSTART), PtOK);
+    EXPECT_TRUE(design->IsStored());
 }
 
 // The analysis-location dialog takes Horiz from -99999 to 999999.

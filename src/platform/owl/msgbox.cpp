@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/owl/application.h"
+#include "platform/owl/framewin.h"
 #include "platform/owl/window.h"
 
 namespace vek {
@@ -47,14 +49,26 @@ QMessageBox::Icon Icon(unsigned flags) {
     }
 }
 
+// The window a box is centred on: its owner's, or, while the owner is not shown yet (a dialog
+// still being set up has no place on the screen), the nearest shown window it belongs to, else
+// the main window.
+QWidget* BoxParent(TWindow* owner) {
+    for (TWindow* w = owner; w; w = w->GetParent())
+        if (QWidget* handle = w->GetHandle(); handle && handle->isVisible()) return handle;
+    if (!owner) return nullptr;
+    const TApplication* app = TApplication::Current();
+    TWindow* main = app ? app->GetMainWindow() : nullptr;
+    QWidget* frame = main ? main->GetHandle() : nullptr;
+    return frame && frame->isVisible() ? frame : owner->GetHandle();
+}
+
 }  // namespace
 
 int QtMessageBoxHandler::Show(TWindow* owner, const std::string& text, const std::string& caption,
                               unsigned flags) {
     if (!qApp) return HeadlessMessageBoxHandler().Show(owner, text, caption, flags);
-    QWidget* parent = owner ? owner->GetHandle() : nullptr;
     QMessageBox box(Icon(flags), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, parent);
+                    QMessageBox::NoButton, BoxParent(owner));
     const std::vector<ButtonAnswer> buttons = Buttons(flags & MB_TYPEMASK);
     QMessageBox::StandardButtons all;
     for (const ButtonAnswer& b : buttons) all |= b.button;

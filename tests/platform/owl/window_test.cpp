@@ -119,6 +119,32 @@ TEST(MessageBoxes, QtBoxesAnswerThePressedButton) {
     EXPECT_EQ(handler.Show(nullptr, "Save?", "VEK", MB_YESNOCANCEL), IDCANCEL);
 }
 
+// A box opens centred on its owner's window. An owner not shown yet (a dialog whose set-up
+// meets an error before it is placed) has no place of its own: the box goes to the window it
+// belongs to, not to the screen's corner.
+TEST(MessageBoxes, CentredOnTheNearestShownWindow) {
+    test::EnsureQApplication();
+    TWindow frame;
+    ASSERT_TRUE(frame.Create());
+    frame.GetHandle()->setGeometry(400, 300, 600, 400);
+    frame.GetHandle()->show();
+    TWindow pending(&frame);
+    ASSERT_TRUE(pending.Create());
+    pending.GetHandle()->setWindowFlags(Qt::Dialog);  // its own top-level, not shown yet
+    ASSERT_FALSE(pending.GetHandle()->isVisible());
+    QtMessageBoxHandler handler;
+    for (TWindow* owner : {&frame, &pending}) {
+        QPoint centre;
+        test::WhenModalOpens<QMessageBox>([&](QMessageBox* box) {
+            centre = box->frameGeometry().center();
+            box->button(QMessageBox::Ok)->click();
+        });
+        handler.Show(owner, "The object is not in the database.", "DB Error", MB_OK);
+        const QPoint want = frame.GetHandle()->frameGeometry().center();
+        EXPECT_LE((centre - want).manhattanLength(), 40) << (owner == &frame ? "frame" : "pending");
+    }
+}
+
 void WritePage(const std::filesystem::path& file, const std::string& title) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "<html><head><title>" << title << "</title></head><body>" << title
