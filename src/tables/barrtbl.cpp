@@ -38,14 +38,7 @@ void WriteBarrierRow(tablestream& out, const FBarrier* barrier, const FBarrierPo
     if (first) out.Float(barrier->additionalCost_.Get(units)).PadCell();
     out.EndCell();
     out.EndCell();
-    out.PadCell().PutName(point.name_.str());
-    out.EndCell();
-    out.Int(point.number_).PadCell().EndCell();
-    out.SetPrecision(1);
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
-    out.Float(point.y_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(point.z_.Get(units)).PadCell().EndCell();
+    FObjectPointRow::PutNamedPointCells(out, point);
     out.Float(point.height_.Get(units)).PadCell();
     // The last point starts no segment: its row ends with its height.
     if (position != kLastPoint) {

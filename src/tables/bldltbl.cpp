@@ -4,20 +4,19 @@
 namespace vek {
 
 namespace {
-void WriteBuildingRow(tablestream& out, const FBuilding* building, const FPoint& point, int16) {
-    PutObjectName(out, building);
+void WriteBuildingCells(tablestream& out, const FBuilding* building) {
     out.SetPrecision(2);
     if (building) out.Float(building->averageHeight_.Get(out.GetUnits())).PadCell();
     out.EndCell();
     if (building) out.Int(building->buildingPercentage_).PadCell();
     out.EndCell();
-    out.EndCell();
-    FObjectPointRow::WritePointCells(out, point, true);
 }
 }  // namespace
 
 FBuildingLineInputTable::FBuildingLineInputTable(FRun& run)
     : FPointInputTable(run, {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3},
-                       {.write = WriteBuildingRow, .firstNumeric = 2, .lastNumeric = 8}) {}
+                       {.write = WriteOutlineRow<FBuilding, WriteBuildingCells, true>,
+                        .firstNumeric = 2,
+                        .lastNumeric = 8}) {}
 
 }  // namespace vek

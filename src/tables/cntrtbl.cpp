@@ -4,9 +4,8 @@
 namespace vek {
 
 namespace {
-void WriteZoneRow(tablestream& out, const FContourZone* zone, const FPoint& point, int16) {
+void WriteZoneCells(tablestream& out, const FContourZone* zone) {
     const int16 units = out.GetUnits();
-    PutObjectName(out, zone);
     out.SetPrecision(2);
     if (zone) out.Float(zone->gridHeight_.Get(units)).PadCell();
     out.EndCell();
@@ -14,13 +13,13 @@ void WriteZoneRow(tablestream& out, const FContourZone* zone, const FPoint& poin
     out.EndCell();
     if (zone) out.Int(zone->tolerance_).PadCell();
     out.EndCell();
-    out.EndCell();
-    FObjectPointRow::WritePointCells(out, point, false);
 }
 }  // namespace
 
 FContourZoneInputTable::FContourZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7},
-                       {.write = WriteZoneRow, .firstNumeric = 2, .lastNumeric = 8}) {}
+                       {.write = WriteOutlineRow<FContourZone, WriteZoneCells, false>,
+                        .firstNumeric = 2,
+                        .lastNumeric = 8}) {}
 
 }  // namespace vek

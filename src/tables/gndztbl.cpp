@@ -32,8 +32,7 @@ void FDefaultGroundZoneRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
 }
 
 namespace {
-void WriteZoneRow(tablestream& out, const FGroundZone* zone, const FPoint& point, int16) {
-    PutObjectName(out, zone);
+void WriteZoneCells(tablestream& out, const FGroundZone* zone) {
     if (zone) {
         out.PadCell();
         PutGroundType(out, zone->groundType_);
@@ -41,14 +40,14 @@ void WriteZoneRow(tablestream& out, const FGroundZone* zone, const FPoint& point
     out.EndCell();
     if (zone) out.Int(zone->flowResistivity_).PadCell();
     out.EndCell();
-    out.EndCell();
-    FObjectPointRow::WritePointCells(out, point, false);
 }
 }  // namespace
 
 FGroundZoneInputTable::FGroundZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5},
-                       {.write = WriteZoneRow, .firstNumeric = 3, .lastNumeric = 7}) {}
+                       {.write = WriteOutlineRow<FGroundZone, WriteZoneCells, false>,
+                        .firstNumeric = 3,
+                        .lastNumeric = 7}) {}
 
 void FGroundZoneInputTable::AddLeadingRows() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());

@@ -33,9 +33,8 @@ bool FObjectPointRow::LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObje
     return !failed;
 }
 
-void FObjectPointRow::WritePointCells(tablestream& out, const FPoint& point, bool withZ) {
+void FObjectPointRow::PutCoordinateCells(tablestream& out, const FPoint& point, bool withZ) {
     const int16 units = out.GetUnits();
-    out.Int(point.number_).PadCell().EndCell();
     out.SetPrecision(1);
     out.Float(point.x_.Get(units)).PadCell().EndCell();
     out.Float(point.y_.Get(units)).PadCell();
@@ -44,6 +43,22 @@ void FObjectPointRow::WritePointCells(tablestream& out, const FPoint& point, boo
         out.SetPrecision(2);
         out.Float(point.z_.Get(units)).PadCell();
     }
+}
+
+void FObjectPointRow::PutPointCells(tablestream& out, const FPoint& point, bool withZ) {
+    out.Int(point.number_).PadCell().EndCell();
+    PutCoordinateCells(out, point, withZ);
+}
+
+void FObjectPointRow::PutNamedPointCells(tablestream& out, const FNamedPoint& point) {
+    out.PadCell().PutName(point.name_.str());
+    out.EndCell();
+    PutPointCells(out, point, true);
+    out.EndCell();
+}
+
+void FObjectPointRow::WritePointCells(tablestream& out, const FPoint& point, bool withZ) {
+    PutPointCells(out, point, withZ);
     out.EndRow();
 }
 

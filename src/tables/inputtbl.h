@@ -43,8 +43,14 @@ public:
     int16 GetPosition() const { return position_; }
     PtBase* GetDatabase() const { return db_; }
     const char* GetModuleName() const { return module_; }
-    // The point's number, x and y (1 decimal) and, when asked, z (2 decimals), in the stream's
-    // units, then the end of the row.
+    // The point's x and y (1 decimal) and, when asked, z (2 decimals), in the stream's units;
+    // the last cell is left open.
+    static void PutCoordinateCells(tablestream& out, const FPoint& point, bool withZ);
+    // The point's number, then its coordinates as above.
+    static void PutPointCells(tablestream& out, const FPoint& point, bool withZ);
+    // A named point's name, number, x, y and z as above, each cell ended.
+    static void PutNamedPointCells(tablestream& out, const FNamedPoint& point);
+    // The point's number and coordinates, then the end of the row.
     static void WritePointCells(tablestream& out, const FPoint& point, bool withZ);
     // A database error in the error box under the row's module name.
     void ReportError(int16 status, int line) const;
@@ -117,6 +123,17 @@ template <class O>
 void PutObjectName(tablestream& out, const O* object) {
     if (object) out.PadCell().PutName(object->name_.str());
     out.EndCell();
+}
+
+// The point row of an outline (a building row, terrain line, ground, tree or contour zone): the
+// object's name and its own cells, which Cells writes (given null past the object's first row,
+// where it leaves them empty), an empty column, then the point's number and coordinates.
+template <class O, void (*Cells)(tablestream&, const O*), bool WithZ>
+void WriteOutlineRow(tablestream& out, const O* object, const FPoint& point, int16) {
+    PutObjectName(out, object);
+    if constexpr (Cells != nullptr) Cells(out, object);
+    out.EndCell();
+    FObjectPointRow::WritePointCells(out, point, WithZ);
 }
 
 // An object's note row: its name, two blanks and its notes, read whenever it is written.

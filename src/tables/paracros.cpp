@@ -11,14 +11,10 @@ namespace {
 // objects cannot be read writes nothing.
 void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point,
                    int16 position) {
-    const int16 units = out.GetUnits();
     PutObjectName(out, surface);
     out.EndCell();  // the divider column
     out.Int(point.number_).PadCell().EndCell();
-    out.SetPrecision(1);
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(point.y_.Get(units)).PadCell().EndCell();
+    PutSectionPosition(out, point);
     // The last point begins no segment.
     if (position != kLastPoint) out.Float(point.nrc_);
     out.EndRow();

@@ -75,9 +75,17 @@ FRunTableCore::FAfter FParallelDesignTable::ParallelDesignReplaced(
 
 // ---- analysis locations --------------------------------------------------------------------
 
+void PutSectionPosition(tablestream& out, const FPoint& point) {
+    const int16 units = out.GetUnits();
+    out.SetPrecision(1);
+    out.Float(point.x_.Get(units)).PadCell().EndCell();
+    out.SetPrecision(2);
+    out.Float(point.y_.Get(units)).PadCell().EndCell();
+}
+
 FParallelReceiverRow::FParallelReceiverRow(PtBase* db, PtObjectId location, PtObjectId point,
                                            TLDesign* design)
-    : db_(db), location_(location), point_(point), design_(design) {
+    : FObjectPointRow(db, nullptr, location, point, kFirstPoint), design_(design) {
     if (design_) design_->Hold();
 }
 
@@ -86,20 +94,13 @@ FParallelReceiverRow::~FParallelReceiverRow() {
 }
 
 void FParallelReceiverRow::WriteCells(tablestream& out) {
-    if (!db_) return;
     PtHolder<PtObject> location, point;
-    if (db_->Load(location_, location.out()) != PtOK || db_->Load(point_, point.out()) != PtOK)
-        return;  // a row whose objects are gone writes nothing
-    auto* r = dynamic_cast<TLReceiver*>(location.get());
-    auto* p = dynamic_cast<FPoint*>(point.get());
-    if (!r || !p) return;
-    const int16 units = out.GetUnits();
+    TLReceiver* r = nullptr;
+    FPoint* p = nullptr;
+    if (!LoadAs(location, point, r, p)) return;
     out.PadCell().PutName(r->name_.str());
     out.EndCell();
-    out.SetPrecision(1);
-    out.Float(p->x_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(p->y_.Get(units)).PadCell().EndCell();
+    PutSectionPosition(out, *p);
     out.SetPrecision(1);
     // Only a completed calculation's value counts; a cancelled one leaves old values behind.
     if (design_ && design_->calculationStatus_ == kTLResultsValid &&

@@ -37,21 +37,20 @@ protected:
     FPolylineObject* LoadMember(PtObjectId id);
 };
 
+// A point's place in the cross section: its horizontal distance (1 decimal) and its height
+// (2 decimals), in the stream's units, each cell ended.
+void PutSectionPosition(tablestream& out, const FPoint& point);
+
 // An analysis location's row: its name, where it is and its computed increase while the
-// design's results are valid.
-class FParallelReceiverRow : public FSpreadRow {
+// design's results are valid. It writes nothing, quietly, when its objects cannot be read.
+class FParallelReceiverRow : public FObjectPointRow {
 public:
     FParallelReceiverRow(PtBase* db, PtObjectId location, PtObjectId point, TLDesign* design);
     ~FParallelReceiverRow() override;
-    PtObjectId GetObjectRef() const override { return location_; }
-    PtObjectId GetPointRef() const override { return point_; }
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-    int16 GetRowKind() const override { return kRowData; }
 
 private:
-    PtBase* db_;
-    PtObjectId location_, point_;
     TLDesign* design_;  // held
 };
 

@@ -19,13 +19,10 @@ struct LEQVehicleInfo {
 }  // namespace
 
 void FParallelRoadwayRow::WriteCells(tablestream& out) {
-    if (!db_) return;
     PtHolder<PtObject> roadway, point;
-    if (db_->Load(roadway_, roadway.out()) != PtOK || db_->Load(point_, point.out()) != PtOK)
-        return;
-    auto* w = dynamic_cast<TLSource*>(roadway.get());
-    auto* p = dynamic_cast<FPoint*>(point.get());
-    if (!w || !p) return;
+    TLSource* w = nullptr;
+    FPoint* p = nullptr;
+    if (!LoadAs(roadway, point, w, p)) return;
     // The first flow of each shown type, its hourly group whatever the run's entry type.
     LEQVehicleInfo info[5];
     if (!w->traffic_.IsEmpty()) {
@@ -56,10 +53,7 @@ void FParallelRoadwayRow::WriteCells(tablestream& out) {
     out.Int(w->sequenceNumber_).PadCell().EndCell();
     out.PadCell().PutPavementType(w->pavementType_);
     out.EndCell();
-    out.SetPrecision(1);
-    out.Float(p->x_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(p->y_.Get(units)).PadCell().EndCell();
+    PutSectionPosition(out, *p);
     out.SetPrecision(0);
     // The last vehicle's speed is the last cell: it ends the row.
     for (int k = 0; k < 5; ++k) {

@@ -6,21 +6,15 @@
 
 namespace vek {
 
-class FParallelRoadwayRow : public FSpreadRow {
+// A roadway's row; it writes nothing, quietly, when its objects cannot be read.
+class FParallelRoadwayRow : public FObjectPointRow {
 public:
     FParallelRoadwayRow(PtBase* db, PtObjectId roadway, PtObjectId point)
-        : db_(db), roadway_(roadway), point_(point) {}
-    PtObjectId GetObjectRef() const override { return roadway_; }
-    PtObjectId GetPointRef() const override { return point_; }
+        : FObjectPointRow(db, nullptr, roadway, point, kFirstPoint) {}
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
-    int16 GetRowKind() const override { return kRowData; }
     // The vehicle column 0 to 4 that shows the type, or -1.
     virtual int VehicleColumn(int16 type) const = 0;
-
-private:
-    PtBase* db_;
-    PtObjectId roadway_, point_;
 };
 
 class FPredefinedParallelRoadwayRow : public FParallelRoadwayRow {

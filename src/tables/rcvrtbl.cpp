@@ -10,11 +10,8 @@ void WriteReceiverRow(tablestream& out, const FReceiver* receiver, const FPoint&
     out.EndCell();
     out.Int(receiver->sequenceNumber_).PadCell().EndCell();
     out.Int(receiver->dwellingUnits_).PadCell().EndCell();
-    out.SetPrecision(1);
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
-    out.Float(point.y_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(point.z_.Get(units)).PadCell().EndCell();
+    FObjectPointRow::PutCoordinateCells(out, point, true);
+    out.EndCell();
     out.Float(receiver->height_.Get(units)).PadCell().EndCell();
     out.SetPrecision(0);
     out.Float(receiver->existingLevel_).PadCell().EndCell();

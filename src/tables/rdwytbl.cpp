@@ -14,13 +14,7 @@ void WriteRoadRow(tablestream& out, const FRoadway* roadway, const FRoadPoint& p
     if (first) out.Float(roadway->width_.Get(units)).PadCell();
     out.EndCell();
     out.EndCell();
-    out.PadCell().PutName(point.name_.str());
-    out.EndCell();
-    out.Int(point.number_).PadCell().EndCell();
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
-    out.Float(point.y_.Get(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(point.z_.Get(units)).PadCell().EndCell();
+    FObjectPointRow::PutNamedPointCells(out, point);
     const bool device = first && roadway->controlDevice_ != kControlNone;
     if (device) out.PadCell().PutControlDevice(roadway->controlDevice_);
     out.EndCell();
