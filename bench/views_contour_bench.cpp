@@ -125,7 +125,6 @@ Scene& TheScene() {
     if (!WriteRun(path, scene.design)) return scene;
     LoadApplicationResources();
     InstallKXDrawingData();
-    InstallContourCommands();
     SetMessageBoxHandler(std::make_unique<CountingBoxes>());
     ProgressDialogFactory factory;
     factory.timed = [](TWindow*, int16 minimum, int16 maximum, const std::string& caption) {

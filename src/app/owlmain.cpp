@@ -30,10 +30,8 @@
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "tables/tbltpl.h"
-#include "views/arcview.h"
 #include "views/barrview.h"
 #include "views/bdopndlg.h"
-#include "views/contcmd.h"
 #include "views/listview.h"
 #include "views/pbaropen.h"
 #include "views/rgstrdlg.h"
@@ -50,12 +48,8 @@ void InstallProgramParts(TDocManager& manager) {
     RegisterDialogTemplates(manager);
     RegisterParallelDialogTemplates(manager);
     InstallInputDialogs();
-    InstallPlanViewDialogs();
     InstallEditCommandDialogs();
-    InstallArcViews();
     InstallRegistrationDialogs();
-    InstallContourCommands();
-    InstallBarrierViews();
     {
         // The design's tables, and its names asked in the design-name dialogs.
         FBarrierViewServices services = BarrierViewServices();
@@ -91,6 +85,7 @@ void RegisterProgramCommands(FCommandRegistry& registry) {
     RegisterDXFImportCommand(registry);
     RegisterContourLevelsCommand(registry);
     RegisterDialogCommands(registry);
+    RegisterPlanViewCommands(registry);
     RegisterTableCommands(registry);
 }
 

@@ -13,7 +13,6 @@
 #include "platform/core/messagebox.h"
 #include "platform/owl/help.h"
 #include "views/iobjview.h"
-#include "views/planview.h"
 
 namespace vek {
 
@@ -211,16 +210,6 @@ void InstallEditCommandDialogs() {
         return dialog.Execute();
     };
     SetEditDialogs(std::move(dialogs));
-    FPlanViewTargets targets = PlanViewTargets();
-    if (!targets.askAdjustmentFactor) {
-        targets.askAdjustmentFactor = [](TWindow* parent, double& factor) {
-            FSetAdjustmentFactorDialog dialog(parent);
-            const int answer = dialog.Execute();
-            if (answer == IDOK) factor = dialog.GetFactor();
-            return answer;
-        };
-        SetPlanViewTargets(std::move(targets));
-    }
 }
 
 }  // namespace vek

@@ -101,8 +101,8 @@ private:
     float32 m_fFactor = 0.0f;
 };
 
-// Gives the edit commands their dialogs and the roadway clean-up of a delete, and the plan
-// view its adjustment-factor question (the program's start does this once).
+// Gives the edit commands their dialogs and the roadway clean-up of a delete (the program's
+// start does this once).
 void InstallEditCommandDialogs();
 
 }  // namespace vek

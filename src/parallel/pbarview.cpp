@@ -466,18 +466,12 @@ std::unique_ptr<TDocTemplate> MakeParallelBarrierViewTemplate() {
 }
 
 void InstallParallelBarrierViews() {
-    SetParallelBarrierViewMaker([](FZORDocument& document, TLDesign* design) -> FZORView* {
-        return NewViewOn(document, design);
-    });
-    // The plan's Open Parallel Barrier Design and its new design from a cut line open here.
-    FPlanViewTargets targets = PlanViewTargets();
-    targets.showParallelDesign = [](FZORDocument& run, TLDesign* design, bool unremembered) {
-        FZORView* view = ShowParallelBarrierView(run, design);
-        auto* shown = dynamic_cast<FParallelBarrierView*>(view);
-        if (shown && (unremembered || !design->IsStored())) shown->MarkUnremembered();
-        return view != nullptr;
-    };
-    SetPlanViewTargets(std::move(targets));
+    SetParallelBarrierViewMaker(
+        [](FZORDocument& document, TLDesign* design, bool unremembered) -> FZORView* {
+            FParallelBarrierView* view = NewViewOn(document, design);
+            if (view && design && (unremembered || !design->IsStored())) view->MarkUnremembered();
+            return view;
+        });
 }
 
 }  // namespace vek

@@ -15,7 +15,6 @@
 #include "platform/db/ptstatus.h"
 #include "resources/ids.h"
 #include "scrnenty/fkxdata.h"
-#include "views/planview.h"
 #include "views/viewnames.h"
 #include "views/viewshell.h"
 
@@ -598,15 +597,11 @@ FArcView* NewArcView(FZORDocument& document) {
     return static_cast<FArcView*>(manager ? manager->InitView(view) : view);
 }
 
-void InstallArcViews() {
-    FPlanViewTargets targets = PlanViewTargets();
-    targets.showRoadwayProfile = [](FZORDocument& run, FRoadway* roadway) {
-        FArcView* view = NewArcView(run);
-        if (!view) return false;
-        view->SetRoadway(roadway);
-        return true;
-    };
-    SetPlanViewTargets(std::move(targets));
+bool ShowRoadwayProfile(FZORDocument& run, FRoadway* roadway) {
+    FArcView* view = NewArcView(run);
+    if (!view) return false;
+    view->SetRoadway(roadway);
+    return true;
 }
 
 }  // namespace vek

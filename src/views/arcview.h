@@ -110,7 +110,7 @@ FProfileRegistrationRunner SetProfileRegistrationRunner(FProfileRegistrationRunn
 // A new profile view of the run (never one brought forward), shown in the frame; null when
 // refused.
 FArcView* NewArcView(FZORDocument& document);
-// The plan view's New View > Roadway Profile (59) opens a profile view on its roadway.
-void InstallArcViews();
+// Shows the roadway in a new profile view; false when no view resulted.
+bool ShowRoadwayProfile(FZORDocument& run, FRoadway* roadway);
 
 }  // namespace vek

@@ -13,7 +13,6 @@
 #include "platform/db/ptstatus.h"
 #include "resources/ids.h"
 #include "scrnenty/bdenty.h"
-#include "views/planview.h"
 #include "views/viewnames.h"
 
 namespace vek {
@@ -625,15 +624,11 @@ FBarrierElevationView* NewBarrierElevationView(FZORDocument& document) {
     return static_cast<FBarrierElevationView*>(manager ? manager->InitView(view) : view);
 }
 
-void InstallBarrierViews() {
-    FPlanViewTargets targets = PlanViewTargets();
-    targets.showBarrierDesign = [](FZORDocument& run, FBarrierDesign* design) {
-        FBarrierElevationView* view = NewBarrierElevationView(run);
-        if (!view) return false;
-        view->SetCurrentDesign(design);
-        return true;
-    };
-    SetPlanViewTargets(std::move(targets));
+bool ShowBarrierDesign(FZORDocument& run, FBarrierDesign* design) {
+    FBarrierElevationView* view = NewBarrierElevationView(run);
+    if (!view) return false;
+    view->SetCurrentDesign(design);
+    return true;
 }
 
 }  // namespace vek

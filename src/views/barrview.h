@@ -100,8 +100,9 @@ private:
 
 // A new barrier elevation view of the run, made through the run manager.
 FBarrierElevationView* NewBarrierElevationView(FZORDocument& document);
-// The plan's New design opens in a new view from now on.
-void InstallBarrierViews();
+// Shows the design (attached, not stored) in a new barrier elevation view, which owns it from
+// then on; false when no view resulted.
+bool ShowBarrierDesign(FZORDocument& run, FBarrierDesign* design);
 
 // Deletes the wrappers and their perturbations that the design's list holds from the run and
 // empties the list: for a design that is given up before it was ever stored.

@@ -304,9 +304,20 @@ FContourFileManager* ContourFileManagerOf(const FPlanView& view) {
 
 namespace {
 
-// The file commands and the recalculation of one view.
+// The calculations, the file commands and the recalculation of one view.
 void RegisterContourCommands(FPlanView& view) {
     FPlanView* v = &view;
+    // The calculations, never while a calculation or another long operation has the run.
+    const struct {
+        uint32 id;
+        int16 kind;
+    } calculations[] = {
+        {kCmSoundLevelContour, 0}, {kCmNoiseReductionContour, 1}, {kCmLevelDifferenceContour, 2}};
+    for (const auto& c : calculations) {
+        v->SetCommandHandler(c.id, [v, kind = c.kind] { CalculateContours(v, kind); });
+        v->SetCommandEnabler(c.id,
+                             [](TCommandEnabler& ce) { ce.Enable(!IsLongOperationRunning()); });
+    }
     v->SetCommandHandler(kCmRecalcContours, [v] { RecalculateContours(v); });
     v->SetCommandEnabler(kCmRecalcContours, [v](TCommandEnabler& ce) {
         const FContourFileManager* m = ContourFileManagerOf(*v);
@@ -349,18 +360,6 @@ std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view) {
     auto extension = std::make_unique<FContourExtension>(view);
     RegisterContourCommands(view);
     return extension;
-}
-
-void InstallContourCommands() {
-    // The calculations wait for the dialogs that choose their designs.
-    FPlanViewTargets targets = PlanViewTargets();
-    if (CanLaunch())
-        targets.calculateContour = [](FPlanView& view, int16 kind) {
-            CalculateContours(&view, kind);
-        };
-    else
-        targets.calculateContour = {};
-    SetPlanViewTargets(std::move(targets));
 }
 
 }  // namespace vek

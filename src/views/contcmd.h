@@ -81,9 +81,6 @@ FContourLaunch SetContourLaunch(FContourLaunch launch);
 // The contour-file manager of a plan view and the Contours menu's commands (but 101, the
 // application's) with their enablers, set in the view's response table.
 std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view);
-// The contour calculations wait for the dialogs that choose their designs. Called once at
-// start-up.
-void InstallContourCommands();
 // The view's manager; null when the commands were not installed.
 FContourFileManager* ContourFileManagerOf(const FPlanView& view);
 

@@ -15,9 +15,11 @@ FParallelBarrierViewMaker SetParallelBarrierViewMaker(FParallelBarrierViewMaker 
     return std::exchange(Maker(), std::move(maker));
 }
 
-FZORView* ShowParallelBarrierView(FZORDocument& document, TLDesign* design) {
+bool CanShowParallelBarrierView() { return static_cast<bool>(Maker()); }
+
+FZORView* ShowParallelBarrierView(FZORDocument& document, TLDesign* design, bool unremembered) {
     const FParallelBarrierViewMaker& maker = Maker();
-    return maker ? maker(document, design) : nullptr;
+    return maker ? maker(document, design, unremembered) : nullptr;
 }
 
 }  // namespace vek

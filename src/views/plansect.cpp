@@ -11,6 +11,7 @@
 #include "platform/owl/help.h"
 #include "resources/ids.h"
 #include "scrnenty/skewsect.h"
+#include "views/pbaropen.h"
 #include "views/planview.h"
 #include "views/skewview.h"
 #include "views/viewshell.h"
@@ -34,8 +35,6 @@ bool IsLineMode(int16 mode) {
 void SectionError(TWindow* owner, uint32 id, const char* caption) {
     MessageBox(owner, ApplicationText(id), caption, MB_OK | MB_ICONEXCLAMATION);
 }
-
-bool CanShowParallelDesign() { return static_cast<bool>(PlanViewTargets().showParallelDesign); }
 }  // namespace
 
 FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
@@ -44,7 +43,7 @@ FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
     // The design goes to the parallel-barrier view: without one the command waits for it.
     view.SetCommandHandler(kCmParallelNew, [this] { CmNewParallelDesign(); });
     view.SetCommandEnabler(kCmParallelNew,
-                           [](TCommandEnabler& ce) { ce.Enable(CanShowParallelDesign()); });
+                           [](TCommandEnabler& ce) { ce.Enable(CanShowParallelBarrierView()); });
 }
 
 
@@ -183,7 +182,7 @@ void FPlanSectionInput::CreateParallelDesign(FPoint* start, FPoint* end) {
         view_.Invalidate();
         return;
     }
-    if (CanShowParallelDesign()) PlanViewTargets().showParallelDesign(run, design, true);
+    ShowParallelBarrierView(run, design, true);
     if (view_.theZORKXData) view_.theZORKXData->UpdateObject(design, KX_ADD, 1, 1);
     view_.NotifyObject(design, nullptr, vnObjectCreated, 1, 0);
     design->Release();

@@ -7,19 +7,23 @@
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
 #include "nobject/tldesign.h"
-#include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
+#include "platform/owl/application.h"
 #include "resources/ids.h"
+#include "views/arcview.h"
+#include "views/barrview.h"
 #include "views/bdopndlg.h"
 #include "views/contcmd.h"
 #include "views/dxfpath.h"
+#include "views/pbaropen.h"
 #include "views/plansect.h"
 #include "views/rgstrdlg.h"
 #include "views/viewnames.h"
+#include "views/zpuckdlg.h"
 
 namespace vek {
 
@@ -52,12 +56,6 @@ constexpr const char* kDefaultCaption = "Set Default Error";
 
 // The plan views' activations, counted: a new view or one given the focus takes the next.
 uint32 theActivations = 0;
-
-FPlanViewTargets& Targets() {
-    static FPlanViewTargets targets;
-    return targets;
-}
-
 
 // The text with each "%s" in turn replaced by the next argument.
 std::string Format(std::string text, std::initializer_list<std::string> arguments) {
@@ -117,10 +115,13 @@ void DiscardWrappers(FBarrierDesign& design, TWindow* owner) {
 }
 }  // namespace
 
-FPlanViewTargets SetPlanViewTargets(FPlanViewTargets targets) {
-    return std::exchange(Targets(), std::move(targets));
+FPlanView* PlanViewOnCommandRoute() {
+    TApplication* app = TApplication::Current();
+    if (!app) return nullptr;
+    for (TWindow* window : app->CommandChain())
+        if (auto* view = dynamic_cast<FPlanView*>(window)) return view;
+    return nullptr;
 }
-const FPlanViewTargets& PlanViewTargets() { return Targets(); }
 
 
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
@@ -161,16 +162,9 @@ void FPlanView::RegisterCommands() {
             ce.Enable(!enabled || enabled());
         });
     };
-    const auto targets = [] { return &Targets(); };
-    command(
-        kCmDesignNew, [this] { CreateBarrierDesign(); },
-        [targets] { return static_cast<bool>(targets()->showBarrierDesign); });
-    command(
-        kCmNewProfileView, [this] { CmNewRoadwayProfile(); },
-        [targets] { return static_cast<bool>(targets()->showRoadwayProfile); });
-    command(
-        kCmDesignOpen, [this] { CmOpenBarrierDesign(); },
-        [targets] { return static_cast<bool>(targets()->showBarrierDesign); });
+    command(kCmDesignNew, [this] { CreateBarrierDesign(); }, {});
+    command(kCmNewProfileView, [this] { CmNewRoadwayProfile(); }, {});
+    command(kCmDesignOpen, [this] { CmOpenBarrierDesign(); }, {});
     command(kCmDesignDelete, [this] { CmDeleteBarrierDesign(); }, {});
     command(kCmRegisterPlanTyped, [this] { CmRegisterPlanTyped(); }, {});
     command(kCmRegisterPlanExisting, [this] { CmRegisterPlanExisting(); }, {});
@@ -178,33 +172,14 @@ void FPlanView::RegisterCommands() {
     command(
         kCmRegisterDxfTyped, [this] { CmRegisterDXFTyped(); },
         [this] { return WasDXFImported() || WereDXFObjectsImported(); });
+    // The view opens with the parallel-barrier analysis, which installs its maker.
     command(
-        kCmParallelOpen, [this] { CmOpenParallelDesign(); },
-        [targets] { return static_cast<bool>(targets()->showParallelDesign); });
+        kCmParallelOpen, [this] { CmOpenParallelDesign(); }, CanShowParallelBarrierView);
     command(kCmParallelDelete, [this] { CmDeleteParallelDesign(); }, {});
-    command(kCmStructureBarriers, [this] { CmShieldedRoadways(); }, {});
-    command(
-        kCmAdjustmentFactors, [this] { CmAdjustmentFactors(); },
-        [targets] { return static_cast<bool>(targets()->askAdjustmentFactor); });
     command(kCmReverseDirection, [this] { CmReverseDirection(); }, {});
     command(kCmSetDefaultObject, [this] { CmSetDefaultObject(); }, {});
     command(kCmRotateClockwise, [this] { TurnStepBack(); }, {});
     command(kCmRotateCounterClockwise, [this] { TurnStepForward(); }, {});
-    // The contours, never while a calculation or another long operation has the run.
-    const struct {
-        uint32 id;
-        int16 kind;
-    } contours[] = {
-        {kCmSoundLevelContour, 0}, {kCmNoiseReductionContour, 1}, {kCmLevelDifferenceContour, 2}};
-    for (const auto& c : contours)
-        command(
-            c.id,
-            [this, kind = c.kind] {
-                if (Targets().calculateContour) Targets().calculateContour(*this, kind);
-            },
-            [targets] {
-                return static_cast<bool>(targets()->calculateContour) && !IsLongOperationRunning();
-            });
 }
 
 void FPlanView::EvSetFocus() {
@@ -462,7 +437,7 @@ void FPlanView::CreateBarrierDesign() {
             DiscardWrappers(*design, this);
         } else {
             design->name_ = kDesignNeverNamed;
-            if (Targets().showBarrierDesign) Targets().showBarrierDesign(run, design);
+            ShowBarrierDesign(run, design);
         }
         design->Release();
     } else {
@@ -483,7 +458,7 @@ void FPlanView::CmOpenBarrierDesign() {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
-    if (Targets().showBarrierDesign) Targets().showBarrierDesign(run, design);
+    ShowBarrierDesign(run, design);
     design->Release();
 }
 
@@ -497,7 +472,7 @@ void FPlanView::CmOpenParallelDesign() {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
-    if (Targets().showParallelDesign) Targets().showParallelDesign(run, design, false);
+    ShowParallelBarrierView(run, design);
     design->Release();
 }
 
@@ -564,14 +539,14 @@ void FPlanView::CmNewRoadwayProfile() {
         ReportDBError(nullptr, st, kModule, __LINE__);
         return;
     }
-    if (auto* roadway = dynamic_cast<FRoadway*>(object); roadway && Targets().showRoadwayProfile)
-        Targets().showRoadwayProfile(GetZORDocument(), roadway);
+    if (auto* roadway = dynamic_cast<FRoadway*>(object))
+        ShowRoadwayProfile(GetZORDocument(), roadway);
     object->Release();
 }
 
 // ---- shielding and adjustment lists --------------------------------------------------------
 
-void FPlanView::CmShieldedRoadways() {
+void FPlanView::CmShieldedRoadways(const FShieldSegments& shield) {
     const std::string missing = ApplicationText(kSelectRoadAndBarrierSegments);
     if (selection_.empty()) {
         Warn(this, missing, kShieldCaption);
@@ -621,9 +596,7 @@ void FPlanView::CmShieldedRoadways() {
                  kShieldCaption);
             continue;
         }
-        if (!Targets().shieldSegments ||
-            !Targets().shieldSegments(this, point->shieldedList_, selection, run))
-            continue;
+        if (!shield(this, point->shieldedList_, selection, run)) continue;
         point->onStructure_ = 1;
         if (const int16 st = point->Store(PtDEEP); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
@@ -639,19 +612,19 @@ void FPlanView::CmShieldedRoadways() {
         Warn(this, missing, kShieldCaption);
 }
 
-void FPlanView::CmAdjustmentFactors() {
+void FPlanView::CmAdjustmentFactors(const FAskAdjustmentFactor& ask,
+                                    const FAdjustSegments& adjust) {
     if (selection_.empty()) {
         Warn(this, ApplicationText(kSelectRoadAndReceivers), kAdjustCaption);
         return;
     }
     if (!ConfirmNoPendingEdits(kApplyBeforeLists)) return;
     double factor = 0;
-    if (!Targets().askAdjustmentFactor || Targets().askAdjustmentFactor(this, factor) != IDOK)
-        return;
-    SetAdjustmentsFromSelection(factor);
+    if (ask(this, factor) != IDOK) return;
+    SetAdjustmentsFromSelection(factor, adjust);
 }
 
-bool FPlanView::SetAdjustmentsFromSelection(double factor) {
+bool FPlanView::SetAdjustmentsFromSelection(double factor, const FAdjustSegments& adjust) {
     FZORDocument& run = GetZORDocument();
     SetCursor(TCursorId::Wait);
     bool met = false, complete = true;
@@ -667,9 +640,7 @@ bool FPlanView::SetAdjustmentsFromSelection(double factor) {
         }
         PtHolder<FPolylineObject> hold(object);
         auto* receiver = dynamic_cast<FReceiver*>(object);
-        if (!receiver || !Targets().adjustSegments) continue;
-        if (!Targets().adjustSegments(this, receiver->adjustments_, factor, selection, run))
-            continue;
+        if (!receiver || !adjust(this, receiver->adjustments_, factor, selection, run)) continue;
         receiver->SetAdjustmentFactor(factor);
         if (const int16 st = receiver->Store(PtDEEP); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
@@ -836,9 +807,8 @@ void FPlanView::PuckButton10(int32, int32) {
     DisableTablet();
     ErasePuckBand();
     Float32MetersFeet value(0.0f);
-    const int result =
-        Targets().runZPuckDialog ? Targets().runZPuckDialog(this, value, GetZORDocument()) : 0;
-    if (result == IDOK) {
+    FZPuckDialog dialog(this, value, &GetZORDocument());
+    if (dialog.Execute() == IDOK) {
         FPointOnDemandLSet* points = object->GetPoints();
         FPoint* last = nullptr;
         int16 st = points && points->GetNum() > 0 ? points->Get(last, points->GetNum() - 1, PtSTART)

@@ -20,38 +20,22 @@ class FPlanView;
 class FRoadway;
 class TLDesign;
 
-// What the plan view hands on to the views and dialogs built elsewhere. Each stays empty, and
-// the commands that need it disabled, until the part that builds it installs it at start-up.
-struct FPlanViewTargets {
-    // Shows the design (attached, not stored) in a new barrier elevation view, which owns it
-    // from then on; false when no view resulted.
-    std::function<bool(FZORDocument& run, FBarrierDesign* design)> showBarrierDesign;
-    // Shows the roadway in a new roadway profile view.
-    std::function<bool(FZORDocument& run, FRoadway* roadway)> showRoadwayProfile;
-    // Shows the design in a new parallel-barrier view. A design made from a cut line comes
-    // unremembered: its view has all of it to remember (its members stored it as they were made).
-    std::function<bool(FZORDocument& run, TLDesign* design, bool unremembered)> showParallelDesign;
-    // The adjustment-factor question of command 300: 1 with the factor (dB), else 2.
-    std::function<int(TWindow* parent, double& factor)> askAdjustmentFactor;
-    // The contour calculation of kind 0 (sound level), 1 (noise reduction) or 2 (level
-    // difference) with the plan view as its view.
-    std::function<void(FPlanView& view, int16 kind)> calculateContour;
-    // The z entry of the puck's A key: 1 with the value (feet) in the holder.
-    std::function<int(TWindow* parent, Float32Converter& value, FZORDocument& run)> runZPuckDialog;
-    // Makes a barrier point's shielding list the selected roadway segments (old entries
-    // deleted); false when nothing was done.
-    std::function<bool(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
-                       const FScreenEntityList& selection, FZORDocument& run)>
-        shieldSegments;
-    // Makes a receiver's adjustment list exactly the selected roadway segments, new entries
-    // with the factor (dB); false when nothing was done.
+// What Specify Shielded Roadways does with each selected wall point: makes the point's
+// shielding list the selected roadway segments (old entries deleted); false when nothing was
+// done.
+using FShieldSegments = std::function<bool(TWindow* window, PtOnDemandLSet<FRoadPortion>& list,
+                                           const FScreenEntityList& selection, FZORDocument& run)>;
+// What Adjustment Factors does with each selected receiver: makes its adjustment list exactly
+// the selected roadway segments, new entries with the factor (dB); false when nothing was done.
+using FAdjustSegments =
     std::function<bool(TWindow* window, PtOnDemandLSet<FRoadAdjustment>& list, double factor,
-                       const FScreenEntityList& selection, FZORDocument& run)>
-        adjustSegments;
-};
-// Installs the targets and answers those they replace.
-FPlanViewTargets SetPlanViewTargets(FPlanViewTargets targets);
-const FPlanViewTargets& PlanViewTargets();
+                       const FScreenEntityList& selection, FZORDocument& run)>;
+// The adjustment-factor question: 1 (IDOK) with the factor (dB), else 2.
+using FAskAdjustmentFactor = std::function<int(TWindow* parent, double& factor)>;
+
+// The plan view the command route starts in (the active one), or null. The plan view's
+// commands registered by the parts above the views carry out their work on it.
+FPlanView* PlanViewOnCommandRoute();
 
 // A part of the plan view with its own commands, state and mouse input of its own modes (the
 // cut lines, the contours). Each plan view makes its parts when it is made, so that its commands
@@ -117,11 +101,12 @@ public:
     void CmOpenParallelDesign();
     void CmDeleteParallelDesign();
     void CmNewRoadwayProfile();
-    void CmShieldedRoadways();
-    void CmAdjustmentFactors();
+    // 287 and 300, with the list work of the barrier and receiver input.
+    void CmShieldedRoadways(const FShieldSegments& shield);
+    void CmAdjustmentFactors(const FAskAdjustmentFactor& ask, const FAdjustSegments& adjust);
     // The body of 300 once the factor is known: the selected receivers get exactly the
     // selected roadway segments, new ones with the factor. False when it stopped early.
-    bool SetAdjustmentsFromSelection(double factor);
+    bool SetAdjustmentsFromSelection(double factor, const FAdjustSegments& adjust);
     void CmReverseDirection();
     void CmSetDefaultObject();
     // Asks whether the object becomes the default of its kind (replacing the current one);

@@ -193,22 +193,30 @@ TEST_F(Program, EveryMenuItemHasAHandler) {
     }
 }
 
-// The plan view and the barrier view reach the views, dialogs and tables of higher parts of
-// the program through services those parts install at start-up. A service nobody installed
-// would grey its command (or make it do nothing) without a word, so the program's own start
-// must leave none empty.
+// The plan view's commands that open views or fill lists of higher parts of the program are
+// wired by those parts at start-up (the parallel-barrier view's maker, the registry), and the
+// barrier view reaches its tables and design names through services installed the same way.
+// One left unwired would grey its command (or make it do nothing) without a word, so with the
+// plan view active every such command of the program's own start is enabled, and no service
+// is empty.
 TEST_F(Program, EveryServiceOfThePlanAndBarrierViewsIsInstalled) {
-    const FPlanViewTargets& plan = PlanViewTargets();
+    Activate(ViewNamed(kPlanViewName));
+    const std::pair<uint32, const char*> planCommands[] = {
+        {kCmDesignNew, "new barrier design"},
+        {kCmDesignOpen, "open barrier design"},
+        {kCmNewProfileView, "roadway profile"},
+        {kCmParallelNew, "new parallel design"},
+        {kCmParallelOpen, "open parallel design"},
+        {kCmStructureBarriers, "structure barriers"},
+        {kCmAdjustmentFactors, "adjustment factors"},
+        {kCmSoundLevelContour, "sound level contour"},
+        {kCmNoiseReductionContour, "noise reduction contour"},
+        {kCmLevelDifferenceContour, "level difference contour"},
+    };
+    for (const auto& [id, name] : planCommands) EXPECT_TRUE(app_->IsCommandEnabled(id)) << name;
+
     const FBarrierViewServices& barrier = BarrierViewServices();
     const std::vector<std::pair<const char*, bool>> services = {
-        {"show barrier design", static_cast<bool>(plan.showBarrierDesign)},
-        {"show roadway profile", static_cast<bool>(plan.showRoadwayProfile)},
-        {"show parallel design", static_cast<bool>(plan.showParallelDesign)},
-        {"ask adjustment factor", static_cast<bool>(plan.askAdjustmentFactor)},
-        {"calculate contour", static_cast<bool>(plan.calculateContour)},
-        {"puck z entry", static_cast<bool>(plan.runZPuckDialog)},
-        {"shield segments", static_cast<bool>(plan.shieldSegments)},
-        {"adjust segments", static_cast<bool>(plan.adjustSegments)},
         {"ask design name", static_cast<bool>(barrier.askDesignName)},
         {"choose design", static_cast<bool>(barrier.chooseDesign)},
         {"sound levels table", static_cast<bool>(barrier.soundLevels)},

@@ -8,6 +8,7 @@
 #include "document/poetdoc.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
+#include "nobject/prefer.h"
 #include "platform/docview/docview.h"
 #include "platform/owl/qtapp.h"
 #include "platform/tablet/tablet.h"
@@ -75,6 +76,14 @@ protected:
     void TearDown() override {
         SetTabletSource(nullptr);
         RunTest::TearDown();
+    }
+    // The run's units, stored and taken by the document as Setup > General does.
+    void SetUnits(int16 units) {
+        PtHolder<FPreferences> p = Doc()->GetPreferences();
+        p->units_ = units;
+        EXPECT_EQ(p->Store(), PtOK);
+        p.reset();
+        Doc()->units = units;
     }
 
     TFakeTabletSource* puck_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/owl/framewin.h"
 #include "tables/paraloc.h"
 #include "tables/tblview.h"
+#include "views/pbaropen.h"
 #include "views/planview.h"
 
 namespace vek::test {
@@ -411,15 +412,13 @@ TEST_F(ParallelDesignCommands, OpenShowsTheChosenDesignInAnotherView) {
 TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
     FParallelBarrierView* view = Open({.surface = PBTrench()});
     ASSERT_NE(view, nullptr);
-    const auto& show = PlanViewTargets().showParallelDesign;
-    ASSERT_TRUE(static_cast<bool>(show));
-    ASSERT_TRUE(show(*Doc(), design_, false));
+    ASSERT_NE(ShowParallelBarrierView(*Doc(), design_, false), nullptr);
     PtHolder<FPreferences> preferences = Doc()->GetPreferences();
     ASSERT_TRUE(preferences);
     PtHolder<TLDesign> fresh(preferences->NewTLDesign(nullptr, nullptr, nullptr));
     preferences.reset();
     ASSERT_EQ(fresh->Assign(Doc()->GetDatabase()), PtOK);
-    ASSERT_TRUE(show(*Doc(), fresh.get(), true));
+    ASSERT_NE(ShowParallelBarrierView(*Doc(), fresh.get(), true), nullptr);
     const auto views = Views();
     ASSERT_EQ(views.size(), 3u);
     EXPECT_FALSE(views[1]->VnIsDirty());

@@ -50,17 +50,10 @@ TEST(Regrade, BetweenTheNearestFixedPointsOnEachSide) {
 
 class ProfileView : public TimedViews {
 protected:
-    void SetUp() override {
-        TimedViews::SetUp();
-        previousTargets_ = PlanViewTargets();
-        InstallArcViews();  // as the program's start does
-    }
     void TearDown() override {
         TimedViews::TearDown();
-        SetPlanViewTargets(previousTargets_);
         SetTabletSource(nullptr);
     }
-    FPlanViewTargets previousTargets_;
     // A level roadway at z 10: stations 0, 100, 200, 300 along plan x.
     FArcView* Open() {
         SampleStudy study;

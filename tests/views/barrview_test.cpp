@@ -19,10 +19,6 @@ namespace {
 
 class BarrierViewTest : public ProgramViews {
 protected:
-    void SetUp() override {
-        ProgramViews::SetUp();
-        InstallBarrierViews();
-    }
     void TearDown() override {
         SetBarrierViewServices({});
         ProgramViews::TearDown();
@@ -65,7 +61,7 @@ protected:
         }
         design->Assign(db);
         design->name_ = "unsaved";
-        EXPECT_TRUE(PlanViewTargets().showBarrierDesign(*Doc(), design));
+        EXPECT_TRUE(ShowBarrierDesign(*Doc(), design));
         design->Release();
         auto* view = FindView<FBarrierElevationView>();
         EXPECT_NE(view, nullptr);

@@ -109,7 +109,6 @@ protected:
                 if (kind == 2) load(second);
                 return true;
             });
-        InstallContourCommands();  // as the program's start does
         previousChooser_ = FContourFileManager::SetFileChooser(
             [this](TWindow*, TOpenSaveData& data, const char* title, bool save) {
                 titles_.push_back(title);
@@ -126,9 +125,6 @@ protected:
         FContourFileManager::SetFileChooser(std::move(previousChooser_));
         SetContourLaunch(std::move(previousLaunch_));
         TimedViews::TearDown();
-        FPlanViewTargets targets = PlanViewTargets();
-        targets.calculateContour = {};
-        SetPlanViewTargets(std::move(targets));
     }
 
     // The study with a barrier design "Design A", opened in a plan view.

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "dialogs/plandlgs.h"
+#include "dialogs/recvrdlg.h"
 #include "nobject/barrdesn.h"
 #include "nobject/fobject.h"
 #include "nobject/vncodes.h"
@@ -191,12 +192,7 @@ class PlanCommands : public TimedViews {
 protected:
     void SetUp() override {
         TimedViews::SetUp();
-        previousTargets_ = PlanViewTargets();
-        InstallPlanViewDialogs();  // as the program's start does
-    }
-    void TearDown() override {
-        SetPlanViewTargets(previousTargets_);
-        TimedViews::TearDown();
+        RegisterPlanViewCommands(app_->Commands());  // as the program's start does
     }
     FPlanView* Open() {
         OpenRun(WriteRun("commands", DesignStudy()));
@@ -232,7 +228,16 @@ protected:
         for (const auto& b : boxes_->Boxes()) texts.push_back(b.text);
         return texts;
     }
-    FPlanViewTargets previousTargets_;
+    // Answers the next modal dialog: its edit gets the text, then the button is pressed.
+    static void WhenDialogOpens(int edit, const char* text, int button, int* opened) {
+        WhenModalOpens<QWidget>([=](QWidget* w) {
+            ++*opened;
+            auto* dialog = dynamic_cast<TDialog*>(TWindow::FromHandle(w));
+            ASSERT_NE(dialog, nullptr);
+            qobject_cast<QLineEdit*>(dialog->GetDlgItem(edit))->setText(text);
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(button))->click();
+        });
+    }
 };
 
 // 45 with reply 42: the dialog gets the plan's own entities (shared, not copied) inside the
@@ -341,14 +346,18 @@ TEST_F(PlanCommands, AdjustmentFactorsKeepOldEntriesAndSetTheReceiversFactor) {
     FReceiver* receiver = Doc()->FindReceiverByName("R1");
     // Segments 1 and 4 at 2 dB.
     FScreenEntityList old = Segments(view, "Main", {1, 4});
-    ASSERT_TRUE(PlanViewTargets().adjustSegments(view, receiver->adjustments_, 2.0, old, *Doc()));
+    ASSERT_TRUE(
+        AddRoadAdjustmentsToSelectedReceivers(view, receiver->adjustments_, 2.0, old, *Doc()));
     ASSERT_EQ(receiver->Store(), PtOK);
     receiver->Release();
 
     FScreenEntityList selection = Segments(view, "Main", {1, 2});
     for (FScreenEntity* e : EntitiesOf(*Doc(), *view->theZORKXData, {"R1"})) selection.push_back(e);
     view->ReplaceSelection(selection);
-    EXPECT_TRUE(view->SetAdjustmentsFromSelection(3.5));
+    int asked = 0;
+    WhenDialogOpens(304, "3.5", IDYES, &asked);
+    EXPECT_TRUE(app_->RouteCommand(kCmAdjustmentFactors));
+    EXPECT_EQ(asked, 1);
     receiver = Doc()->FindReceiverByName("R1");
     EXPECT_EQ(receiver->adjustment_, 350);
     std::map<int16, int32> factors;
@@ -360,9 +369,6 @@ TEST_F(PlanCommands, AdjustmentFactorsKeepOldEntriesAndSetTheReceiversFactor) {
     }
     receiver->Release();
     EXPECT_EQ(factors, (std::map<int16, int32>{{1, 200}, {2, 350}}));
-    // Without the question (a dialog of its own, still to come) the command stays off.
-    if (!PlanViewTargets().askAdjustmentFactor)
-        EXPECT_FALSE(app_->IsCommandEnabled(kCmAdjustmentFactors));
 }
 
 // Reverse Direction from the Edit menu: P1 ... P5 becomes P5 ... P1, and Undo takes it back;
@@ -460,22 +466,16 @@ TEST_F(PlanCommands, AProfileNeedsOneRoadway) {
 TEST_F(PlanCommands, PuckKeyASetsTheLastPointsZ) {
     FPlanView* view = Open();
     ASSERT_NE(view, nullptr);
-    int asked = 0;
-    FPlanViewTargets targets = PlanViewTargets();
-    targets.runZPuckDialog = [&](TWindow*, Float32Converter& value, FZORDocument&) {
-        ++asked;
-        value.SetValue(12.5f);
-        return IDOK;
-    };
-    SetPlanViewTargets(targets);
+    // Outside entry no dialog opens (one would wait here unanswered).
     view->PuckButton10(0, 0);
-    EXPECT_EQ(asked, 0);
 
     EXPECT_TRUE(app_->RouteCommand(kCmNewRoadway));
     Click(view, At(view, 50, 300));
     Click(view, At(view, 150, 320));
     ASSERT_EQ(view->GetInputMode(), 2);
     FPolylineObject* entered = view->GetInputObject();
+    int asked = 0;
+    WhenDialogOpens(317, "12.50", IDOK, &asked);
     view->PuckButton10(0, 0);
     EXPECT_EQ(asked, 1);
     FPoint* last = nullptr;
@@ -600,8 +600,6 @@ TEST_F(PlanCommands, DeleteDesignsNamedInTheDialog) {
     p.reset();
     EXPECT_TRUE(Doc()->IsDirty());
     EXPECT_TRUE(boxes_->Boxes().empty());
-    // Opening needs the views the designs open in.
-    if (!PlanViewTargets().showBarrierDesign) EXPECT_FALSE(app_->IsCommandEnabled(kCmDesignOpen));
 }
 
 // Register Plan > Data Already Entered picks three points first; the DXF registration waits for

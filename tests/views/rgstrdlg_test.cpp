@@ -75,13 +75,6 @@ TEST(RegistrationFit, AnglesComeOutBetween0And360AndCoincidentPointsGiveNoFit) {
 
 class Registration : public TabletRunTest {
 protected:
-    void SetUnits(int16 units) {
-        PtHolder<FPreferences> p = Doc()->GetPreferences();
-        p->units_ = units;
-        EXPECT_EQ(p->Store(), PtOK);
-        p.reset();
-        Doc()->units = units;
-    }
     FPreferences* Prefs() {
         return Doc()->GetPreferences().get();  // the document holds it
     }

@@ -10,6 +10,7 @@
 #include "platform/owl/framewin.h"
 #include "scrnenty/skewenty.h"
 #include "viewfixture.h"
+#include "views/pbaropen.h"
 #include "views/plansect.h"
 
 namespace vek::test {
@@ -18,7 +19,7 @@ namespace {
 class SkewViews : public TimedViews {
 protected:
     void TearDown() override {
-        SetPlanViewTargets(previousTargets_);
+        SetParallelBarrierViewMaker(std::move(previousMaker_));
         TimedViews::TearDown();
     }
     // Terrain lines at 0 and 100, a wall at 20, a berm at 40, a roadway at 60 and a receiver
@@ -98,7 +99,7 @@ protected:
         QApplication::processEvents();
         return view->GetHandle()->grab().toImage();
     }
-    FPlanViewTargets previousTargets_ = PlanViewTargets();
+    FParallelBarrierViewMaker previousMaker_ = SetParallelBarrierViewMaker({});
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
         for (const auto& b : boxes_->Boxes()) texts.push_back(b.caption + ": " + b.text);
@@ -277,14 +278,12 @@ TEST_F(SkewViews, ACutLineMakesAParallelBarrierDesign) {
     // The design goes to the parallel-barrier view: without it the command waits.
     EXPECT_FALSE(app_->IsCommandEnabled(kCmParallelNew));
     std::vector<TLDesign*> opened;
-    FPlanViewTargets targets = PlanViewTargets();
-    targets.showParallelDesign = [&](FZORDocument&, TLDesign* design, bool unremembered) {
+    SetParallelBarrierViewMaker([&](FZORDocument&, TLDesign* design, bool unremembered) {
         EXPECT_TRUE(unremembered);
         design->Hold();
         opened.push_back(design);
-        return true;
-    };
-    SetPlanViewTargets(targets);
+        return nullptr;
+    });
     EXPECT_TRUE(app_->IsCommandEnabled(kCmParallelNew));
     DrawLine(plan, kCmParallelNew, -3, 0, 106, 0);
     EXPECT_TRUE(boxes_->Boxes().empty()) << Texts().front();

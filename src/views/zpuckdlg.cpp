@@ -1,4 +1,4 @@
-#include "dialogs/zpuckdlg.h"
+#include "views/zpuckdlg.h"
 
 #include <cmath>
 

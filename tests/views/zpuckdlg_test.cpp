@@ -1,7 +1,7 @@
 // The puck's z-entry dialog on a real run with a fake tablet: digits shift in
 // as on a calculator, B and C, E giving the value in feet, and the dialog's
 // context taking the keys while it is open.
-#include "dialogs/zpuckdlg.h"
+#include "views/zpuckdlg.h"
 
 #include <QDir>
 #include <QLabel>
@@ -17,12 +17,6 @@ namespace {
 
 class ZPuck : public TabletRunTest {
 protected:
-    void SetUnits(int16 units) {
-        PtHolder<FPreferences> p = Doc()->GetPreferences();
-        p->units_ = units;
-        EXPECT_EQ(p->Store(), PtOK);
-        p.reset();
-    }
     std::unique_ptr<FZPuckDialog> Open() {
         auto dialog = std::make_unique<FZPuckDialog>(nullptr, value_, Doc());
         EXPECT_TRUE(dialog->Create());
