@@ -275,9 +275,7 @@ int16 FFreeEnergyList::Compute(FReceiver* receiver) {
             ReportDBError(nullptr, st, kModule, __LINE__);
             return status_;
         }
-        at.x_ = first->x_;
-        at.y_ = first->y_;
-        at.z_ = first->z_;
+        at.CopyCoordinates(*first);
         receiver->ReleasePoint(first);
     }
 

@@ -58,9 +58,7 @@ void ApplySightTest(uint16& code, const FSegment& s0, const FSegment& s1,
 
 FPoint* NewPointAt(const FPoint& p) {
     auto* point = new FPoint;
-    point->x_ = p.x_;
-    point->y_ = p.y_;
-    point->z_ = p.z_;
+    point->CopyCoordinates(p);
     return point;
 }
 
@@ -78,9 +76,7 @@ int16 CopyFirstPoint(FPolylineObject* object, FPoint& out) {
     // An object without points has no first point: a failure, not an end.
     if (const int16 st = object->GetFirstPoint(point); st != PtOK)
         return st == kEndOfSet ? int16{PtErrNotFound} : st;
-    out.x_ = point->x_;
-    out.y_ = point->y_;
-    out.z_ = point->z_;
+    out.CopyCoordinates(*point);
     object->ReleasePoint(point);
     return PtOK;
 }

@@ -17,12 +17,6 @@ constexpr uint32 kFlushingOldResults = 26055;
 constexpr uint32 kCalculatingLosPoints = 26056;
 constexpr uint32 kStoring = 26058;
 
-void Place(FPoint& p, double x, double y, double z) {
-    p.x_.SetValue(static_cast<float32>(x));
-    p.y_.SetValue(static_cast<float32>(y));
-    p.z_.SetValue(static_cast<float32>(z));
-}
-
 double X(const FPoint& p) { return p.x_.Value(); }
 double Y(const FPoint& p) { return p.y_.Value(); }
 double Z(const FPoint& p) { return p.z_.Value(); }
@@ -34,7 +28,7 @@ double Z(const FPoint& p) { return p.z_.Value(); }
 FRoadwayAllSetLOSIter::FRoadwayAllSetLOSIter(FRoadwayAllSet* roadways, const FPoint& receiverPoint,
                                              float32 distanceLimit)
     : GASSegIter(roadways), limit_(distanceLimit) {
-    Place(*receiver_, X(receiverPoint), Y(receiverPoint), Z(receiverPoint));
+    receiver_->SetCoordinates(X(receiverPoint), Y(receiverPoint), Z(receiverPoint));
 }
 
 int16 FRoadwayAllSetLOSIter::Settle() {
@@ -134,9 +128,9 @@ int16 MakeLosLines(FBarrierDesign* design, FBarrierWrapSetSegIter& barrier,
         const double zs = Z(s) + hs;
         const double t = r.segmentFraction;
         FPoint atBarrier, atRoad;
-        Place(atBarrier, X(*b1) + t * (X(*b2) - X(*b1)), Y(*b1) + t * (Y(*b2) - Y(*b1)),
-              zs + r.GetLineComplement() * (zr - zs));
-        Place(atRoad, X(s), Y(s), zs);
+        atBarrier.SetCoordinates(X(*b1) + t * (X(*b2) - X(*b1)), Y(*b1) + t * (Y(*b2) - Y(*b1)),
+                                 zs + r.GetLineComplement() * (zr - zs));
+        atRoad.SetCoordinates(X(s), Y(s), zs);
         return add(atBarrier, atRoad);
     };
     // A barrier vertex whose sight line, continued beyond it, crosses the road part.
@@ -149,7 +143,7 @@ int16 MakeLosLines(FBarrierDesign* design, FBarrierWrapSetSegIter& barrier,
         FPoint atBarrier, atRoad;
         PointAtFraction(atRoad, road.GetPart(), t);
         atRoad.z_.SetValue(static_cast<float32>(zs));
-        Place(atBarrier, X(b), Y(b), zs + r.lineFraction * (zr - zs));
+        atBarrier.SetCoordinates(X(b), Y(b), zs + r.lineFraction * (zr - zs));
         return add(atBarrier, atRoad);
     };
     // Each vertex once: a part's start only when it is new, a barrier's start

@@ -32,12 +32,6 @@ bool Zero(double v) { return std::fabs(v) <= kEps; }
 // A fraction on a segment within [-1e-7, 1 + 2e-7].
 bool OnSegment(double f) { return f >= -kEps && f <= 1 + 2 * kEps; }
 
-void Set(FPoint& p, double x, double y, double z) {
-    p.x_.SetValue(static_cast<float32>(x));
-    p.y_.SetValue(static_cast<float32>(y));
-    p.z_.SetValue(static_cast<float32>(z));
-}
-
 void Sorted(float32 out[2], double a, double b) {
     if (a > b) std::swap(a, b);
     out[0] = static_cast<float32>(a);
@@ -181,8 +175,8 @@ void PointAtFraction(FPoint& out, const FSegment& segment, double lambda) {
     const FPoint* b = segment.GetEnd();
     if (!a || !b) return;
     auto at = [lambda](float32 p, float32 q) { return p + (static_cast<double>(q) - p) * lambda; };
-    Set(out, at(a->x_.Value(), b->x_.Value()), at(a->y_.Value(), b->y_.Value()),
-        at(a->z_.Value(), b->z_.Value()));
+    out.SetCoordinates(at(a->x_.Value(), b->x_.Value()), at(a->y_.Value(), b->y_.Value()),
+                       at(a->z_.Value(), b->z_.Value()));
 }
 
 void MirrorAcrossLine(FPoint& out, const FPoint& p, const FPoint& a, const FPoint& b) {
@@ -190,12 +184,12 @@ void MirrorAcrossLine(FPoint& out, const FPoint& p, const FPoint& a, const FPoin
     const XY d{pb.x - pa.x, pb.y - pa.y};
     const double len2 = d.x * d.x + d.y * d.y;
     const double k = len2 > kEps ? ((pp.y - pb.y) * d.x - (pp.x - pb.x) * d.y) * 2 / len2 : 0.0;
-    Set(out, pp.x + k * d.y, pp.y - k * d.x, p.z_.Value());
+    out.SetCoordinates(pp.x + k * d.y, pp.y - k * d.x, p.z_.Value());
 }
 
 void MirrorAcrossSegmentLine(FPoint& out, const FPoint& p, const FSegment& segment) {
     if (!segment.GetStart() || !segment.GetEnd()) {
-        Set(out, p.x_.Value(), p.y_.Value(), p.z_.Value());
+        out.SetCoordinates(p.x_.Value(), p.y_.Value(), p.z_.Value());
         return;
     }
     MirrorAcrossLine(out, p, *segment.GetStart(), *segment.GetEnd());

@@ -129,9 +129,7 @@ void FZonePolygon::Corner(FPoint& corner, bool largest) const {
         x = pick(x, vertices_[i].x);
         y = pick(y, vertices_[i].y);
     }
-    corner.x_.SetValue(static_cast<float32>(x));
-    corner.y_.SetValue(static_cast<float32>(y));
-    corner.z_.SetValue(0);
+    corner.SetCoordinates(x, y, 0);
 }
 
 void ProjectPointOnLine(KX_POLY_3D& foot, const KX_POLY_3D& p, const KX_POLY_3D& a,

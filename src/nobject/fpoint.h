@@ -46,6 +46,12 @@ public:
         y_ = from.y_;
         z_ = from.z_;
     }
+    // Takes x, y and z each rounded to single precision, as the coordinates are kept.
+    void SetCoordinates(double x, double y, double z) {
+        x_.SetValue(static_cast<float32>(x));
+        y_.SetValue(static_cast<float32>(y));
+        z_.SetValue(static_cast<float32>(z));
+    }
 
     int16 number_ = 0;
     FCoordinate x_, y_, z_;

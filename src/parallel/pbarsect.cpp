@@ -33,9 +33,7 @@ bool Failed(int16 st, TWindow* owner, int line) {
 FPoint* NewMemberPoint(FPolylineObject* member, FPreferences* preferences, double x, double y) {
     FPoint* point = member->NewPoint(preferences, nullptr);
     if (!point) return nullptr;
-    point->x_.SetValue(static_cast<float32>(x));
-    point->y_.SetValue(static_cast<float32>(y));
-    point->z_.SetValue(0);
+    point->SetCoordinates(x, y, 0);
     return point;
 }
 

@@ -403,9 +403,7 @@ void FParallelBarrierView::CmNewReceiverByMouse() { NewMemberByMouse(kTypeTLRece
 int16 FParallelBarrierView::AddInputPoint(const FPoint& given) {
     FPoint point;
     point.number_ = given.number_;
-    point.x_.SetValue(given.x_.Value());
-    point.y_.SetValue(given.y_.Value());
-    point.z_.SetValue(given.z_.Value());
+    point.CopyCoordinates(given);
     FPolylineObject* input = GetInputObject();
     if (input && input->GetKindIndex() == kEntityTLSource && drawingData_) {
         int32 sx = 0, sy = 0;
