@@ -219,6 +219,19 @@ struct CalcLegs::Walk {
         kept.reset();
         scratch.SetAll(owner, start, end);
     }
+    // Moves to the object's segment a-b when it is an obstacle of the line: a
+    // segment of an attenuator that does not begin at ownStart (the line's own
+    // segment, or the reflector's) and that its object does not relate to the
+    // line's segment.
+    bool MoveToObstacle(FPolylineObject* object, FPoint* a, FPoint* b, const FPoint* ownStart,
+                        const FSegment& line) {
+        auto* attenuator = dynamic_cast<FAttenuator*>(object);
+        if (!attenuator || SameObject(a, ownStart) ||
+            attenuator->GetSegmentRelation(a, line.GetOwner(), line.GetStart()) != 0)
+            return false;
+        Move(object, a, b);
+        return true;
+    }
     // The kept segment (assigned and stored), or null with the status.
     FSegment* Keep(int16& status) {
         status = PtOK;
@@ -258,11 +271,7 @@ int16 CalcLegs::BuildRoadLegs(FReceiver* receiver, FSegment* road) {
             start = end;
         RelateVertexToSegment(end, *b, *rp, *road);
 
-        auto* attenuator = dynamic_cast<FAttenuator*>(object);
-        if (!attenuator || SameObject(a, road->GetStart()) ||
-            attenuator->GetSegmentRelation(a, road->GetOwner(), road->GetStart()) != 0)
-            continue;
-        walk.Move(object, a, b);
+        if (!walk.MoveToObstacle(object, a, b, road->GetStart(), *road)) continue;
         const FSegment& obstacle = walk.scratch;
         uint16 code = Combine(start, end);
         ApplySightTest(code, s0, s1, obstacle);
@@ -395,11 +404,7 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
         RelateVertexToSegmentInRange(eC, *b, *ir, *road, imageRange);
         RelateVertexToSegmentInRange(eD, *b, *ir, *reflector, barrierRange);
 
-        auto* attenuator = dynamic_cast<FAttenuator*>(object);
-        if (!attenuator || SameObject(a, reflector->GetStart()) ||
-            attenuator->GetSegmentRelation(a, image->GetOwner(), image->GetStart()) != 0)
-            continue;
-        walk.Move(object, a, b);
+        if (!walk.MoveToObstacle(object, a, b, reflector->GetStart(), *image)) continue;
         const FSegment& obstacle = walk.scratch;
         const bool zone = (object->GetTraits() & kTraitZone) != 0;
         bool crossingAdded = false;
