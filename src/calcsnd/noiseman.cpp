@@ -13,10 +13,6 @@
 
 namespace vek {
 
-const double kNoiseBandFrequency[kNoiseBands] = {50,   63,   80,   100,  125,  160,  200,  250,
-                                                 315,  400,  500,  630,  800,  1000, 1250, 1600,
-                                                 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000};
-
 namespace {
 
 constexpr const char* kModule = "..\\CALCSND\\NOISEMAN.CPP";
@@ -97,7 +93,7 @@ void FNoiseManager::AddEmission(FEnergies& energy, int16 type, int16 pavement, i
     const double level = EmissionLevel(c.level, v);
     const double* upperWeight = (stackMask_ & VehicleTypeBit(type)) ? kStackWeight : kEngineWeight;
     for (int b = 0; b < kNoiseBands; ++b) {
-        const double f = kNoiseBandFrequency[b];
+        const double f = kBandNominalFrequency[b];
         const double l = SpectralLevel(*c.spectral, v, f) + level;
         // A level out of these bounds (or none) is an internal error; it is not
         // carried into the results.

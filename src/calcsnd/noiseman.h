@@ -8,6 +8,7 @@
 #pragma once
 #include <ostream>
 
+#include "acoustics/acbands.h"
 #include "calcsnd/emit.h"
 
 namespace vek {
@@ -15,15 +16,13 @@ namespace vek {
 class FRoadSegment;
 class FRun;
 
-constexpr int kNoiseBands = 24;
-constexpr int kNoise1000HzBand = 13;
+// The engine's one-third-octave bands, 50 Hz to 10000 Hz.
+constexpr int kNoiseBands = kNumBands;
+constexpr int kNoise1000HzBand = k1000HzBand;
 // Rows of the attenuation matrix, by source height.
 constexpr int kTireRow = 0;
 constexpr int kEngineRow = 1;
 constexpr int kStackRow = 2;
-
-// Centre frequencies of the 24 one-third-octave bands, 50 Hz to 10000 Hz.
-extern const double kNoiseBandFrequency[kNoiseBands];
 
 class FNoiseManager {
 public:
