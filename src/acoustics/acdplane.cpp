@@ -454,12 +454,6 @@ std::string PlaneEnvironment(const HBandTables& tables) {
 // the building and the preparation of a profile read (ignore states, road
 // parts, sequence numbers, perturbation steps) stays out, so that a ray
 // prepared alike in two leg pairs finds its row.
-// What the regression, the ray geometry, the lines of sight and the sum over
-// the paths read of a profile point: its kind, place and acoustic points, its
-// marks, the flow resistivities in force and a building row's gaps. What only
-// the building and the preparation of a profile read (ignore states, road
-// parts, sequence numbers, perturbation steps) stays out, so that a ray
-// prepared alike in two leg pairs finds its row.
 void AddPointToKey(HPlaneKeyWriter& w, const HVGGroundPoint& p) {
     w.Add(p.GetKind());
     w.Add(p.X());

@@ -16,6 +16,27 @@ constexpr const char* kInvalidLineType = "  Invalid regression line type!  ";
 bool IsWallLike(const HVGGroundPoint& p) { return p.IsBarrier() || p.IsReflectiveBarrier(); }
 bool HasTopMark(const HVGGroundPoint& p) { return p.GetTopIsHPP() || p.GetTopIsNHPP(); }
 
+// No line is fitted without points or over fewer than two positions.
+int16 RangeStatus(HVGGroundPoint* const* points, int16 first, int16 last) {
+    if (!points) return kFitNoPoints;
+    if (first >= last) return kFitEmptyRange;
+    return kFitDone;
+}
+
+// The line of slope sxy / sxx through (x0, y0); without spread in x (sxx 0)
+// it is level at y0.
+int16 LineThrough(double sxx, double sxy, double x0, double y0, int16 noSpread, float32& slope,
+                  float32& intercept) {
+    if (sxx == 0) {
+        intercept = static_cast<float32>(y0);
+        return noSpread;
+    }
+    const double m = sxy / sxx;
+    slope = static_cast<float32>(m);
+    intercept = static_cast<float32>(y0 - m * x0);
+    return kFitDone;
+}
+
 }  // namespace
 
 // ---- HRegressionLineSegment
@@ -54,18 +75,10 @@ void LinearRegression::Accumulate(HVGGroundPoint* const* points, int16 first, in
 int16 LinearRegression::LeastSquares(HVGGroundPoint* const* points, int16 first, int16 last,
                                      float32& slope, float32& intercept) {
     slope = intercept = 0;
-    if (!points) return kFitNoPoints;
-    if (first >= last) return kFitEmptyRange;
+    if (const int16 st = RangeStatus(points, first, last); st != kFitDone) return st;
     Accumulate(points, first, last, 0, 0);
-    if (sxx == 0) {
-        // Every point at one x: the best level line is at their mean height.
-        intercept = static_cast<float32>(meanY);
-        return kFitNoSpread;
-    }
-    const double m = sxy / sxx;
-    slope = static_cast<float32>(m);
-    intercept = static_cast<float32>(meanY - m * meanX);
-    return kFitDone;
+    // Every point at one x: the best level line is at their mean height.
+    return LineThrough(sxx, sxy, meanX, meanY, kFitNoSpread, slope, intercept);
 }
 
 int16 LinearRegression::LeastSquares(HVGGroundPoint* const* points, int16 count, float32& slope,
@@ -76,8 +89,7 @@ int16 LinearRegression::LeastSquares(HVGGroundPoint* const* points, int16 count,
 int16 LinearRegression::ThroughStartHeight(HVGGroundPoint* const* points, int16 first, int16 last,
                                            float32& slope, float32& intercept) {
     slope = intercept = 0;
-    if (!points) return kFitNoPoints;
-    if (first >= last) return kFitEmptyRange;
+    if (const int16 st = RangeStatus(points, first, last); st != kFitDone) return st;
     // x itself (the profile starts at x = 0) and the height above the start.
     const double y0 = points[first]->Y();
     Accumulate(points, first, last, 0, y0);
@@ -90,18 +102,10 @@ int16 LinearRegression::ThroughStartHeight(HVGGroundPoint* const* points, int16 
 int16 LinearRegression::Anchored(HVGGroundPoint* const* points, int16 first, int16 last,
                                  int16 anchor, float32& slope, float32& intercept) {
     slope = intercept = 0;
-    if (!points) return kFitNoPoints;
-    if (first >= last) return kFitEmptyRange;
+    if (const int16 st = RangeStatus(points, first, last); st != kFitDone) return st;
     const double xa = points[anchor]->X(), ya = points[anchor]->Y();
     Accumulate(points, first, last, xa, ya);
-    if (sumX2 == 0) {
-        intercept = static_cast<float32>(ya);
-        return kFitAnchorNoSpread;
-    }
-    const double m = sumXY / sumX2;
-    slope = static_cast<float32>(m);
-    intercept = static_cast<float32>(ya - m * xa);
-    return kFitDone;
+    return LineThrough(sumX2, sumXY, xa, ya, kFitAnchorNoSpread, slope, intercept);
 }
 
 int16 LinearRegression::ThroughLast(HVGGroundPoint* const* points, int16 first, int16 last,

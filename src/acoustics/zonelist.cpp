@@ -23,6 +23,9 @@ HSegment OutsideBoundary(float32 x) { return HSegment(HPoint(x, 0), HPoint(x, 5.
 // ---- HZoneList
 
 template <class Zone>
+HZoneList<Zone>::HZoneList() : HZoneList(&std::cout) {}
+
+template <class Zone>
 HZoneList<Zone>::HZoneList(std::ostream* trace) : trace_(trace) {}
 
 template <class Zone>
@@ -73,8 +76,6 @@ template class HZoneList<HVGGroundZone>;
 template class HZoneList<HVGTreeZone>;
 
 // ---- HGroundZoneList
-
-HGroundZoneList::HGroundZoneList() : HZoneList(&std::cout) {}
 
 int16 HGroundZoneList::Clear() {
     receiverInside_ = 0;
@@ -145,8 +146,6 @@ int16 HGroundZoneList::Finish() {
 }
 
 // ---- HTreeZoneList
-
-HTreeZoneList::HTreeZoneList() : HZoneList(&std::cout) {}
 
 void HTreeZoneList::AddTreeZone(const HIntersectView* intersection, float32 legLength) {
     const auto* owner = dynamic_cast<const FTreeZone*>(ZoneOwner(intersection));

@@ -24,6 +24,8 @@ class HZoneList {
 public:
     using Zones = std::vector<std::unique_ptr<Zone>>;
 
+    // Without a stream the list traces to the standard output.
+    HZoneList();
     explicit HZoneList(std::ostream* trace);
     HZoneList(const HZoneList& other);
     HZoneList& operator=(const HZoneList&) = delete;
@@ -32,6 +34,9 @@ public:
     int16 Clear();
     // Nothing to build without a leg.
     int16 Build() { return 1; }
+    // Pairs the crossings into zones: the list's status.
+    virtual int16 Finish() = 0;
+    virtual int16 GetStatus() const { return status_; }
     const Zones& GetZones() const { return zones_; }
     Zones& GetZones() { return zones_; }
     int16 HasZone(const std::string& name) const;
@@ -50,13 +55,9 @@ protected:
 
 class HGroundZoneList : public HZoneList<HVGGroundZone> {
 public:
-    // Without a stream the list traces to the standard output.
-    HGroundZoneList();
-    explicit HGroundZoneList(std::ostream* trace) : HZoneList(trace) {}
-    HGroundZoneList(const HGroundZoneList& other) = default;
+    using HZoneList::HZoneList;
 
-    virtual int16 Finish();
-    virtual int16 GetStatus() const { return status_; }
+    int16 Finish() override;
 
     int16 Clear();
     // One crossing of a ground zone's outline; the leg length is metres.
@@ -72,12 +73,9 @@ private:
 
 class HTreeZoneList : public HZoneList<HVGTreeZone> {
 public:
-    HTreeZoneList();
-    explicit HTreeZoneList(std::ostream* trace) : HZoneList(trace) {}
-    HTreeZoneList(const HTreeZoneList& other) = default;
+    using HZoneList::HZoneList;
 
-    virtual int16 Finish();
-    virtual int16 GetStatus() const { return status_; }
+    int16 Finish() override;
 
     // Opens a zone at its first crossing and closes it at its second.
     void AddTreeZone(const HIntersectView* intersection, float32 legLength);
