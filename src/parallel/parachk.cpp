@@ -68,24 +68,27 @@ void FCheckParallelInput::Check() {
     MustStop();
 }
 
+void FCheckParallelInput::CheckCount(uint32 count, uint32 most, const char* none,
+                                     const char* tooMany) {
+    if (count == 0) {
+        Begin(none);
+        EndMessage();
+    } else if (count > most) {
+        Begin(tooMany) << most;
+        EndMessage();
+    }
+}
+
 void FCheckParallelInput::CheckCounts() {
     const auto locations = static_cast<uint32>(design_->receivers_.GetNum());
     const auto roadways = static_cast<uint32>(design_->sources_.GetNum());
     const auto surfaces = static_cast<uint32>(design_->surfaces_.GetNum());
-    if (locations == 0) {
-        Begin("No receivers in design: Must have at least one receiver");
-        EndMessage();
-    } else if (locations > kMaxParallelLocations) {
-        Begin("Too many receivers in design: Can only have a maximum of ") << kMaxParallelLocations;
-        EndMessage();
-    }
-    if (roadways == 0) {
-        Begin("No sources in design: Must have at least one source");
-        EndMessage();
-    } else if (roadways > kMaxParallelRoadways) {
-        Begin("Too many sources in design: Can only have a maximum of ") << kMaxParallelRoadways;
-        EndMessage();
-    }
+    CheckCount(locations, kMaxParallelLocations,
+               "No receivers in design: Must have at least one receiver",
+               "Too many receivers in design: Can only have a maximum of ");
+    CheckCount(roadways, kMaxParallelRoadways,
+               "No sources in design: Must have at least one source",
+               "Too many sources in design: Can only have a maximum of ");
     if (surfaces == 0) {
         Begin("No surface in this design: Must have one surface");
         EndMessage();

@@ -30,6 +30,9 @@ public:
 
 private:
     void CheckCounts();
+    // One line when there are none of a member kind, or more than the most it may have (the
+    // line for too many ends with that number).
+    void CheckCount(uint32 count, uint32 most, const char* none, const char* tooMany);
     // Each answers MustStop (or true when the check cannot go on).
     bool CheckSurface(const FCheckShape& surface);
     bool CheckLocations();
