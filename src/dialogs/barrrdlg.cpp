@@ -47,7 +47,7 @@ const char* BarrierTypeName(int16 type) {
 
 FBarrierDialog::FBarrierDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {}
+    : TDialog(parent, resId, module), FObjectInputDialog(document, parent, resId, module) {}
 
 FBarrierDialog::~FBarrierDialog() { ReleaseCurrentObject(); }
 
@@ -81,7 +81,7 @@ std::string FBarrierDialog::TabCaption(int16 index) {
 
 void FBarrierDialog::SetupTabs() {
     TVbxTabCtl& tabs = GetTabStrip();
-    const bool berm = barrier_ && barrier_->barrierType_ == kBarrierBerm;
+    const bool berm = object_ && object_->barrierType_ == kBarrierBerm;
     const char* wall[] = {kCaptionGeneral, kCaptionMore, kCaptionStructure, kCaptionReflections,
                           kCaptionNotes};
     const char* bermTabs[] = {kCaptionGeneral, kCaptionMore, kCaptionNotes};
@@ -103,30 +103,30 @@ FBarrierList FBarrierDialog::CurrentList() {
 
 void FBarrierDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) {
     const std::string caption = TabCaption(index);
-    const bool berm = barrier_ && barrier_->barrierType_ == kBarrierBerm;
+    const bool berm = object_ && object_->barrierType_ == kBarrierBerm;
     if (caption == kCaptionGeneral) {
         static const int hidden[] = {10, 11, 12, 13, 14, 15, 16, 17};
         SetHiddenColumns(hidden);
-        page = std::make_unique<FBarrierGeometricsDialog>(this, barrier_);
+        page = std::make_unique<FBarrierGeometricsDialog>(this, object_);
     } else if (caption == kCaptionMore) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
         SetHiddenColumns(hidden);
         if (berm)
-            page = std::make_unique<FBarrierBermPropertiesDialog>(this, barrier_);
+            page = std::make_unique<FBarrierBermPropertiesDialog>(this, object_);
         else
-            page = std::make_unique<FBarrierPropertiesDialog>(this, barrier_);
+            page = std::make_unique<FBarrierPropertiesDialog>(this, object_);
     } else if (caption == kCaptionStructure) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 11, 15, 16, 17};
         SetHiddenColumns(hidden);
-        page = std::make_unique<FBarrierShieldedDialog>(this, barrier_);
+        page = std::make_unique<FBarrierShieldedDialog>(this, object_);
     } else if (caption == kCaptionReflections) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 17};
         SetHiddenColumns(hidden);
-        page = std::make_unique<FBarrierReflectedDialog>(this, barrier_);
+        page = std::make_unique<FBarrierReflectedDialog>(this, object_);
     } else if (caption == kCaptionNotes) {
         static const int hidden[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
         SetHiddenColumns(hidden);
-        page = std::make_unique<FBarrierNotesDialog>(this, barrier_);
+        page = std::make_unique<FBarrierNotesDialog>(this, object_);
     } else {
         page.reset();
         return;
@@ -135,14 +135,14 @@ void FBarrierDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
         // The page is not current yet: the held rows take the buttons of its list.
         const FBarrierList list =
             caption == kCaptionStructure ? FBarrierList::Shielded : FBarrierList::Reflected;
-        if (barrier_ && barrier_->points_.GetNum() > 0) {
+        if (object_ && object_->points_.GetNum() > 0) {
             TVbxSpreadSheet& s = GetSpreadSheet();
             const int32 first = std::max<int32>(1, s.GetPropInt(kSsFirstHeldRow));
             const int32 last = std::min<int32>(first + s.GetPropInt(kSsHeldRows) - 1,
-                                               static_cast<int32>(barrier_->points_.GetNum()));
+                                               static_cast<int32>(object_->points_.GetNum()));
             for (int32 row = first; row <= last; ++row) {
                 FBarrierPoint* p = nullptr;
-                if (barrier_->points_.Get(p, row - 1, PtSTART) != PtOK || !p) continue;
+                if (object_->points_.Get(p, row - 1, PtSTART) != PtOK || !p) continue;
                 UpdateRowButtonsFromCell(row, p, list);
                 p->Release();
             }
@@ -169,8 +169,8 @@ int FBarrierDialog::Transfer(void* buffer, TTransferDirection direction) {
 
 void FBarrierDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    barrier_ = NewDefaultObject<FBarrier>([](FPreferences& p) { return p.NewBarrier(nullptr); },
-                                          kModule, __LINE__);
+    object_ = NewDefaultObject<FBarrier>([](FPreferences& p) { return p.NewBarrier(nullptr); },
+                                         kModule, __LINE__);
 }
 
 void FBarrierDialog::UpdateUnitLabels() {
@@ -274,7 +274,7 @@ void FBarrierDialog::ParseRow(const std::string& text, PtObject* element) {
 }
 
 PtObject* FBarrierDialog::CreateRowElement() {
-    FPoint* p = NewRowPoint(barrier_);
+    FPoint* p = NewRowPoint(object_);
     return p ? p : new FBarrierPoint();
 }
 
@@ -308,9 +308,9 @@ void FBarrierDialog::UpdateRowButtonsFromCell(int32 row, FBarrierPoint* point, F
 }
 
 FBarrierPoint* FBarrierDialog::FetchPoint(int32 row) {
-    if (!barrier_ || row < 1 || row > barrier_->points_.GetNum()) return nullptr;
+    if (!object_ || row < 1 || row > object_->points_.GetNum()) return nullptr;
     FBarrierPoint* p = nullptr;
-    if (const int16 st = barrier_->points_.Get(p, row - 1, PtSTART); st != PtOK || !p) {
+    if (const int16 st = object_->points_.Get(p, row - 1, PtSTART); st != PtOK || !p) {
         ReportDBError(this, st, kModule, __LINE__);
         return nullptr;
     }
@@ -318,7 +318,7 @@ FBarrierPoint* FBarrierDialog::FetchPoint(int32 row) {
 }
 
 void FBarrierDialog::EvSpreadButtonClicked(int32 col, int32 row) {
-    if (!barrier_ || barrier_->points_.GetNum() == 0) return;
+    if (!object_ || object_->points_.GetNum() == 0) return;
     const bool button =
         col == kBarrierColShow || col == kBarrierColSelect || col == kBarrierColEdit;
     // A disabled button is a locked cell: its click does nothing.
@@ -382,7 +382,7 @@ bool FBarrierDialog::VnSelectionReply(int16, const SelectionNotification& reply)
     const int32 row = selectRow_;
     const FBarrierList list = selectList_;
     if (!reply.entities || row == 0 || list == FBarrierList::None) return true;
-    if (!barrier_ || barrier_->points_.GetNum() == 0 || CurrentList() != list) return true;
+    if (!object_ || object_->points_.GetNum() == 0 || CurrentList() != list) return true;
     selectRow_ = 0;
     selectList_ = FBarrierList::None;
     PtHolder<FBarrierPoint> point(FetchPoint(row));
@@ -404,8 +404,8 @@ void FBarrierDialog::CmShowList(FBarrierPoint* point, FBarrierList list) {
     std::vector<std::unique_ptr<FScreenEntity>> owned;
     AppendRoadPortionEntities(this, portions, owned, kModule);
     FPointOnDemand a, b;
-    if (SegmentRefs(barrier_->points_, point, a, b))
-        owned.push_back(std::make_unique<FBarrierScreenEntity>(a, b, barrier_));
+    if (SegmentRefs(object_->points_, point, a, b))
+        owned.push_back(std::make_unique<FBarrierScreenEntity>(a, b, object_));
     SelectEntitiesInPlan(*GetZORDocument(), owned, this);
 }
 

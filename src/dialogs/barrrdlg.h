@@ -47,7 +47,7 @@ enum : int32 {
 // Which road-portion list of a barrier point a tab works on.
 enum class FBarrierList { None, Shielded, Reflected };
 
-class FBarrierDialog : public FSegContDialog {
+class FBarrierDialog : public FObjectInputDialog<FBarrier> {
 public:
     FBarrierDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kBarrierDialog,
                    TModule* module = nullptr);
@@ -60,14 +60,7 @@ public:
     void SetupTabs() override;
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return 2; }
-    PtObject* GetCurrentObject() override { return barrier_; }
-    FObject* GetCurrentAsFObject() override { return barrier_; }
-    std::string GetObjectName() override {
-        return barrier_ ? barrier_->name_.str() : std::string();
-    }
-    void SetCurrentObject(PtObject* object) override { barrier_ = dynamic_cast<FBarrier*>(object); }
     void CreateDefaultObject() override;
-    bool HasRowElements() override { return true; }
     void UpdateUnitLabels() override;
     PtAllSetBase* CreateAllSet() override;
     // The barrier goes with its points and their road portions; the roadways stay.
@@ -79,7 +72,7 @@ public:
 
     std::string FormatRow(PtObject* element, int32 row) override;
     void ParseRow(const std::string& text, PtObject* element) override;
-    FRowElementList* GetRowElementSet() override { return barrier_ ? &barrier_->points_ : nullptr; }
+    FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
     PtObject* CreateRowElement() override;
 
     // The caption of a tab, as the strip shows it.
@@ -94,7 +87,7 @@ public:
     void SetRowButtons(int32 row, bool flag, bool listEmpty);
     bool IsCellLocked(int32 col, int32 row);
 
-    FBarrier* GetBarrier() const { return barrier_; }
+    FBarrier* GetBarrier() const { return object_; }
 
 protected:
     void SetupWindow() override;
@@ -107,7 +100,6 @@ private:
     void CmSelectList(int32 row, FBarrierList list);
     void CmEditList(int32 row, FBarrierPoint* point, FBarrierList list);
 
-    FBarrier* barrier_ = nullptr;
     std::unique_ptr<FSpreadColumnTitle> titles_[5];
     // The row whose Select button asked the plan views; 0 while no answer is awaited.
     int32 selectRow_ = 0;

@@ -14,7 +14,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "EMISDLG";
-constexpr int kIdEmissionNotes = 210;
 
 // The name of a slot or similar type as its cell shows it (none: "Unknown").
 std::string TypeName(int16 type) { return VehicleTypeName(type); }
@@ -22,7 +21,7 @@ std::string TypeName(int16 type) { return VehicleTypeName(type); }
 
 FEmissionDialog::FEmissionDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                  TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    : TDialog(parent, resId, module), FObjectInputDialog(document, parent, resId, module) {
     DisableRowCommands();
 }
 
@@ -59,7 +58,7 @@ void FEmissionDialog::SetupWindow() {
 
 void FEmissionDialog::CreateTabPage(int16, std::unique_ptr<FChildTabDialog>& page) {
     SetHiddenColumns(nullptr, 0);
-    page = std::make_unique<FEmissionNotesDialog>(this, emission_);
+    page = std::make_unique<FEmissionNotesDialog>(this, object_);
 }
 
 void FEmissionDialog::CreateDefaultObject() {
@@ -68,7 +67,7 @@ void FEmissionDialog::CreateDefaultObject() {
     if (PtBase* base = GetZORDocument()->GetDatabase())
         if (const int16 st = emission->Assign(base); st != PtOK)
             ReportDBError(this, st, kModule, __LINE__);
-    emission_ = emission;
+    object_ = emission;
 }
 
 PtAllSetBase* FEmissionDialog::CreateAllSet() { return NewRunSet<FEmissionAllSet>(); }
@@ -122,36 +121,9 @@ PtObject* FEmissionDialog::CreateRowElement() {
 
 // --- the notes page --------------------------------------------------------------------
 
-FEmissionNotesDialog::FEmissionNotesDialog(FEmissionDialog* owner, FEmission* emission)
-    : FChildTabDialog(owner, kEmissionNotesDialog),
-      dialog_(owner),
-      emission_(emission),
-      nameCombo_(this, kIdNameCombo, 51),
-      notes_(this, kIdEmissionNotes, 200) {
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, true); });
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, true);
-    });
-}
-
 void FEmissionNotesDialog::SetupWindow() {
-    FChildTabDialog::SetupWindow();
+    FObjectNotesDialog::SetupWindow();
     if (QWidget* w = nameCombo_.GetHandle()) w->hide();
-}
-
-void FEmissionNotesDialog::SetCurrentObject(PtObject* object, int nameIndex) {
-    auto* emission = dynamic_cast<FEmission*>(object);
-    if (emission != emission_)
-        emission_ = emission;
-    else if (nameIndex >= 0)
-        nameCombo_.SetSelIndex(nameIndex);
-}
-
-int FEmissionNotesDialog::TransferObject(void*, TTransferDirection direction) {
-    if (!emission_) return 0;
-    TransferNotes(notes_, emission_->notes_, direction);
-    return TransferNameCombo(this, emission_, emission_->name_, &nameCombo_, direction);
 }
 
 FEmissionDialog* ShowEmissionDialog(FZORDocument& document) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/objpage.h"
 #include "dialogs/sgcntdlg.h"
 #include "nobject/trafic.h"
 #include "platform/owl/edit.h"
@@ -12,7 +13,10 @@
 
 namespace vek {
 
-class FEmissionDialog : public FSegContDialog {
+// The notes edit of the emission's page.
+constexpr int kIdEmissionNotes = 210;
+
+class FEmissionDialog : public FObjectInputDialog<FEmission> {
 public:
     FEmissionDialog(FZORDocument& document, TWindow* parent = nullptr,
                     uint32 resId = kEmissionDialog, TModule* module = nullptr);
@@ -23,17 +27,8 @@ public:
 
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return -1; }
-    PtObject* GetCurrentObject() override { return emission_; }
-    FObject* GetCurrentAsFObject() override { return nullptr; }
-    std::string GetObjectName() override {
-        return emission_ ? emission_->name_.str() : std::string();
-    }
-    void SetCurrentObject(PtObject* object) override {
-        emission_ = dynamic_cast<FEmission*>(object);
-    }
     // Only when the frame itself needs one: an emission without elements.
     void CreateDefaultObject() override;
-    bool HasRowElements() override { return true; }
     PtAllSetBase* CreateAllSet() override;
     void UpdateButtons() override;
     bool VnCommit(bool force) override;
@@ -41,9 +36,7 @@ public:
     // "%s\t%s\t%f\t%f\t%f\r": slot, similar type, minimum and reference level, slope.
     std::string FormatRow(PtObject* element, int32 row) override;
     void ParseRow(const std::string& text, PtObject* element) override;
-    FRowElementList* GetRowElementSet() override {
-        return emission_ ? &emission_->elements_ : nullptr;
-    }
+    FRowElementList* GetRowElementSet() override { return object_ ? &object_->elements_ : nullptr; }
     PtObject* CreateRowElement() override;
 
     // The four rows stay: rows are neither added nor removed.
@@ -51,31 +44,27 @@ public:
     void AppendRow() override {}
     void DeleteRow() override {}
 
-    FEmission* GetEmission() const { return emission_; }
+    FEmission* GetEmission() const { return object_; }
 
 protected:
     void SetupWindow() override;
+};
 
-private:
-    FEmission* emission_ = nullptr;
+// The base of the emission's pages: the name in combo box 200.
+class FEmissionTabDialog : public FObjectTabDialog<FEmissionDialog, FEmission> {
+public:
+    FEmissionTabDialog(FEmissionDialog* owner, uint32 resId, FEmission* emission)
+        : FObjectTabDialog(owner, resId, emission, kIdNameCombo, 51) {}
 };
 
 // The one page: the emission's notes (its name combo box stays hidden).
-class FEmissionNotesDialog : public FChildTabDialog {
+class FEmissionNotesDialog : public FObjectNotesDialog<FEmissionTabDialog, FEmission> {
 public:
-    FEmissionNotesDialog(FEmissionDialog* owner, FEmission* emission);
-    void SetCurrentObject(PtObject* object, int nameIndex) override;
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-    TMultiLineEdit& GetNotesEdit() { return notes_; }
+    FEmissionNotesDialog(FEmissionDialog* owner, FEmission* emission)
+        : FObjectNotesDialog(owner, kEmissionNotesDialog, emission, kIdEmissionNotes) {}
 
 protected:
     void SetupWindow() override;
-
-private:
-    FEmissionDialog* dialog_;
-    FEmission* emission_;
-    TComboBox nameCombo_;
-    TMultiLineEdit notes_;
 };
 
 // Brings the run's user-defined vehicle dialog to the front, or opens one.

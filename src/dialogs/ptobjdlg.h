@@ -36,61 +36,57 @@ struct FOutlineKind {
 
 // GeneralPage and NotesPage are the kind's two pages, each made with the dialog and the object.
 template <class Kind, class GeneralPage, class NotesPage>
-class FOutlineDialog : public FSegContDialog {
+class FOutlineDialog : public FObjectInputDialog<typename Kind::Object> {
 public:
     using Object = typename Kind::Object;
+    using Base = FObjectInputDialog<Object>;
 
     // columns: the sheet's coordinate columns with a unit (2 from column 2, or 3); rowsHaveZ:
     // whether the row text carries z.
     FOutlineDialog(FZORDocument& document, TWindow* parent, uint32 resId, TModule* module,
                    const char* moduleName, int columns, bool rowsHaveZ)
         : TDialog(parent, resId, module),
-          FSegContDialog(document, parent, resId, module),
+          Base(document, parent, resId, module),
           moduleName_(moduleName),
           columns_(columns),
           rowsHaveZ_(rowsHaveZ) {}
-    ~FOutlineDialog() override { ReleaseCurrentObject(); }
+    ~FOutlineDialog() override { this->ReleaseCurrentObject(); }
 
     int16 GetObjectType() override {
         static const int16 kind = Object().GetKindIndex();
         return kind;
     }
-    PtObject* GetCurrentObject() override { return object_; }
-    FObject* GetCurrentAsFObject() override { return object_; }
-    std::string GetObjectName() override { return object_ ? object_->name_.str() : std::string(); }
-    void SetCurrentObject(PtObject* object) override { object_ = dynamic_cast<Object*>(object); }
-    bool HasRowElements() override { return true; }
-
     // A new object from the run's defaults (the kind's template when there is one), attached
     // to the run but not stored.
     void CreateDefaultObject() override {
-        ReleaseCurrentObject();
-        object_ = NewDefaultObject<Object>(&Kind::New, moduleName_, __LINE__);
+        this->ReleaseCurrentObject();
+        object_ = this->template NewDefaultObject<Object>(&Kind::New, moduleName_, __LINE__);
     }
 
     // The coordinate columns' headings get the run's length unit: "X (ft)".
     void UpdateUnitLabels() override {
-        const char* unit = Float32MetersFeet().UnitLabel(GetZORDocument()->units);
+        const char* unit = Float32MetersFeet().UnitLabel(this->GetZORDocument()->units);
         for (int i = 0; i < columns_; ++i) {
             if (!titles_[i])
-                titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 2, GetSpreadSheet());
+                titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 2, this->GetSpreadSheet());
             titles_[i]->SetUnit(unit);
         }
     }
 
-    PtAllSetBase* CreateAllSet() override { return NewRunSet<PtAllSet<Object>>(); }
+    PtAllSetBase* CreateAllSet() override { return this->template NewRunSet<PtAllSet<Object>>(); }
 
     std::string FormatRow(PtObject* element, int32) override {
         auto* p = dynamic_cast<FPoint*>(element);
-        return p ? FormatOutlineRow(*p, GetZORDocument()->units, rowsHaveZ_) : std::string();
+        return p ? FormatOutlineRow(*p, this->GetZORDocument()->units, rowsHaveZ_) : std::string();
     }
     void ParseRow(const std::string& text, PtObject* element) override {
-        ParseOutlineRow(text, dynamic_cast<FPoint*>(element), GetZORDocument()->units, rowsHaveZ_);
+        ParseOutlineRow(text, dynamic_cast<FPoint*>(element), this->GetZORDocument()->units,
+                        rowsHaveZ_);
     }
     FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
 
     PtObject* CreateRowElement() override {
-        FPoint* p = NewRowPoint(object_);
+        FPoint* p = this->NewRowPoint(object_);
         return object_ ? p : Kind::NewDefaultPoint();
     }
 
@@ -98,25 +94,23 @@ public:
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override {
         if (index == 1) {
             static const int all[] = {1, 2, 3, 4};
-            SetHiddenColumns(all, columns_ + 1);
+            this->SetHiddenColumns(all, columns_ + 1);
             page = std::make_unique<NotesPage>(this, object_);
         } else {
-            SetHiddenColumns(nullptr, 0);
+            this->SetHiddenColumns(nullptr, 0);
             page = std::make_unique<GeneralPage>(this, object_);
         }
     }
 
-    Object* GetObject() const { return object_; }
-
 protected:
     // The run's first object of the kind, or a new default one; the point numbers locked.
     void SetupWindow() override {
-        ShowFirstObject();
+        this->ShowFirstObject();
         FSegContDialog::SetupWindow();
-        LockColumn(1);
+        this->LockColumn(1);
     }
 
-    Object* object_ = nullptr;
+    using Base::object_;
 
 private:
     const char* moduleName_;

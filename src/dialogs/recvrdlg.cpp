@@ -43,7 +43,7 @@ int32 FieldDecibelsToHundredths(float32 decibels) {
 
 FReceiverDialog::FReceiverDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                  TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    : TDialog(parent, resId, module), FObjectInputDialog(document, parent, resId, module) {
     DisableRowCommands();
 }
 
@@ -67,16 +67,16 @@ void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog
         SetHiddenColumns(all);
     switch (index) {
         case 0:
-            page = std::make_unique<FReceiverGeometricsDialog>(this, receiver_);
+            page = std::make_unique<FReceiverGeometricsDialog>(this, object_);
             break;
         case 1:
-            page = std::make_unique<FReceiverLevelsDialog>(this, receiver_);
+            page = std::make_unique<FReceiverLevelsDialog>(this, object_);
             break;
         case kReceiverFactorsTab:
-            page = std::make_unique<FReceiverFactorsDialog>(this, receiver_);
+            page = std::make_unique<FReceiverFactorsDialog>(this, object_);
             break;
         case 3:
-            page = std::make_unique<FReceiverNotesDialog>(this, receiver_);
+            page = std::make_unique<FReceiverNotesDialog>(this, object_);
             break;
         default:
             page.reset();
@@ -85,8 +85,8 @@ void FReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog
 
 void FReceiverDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    receiver_ = NewDefaultObject<FReceiver>([](FPreferences& p) { return p.NewReceiver(nullptr); },
-                                            kModule, __LINE__);
+    object_ = NewDefaultObject<FReceiver>([](FPreferences& p) { return p.NewReceiver(nullptr); },
+                                          kModule, __LINE__);
 }
 
 PtAllSetBase* FReceiverDialog::CreateAllSet() { return NewRunSet<FReceiverAllSet>(); }
@@ -159,10 +159,9 @@ void FReceiverDialog::RefillRows() {
 
 void FReceiverDialog::EvSpreadRowSelected(const TSpreadBlockSelected& b) {
     if (b.firstRow != b.lastRow || !(b.firstCol == 0 || b.lastCol == -1)) return;
-    if (!receiver_ || b.firstRow < 1 || b.firstRow > receiver_->adjustments_.GetNum()) return;
+    if (!object_ || b.firstRow < 1 || b.firstRow > object_->adjustments_.GetNum()) return;
     PtHolder<FRoadAdjustment> a;
-    if (const int16 st = receiver_->adjustments_.Get(a.out(), b.firstRow - 1, PtSTART);
-        st != PtOK) {
+    if (const int16 st = object_->adjustments_.Get(a.out(), b.firstRow - 1, PtSTART); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
@@ -172,10 +171,10 @@ void FReceiverDialog::EvSpreadRowSelected(const TSpreadBlockSelected& b) {
 
 bool FReceiverDialog::VnObjectSelected(const ViewNotificationStruct& s) {
     if (s.kind != 1) return FSegContDialog::VnObjectSelected(s);
-    if (GetCurrentTab() != kReceiverFactorsTab || !receiver_ || s.object.IsEmpty() ||
+    if (GetCurrentTab() != kReceiverFactorsTab || !object_ || s.object.IsEmpty() ||
         s.point.IsEmpty())
         return true;
-    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    FRoadAdjustmentOnDemandLSet& list = object_->adjustments_;
     const SegmentKey wanted{s.object.GetId(), s.point.GetId()};
     for (long i = 0; i < list.GetNum(); ++i) {
         PtHolder<FRoadAdjustment> a;
@@ -206,8 +205,8 @@ bool FReceiverDialog::VnObjectDeleted(const ViewNotificationStruct& s) {
 
 bool FReceiverDialog::VnObjectChanged(const ViewNotificationStruct& s) {
     if (s.kind != 1) return FSegContDialog::VnObjectChanged(s);
-    if (!receiver_) return true;
-    FRoadAdjustmentOnDemandLSet& list = receiver_->adjustments_;
+    if (!object_) return true;
+    FRoadAdjustmentOnDemandLSet& list = object_->adjustments_;
     bool removed = false, noted = false;
     for (long i = 0; i < list.GetNum();) {
         FRoadAdjustment* a = nullptr;
@@ -225,8 +224,8 @@ bool FReceiverDialog::VnObjectChanged(const ViewNotificationStruct& s) {
         a->Release();
         ++i;
     }
-    if (removed && receiver_->IsAssigned())
-        if (const int16 st = receiver_->Store(PtFLAT); st != PtOK)
+    if (removed && object_->IsAssigned())
+        if (const int16 st = object_->Store(PtFLAT); st != PtOK)
             ReportDBError(this, st, kModule, __LINE__);
     if (removed || noted) RefillRows();
     return true;
@@ -240,14 +239,14 @@ void FReceiverDialog::RequestSelection() {
 
 bool FReceiverDialog::VnSelectionReply(int16, const SelectionNotification& reply) {
     // One answer to one request, that of the plan view active last.
-    if (!awaitingSelection_ || !reply.entities || !receiver_) return true;
+    if (!awaitingSelection_ || !reply.entities || !object_) return true;
     if (GetCurrentTab() != kReceiverFactorsTab) return true;
     awaitingSelection_ = false;
     TWaitCursor wait;
     if (!BeginChange()) return true;
     FSpreadDialog::Transfer(nullptr, tdGetData);  // factors typed in the sheet stay
-    AddRoadAdjustmentsToSelectedReceivers(this, receiver_->adjustments_,
-                                          receiver_->GetAdjustmentFactor(), *reply.entities,
+    AddRoadAdjustmentsToSelectedReceivers(this, object_->adjustments_,
+                                          object_->GetAdjustmentFactor(), *reply.entities,
                                           *GetZORDocument());
     RefillRows();
     return true;

@@ -22,7 +22,7 @@ class FScreenEntity;
 // The tab of the adjustment factors, the only one that shows the sheet.
 constexpr int16 kReceiverFactorsTab = 2;
 
-class FReceiverDialog : public FSegContDialog {
+class FReceiverDialog : public FObjectInputDialog<FReceiver> {
 public:
     FReceiverDialog(FZORDocument& document, TWindow* parent = nullptr,
                     uint32 resId = kReceiverDialog, TModule* module = nullptr);
@@ -33,16 +33,7 @@ public:
 
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return 0; }
-    PtObject* GetCurrentObject() override { return receiver_; }
-    FObject* GetCurrentAsFObject() override { return receiver_; }
-    std::string GetObjectName() override {
-        return receiver_ ? receiver_->name_.str() : std::string();
-    }
-    void SetCurrentObject(PtObject* object) override {
-        receiver_ = dynamic_cast<FReceiver*>(object);
-    }
     void CreateDefaultObject() override;
-    bool HasRowElements() override { return true; }
     PtAllSetBase* CreateAllSet() override;
     // The receiver goes with its point, adjustments and results; roadways and barriers stay.
     int16 DeleteStoredObject(PtObject& object) override;
@@ -53,7 +44,7 @@ public:
     // Only the adjustment, after the third tab, is read back.
     void ParseRow(const std::string& text, PtObject* element) override;
     FRowElementList* GetRowElementSet() override {
-        return receiver_ ? &receiver_->adjustments_ : nullptr;
+        return object_ ? &object_->adjustments_ : nullptr;
     }
     PtObject* CreateRowElement() override;
     // Rows are never inserted, deleted or appended by hand: the row commands are greyed and do
@@ -71,13 +62,12 @@ public:
     void RefillRows();
     void EvSpreadRowSelected(const TSpreadBlockSelected& block);
 
-    FReceiver* GetReceiver() const { return receiver_; }
+    FReceiver* GetReceiver() const { return object_; }
 
 protected:
     void SetupWindow() override;
 
 private:
-    FReceiver* receiver_ = nullptr;
     bool awaitingSelection_ = false;
 };
 

@@ -40,13 +40,13 @@ int16 PavementTypeOfName(const std::string& name) {
 FRoadwayDialog::FRoadwayDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                TModule* module)
     : TDialog(parent, resId, module),
-      FSegContDialog(document, parent, resId, module),
+      FObjectInputDialog(document, parent, resId, module),
       flows_(*this, kModule, true,
              {[this](int line) { return LoadSegmentTraffic(line); },
               [this] {
                   FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
                   FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
-                  return roadway_ && roadway_->IsStored() && point && point->IsStored();
+                  return object_ && object_->IsStored() && point && point->IsStored();
               },
               [this] { return GetCurrentTab() == 1; }}) {
     Responses().On<vnUserVehiclesChanged>(
@@ -56,10 +56,6 @@ FRoadwayDialog::FRoadwayDialog(FZORDocument& document, TWindow* parent, uint32 r
 FRoadwayDialog::~FRoadwayDialog() { ReleaseCurrentObject(); }
 
 const char* FRoadwayDialog::StaticName() { return "Roadway Input"; }
-
-std::string FRoadwayDialog::GetObjectName() {
-    return roadway_ ? roadway_->name_.str() : std::string();
-}
 
 int16 FRoadwayDialog::GetRunUnits() { return GetZORDocument()->units; }
 
@@ -93,16 +89,16 @@ void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
         const int16 type = RunTrafficEntryType(*GetZORDocument());
         switch (type) {
             case kEntryPercent:
-                page = std::make_unique<FRoadwayLeqPercentDialog>(this, roadway_);
+                page = std::make_unique<FRoadwayLeqPercentDialog>(this, object_);
                 break;
             case kEntryLdn:
-                page = std::make_unique<FRoadwayLdnDialog>(this, roadway_);
+                page = std::make_unique<FRoadwayLdnDialog>(this, object_);
                 break;
             case kEntryLden:
-                page = std::make_unique<FRoadwayCNELDialog>(this, roadway_);
+                page = std::make_unique<FRoadwayCNELDialog>(this, object_);
                 break;
             default:
-                page = std::make_unique<FRoadwayLeqVolumeDialog>(this, roadway_);
+                page = std::make_unique<FRoadwayLeqVolumeDialog>(this, object_);
                 break;
         }
         flows_.Show(points, true, type);
@@ -111,13 +107,13 @@ void FRoadwayDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
     flows_.Show(points, false, 0);
     if (index == 2) {
         SetHiddenColumns(kFlowControlHidden);
-        page = std::make_unique<FRoadwayAccelDialog>(this, roadway_);
+        page = std::make_unique<FRoadwayAccelDialog>(this, object_);
     } else if (index == 3) {
         SetHiddenColumns(kNotesHidden);
-        page = std::make_unique<FRoadwayNotesDialog>(this, roadway_);
+        page = std::make_unique<FRoadwayNotesDialog>(this, object_);
     } else {
         SetHiddenColumns(kGeneralHidden);
-        page = std::make_unique<FRoadwayGeometricsDialog>(this, roadway_);
+        page = std::make_unique<FRoadwayGeometricsDialog>(this, object_);
     }
 }
 
@@ -132,8 +128,8 @@ int FRoadwayDialog::Transfer(void* buffer, TTransferDirection direction) {
 
 void FRoadwayDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
-    roadway_ = NewDefaultObject<FRoadway>([](FPreferences& p) { return p.NewRoadway(nullptr); },
-                                          kModule, __LINE__);
+    object_ = NewDefaultObject<FRoadway>([](FPreferences& p) { return p.NewRoadway(nullptr); },
+                                         kModule, __LINE__);
 }
 
 void FRoadwayDialog::UpdateUnitLabels() {
@@ -196,8 +192,8 @@ void FRoadwayDialog::ParseRow(const std::string& text, PtObject* element) {
 }
 
 PtObject* FRoadwayDialog::CreateRowElement() {
-    FPoint* p = NewRowPoint(roadway_);
-    return roadway_ ? p : new FRoadPoint();
+    FPoint* p = NewRowPoint(object_);
+    return object_ ? p : new FRoadPoint();
 }
 
 void FRoadwayDialog::EvSpreadChange(int32 col, int32 row) {
@@ -212,10 +208,10 @@ void FRoadwayDialog::EvSpreadChange(int32 col, int32 row) {
 }
 
 void FRoadwayDialog::EvSpreadButtonClicked(int32 col, int32 row) {
-    if (!roadway_ || roadway_->points_.GetNum() < 1) return;
-    if (row >= 1 && row <= roadway_->points_.GetNum()) {
+    if (!object_ || object_->points_.GetNum() < 1) return;
+    if (row >= 1 && row <= object_->points_.GetNum()) {
         FRoadPoint* p = nullptr;
-        if (const int16 st = roadway_->points_.Get(p, row - 1, PtSTART); st != PtOK) {
+        if (const int16 st = object_->points_.Get(p, row - 1, PtSTART); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             return;
         }
@@ -232,7 +228,7 @@ void FRoadwayDialog::EvSize(uint32 sizeType, const TSize& size) {
 bool FRoadwayDialog::VnObjectSelected(const ViewNotificationStruct& s) {
     if (s.kind != GetObjectType()) return true;
     FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
-    if (page && roadway_ && s.object == FObjectOnDemand(roadway_))
+    if (page && object_ && s.object == FObjectOnDemand(object_))
         page->TransferObject(nullptr, tdGetData);
     const bool result = FSegContDialog::VnObjectSelected(s);
     if ((page = GetTrafficPage())) page->SelectSegmentOfPoint(s.point);
@@ -261,7 +257,7 @@ bool FRoadwayDialog::RefreshTrafficSheet(FRoadPoint* selected) {
 FTrafficChoice* FRoadwayDialog::LoadSegmentTraffic(int line) {
     FRoadwayTrafficChildTabDialog* page = GetTrafficPage();
     FRoadPoint* point = page ? page->GetSelectedPoint() : nullptr;
-    if (!roadway_ || !point || point->traffic_.IsEmpty()) return nullptr;
+    if (!object_ || !point || point->traffic_.IsEmpty()) return nullptr;
     FTrafficChoice* traffic = nullptr;
     if (const int16 st = point->traffic_.Get(traffic); st != PtOK || !traffic) {
         ReportDBError(this, st, kModule, line);

@@ -36,7 +36,7 @@ constexpr int kIdSegmentLdenAdt = 224;
 
 class FRoadwayTrafficChildTabDialog;
 
-class FRoadwayDialog : public FSegContDialog {
+class FRoadwayDialog : public FObjectInputDialog<FRoadway> {
 public:
     FRoadwayDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kRoadwayDialog,
                    TModule* module = nullptr);
@@ -48,12 +48,7 @@ public:
     void SetupTabs() override;
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return 1; }
-    PtObject* GetCurrentObject() override { return roadway_; }
-    FObject* GetCurrentAsFObject() override { return roadway_; }
-    std::string GetObjectName() override;
-    void SetCurrentObject(PtObject* object) override { roadway_ = dynamic_cast<FRoadway*>(object); }
     void CreateDefaultObject() override;
-    bool HasRowElements() override { return true; }
     void UpdateUnitLabels() override;
     PtAllSetBase* CreateAllSet() override;
     // The roadway with its points and their own traffic; shared traffic choices stay.
@@ -63,7 +58,7 @@ public:
     // "%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r": name, number, x, y, z, pavement, on structure, notes.
     std::string FormatRow(PtObject* element, int32 row) override;
     void ParseRow(const std::string& text, PtObject* element) override;
-    FRowElementList* GetRowElementSet() override { return roadway_ ? &roadway_->points_ : nullptr; }
+    FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
     PtObject* CreateRowElement() override;
 
     // On the Traffic tab the row and clipboard commands act on the traffic sheet.
@@ -87,7 +82,7 @@ public:
     void CommitHeldTrafficRows() { flows_.SaveHeldRows(); }
 
     TVbxSpreadSheet& GetTrafficSheet() { return flows_.Sheet(); }
-    FRoadway* GetRoadway() const { return roadway_; }
+    FRoadway* GetRoadway() const { return object_; }
     // The current page when it is a traffic page.
     FRoadwayTrafficChildTabDialog* GetTrafficPage() const;
     int16 GetRunUnits();
@@ -103,7 +98,6 @@ private:
     FTrafficChoice* LoadSegmentTraffic(int line);
 
     FFlowSheet flows_;
-    FRoadway* roadway_ = nullptr;
     std::unique_ptr<FSpreadColumnTitle> titles_[3];
 };
 

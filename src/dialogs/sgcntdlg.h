@@ -5,6 +5,7 @@
 // Apply or aborted by a revert; at most one input dialog holds one.
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dialogs/sprddlg.h"
@@ -210,6 +211,30 @@ private:
         QRect dialog, tab, sheet, divider;
         QRect buttons[4];  // 12, 40, 16, 17
     } layout_;
+};
+
+// An input dialog whose current object is a T, held by one pointer: the base's questions about
+// the current object answered from it. Only a kind of the object model answers as an FObject.
+template <class T>
+class FObjectInputDialog : public FSegContDialog {
+public:
+    using FSegContDialog::FSegContDialog;
+
+    PtObject* GetCurrentObject() override { return object_; }
+    FObject* GetCurrentAsFObject() override {
+        if constexpr (std::is_base_of_v<FObject, T>)
+            return object_;
+        else
+            return nullptr;
+    }
+    std::string GetObjectName() override { return object_ ? object_->name_.str() : std::string(); }
+    void SetCurrentObject(PtObject* object) override { object_ = dynamic_cast<T*>(object); }
+    bool HasRowElements() override { return true; }
+
+    T* GetObject() const { return object_; }
+
+protected:
+    T* object_ = nullptr;
 };
 
 }  // namespace vek

@@ -129,7 +129,7 @@ constexpr int kPageHiddenCount[5] = {9, 9, 8, 7, 12};
 
 FTrafficDialog::FTrafficDialog(FZORDocument& document, TWindow* parent, uint32 resId,
                                TModule* module)
-    : TDialog(parent, resId, module), FSegContDialog(document, parent, resId, module) {
+    : TDialog(parent, resId, module), FObjectInputDialog(document, parent, resId, module) {
     Responses().On<vnUserVehiclesChanged>(
         [this](const ViewNotificationStruct&) { return VnUserVehiclesChanged(); });
 }
@@ -148,28 +148,28 @@ const char* FTrafficDialog::GetViewName() {
 }
 
 void FTrafficDialog::DropUnstoredChoice() {
-    if (!choice_ || choice_->IsStored()) return;
+    if (!object_ || object_->IsStored()) return;
     // Its flows were stored when it was made.
-    PtOnDemandLSet<FVehicleFlowStruct> walk = choice_->flows_;
+    PtOnDemandLSet<FVehicleFlowStruct> walk = object_->flows_;
     for (long i = 0; i < walk.GetNum(); ++i) {
         FVehicleFlowStruct* f = nullptr;
         if (walk.Get(f, i, PtSTART) != PtOK || !f) continue;
         if (f->IsStored()) f->Delete();
         f->Release();
     }
-    choice_->flows_.Clear();
+    object_->flows_.Clear();
 }
 
 void FTrafficDialog::SetupWindow() {
     // A source's copy handed over before set-up stays; otherwise the first shared choice, or a
     // new one when the run has none.
-    if (!choice_ || choice_->segmentOwned_ == 0) {
+    if (!object_ || object_->segmentOwned_ == 0) {
         PtObject* first = LoadNameList(*GetNameList());
         if (first) {
             DropUnstoredChoice();
             ReleaseCurrentObject();
             SetCurrentObject(first);
-        } else if (!choice_) {
+        } else if (!object_) {
             CreateDefaultObject();
         }
     }
@@ -201,10 +201,10 @@ PtObject* FTrafficDialog::LoadNameList(FObjectSelectNameListComboData& list) {
 }
 
 void FTrafficDialog::CreateDefaultObject() {
-    if (choice_ && choice_->segmentOwned_ == 1) return;
+    if (object_ && object_->segmentOwned_ == 1) return;
     DropUnstoredChoice();
     ReleaseCurrentObject();
-    choice_ = NewDefaultObject<FTrafficChoice>(
+    object_ = NewDefaultObject<FTrafficChoice>(
         [](FPreferences& p) {
             FTrafficChoice* choice = p.NewTrafficChoice(nullptr);
             if (choice) choice->segmentOwned_ = 0;  // a shared choice
@@ -227,7 +227,7 @@ void FTrafficDialog::UpdateUnitLabels() {
 
 void FTrafficDialog::UpdateButtons() {
     FSegContDialog::UpdateButtons();
-    if (choice_ && choice_->segmentOwned_ == 1)
+    if (object_ && object_->segmentOwned_ == 1)
         for (int id : {kIdNewButton, kIdDeleteButton})
             if (QWidget* w = GetDlgItem(id)) w->setEnabled(false);
 }
@@ -246,26 +246,26 @@ void FTrafficDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>
     if (index >= 0 && index < 5) SetHiddenColumns(kPageHidden[index], kPageHiddenCount[index]);
     switch (index) {
         case 1:
-            page = std::make_unique<FTrafficTotalDialog>(this, kTrafficLeqPercentDialog, choice_,
+            page = std::make_unique<FTrafficTotalDialog>(this, kTrafficLeqPercentDialog, object_,
                                                          kIdTrafficTotalVolume,
                                                          &FTrafficChoice::totalHourlyVolume_);
             break;
         case 2:
             page = std::make_unique<FTrafficTotalDialog>(
-                this, kTrafficLdnDialog, choice_, kIdTrafficLdnAdt, &FTrafficChoice::ldnAdt_);
+                this, kTrafficLdnDialog, object_, kIdTrafficLdnAdt, &FTrafficChoice::ldnAdt_);
             break;
         case 3:
             page = std::make_unique<FTrafficTotalDialog>(
-                this, kTrafficLdenDialog, choice_, kIdTrafficLdenAdt, &FTrafficChoice::cnelAdt_);
+                this, kTrafficLdenDialog, object_, kIdTrafficLdenAdt, &FTrafficChoice::cnelAdt_);
             break;
         case 4:
-            page = std::make_unique<FTrafficNotesDialog>(this, choice_);
+            page = std::make_unique<FTrafficNotesDialog>(this, object_);
             break;
         case 5:
-            page = std::make_unique<FTrafficDefaultsDialog>(this, choice_);
+            page = std::make_unique<FTrafficDefaultsDialog>(this, object_);
             break;
         default:
-            page = std::make_unique<FTrafficTabDialog>(this, kTrafficLeqVolumeDialog, choice_);
+            page = std::make_unique<FTrafficTabDialog>(this, kTrafficLeqVolumeDialog, object_);
             break;
     }
 }
@@ -274,7 +274,7 @@ bool FTrafficDialog::VnCommit(bool force) {
     const bool changed = IsModified();
     if (!force && !changed) return true;
     if (!FSegContDialog::VnCommit(force)) return false;
-    if (!changed || !choice_) return true;
+    if (!changed || !object_) return true;
     FZORDocument& doc = *GetZORDocument();
     if (IsParallelSourceMode()) {
         TLDesign* design = nullptr;
@@ -291,7 +291,7 @@ bool FTrafficDialog::VnCommit(bool force) {
             }
         }
         ParallelTrafficChoiceNotificationStruct s;
-        s.choice = choice_;
+        s.choice = object_;
         s.design = design;
         s.source = source;
         doc.Notify<vnParallelTrafficChanged>(s, this);
@@ -299,7 +299,7 @@ bool FTrafficDialog::VnCommit(bool force) {
         design->Release();
     } else {
         TrafficChoiceNotificationStruct s;
-        s.choice = choice_;
+        s.choice = object_;
         doc.Notify<vnTrafficChanged>(s, this);
     }
     return true;
@@ -327,7 +327,7 @@ void FTrafficDialog::ShowParallelSourceTraffic(FTrafficChoice* traffic, TLDesign
 }
 
 void FTrafficDialog::CmAssignTraffic() {
-    if (choice_ && choice_->segmentOwned_ == 0) RequestPlanSelection(vnPlanSelectionToTraffic);
+    if (object_ && object_->segmentOwned_ == 0) RequestPlanSelection(vnPlanSelectionToTraffic);
 }
 
 bool FTrafficDialog::VnSelectionReply(int16 replyCode, const SelectionNotification& selection) {
@@ -335,7 +335,7 @@ bool FTrafficDialog::VnSelectionReply(int16 replyCode, const SelectionNotificati
 }
 
 bool FTrafficDialog::VnAssignTraffic(const SelectionNotification& selection) {
-    if (!selection.entities || selection.entities->empty() || !choice_) return true;
+    if (!selection.entities || selection.entities->empty() || !object_) return true;
     if (MessageBox(this, ApplicationText(kStrAssignTrafficQuestion), "Assign Traffic Choice",
                    MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
         return true;
@@ -373,7 +373,7 @@ bool FTrafficDialog::VnAssignTraffic(const SelectionNotification& selection) {
 }
 
 bool FTrafficDialog::AssignToSegment(FRoadway& roadway, FRoadPoint& point) {
-    return GiveSegmentTraffic(roadway, point, *choice_, this, kTrafficModule);
+    return GiveSegmentTraffic(roadway, point, *object_, this, kTrafficModule);
 }
 
 bool FTrafficDialog::VnUserVehiclesChanged() {

@@ -32,7 +32,7 @@ constexpr int kIdAssignTraffic = 66;
 // sheet and each entry type on a page of its own; Assignment gives the current choice to the
 // roadway segments selected in the plan view. Opened for a parallel-barrier source it edits
 // that source's own traffic on one page.
-class FTrafficDialog : public FSegContDialog {
+class FTrafficDialog : public FObjectInputDialog<FTrafficChoice> {
 public:
     FTrafficDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kTrafficDialog,
                    TModule* module = nullptr);
@@ -43,16 +43,9 @@ public:
 
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return -1; }
-    PtObject* GetCurrentObject() override { return choice_; }
-    FObject* GetCurrentAsFObject() override { return nullptr; }
-    std::string GetObjectName() override { return choice_ ? choice_->name_.str() : std::string(); }
-    void SetCurrentObject(PtObject* object) override {
-        choice_ = dynamic_cast<FTrafficChoice*>(object);
-    }
     // Only the shared choices are listed; a segment's or source's own copy never is.
     PtObject* LoadNameList(FObjectSelectNameListComboData& list) override;
     void CreateDefaultObject() override;
-    bool HasRowElements() override { return true; }
     void UpdateUnitLabels() override;
     void UpdateButtons() override;
     PtAllSetBase* CreateAllSet() override;
@@ -60,7 +53,7 @@ public:
 
     std::string FormatRow(PtObject* element, int32 row) override;
     void ParseRow(const std::string& text, PtObject* element) override;
-    FRowElementList* GetRowElementSet() override { return choice_ ? &choice_->flows_ : nullptr; }
+    FRowElementList* GetRowElementSet() override { return object_ ? &object_->flows_ : nullptr; }
     PtObject* CreateRowElement() override { return new FVehicleFlowStruct(); }
 
     // Shows a parallel-barrier source's own traffic on one page; Apply then tells the views
@@ -74,7 +67,7 @@ public:
     bool VnSelectionReply(int16 replyCode, const SelectionNotification& selection) override;
     bool VnAssignTraffic(const SelectionNotification& selection);
     bool VnUserVehiclesChanged();
-    FTrafficChoice* GetChoice() const { return choice_; }
+    FTrafficChoice* GetChoice() const { return object_; }
 
 protected:
     void SetupWindow() override;
@@ -84,7 +77,6 @@ private:
     void DropUnstoredChoice();
     bool AssignToSegment(FRoadway& roadway, FRoadPoint& point);
 
-    FTrafficChoice* choice_ = nullptr;
     std::unique_ptr<FSpreadColumnTitle> speedTitles_[4];
     TLSourceOnDemand source_;
     TLDesignOnDemand design_;
