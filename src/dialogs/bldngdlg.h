@@ -12,7 +12,9 @@ namespace vek {
 using FBuildingKind = FOutlineKind<FBuilding, FNamedPoint, &FPreferences::NewBuilding>;
 
 class FBuildingGeometricsDialog;
-class FBuildingNotesDialog;
+
+using FBuildingTabDialog = FOutlineTabDialog<FBuilding>;
+using FBuildingNotesDialog = FOutlineNotesDialog<FBuildingTabDialog, kBuildingRowNotesDialog, 204>;
 
 class FBuildingDialog
     : public FOutlineDialog<FBuildingKind, FBuildingGeometricsDialog, FBuildingNotesDialog> {
@@ -22,12 +24,6 @@ public:
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-};
-
-class FBuildingTabDialog : public FOutlineTabDialog<FBuilding> {
-public:
-    FBuildingTabDialog(FSegContDialog* parent, uint32 resId, FBuilding* row)
-        : FOutlineTabDialog(parent, resId, row) {}
 };
 
 // The average height in the run's length unit and the building percentage (20 to 80).
@@ -41,12 +37,6 @@ public:
 private:
     std::unique_ptr<FFloat32EditConverter> height_;
     TEdit percentage_;
-};
-
-class FBuildingNotesDialog : public FOutlineNotesDialog<FBuildingTabDialog, FBuilding> {
-public:
-    FBuildingNotesDialog(FSegContDialog* parent, FBuilding* row)
-        : FOutlineNotesDialog(parent, kBuildingRowNotesDialog, row, 204) {}
 };
 
 // Brings the run's building row dialog to the front, or opens one.

@@ -14,7 +14,10 @@ namespace vek {
 using FContourZoneKind = FOutlineKind<FContourZone, FPoint, &FPreferences::NewContourZone>;
 
 class FContourZoneGeometricsDialog;
-class FContourZoneNotesDialog;
+
+using FContourZoneTabDialog = FOutlineTabDialog<FContourZone, 201, 20>;
+using FContourZoneNotesDialog =
+    FOutlineNotesDialog<FContourZoneTabDialog, kContourZoneNotesDialog, 203>;
 
 class FContourZoneDialog : public FOutlineDialog<FContourZoneKind, FContourZoneGeometricsDialog,
                                                  FContourZoneNotesDialog> {
@@ -26,12 +29,6 @@ public:
     const char* GetViewName() override { return StaticName(); }
     // Every change is one that leaves the results valid, whatever its caller says.
     void SetDirty(bool changed, bool affectsResults) override;
-};
-
-class FContourZoneTabDialog : public FOutlineTabDialog<FContourZone> {
-public:
-    FContourZoneTabDialog(FSegContDialog* parent, uint32 resId, FContourZone* zone)
-        : FOutlineTabDialog(parent, resId, zone, 201, 20) {}
 };
 
 // The contour tolerance in whole decibels, the minimum grid spacing and the grid height in the
@@ -47,12 +44,6 @@ public:
 private:
     TEdit tolerance_;
     std::unique_ptr<FFloat32EditConverter> spacing_, height_;
-};
-
-class FContourZoneNotesDialog : public FOutlineNotesDialog<FContourZoneTabDialog, FContourZone> {
-public:
-    FContourZoneNotesDialog(FSegContDialog* parent, FContourZone* zone)
-        : FOutlineNotesDialog(parent, kContourZoneNotesDialog, zone, 203) {}
 };
 
 // Brings the run's contour zone dialog to the front, or opens one.

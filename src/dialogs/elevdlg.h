@@ -22,7 +22,11 @@ struct FElevationLineKind
 };
 
 class FElevationLineGeometricsDialog;
-class FElevationLineNotesDialog;
+
+// The pages: both show the line's name, the Notes page its notes too.
+using FElevationLineTabDialog = FOutlineTabDialog<FElevationLine, kIdNameCombo, 20>;
+using FElevationLineNotesDialog =
+    FOutlineNotesDialog<FElevationLineTabDialog, kTerrainLineNotesDialog, kIdNotesEdit>;
 
 class FElevationLineDialog
     : public FOutlineDialog<FElevationLineKind, FElevationLineGeometricsDialog,
@@ -37,23 +41,9 @@ public:
     FElevationLine* GetLine() const { return object_; }
 };
 
-// The pages: both show the line's name, the Notes page its notes too.
-class FElevationLineTabDialog : public FOutlineTabDialog<FElevationLine> {
-public:
-    FElevationLineTabDialog(FSegContDialog* parent, uint32 resId, FElevationLine* line)
-        : FOutlineTabDialog(parent, resId, line, kIdNameCombo, 20) {}
-};
-
 class FElevationLineGeometricsDialog : public FElevationLineTabDialog {
 public:
     FElevationLineGeometricsDialog(FSegContDialog* parent, FElevationLine* line);
-};
-
-class FElevationLineNotesDialog
-    : public FOutlineNotesDialog<FElevationLineTabDialog, FElevationLine> {
-public:
-    FElevationLineNotesDialog(FSegContDialog* parent, FElevationLine* line)
-        : FOutlineNotesDialog(parent, kTerrainLineNotesDialog, line, kIdNotesEdit) {}
 };
 
 // A point's row text: the number at the start, then x, y and z (in the unit system) after the

@@ -16,7 +16,10 @@ constexpr int16 kCustomGroundType = 8;
 using FGroundZoneKind = FOutlineKind<FGroundZone, FNamedPoint, &FPreferences::NewGroundZone>;
 
 class FGroundZoneGeometricsDialog;
-class FGroundZoneNotesDialog;
+
+using FGroundZoneTabDialog = FOutlineTabDialog<FGroundZone, kIdNameCombo, 20>;
+using FGroundZoneNotesDialog =
+    FOutlineNotesDialog<FGroundZoneTabDialog, kGroundZoneNotesDialog, 203>;
 
 class FGroundZoneDialog
     : public FOutlineDialog<FGroundZoneKind, FGroundZoneGeometricsDialog, FGroundZoneNotesDialog> {
@@ -26,12 +29,6 @@ public:
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-};
-
-class FGroundZoneTabDialog : public FOutlineTabDialog<FGroundZone> {
-public:
-    FGroundZoneTabDialog(FSegContDialog* parent, uint32 resId, FGroundZone* zone)
-        : FOutlineTabDialog(parent, resId, zone, kIdNameCombo, 20) {}
 };
 
 // The flow resistivity is checked only while it can be typed (ground type "Custom"); otherwise
@@ -59,12 +56,6 @@ private:
 
     TComboBox type_;
     FFlowResistivityEdit flow_;
-};
-
-class FGroundZoneNotesDialog : public FOutlineNotesDialog<FGroundZoneTabDialog, FGroundZone> {
-public:
-    FGroundZoneNotesDialog(FSegContDialog* parent, FGroundZone* zone)
-        : FOutlineNotesDialog(parent, kGroundZoneNotesDialog, zone, 203) {}
 };
 
 // Brings the run's ground zone dialog to the front, or opens one.

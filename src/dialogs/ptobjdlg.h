@@ -119,17 +119,21 @@ private:
     std::unique_ptr<FSpreadColumnTitle> titles_[3];
 };
 
-// The pages of an outline dialog: the shared page bases, owned by the common dialog base.
-template <class T>
+// The page base of an outline kind, owned by the common dialog base: the name combo box's id
+// and length are the kind's.
+template <class T, int NameId = kIdNameCombo, unsigned NameLength = 50>
 class FOutlineTabDialog : public FObjectTabDialog<FSegContDialog, T> {
 public:
-    using FObjectTabDialog<FSegContDialog, T>::FObjectTabDialog;
+    FOutlineTabDialog(FSegContDialog* parent, uint32 resId, T* object)
+        : FObjectTabDialog<FSegContDialog, T>(parent, resId, object, NameId, NameLength) {}
 };
 
-template <class Base, class T>
-class FOutlineNotesDialog : public FObjectNotesDialog<Base, T> {
+// The notes page of an outline kind over its page base: the page's template and its notes edit.
+template <class Base, uint32 ResId, int NotesId>
+class FOutlineNotesDialog : public FObjectNotesDialog<Base, typename Base::Object> {
 public:
-    using FObjectNotesDialog<Base, T>::FObjectNotesDialog;
+    FOutlineNotesDialog(FSegContDialog* parent, typename Base::Object* object)
+        : FObjectNotesDialog<Base, typename Base::Object>(parent, ResId, object, NotesId) {}
 };
 
 }  // namespace vek

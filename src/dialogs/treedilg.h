@@ -12,7 +12,9 @@ namespace vek {
 using FTreeZoneKind = FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTreeZone>;
 
 class FTreeGeometricsDialog;
-class FTreeNotesDialog;
+
+using FTreeTabDialog = FOutlineTabDialog<FTreeZone>;
+using FTreeNotesDialog = FOutlineNotesDialog<FTreeTabDialog, kTreeZoneNotesDialog, 207>;
 
 class FTreeDialog : public FOutlineDialog<FTreeZoneKind, FTreeGeometricsDialog, FTreeNotesDialog> {
 public:
@@ -21,12 +23,6 @@ public:
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
-};
-
-class FTreeTabDialog : public FOutlineTabDialog<FTreeZone> {
-public:
-    FTreeTabDialog(FSegContDialog* parent, uint32 resId, FTreeZone* zone)
-        : FOutlineTabDialog(parent, resId, zone) {}
 };
 
 // The average tree height, in the run's length unit.
@@ -38,12 +34,6 @@ public:
 
 private:
     std::unique_ptr<FFloat32EditConverter> height_;
-};
-
-class FTreeNotesDialog : public FOutlineNotesDialog<FTreeTabDialog, FTreeZone> {
-public:
-    FTreeNotesDialog(FSegContDialog* parent, FTreeZone* zone)
-        : FOutlineNotesDialog(parent, kTreeZoneNotesDialog, zone, 207) {}
 };
 
 // Brings the run's tree zone dialog to the front, or opens one.
