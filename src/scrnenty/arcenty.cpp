@@ -17,13 +17,10 @@ namespace {
 constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
 constexpr const char* kModule = "FKXDATAS";
 constexpr uint32 kStationOutside = 25064;  // "Error Interpolating Arc View Point from ..."
-constexpr int32 kPointPixels = 4;
 constexpr float32 kFarAway = 9.0e9f;
 // The handles of points whose elevation was set in this input, and the erasing pen.
 constexpr gdi::COLORREF kFixedHandleColour = gdi::RGB(0, 0, 255);
 constexpr gdi::COLORREF kEraseHandleColour = gdi::RGB(255, 255, 255);
-
-double Planar(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 KX_PNT_3D ProfileOf(const FPoint& p) { return {p.x_.Value(), p.y_.Value(), 0.0}; }
 
@@ -90,7 +87,6 @@ void FArcViewRoadwayScreenEntity::Build(FEntityView* view, KX_DATA_AREA* area, F
     roadway->Release();
     corner1_ = ToKX(*p1);
     corner2_ = ToKX(*p2);
-    ForgetDeviceCorners();
     second_.number_ = station.number_;
     CopyProfile(station, second_);
     first_.number_ = station.number_;
@@ -98,26 +94,16 @@ void FArcViewRoadwayScreenEntity::Build(FEntityView* view, KX_DATA_AREA* area, F
     FKXDataArcView::AdvanceStation(second_, *p1, *p2);
     profile1_ = ProfileOf(first_);
     profile2_ = ProfileOf(second_);
+    ForgetDeviceCorners();
     station.number_ = second_.number_;
     CopyProfile(second_, station);
 
     main_ = MakeLineEntity(profile1_, profile2_, 0, "Road", "BYLAYER");
-    mainPos_ = Append(area, main_);
-    if (!mainPos_) main_ = nullptr;
+    Append(area, main_, mainPos_);
     if (main_) {
         PtString name;
         p1->GetName(name);
-        if (!name.IsEmpty()) {
-            nameLabel_ = MakeTextEntity({profile1_.x + 1.0, profile1_.y + 2.0, 0}, name.c_str(), 0,
-                                        "Road T", "BYLAYER", 10.0, 0, 0);
-            namePos_ = Append(area, nameLabel_);
-            if (!namePos_) nameLabel_ = nullptr;
-        }
-        const std::string number = std::to_string(p1->number_);
-        numberLabel_ = MakeTextEntity({profile1_.x + 1.0, profile1_.y - 12.0, 0}, number.c_str(), 0,
-                                      "Road N", "BYLAYER", 10.0, 0, 0);
-        numberPos_ = Append(area, numberLabel_);
-        if (!numberPos_) numberLabel_ = nullptr;
+        AddPointLabels(area, profile1_, name, p1->number_, 0, "Road T", "Road N", "BYLAYER");
     }
     p1->Release();
     p2->Release();
@@ -136,10 +122,7 @@ void FArcViewRoadwayScreenEntity::CopyProfile(const FPoint& from, FPoint& to) {
 
 void FArcViewRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                          int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kRoadenty, __LINE__);
-        return;
-    }
+    if (RefusesModify(uflag, kRoadenty, __LINE__)) return;
     if (uflag == KX_ADD) {
         ScreenEntityAssertion("uflag != KX_ADD", kRoadenty, __LINE__);
         return;
@@ -150,115 +133,38 @@ void FArcViewRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, 
     EraseDirectionMarks(view, area, draw);
 }
 
-bool FArcViewRoadwayScreenEntity::DeviceProfile(FEntityView* view, int32& ax, int32& ay, int32& bx,
-                                                int32& by) const {
-    ax = ay = bx = by = 0;
-    if (!view) return false;
-    if (!view->WorldToDevice(profile1_, ax, ay) || !view->WorldToDevice(profile2_, bx, by)) {
-        ax = ay = bx = by = 0;
-        return false;
+bool FArcViewRoadwayScreenEntity::DrawCornersAndLine(FEntityView* view, gdi::TDC* lineDc,
+                                                     gdi::TDC* handleDc, gdi::COLORREF colour,
+                                                     bool colourFirst, bool colourSecond) {
+    int32 ax, ay, bx, by;
+    if (!DeviceCorners(view, ax, ay, bx, by)) return false;
+    {
+        PenContext pen(*view, colour);
+        view->DrawHandle(ax, ay, colourFirst ? pen.dc : handleDc);
+        view->DrawHandle(bx, by, colourSecond ? pen.dc : handleDc);
+    }
+    if (lineDc) {
+        lineDc->MoveTo(ax, ay);
+        lineDc->LineTo(bx, by);
     }
     return true;
-}
-
-double FArcViewRoadwayScreenEntity::DistanceToPoint(FEntityView* view, int32 x, int32 y) {
-    int32 ax, ay, bx, by;
-    DeviceProfile(view, ax, ay, bx, by);
-    return ScreenDistanceToSegment(ax, ay, bx, by, x, y);
-}
-
-double FArcViewRoadwayScreenEntity::DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) {
-    int32 ax, ay, bx, by;
-    DeviceProfile(view, ax, ay, bx, by);
-    return std::min(Planar(x, y, ax, ay), Planar(x, y, bx, by));
-}
-
-bool FArcViewRoadwayScreenEntity::GetDeviceBox(FEntityView* view, int32 (&box)[4]) {
-    int32 ax, ay, bx, by;
-    if (!DeviceProfile(view, ax, ay, bx, by)) return false;
-    box[0] = std::min(ax, bx), box[1] = std::min(ay, by);
-    box[2] = std::max(ax, bx), box[3] = std::max(ay, by);
-    return true;
-}
-
-bool FArcViewRoadwayScreenEntity::IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2,
-                                                int32 y2, int16 whole) {
-    int32 ax, ay, bx, by;
-    DeviceProfile(view, ax, ay, bx, by);
-    const KX_RECT_2D r{double(x1), double(y1), double(x2), double(y2)};
-    const bool a = PointInRect2D({double(ax), double(ay)}, r);
-    const bool b = PointInRect2D({double(bx), double(by)}, r);
-    // Without whole the question is the base's "wholly outside": neither point inside.
-    return whole ? (a && b) : (!a && !b);
-}
-
-void FArcViewRoadwayScreenEntity::ExtendExtents(FKXPoint& min, FKXPoint& max) {
-    ExtendExtentsByPoint(profile1_, min, max);
-    ExtendExtentsByPoint(profile2_, min, max);
-}
-
-void FArcViewRoadwayScreenEntity::GetExtents(FKXPoint& min, FKXPoint& max) {
-    min.x = static_cast<float32>(profile1_.x);
-    min.y = static_cast<float32>(profile1_.y);
-    min.z = static_cast<float32>(profile1_.z);
-    max = min;
-    ExtendExtentsByPoint(profile2_, min, max);
 }
 
 void FArcViewRoadwayScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc,
                                               gdi::TDC* handleDc) {
-    int32 ax, ay, bx, by;
-    if (!DeviceProfile(view, ax, ay, bx, by)) return;
-    {
-        PenContext fixed(*view, kFixedHandleColour);
-        view->DrawHandle(ax, ay, IsFixed(firstPoint_) ? fixed.dc : handleDc);
-        view->DrawHandle(bx, by, IsFixed(secondPoint_) ? fixed.dc : handleDc);
-    }
-    if (lineDc) {
-        lineDc->MoveTo(ax, ay);
-        lineDc->LineTo(bx, by);
-    }
+    DrawCornersAndLine(view, lineDc, handleDc, kFixedHandleColour, IsFixed(firstPoint_),
+                       IsFixed(secondPoint_));
 }
 
 void FArcViewRoadwayScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
-    int32 ax, ay, bx, by;
-    if (!DeviceProfile(view, ax, ay, bx, by)) return;
-    {
-        PenContext erase(*view, kEraseHandleColour);
-        view->DrawHandle(ax, ay, erase.dc);
-        view->DrawHandle(bx, by, erase.dc);
-    }
-    if (lineDc) {
-        lineDc->MoveTo(ax, ay);
-        lineDc->LineTo(bx, by);
-    }
+    if (!DrawCornersAndLine(view, lineDc, nullptr, kEraseHandleColour, true, true)) return;
     KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, barb1_, barb2_};
     DrawNow(view, nullptr, entities, 5);
 }
 
-void FArcViewRoadwayScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {
-    x = static_cast<float32>((profile1_.x + profile2_.x) / 2.0);
-    y = static_cast<float32>((profile1_.y + profile2_.y) / 2.0);
-}
-
-bool FArcViewRoadwayScreenEntity::ContainsScreenX(FEntityView* view, int32 x, int32) {
-    int32 ax, ay, bx, by;
-    if (!DeviceProfile(view, ax, ay, bx, by)) return false;
-    return x >= std::min(ax, bx) && x < std::max(ax, bx);
-}
-
-const FPointOnDemand* FArcViewRoadwayScreenEntity::PointAtScreenX(FEntityView* view, int32 x,
-                                                                  int32) {
-    int32 ax, ay, bx, by;
-    if (!DeviceProfile(view, ax, ay, bx, by)) return nullptr;
-    if (std::abs(x - ax) <= kPointPixels) return &firstPoint_;
-    if (std::abs(x - bx) <= kPointPixels) return &secondPoint_;
-    return nullptr;
-}
-
 bool FArcViewRoadwayScreenEntity::InterpolatePointAtX(FEntityView*, double s, FPoint& out) {
-    const double s1 = first_.x_.Value(), s2 = second_.x_.Value();
-    if (!((s1 <= s && s < s2) || (s2 <= s && s < s1))) {
+    double t;
+    if (!FractionOnSpan(first_.x_.Value(), second_.x_.Value(), s, t)) {
         MessageBox(nullptr, ApplicationText(kStationOutside), "Arc View Error",
                    MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -266,7 +172,6 @@ bool FArcViewRoadwayScreenEntity::InterpolatePointAtX(FEntityView*, double s, FP
     FPoint* p1 = nullptr;
     FPoint* p2 = nullptr;
     if (!LoadPoints(p1, p2, kRoadenty, __LINE__)) return false;
-    const double t = std::fabs(s2 - s1) > 1e-7 ? (s - s1) / (s2 - s1) : 1.0;
     const double x1 = p1->x_.Value(), y1 = p1->y_.Value();
     out.x_.SetValue(static_cast<float32>(x1 + (p2->x_.Value() - x1) * t));
     out.y_.SetValue(static_cast<float32>(y1 + (p2->y_.Value() - y1) * t));

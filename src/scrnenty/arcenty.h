@@ -21,25 +21,17 @@ public:
     // Erases only: adding and modifying are refused.
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 
-    double DistanceToPoint(FEntityView* view, int32 x, int32 y) override;
-    double DistanceToNearerCorner(FEntityView* view, int32 x, int32 y) override;
-    bool GetDeviceBox(FEntityView* view, int32 (&box)[4]) override;
-    // Both profile points inside with whole; neither of them inside without.
-    bool IsInRectangle(FEntityView* view, int32 x1, int32 y1, int32 x2, int32 y2,
-                       int16 whole) override;
-    void ExtendExtents(FKXPoint& min, FKXPoint& max) override;
-    void GetExtents(FKXPoint& min, FKXPoint& max) override;
+    // The fixed points' handles blue, the line after the handles.
     void DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
     void Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
-    void GetLabelPosition(FEntityView* view, float32& x, float32& y) override;
+    // Picking, selection, extents and the label measure the profile, not the plan.
     KX_PNT_3D Corner1() const override { return profile1_; }
     KX_PNT_3D Corner2() const override { return profile2_; }
 
-    // The device x lies under the segment: from the smaller device x (included) to the
-    // larger (excluded).
-    bool ContainsScreenX(FEntityView* view, int32 x, int32 y);
     // The point within 4 pixels of the device x (the first when both are), or null.
-    const FPointOnDemand* PointAtScreenX(FEntityView* view, int32 x, int32 y);
+    const FPointOnDemand* PointAtScreenX(FEntityView* view, int32 x, int32) {
+        return CornerAtScreenX(view, x);
+    }
     // The plan position of a station on this segment into the point's x and y (its z stays).
     // False, after the "Arc View Error" box, when the station lies outside the segment's
     // half-open interval; also false after a database error box.
@@ -50,7 +42,10 @@ public:
 
 private:
     static void CopyProfile(const FPoint& from, FPoint& to);
-    bool DeviceProfile(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;
+    // The corners' handles, each through a pen of the colour where asked and through the
+    // handle context otherwise, then the line between them; false without a viewport.
+    bool DrawCornersAndLine(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc,
+                            gdi::COLORREF colour, bool colourFirst, bool colourSecond);
 
     FPoint first_, second_;
     KX_PNT_3D profile1_{0, 0, 0}, profile2_{0, 0, 0};

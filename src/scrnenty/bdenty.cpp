@@ -32,39 +32,6 @@ PtOnDemand<To> RefAs(const From& from) {
     static_cast<PtRefBase&>(ref) = from;
     return ref;
 }
-
-// Over-draws the entities in colour 7 into a client context of the view.
-void Undraw(FEntityView* view, KX_DATA_AREA* area, std::initializer_list<KX_ENTITY*> entities) {
-    if (!view || !area || !area->screen) return;
-    gdi::TDC* dc = view->GetClientDC();
-    if (!dc) return;
-    gdi::TDC* previous = area->screen->dc;
-    SetKXDeviceContext(area, dc);
-    for (KX_ENTITY* e : entities) {
-        if (!e) continue;
-        e->colour = 7;
-        KX_DRAW_ENTITY(area->screen, e);
-    }
-    SetKXDeviceContext(area, previous);
-    view->ReleaseClientDC(dc);
-}
-
-int32 AppendTo(KX_DATA_AREA* area, KX_ENTITY*& entity) {
-    if (!entity) return 0;
-    const int32 position = KX_UPDATE_ENTITY_LIST(area, KX_ADD, 0, entity);
-    if (position <= 0) {
-        KX_PURGE_ENTITY(entity);
-        entity = nullptr;
-        return 0;
-    }
-    return position;
-}
-
-void RemoveFrom(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
-    if (entity) KX_UPDATE_ENTITY_LIST(area, KX_DELETE, position, entity);
-    entity = nullptr;
-    position = 0;
-}
 }  // namespace
 
 // ---- barrier segments ----------------------------------------------------------------------
@@ -106,16 +73,12 @@ void FBDBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
 
 void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                              int16 units, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kBarrenty, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, kBarrenty, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
-        if (draw) Undraw(view, area, {heightText_, tick_});
+        if (draw) OverdrawNow(view, area, {heightText_, tick_});
         EraseRaised(view, area, draw);
         Erase(area, tick_, tickPos_);
-        RemoveFrom(area, heightText_, heightTextPos_);
+        Erase(area, heightText_, heightTextPos_);
         return;
     }
     if (uflag != KX_ADD) return;
@@ -146,9 +109,9 @@ void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* ar
         vertical1_ = MakeLineEntity(corner1_, top1_, 1, "Brrr", "BYLAYER");
         vertical2_ = MakeLineEntity(corner2_, top2_, 1, "Brrr", "BYLAYER");
         top_ = MakeLineEntity(top1_, top2_, 1, "Brrr", "BYLAYER");
-        vertical1Pos_ = AppendTo(area, vertical1_);
-        vertical2Pos_ = AppendTo(area, vertical2_);
-        topPos_ = AppendTo(area, top_);
+        Append(area, vertical1_, vertical1Pos_);
+        Append(area, vertical2_, vertical2Pos_);
+        Append(area, top_, topPos_);
         shown = h1 + d;
     }
     const double display =
@@ -157,7 +120,7 @@ void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* ar
     std::snprintf(text, sizeof text, "%.2f", display);
     heightText_ = MakeTextEntity({corner1_.x + 1, corner1_.y - 12, corner1_.z + kX * shown - 14},
                                  text, 1, "Brrr", "BYLAYER", 10.0, 0, 0);
-    heightTextPos_ = AppendTo(area, heightText_);
+    Append(area, heightText_, heightTextPos_);
     if (draw) {
         KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_, vertical1_,
                                        vertical2_, top_,       heightText_};
@@ -191,16 +154,12 @@ FBDRoadwayScreenEntity::FBDRoadwayScreenEntity(const FPointOnDemand& first,
 
 void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                     int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kRoadenty, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, kRoadenty, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
-        if (draw) Undraw(view, area, {sub1_, sub2_, subsource_});
-        RemoveFrom(area, sub1_, sub1Pos_);
-        RemoveFrom(area, sub2_, sub2Pos_);
-        RemoveFrom(area, subsource_, subsourcePos_);
+        if (draw) OverdrawNow(view, area, {sub1_, sub2_, subsource_});
+        Erase(area, sub1_, sub1Pos_);
+        Erase(area, sub2_, sub2Pos_);
+        Erase(area, subsource_, subsourcePos_);
         FRoadwayScreenEntity::Update(view, area, KX_DELETE, draw);
         return;
     }
@@ -214,9 +173,9 @@ void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     sub1_ = MakeLineEntity(corner1_, subsource1_, 0, "Road", "BYLAYER");
     sub2_ = MakeLineEntity(corner2_, subsource2_, 0, "Road", "BYLAYER");
     subsource_ = MakeLineEntity(subsource1_, subsource2_, 0, "Road", "BYLAYER");
-    sub1Pos_ = AppendTo(area, sub1_);
-    sub2Pos_ = AppendTo(area, sub2_);
-    subsourcePos_ = AppendTo(area, subsource_);
+    Append(area, sub1_, sub1Pos_);
+    Append(area, sub2_, sub2Pos_);
+    Append(area, subsource_, subsourcePos_);
     if (draw) {
         KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, sub1_, sub2_, subsource_};
         DrawNow(view, area, entities, 6);
@@ -251,16 +210,12 @@ int16 FLOSScreenEntity::ColourOfStatus(int16 status) {
 }
 
 void FLOSScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kLosenty, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, kLosenty, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
-        if (draw) Undraw(view, area, {zBar_, xBar_, yBar_});
-        RemoveFrom(area, xBar_, xPos_);
-        RemoveFrom(area, zBar_, zPos_);
-        RemoveFrom(area, yBar_, yPos_);
+        if (draw) OverdrawNow(view, area, {zBar_, xBar_, yBar_});
+        Erase(area, xBar_, xPos_);
+        Erase(area, zBar_, zPos_);
+        Erase(area, yBar_, yPos_);
         return;
     }
     if (uflag != KX_ADD) return;
@@ -276,18 +231,12 @@ void FLOSScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag
     xBar_ = MakeLineEntity({x + 5, y, z}, {x - 5, y, z}, colour_, "Brrr", "BYLAYER");
     zBar_ = MakeLineEntity({x, y, z + 5}, {x, y, z - 5}, colour_, "Brrr", "BYLAYER");
     yBar_ = MakeLineEntity({x, y + 5, z}, {x, y - 5, z}, colour_, "Brrr", "BYLAYER");
-    xPos_ = AppendTo(area, xBar_);
-    zPos_ = AppendTo(area, zBar_);
-    yPos_ = AppendTo(area, yBar_);
-    if (draw && view && area->screen) {
-        if (gdi::TDC* dc = view->GetClientDC()) {
-            gdi::TDC* previous = area->screen->dc;
-            SetKXDeviceContext(area, dc);
-            for (KX_ENTITY* e : {zBar_, xBar_, yBar_})
-                if (e && area->screen) KX_DRAW_ENTITY(area->screen, e);
-            SetKXDeviceContext(area, previous);
-            view->ReleaseClientDC(dc);
-        }
+    Append(area, xBar_, xPos_);
+    Append(area, zBar_, zPos_);
+    Append(area, yBar_, yPos_);
+    if (draw) {
+        KX_ENTITY* const entities[] = {zBar_, xBar_, yBar_};
+        DrawNow(view, area, entities, 3);
     }
 }
 

@@ -10,13 +10,13 @@
 #include "kxcad/kxgeom3d.h"
 #include "kxdraw/kxdraw.h"
 #include "kxdraw/kxscreen.h"
-#include "platform/db/setwalk.h"
+#include "nobject/tldesign.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
-#include "nobject/tldesign.h"
+#include "platform/db/setwalk.h"
 #include "scrnenty/pbarenty.h"
 #include "scrnenty/planenty.h"
 
@@ -249,7 +249,8 @@ FScreenEntity* FKXData::NewEntity(FPolylineObject* object, const FPointOnDemand&
 }
 
 bool FKXData::ShowsRunEntities() const {
-    const auto* run = document_ ? dynamic_cast<const FKXData*>(document_->GetDrawingData()) : nullptr;
+    const auto* run =
+        document_ ? dynamic_cast<const FKXData*>(document_->GetDrawingData()) : nullptr;
     return run && run->entities_ == entities_;
 }
 

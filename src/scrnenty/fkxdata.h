@@ -46,7 +46,8 @@ public:
 
     virtual void BuildAll(FKXPoint& min, FKXPoint& max);
     // KX_ADD builds, KX_MODIFY rebuilds, KX_DELETE removes the entities of one object.
-    void UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbsent, int16 draw) override;
+    void UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbsent,
+                      int16 draw) override;
     virtual void DefineLineTypes();
     void SetupLayers(const FDisplayState& state, TWindow* window, int16 uflag);
     int16 DefineLayer(int16 position, int16 uflag, const char* name, int16 flags, int16 colour,

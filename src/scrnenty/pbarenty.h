@@ -54,8 +54,6 @@ public:
                            TLSurface* surface);
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 
-    // The device x lies between the corners' device x, the smaller included.
-    bool ContainsScreenX(FEntityView* view, int32 x, int32 y);
     // The first point when its device x is within 4 pixels of x, else the second point when
     // it is, else an empty reference.
     FPointOnDemand PointAtScreenX(FEntityView* view, int32 x, int32 y);

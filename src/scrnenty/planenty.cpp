@@ -33,22 +33,6 @@ double Bearing(const KX_PNT_3D& a, const KX_PNT_3D& b) {
     return std::atan2(dy, dx) * KX_DEG_PER_RAD;
 }
 
-// Loads the object the reference names; reported and null on a failure.
-template <class T>
-T* LoadObject(const FPolylineObjectOnDemand& ref, const char* module, int line) {
-    FPolylineObject* object = nullptr;
-    if (const int16 st = ref.Get(object); st != PtOK) {
-        ReportDBError(nullptr, st, module, line);
-        return nullptr;
-    }
-    T* typed = dynamic_cast<T*>(object);
-    if (!typed) {
-        object->Release();
-        ReportDBError(nullptr, PtErrWrongClass, module, line);
-    }
-    return typed;
-}
-
 struct PlainStyle {
     int16 colour;
     const char *line, *name, *number;
@@ -74,26 +58,7 @@ FReceiverScreenEntity::FReceiverScreenEntity(FReceiver* receiver, const FPointOn
     : FZORObjectScreenEntity(kEntityReceiver, point, point, receiver) {}
 
 void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kRecventy, __LINE__);
-        return;
-    }
-    if (!area) return;
-    if (uflag == KX_DELETE) {
-        if (draw && view) {
-            if (gdi::TDC* dc = view->GetClientDC()) {
-                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-                SetKXDeviceContext(area, dc);
-                for (KX_ENTITY* e : {main_, nameLabel_, numberLabel_, stem_}) Redraw7(area, e);
-                SetKXDeviceContext(area, previous);
-                view->ReleaseClientDC(dc);
-            }
-        }
-        EraseMainAndLabels(area);
-        Erase(area, stem_, stemPos_);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kRecventy, __LINE__, {{stem_, stemPos_}})) return;
     FPoint* point = nullptr;
     if (const int16 st = firstPoint_.Get(point); st != PtOK) {
         ReportDBError(nullptr, st, kRecventy, __LINE__);
@@ -103,27 +68,23 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
     corner1_.z = corner2_.z = corner1_.z * zScale_;
     ForgetDeviceCorners();
     point->Release();
-    FReceiver* receiver = LoadObject<FReceiver>(object_, kRecventy, __LINE__);
+    FReceiver* receiver = LoadOwner<FReceiver>(kRecventy, __LINE__);
     if (!receiver) return;
     const double top = corner1_.z + receiver->height_.Value() * zScale_;
     square1_ = {corner1_.x - 2, corner1_.y - 2, top};
     square2_ = {corner1_.x + 2, corner1_.y + 2, top};
     main_ = MakeSolidEntity(square1_, square2_, 0, "Recv", "BYLAYER");
-    mainPos_ = Append(area, main_);
-    if (!mainPos_) main_ = nullptr;
+    Append(area, main_, mainPos_);
     const std::string name = receiver->name_.str();
     nameLabel_ = MakeTextEntity({corner1_.x + 3, corner1_.y + 4, top}, name.c_str(), 0, "Recv T",
                                 "BYLAYER", 10.0, 0, 0);
-    namePos_ = Append(area, nameLabel_);
-    if (!namePos_) nameLabel_ = nullptr;
+    Append(area, nameLabel_, namePos_);
     const std::string number = std::to_string(receiver->sequenceNumber_);
     numberLabel_ = MakeTextEntity({corner1_.x + 3, corner1_.y - 10, top}, number.c_str(), 0,
                                   "Recv N", "BYLAYER", 10.0, 0, 0);
-    numberPos_ = Append(area, numberLabel_);
-    if (!numberPos_) numberLabel_ = nullptr;
+    Append(area, numberLabel_, numberPos_);
     stem_ = MakeLineEntity(corner1_, {corner1_.x, corner1_.y, top}, 0, "Recv", "BYLAYER");
-    stemPos_ = Append(area, stem_);
-    if (!stemPos_) stem_ = nullptr;
+    Append(area, stem_, stemPos_);
     receiver->Release();
     if (draw) {
         KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, stem_};
@@ -180,10 +141,8 @@ void FDirectedScreenEntity::AddArrowhead(KX_DATA_AREA* area, int16 colour, const
         MakeLineEntity(Polar(c2, a - kBarbAngle, kBarbLength, zb), c2, colour, layer, "BYLAYER");
     barb2_ =
         MakeLineEntity(Polar(c2, a + kBarbAngle, kBarbLength, zb), c2, colour, layer, "BYLAYER");
-    barb1Pos_ = Append(area, barb1_);
-    if (!barb1Pos_) barb1_ = nullptr;
-    barb2Pos_ = Append(area, barb2_);
-    if (!barb2Pos_) barb2_ = nullptr;
+    Append(area, barb1_, barb1Pos_);
+    Append(area, barb2_, barb2Pos_);
 }
 
 // ---- roadway -------------------------------------------------------------------------------
@@ -194,11 +153,7 @@ FRoadwayScreenEntity::FRoadwayScreenEntity(const FPointOnDemand& first,
     : FDirectedScreenEntity(kEntityRoadway, first, second, roadway), firstSegment_(firstSegment) {}
 
 void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kRoadenty, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, kRoadenty, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
         UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_DELETE, draw,
                               kScrnenty);
@@ -213,22 +168,14 @@ void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 u
 }
 
 void FRoadwayScreenEntity::EraseDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
-    if (draw && view) {
-        if (gdi::TDC* dc = view->GetClientDC()) {
-            gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-            SetKXDeviceContext(area, dc);
-            for (KX_ENTITY* e : {barb1_, barb2_, mark_}) Redraw7(area, e);
-            SetKXDeviceContext(area, previous);
-            view->ReleaseClientDC(dc);
-        }
-    }
+    if (draw) OverdrawNow(view, area, {barb1_, barb2_, mark_});
     Erase(area, barb1_, barb1Pos_);
     Erase(area, barb2_, barb2Pos_);
     Erase(area, mark_, markPos_);
 }
 
 void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
-    FRoadway* roadway = LoadObject<FRoadway>(object_, kRoadenty, __LINE__);
+    FRoadway* roadway = LoadOwner<FRoadway>(kRoadenty, __LINE__);
     if (!roadway) return;
     AddArrowhead(area, 0, "Road");
     const int16 device = roadway->controlDevice_;
@@ -252,8 +199,7 @@ void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
             default:
                 break;
         }
-        markPos_ = Append(area, mark_);
-        if (!markPos_) mark_ = nullptr;
+        Append(area, mark_, markPos_);
     }
     if (draw) {
         KX_ENTITY* const entities[] = {barb1_, barb2_, mark_};
@@ -276,12 +222,9 @@ bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int
     vertical1_ = MakeLineEntity(corner1_, top1_, colour, lineLayer, linetype);
     vertical2_ = MakeLineEntity(corner2_, top2_, colour, lineLayer, linetype);
     top_ = MakeLineEntity(top1_, top2_, colour, lineLayer, linetype);
-    vertical1Pos_ = Append(area, vertical1_);
-    if (!vertical1Pos_) vertical1_ = nullptr;
-    vertical2Pos_ = Append(area, vertical2_);
-    if (!vertical2Pos_) vertical2_ = nullptr;
-    topPos_ = Append(area, top_);
-    if (!topPos_) top_ = nullptr;
+    Append(area, vertical1_, vertical1Pos_);
+    Append(area, vertical2_, vertical2Pos_);
+    Append(area, top_, topPos_);
     if (draw) {
         KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_,
                                        vertical1_, vertical2_, top_};
@@ -291,17 +234,10 @@ bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int
 }
 
 void FRaisedScreenEntity::EraseRaised(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
-    if (draw && view) {
-        if (gdi::TDC* dc = view->GetClientDC()) {
-            gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-            SetKXDeviceContext(area, dc);
-            for (KX_ENTITY* e :
-                 {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_, barb1_, barb2_})
-                Redraw7(area, e);
-            SetKXDeviceContext(area, previous);
-            view->ReleaseClientDC(dc);
-        }
-    }
+    if (draw)
+        OverdrawNow(
+            view, area,
+            {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_, barb1_, barb2_});
     EraseMainAndLabels(area);
     Erase(area, vertical1_, vertical1Pos_);
     Erase(area, vertical2_, vertical2Pos_);
@@ -317,21 +253,9 @@ FBarrierScreenEntity::FBarrierScreenEntity(const FPointOnDemand& first,
     : FRaisedScreenEntity(kEntityBarrier, first, second, barrier) {}
 
 void FBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kBarrenty, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, kBarrenty, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
-        if (draw && view && tick_) {
-            if (gdi::TDC* dc = view->GetClientDC()) {
-                gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-                SetKXDeviceContext(area, dc);
-                Redraw7(area, tick_);
-                SetKXDeviceContext(area, previous);
-                view->ReleaseClientDC(dc);
-            }
-        }
+        if (draw && tick_) OverdrawNow(view, area, {tick_});
         EraseRaised(view, area, draw);
         Erase(area, tick_, tickPos_);
         return;
@@ -347,7 +271,7 @@ void FBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 u
     const float32 h2 = p2 ? p2->height_.Value() : 0.0f;
     first->Release();
     second->Release();
-    FPolylineObject* barrier = LoadObject<FPolylineObject>(object_, kBarrenty, __LINE__);
+    FPolylineObject* barrier = LoadOwner<FPolylineObject>(kBarrenty, __LINE__);
     if (!barrier) return;
     barrier->Release();
     if (!BuildRaised(view, area, 1, "Brrr", "Brrr T", "Brrr N", "BYLAYER", h1, h2, draw, kBarrenty))
@@ -360,8 +284,7 @@ void FBarrierScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
     const double b = Direction();
     tick_ = MakeLineEntity(Polar(corner1_, b - 90, 2.5, corner1_.z),
                            Polar(corner1_, b + 90, 2.5, corner1_.z), 1, "Brrr", "BYLAYER");
-    tickPos_ = Append(area, tick_);
-    if (!tickPos_) tick_ = nullptr;
+    Append(area, tick_, tickPos_);
     if (draw) {
         KX_ENTITY* const entities[] = {barb1_, barb2_, tick_};
         DrawNow(view, area, entities, 3);
@@ -379,17 +302,13 @@ void FAverageHeightScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, i
                                         int16 draw) {
     const bool building = GetEntityType() == kEntityBuilding;
     const char* module = building ? kBldgenty : kTreeenty;
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", module, __LINE__);
-        return;
-    }
-    if (!area) return;
+    if (RefusesModify(uflag, module, __LINE__) || !area) return;
     if (uflag == KX_DELETE) {
         EraseRaised(view, area, draw);
         return;
     }
     if (uflag != KX_ADD) return;
-    FPolylineObject* object = LoadObject<FPolylineObject>(object_, module, __LINE__);
+    FPolylineObject* object = LoadOwner<FPolylineObject>(module, __LINE__);
     if (!object) return;
     float32 height = 0;
     if (auto* row = dynamic_cast<FBuilding*>(object)) height = row->averageHeight_.Value();

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "kxcad/kxgeom2d.h"
 #include "kxdraw/kxdraw.h"
@@ -42,6 +44,12 @@ void FEntityView::DrawHandle(int32 x, int32 y, gdi::TDC* dc) {
 
 KX_PNT_3D ToKX(const FPoint& point) {
     return {point.x_.Value(), point.y_.Value(), point.z_.Value()};
+}
+
+bool FractionOnSpan(double s1, double s2, double s, double& t) {
+    if (!((s1 <= s && s < s2) || (s2 <= s && s < s1))) return false;
+    t = std::fabs(s2 - s1) > 1e-7 ? (s - s1) / (s2 - s1) : 1.0;
+    return true;
 }
 
 void ScreenEntityAssertion(const char* condition, const char* module, int line) {
@@ -210,7 +218,7 @@ bool FZORObjectScreenEntity::DeviceCorners(FEntityView* view, int32& ax, int32& 
         return true;
     }
     const bool ok =
-        DevicePosition(view, corner1_, ax, ay) && DevicePosition(view, corner2_, bx, by);
+        DevicePosition(view, Corner1(), ax, ay) && DevicePosition(view, Corner2(), bx, by);
     if (!ok) {
         ax = ay = bx = by = 0;
         return false;
@@ -268,16 +276,17 @@ bool FZORObjectScreenEntity::IsInRectangle(FEntityView* view, int32 x1, int32 y1
 }
 
 void FZORObjectScreenEntity::ExtendExtents(FKXPoint& min, FKXPoint& max) {
-    ExtendExtentsByPoint(corner1_, min, max);
-    ExtendExtentsByPoint(corner2_, min, max);
+    ExtendExtentsByPoint(Corner1(), min, max);
+    ExtendExtentsByPoint(Corner2(), min, max);
 }
 
 void FZORObjectScreenEntity::GetExtents(FKXPoint& min, FKXPoint& max) {
-    min.x = static_cast<float32>(corner1_.x);
-    min.y = static_cast<float32>(corner1_.y);
-    min.z = static_cast<float32>(corner1_.z);
+    const KX_PNT_3D c1 = Corner1();
+    min.x = static_cast<float32>(c1.x);
+    min.y = static_cast<float32>(c1.y);
+    min.z = static_cast<float32>(c1.z);
     max = min;
-    ExtendExtentsByPoint(corner2_, min, max);
+    ExtendExtentsByPoint(Corner2(), min, max);
 }
 
 void FZORObjectScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
@@ -299,8 +308,9 @@ void FZORObjectScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*
 }
 
 void FZORObjectScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {
-    x = static_cast<float32>((corner1_.x + corner2_.x) / 2.0);
-    y = static_cast<float32>((corner1_.y + corner2_.y) / 2.0);
+    const KX_PNT_3D c1 = Corner1(), c2 = Corner2();
+    x = static_cast<float32>((c1.x + c2.x) / 2.0);
+    y = static_cast<float32>((c1.y + c2.y) / 2.0);
 }
 
 bool FZORObjectScreenEntity::RefersTo(const FScreenEntity& other) const {
@@ -315,6 +325,21 @@ FSkewSelectObject* FZORObjectScreenEntity::IntersectLine(FEntityView*, KX_LINE_2
     crossing.x = static_cast<float32>(at.x);
     crossing.y = static_cast<float32>(at.y);
     return new FSkewSelectObject(*this, crossing);
+}
+
+bool FZORObjectScreenEntity::ContainsScreenX(FEntityView* view, int32 x, int32) {
+    int32 ax, ay, bx, by;
+    if (!DeviceCorners(view, ax, ay, bx, by)) return false;
+    return x >= std::min(ax, bx) && x < std::max(ax, bx);
+}
+
+const FPointOnDemand* FZORObjectScreenEntity::CornerAtScreenX(FEntityView* view, int32 x) const {
+    constexpr int32 kPointPixels = 4;
+    int32 ax, ay, bx, by;
+    if (!DeviceCorners(view, ax, ay, bx, by)) return nullptr;
+    if (std::abs(x - ax) <= kPointPixels) return &firstPoint_;
+    if (std::abs(x - bx) <= kPointPixels) return &secondPoint_;
+    return nullptr;
 }
 
 double FZORObjectScreenEntity::DistanceToCorner1(FEntityView* view, int32 x, int32 y) {
@@ -345,7 +370,13 @@ bool FZORObjectScreenEntity::LoadPoints(FPoint*& first, FPoint*& second, const c
     return true;
 }
 
-int32 FZORObjectScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
+bool FScreenEntity::RefusesModify(int16 uflag, const char* module, int line) {
+    if (uflag != KX_MODIFY) return false;
+    ScreenEntityAssertion("uflag != KX_MODIFY", module, line);
+    return true;
+}
+
+int32 FScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
     if (!entity) return 0;
     const int32 position = KX_UPDATE_ENTITY_LIST(area, KX_ADD, 0, entity);
     if (position <= 0) {
@@ -356,13 +387,27 @@ int32 FZORObjectScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
     return position;
 }
 
-void FZORObjectScreenEntity::Redraw7(KX_DATA_AREA* area, KX_ENTITY* entity) {
-    if (!entity || !area || !area->screen) return;
-    entity->colour = 7;
-    KX_DRAW_ENTITY(area->screen, entity);
+void FScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
+    position = Append(area, entity);
+    if (!position) entity = nullptr;
 }
 
-void FZORObjectScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
+void FZORObjectScreenEntity::AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor,
+                                            const PtString& name, int number, int16 colour,
+                                            const char* nameLayer, const char* numberLayer,
+                                            const char* linetype) {
+    if (!name.IsEmpty()) {
+        nameLabel_ = MakeTextEntity({anchor.x + 1.0, anchor.y + 2.0, anchor.z}, name.c_str(),
+                                    colour, nameLayer, linetype, 10.0, 0, 0);
+        Append(area, nameLabel_, namePos_);
+    }
+    const std::string text = std::to_string(number);
+    numberLabel_ = MakeTextEntity({anchor.x + 1.0, anchor.y - 12.0, anchor.z}, text.c_str(), colour,
+                                  numberLayer, linetype, 10.0, 0, 0);
+    Append(area, numberLabel_, numberPos_);
+}
+
+void FScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
     if (entity) KX_UPDATE_ENTITY_LIST(area, KX_DELETE, position, entity);
     entity = nullptr;
     position = 0;
@@ -374,30 +419,51 @@ void FZORObjectScreenEntity::EraseMainAndLabels(KX_DATA_AREA* area) {
     Erase(area, numberLabel_, numberPos_);
 }
 
-void FZORObjectScreenEntity::DrawNow(FEntityView* view, KX_DATA_AREA* area,
-                                     KX_ENTITY* const* entities, int count) {
-    if (view && !area) area = view->GetDrawingArea();
+namespace {
+// Draws the entities through a client context of the view, in colour 7 to take them off.
+void PaintNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities, std::size_t count,
+              bool overdraw) {
     if (!view || !area || !area->screen) return;
     gdi::TDC* dc = view->GetClientDC();
     if (!dc) return;
     gdi::TDC* previous = area->screen->dc;
     SetKXDeviceContext(area, dc);
-    for (int i = 0; i < count; ++i)
-        if (entities[i]) KX_DRAW_ENTITY(area->screen, entities[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!entities[i]) continue;
+        if (overdraw) entities[i]->colour = 7;
+        KX_DRAW_ENTITY(area->screen, entities[i]);
+    }
     SetKXDeviceContext(area, previous);
     view->ReleaseClientDC(dc);
 }
+}  // namespace
 
-void FZORObjectScreenEntity::OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
-                                         std::initializer_list<KX_ENTITY*> entities) {
-    if (!view || !area) return;
-    gdi::TDC* dc = view->GetClientDC();
-    if (!dc) return;
-    gdi::TDC* previous = area->screen ? area->screen->dc : nullptr;
-    SetKXDeviceContext(area, dc);
-    for (KX_ENTITY* e : entities) Redraw7(area, e);
-    SetKXDeviceContext(area, previous);
-    view->ReleaseClientDC(dc);
+void FScreenEntity::DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
+                            std::size_t count) {
+    if (view && !area) area = view->GetDrawingArea();
+    PaintNow(view, area, entities, count, false);
+}
+
+void FScreenEntity::OverdrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
+                                std::size_t count) {
+    PaintNow(view, area, entities, count, true);
+}
+
+bool FZORObjectScreenEntity::BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
+                                         int16 draw, const char* module, int line,
+                                         std::initializer_list<TKept> extra) {
+    if (RefusesModify(uflag, module, line) || !area) return false;
+    if (uflag == KX_DELETE) {
+        if (draw) {
+            std::vector<KX_ENTITY*> gone{main_, nameLabel_, numberLabel_};
+            for (const TKept& kept : extra) gone.push_back(kept.entity);
+            OverdrawNow(view, area, gone.data(), gone.size());
+        }
+        EraseMainAndLabels(area);
+        for (const TKept& kept : extra) Erase(area, kept.entity, kept.position);
+        return false;
+    }
+    return uflag == KX_ADD;
 }
 
 void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area,
@@ -405,17 +471,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
                                                    const char* nameLayer, const char* numberLayer,
                                                    const char* linetype, int16 uflag, int16 draw,
                                                    const char* module) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", module, __LINE__);
-        return;
-    }
-    if (!area) return;
-    if (uflag == KX_DELETE) {
-        if (draw) OverdrawNow(view, area, {main_, nameLabel_, numberLabel_});
-        EraseMainAndLabels(area);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, module, __LINE__)) return;
     FPoint* first = nullptr;
     FPoint* second = nullptr;
     if (!LoadPoints(first, second, module, __LINE__)) return;
@@ -425,21 +481,10 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     corner2_.z *= zScale_;
     ForgetDeviceCorners();
     main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
-    mainPos_ = Append(area, main_);
-    if (!mainPos_) main_ = nullptr;
-    KX_PNT_3D anchor{corner1_.x + 1.0, corner1_.y + 2.0, corner1_.z};
+    Append(area, main_, mainPos_);
     PtString name;
     first->GetName(name);
-    if (!name.IsEmpty())
-        nameLabel_ = MakeTextEntity(anchor, name.c_str(), colour, nameLayer, linetype, 10.0, 0, 0);
-    anchor.y -= 14.0;
-    const std::string number = std::to_string(first->number_);
-    numberLabel_ =
-        MakeTextEntity(anchor, number.c_str(), colour, numberLayer, linetype, 10.0, 0, 0);
-    namePos_ = Append(area, nameLabel_);
-    if (!namePos_) nameLabel_ = nullptr;
-    numberPos_ = Append(area, numberLabel_);
-    if (!numberPos_) numberLabel_ = nullptr;
+    AddPointLabels(area, corner1_, name, first->number_, colour, nameLayer, numberLayer, linetype);
     first->Release();
     second->Release();
     if (draw) {

@@ -8,6 +8,7 @@
 // Device positions come from the drawing window through FEntityView, which the
 // window implements and tests fake.
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "kxcad/kxrecord.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
+#include "platform/db/dberror.h"
+#include "platform/db/ptstatus.h"
 #include "platform/gdi/gdi.h"
 
 namespace vek {
@@ -119,6 +122,26 @@ public:
                                        const char* layer, const char* linetype);
 
 protected:
+    // True, after the assertion box, for a KX_MODIFY, which no entity takes.
+    static bool RefusesModify(int16 uflag, const char* module, int line);
+    // Appends an entity to the data area's list; its position, 0 for a null entity.
+    static int32 Append(KX_DATA_AREA* area, KX_ENTITY* entity);
+    // Appends an entity the entity keeps with its position; one the list does not take is
+    // gone, and both are cleared.
+    static void Append(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position);
+    // Takes an entity out of the data area's list; both fields are cleared.
+    static void Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position);
+    // Draws the entities into a client context of the view (null area: the view's).
+    static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
+                        std::size_t count);
+    // Over-draws the entities in colour 7 through a client context of the view, as they go.
+    static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
+                            std::size_t count);
+    static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
+                            std::initializer_list<KX_ENTITY*> entities) {
+        OverdrawNow(view, area, entities.begin(), entities.size());
+    }
+
     int16 entityType_;
     FPointOnDemand firstPoint_;
     FPointOnDemand secondPoint_;
@@ -135,6 +158,14 @@ void SetKXDeviceContext(KX_DATA_AREA* area, gdi::TDC* dc);
 // The box for a broken internal condition of a module; the caller refuses the call.
 void ScreenEntityAssertion(const char* condition, const char* module, int line);
 KX_PNT_3D ToKX(const FPoint& point);
+// Loads the object the reference names as a T (held: the caller releases it); null, after the
+// database box, when it cannot be loaded or is of another class. The status says why.
+template <class T>
+T* LoadObjectAs(const FPolylineObjectOnDemand& ref, TWindow* owner, const char* module, int line,
+                int16* status = nullptr);
+// Where s falls on the half-open span from s1 (included) to s2 (excluded), either way round,
+// as the fraction t from s1; a span shorter than 1e-7 answers 1. False outside the span.
+bool FractionOnSpan(double s1, double s2, double s, double& t);
 
 // The base of every entity that shows a segment of an object.
 class FZORObjectScreenEntity : public FScreenEntity {
@@ -160,14 +191,29 @@ public:
     FSkewSelectObject* IntersectLine(FEntityView* view, KX_LINE_2D segment) override;
     double DistanceToCorner1(FEntityView* view, int32 x, int32 y) override;
     double DistanceToCorner2(FEntityView* view, int32 x, int32 y) override;
+    // The corners the entity is drawn, picked and measured at: its plan corners unless a
+    // view draws it in another plane.
     virtual KX_PNT_3D Corner1() const { return corner1_; }
     virtual KX_PNT_3D Corner2() const { return corner2_; }
+    // The device x lies under the segment: from the smaller device x (included) to the
+    // larger (excluded).
+    bool ContainsScreenX(FEntityView* view, int32 x, int32 y);
 
     KX_ENTITY* GetMainEntity() const { return main_; }
     KX_ENTITY* GetNameLabel() const { return nameLabel_; }
     KX_ENTITY* GetNumberLabel() const { return numberLabel_; }
 
 protected:
+    // An entity of the drawing library that a screen entity keeps with its list position.
+    struct TKept {
+        KX_ENTITY*& entity;
+        int32& position;
+    };
+    // The start of every Update: a KX_MODIFY is refused and a null area does nothing; a
+    // KX_DELETE over-draws (with draw) and erases the main entity, the labels and the extra
+    // kept ones, in that order. True only for a KX_ADD, which the caller builds.
+    bool BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw,
+                     const char* module, int line, std::initializer_list<TKept> extra = {});
     // Builds (KX_ADD) or removes (KX_DELETE) the main line and the first point's labels.
     void UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area, int16 colour,
                                const char* lineLayer, const char* nameLayer,
@@ -175,19 +221,16 @@ protected:
                                int16 draw, const char* module);
     // Loads the two points; false (reported, nothing loaded) on a database failure.
     bool LoadPoints(FPoint*& first, FPoint*& second, const char* module, int line);
-    // Appends an entity to the data area's list; its position, 0 for a null entity.
-    static int32 Append(KX_DATA_AREA* area, KX_ENTITY* entity);
-    // Over-draws in colour 7 (with draw) and removes an entity; both fields are cleared.
-    static void Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position);
+    // Loads the entity's object as a T; null, reported, when it fails or is of another class.
+    template <class T>
+    T* LoadOwner(const char* module, int line) const;
+    // A point's labels beside the anchor: its name (when it has one) 1 across and 2 up, its
+    // number 1 across and 12 down, in text 10 high.
+    void AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor, const PtString& name,
+                        int number, int16 colour, const char* nameLayer, const char* numberLayer,
+                        const char* linetype);
     // Erase of the main entity and the two labels.
     void EraseMainAndLabels(KX_DATA_AREA* area);
-    static void Redraw7(KX_DATA_AREA* area, KX_ENTITY* entity);
-    // Draws the entities into a client context of the view.
-    static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
-                        int count);
-    // Over-draws the entities in colour 7 through a client context of the view.
-    static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area,
-                            std::initializer_list<KX_ENTITY*> entities);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
     // A line from a to b in device units through the context; nothing without a context or a
     // viewport.
@@ -198,6 +241,8 @@ protected:
     bool DeviceCorners(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;
     // The corners moved: their kept device positions are stale.
     void ForgetDeviceCorners();
+    // The corner whose device x lies within 4 pixels of x (the first when both do), or null.
+    const FPointOnDemand* CornerAtScreenX(FEntityView* view, int32 x) const;
 
     int32 namePos_ = 0, numberPos_ = 0, mainPos_ = 0;
     KX_ENTITY* nameLabel_ = nullptr;
@@ -227,5 +272,27 @@ public:
     FPolylineObjectOnDemand object;
     FKXPoint crossing;
 };
+
+template <class T>
+T* LoadObjectAs(const FPolylineObjectOnDemand& ref, TWindow* owner, const char* module, int line,
+                int16* status) {
+    FPolylineObject* object = nullptr;
+    int16 st = ref.Get(object);
+    if (st == PtOK && !dynamic_cast<T*>(object)) {
+        object->Release();
+        st = PtErrWrongClass;
+    }
+    if (status) *status = st;
+    if (st != PtOK) {
+        ReportDBError(owner, st, module, line);
+        return nullptr;
+    }
+    return dynamic_cast<T*>(object);
+}
+
+template <class T>
+T* FZORObjectScreenEntity::LoadOwner(const char* module, int line) const {
+    return LoadObjectAs<T>(object_, nullptr, module, line);
+}
 
 }  // namespace vek

@@ -94,30 +94,7 @@ template <class E>
 void TSkewScreenEntity<E>::AddMainLine(KX_DATA_AREA* area, const FPoint& from, const FPoint& to,
                                        int16 colour, const char* layer, const char* linetype) {
     this->main_ = FScreenEntity::MakeLineEntity(ToKX(from), ToKX(to), colour, layer, linetype);
-    this->mainPos_ = this->Append(area, this->main_);
-    if (!this->mainPos_) this->main_ = nullptr;
-}
-
-template <class E>
-void TSkewScreenEntity<E>::AddLabels(KX_DATA_AREA* area, const FPoint& anchor,
-                                     const std::string& name, int number, int16 colour,
-                                     const char* nameLayer, const char* numberLayer,
-                                     const char* linetype) {
-    KX_PNT_3D at = ToKX(anchor);
-    at.x += 1.0;
-    at.y += 2.0;
-    if (!name.empty()) {
-        this->nameLabel_ = FScreenEntity::MakeTextEntity(at, name.c_str(), colour, nameLayer,
-                                                         linetype, 10.0, 0, 0);
-        this->namePos_ = this->Append(area, this->nameLabel_);
-        if (!this->namePos_) this->nameLabel_ = nullptr;
-    }
-    at.y -= 14.0;
-    const std::string text = std::to_string(number);
-    this->numberLabel_ =
-        FScreenEntity::MakeTextEntity(at, text.c_str(), colour, numberLayer, linetype, 10.0, 0, 0);
-    this->numberPos_ = this->Append(area, this->numberLabel_);
-    if (!this->numberPos_) this->numberLabel_ = nullptr;
+    this->Append(area, this->main_, this->mainPos_);
 }
 
 template <class E>
@@ -150,7 +127,8 @@ void TSkewScreenEntity<E>::UpdateHeightLine(FKXDataSkew& data, FSortedSkewPointL
     AddMainLine(area, base, top, colour, layer, "VEKDASH");
     PtString name;
     first->GetName(name);
-    AddLabels(area, base, name.str(), first->number_, colour, nameLayer, numberLayer, "VEKDASH");
+    this->AddPointLabels(area, ToKX(base), name, first->number_, colour, nameLayer, numberLayer,
+                         "VEKDASH");
 }
 
 // ---- barrier -------------------------------------------------------------------------------
@@ -224,7 +202,7 @@ void FSkewBarrierScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16
     }
     PtString name;
     first->GetName(name);
-    AddLabels(area, base_, name.str(), first->number_, 1, "Brrr T", "Brrr N", "BYLAYER");
+    AddPointLabels(area, ToKX(base_), name, first->number_, 1, "Brrr T", "Brrr N", "BYLAYER");
 }
 
 void FSkewBarrierScreenEntity::DrawBerm(float32 topWidth, float32 slope, const FPoint& base,
@@ -297,7 +275,7 @@ void FSkewElevationLineScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data,
     AddMainLine(area, minimum_, maximum_, 3, "EL", "BYLAYER");
     PtString name;
     first->GetName(name);
-    AddLabels(area, base, name.str(), first->number_, 3, "EL T", "EL N", "BYLAYER");
+    AddPointLabels(area, ToKX(base), name, first->number_, 3, "EL T", "EL N", "BYLAYER");
 }
 
 // ---- receivers -----------------------------------------------------------------------------
@@ -327,18 +305,14 @@ void FSkewReceiverScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int1
     KX_DATA_AREA* area = data.GetDataArea();
     AddMainLine(area, AtXY(ground, x - 2.0, top), AtXY(ground, x + 2.0, top), 0, "Recv", "BYLAYER");
     heightLine_ = MakeLineEntity(ToKX(ground), ToKX(maximum_), 0, "Recv", "BYLAYER");
-    heightLinePos_ = Append(area, heightLine_);
-    if (!heightLinePos_) heightLine_ = nullptr;
+    Append(area, heightLine_, heightLinePos_);
     // The labels stand by the bar's right end; a receiver always shows its name.
-    const FPoint anchor = AtXY(ground, x + 2.0, top);
-    KX_PNT_3D at = ToKX(anchor);
-    at.x += 1.0;
-    at.y += 2.0;
+    const KX_PNT_3D anchor = ToKX(AtXY(ground, x + 2.0, top));
     const std::string name = receiver->name_.str();
-    nameLabel_ = MakeTextEntity(at, name.c_str(), 0, "Recv T", "BYLAYER", 10.0, 0, 0);
-    namePos_ = Append(area, nameLabel_);
-    if (!namePos_) nameLabel_ = nullptr;
-    AddLabels(area, anchor, "", receiver->sequenceNumber_, 0, "Recv T", "Recv N", "BYLAYER");
+    nameLabel_ = MakeTextEntity({anchor.x + 1.0, anchor.y + 2.0, anchor.z}, name.c_str(), 0,
+                                "Recv T", "BYLAYER", 10.0, 0, 0);
+    Append(area, nameLabel_, namePos_);
+    AddPointLabels(area, anchor, {}, receiver->sequenceNumber_, 0, "Recv T", "Recv N", "BYLAYER");
 }
 
 // ---- roadways ------------------------------------------------------------------------------
@@ -376,12 +350,11 @@ void FSkewRoadwayScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16
     for (int i = 0; i < 3; ++i) {
         circles_[i] = MakeCircleEntity(ToKX(AtXY(centre, cx, cy + kSubsourceHeights[i])), 1, 0,
                                        "Road", "BYLAYER");
-        circlePos_[i] = Append(area, circles_[i]);
-        if (!circlePos_[i]) circles_[i] = nullptr;
+        Append(area, circles_[i], circlePos_[i]);
     }
     PtString name;
     first->GetName(name);
-    AddLabels(area, centre, name.str(), first->number_, 0, "Road T", "Road N", "BYLAYER");
+    AddPointLabels(area, ToKX(centre), name, first->number_, 0, "Road T", "Road N", "BYLAYER");
 }
 
 // ---- ground zones --------------------------------------------------------------------------
@@ -406,7 +379,7 @@ void FSkewGroundZoneScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, in
     AddMainLine(area, minimum_, maximum_, 0, "GZ", "BYLAYER");
     PtString name;
     first->GetName(name);
-    AddLabels(area, minimum_, name.str(), first->number_, 0, "GZ T", "GZ N", "BYLAYER");
+    AddPointLabels(area, ToKX(minimum_), name, first->number_, 0, "GZ T", "GZ N", "BYLAYER");
 }
 
 // ---- the cut line in the plan --------------------------------------------------------------
@@ -416,19 +389,9 @@ FSkewViewScreenEntity::FSkewViewScreenEntity(const FPointOnDemand& start, const 
     : FDirectedScreenEntity(kEntitySectionLine, start, end, line) {}
 
 void FSkewViewScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (uflag == KX_MODIFY) {
-        ScreenEntityAssertion("uflag != KX_MODIFY", kSkewenty, __LINE__);
+    if (!BeginUpdate(view, area, uflag, draw, kSkewenty, __LINE__,
+                     {{barb1_, barb1Pos_}, {barb2_, barb2Pos_}}))
         return;
-    }
-    if (!area) return;
-    if (uflag == KX_DELETE) {
-        if (draw) OverdrawNow(view, area, {main_, barb1_, barb2_});
-        Erase(area, main_, mainPos_);
-        Erase(area, barb1_, barb1Pos_);
-        Erase(area, barb2_, barb2Pos_);
-        return;
-    }
-    if (uflag != KX_ADD) return;
     FPoint* start = nullptr;
     FPoint* end = nullptr;
     if (!LoadPoints(start, end, kSkewenty, __LINE__)) return;
@@ -438,8 +401,7 @@ void FSkewViewScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
     start->Release();
     end->Release();
     main_ = MakeLineEntity(corner1_, corner2_, 0, "EL", "VEKDASH");
-    mainPos_ = Append(area, main_);
-    if (!mainPos_) main_ = nullptr;
+    Append(area, main_, mainPos_);
     AddArrowhead(area, 0, "EL");
     if (draw) {
         KX_ENTITY* const entities[] = {main_, barb1_, barb2_};

@@ -68,10 +68,6 @@ protected:
     // The main line, kept as the entity's own.
     void AddMainLine(KX_DATA_AREA* area, const FPoint& from, const FPoint& to, int16 colour,
                      const char* layer, const char* linetype);
-    // The name (when not empty) at the anchor moved by (1, 2), the number 14 below it.
-    void AddLabels(KX_DATA_AREA* area, const FPoint& anchor, const std::string& name, int number,
-                   int16 colour, const char* nameLayer, const char* numberLayer,
-                   const char* linetype);
     // A building row's or tree zone's crossing: a dashed line from the base up by the height
     // (a dashed 5.0 across the ground at zero height, where the ground line leaves a gap).
     void UpdateHeightLine(FKXDataSkew& data, FSortedSkewPointList& list, int16 uflag, int16 colour,

@@ -359,17 +359,9 @@ int16 FPlanView::AddSelectedBarriers(FBarrierDesign& design, const FScreenEntity
             wrapper->Release();
         }
         if (listed) continue;
-        FPolylineObject* object = nullptr;
-        if (const int16 st = e->ObjectRef().Get(object); st != PtOK) {
-            ReportDBError(owner, st, kModule, __LINE__);
-            return st;
-        }
-        auto* barrier = dynamic_cast<FBarrier*>(object);
-        if (!barrier) {
-            object->Release();
-            ReportDBError(owner, PtErrWrongClass, kModule, __LINE__);
-            return PtErrWrongClass;
-        }
+        int16 loaded = PtOK;
+        auto* barrier = LoadObjectAs<FBarrier>(e->ObjectRef(), owner, kModule, __LINE__, &loaded);
+        if (!barrier) return loaded;
         const bool berm = barrier->barrierType_ == kBarrierBerm;
         auto* wrapper = new FBarrierWrapper(barrier);
         barrier->Release();
