@@ -49,8 +49,6 @@ FBarrierDialog::FBarrierDialog(FZORDocument& document, TWindow* parent, uint32 r
                                TModule* module)
     : TDialog(parent, resId, module), FObjectInputDialog(document, parent, resId, module) {}
 
-FBarrierDialog::~FBarrierDialog() { ReleaseCurrentObject(); }
-
 const char* FBarrierDialog::StaticName() { return "Barrier Input"; }
 
 void FBarrierDialog::SetupWindow() {
@@ -564,9 +562,6 @@ int FBarrierReflectedDialog::TransferObject(void* buffer, TTransferDirection dir
     nrcRight_.Transfer(&object_->defaultNrcRight_, direction);
     return FBarrierTabDialog::TransferObject(buffer, direction);
 }
-
-FBarrierNotesDialog::FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barrier)
-    : FObjectNotesDialog(parent, kBarrierNotesDialog, barrier, 212) {}
 
 FBarrierDialog* ShowBarrierDialog(FZORDocument& document) {
     return dynamic_cast<FBarrierDialog*>(ShowInputDialog(document, FBarrierDialog::StaticName()));

@@ -51,7 +51,6 @@ class FBarrierDialog : public FObjectInputDialog<FBarrier> {
 public:
     FBarrierDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kBarrierDialog,
                    TModule* module = nullptr);
-    ~FBarrierDialog() override;
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
@@ -169,11 +168,7 @@ private:
     TEdit nrcLeft_, nrcRight_;
 };
 
-// Set data shows the whole notes; get data writes them back only when they were edited.
-class FBarrierNotesDialog : public FObjectNotesDialog<FBarrierTabDialog, FBarrier> {
-public:
-    FBarrierNotesDialog(FBarrierDialog* parent, FBarrier* barrier);
-};
+using FBarrierNotesDialog = FObjectNotesDialog<FBarrierTabDialog, kBarrierNotesDialog, 212>;
 
 // Replaces the road portions of the list by the roadway segments of the selection, in
 // selection order, each a new stored portion; the old ones are deleted. True when the

@@ -14,7 +14,7 @@ using FBuildingKind = FOutlineKind<FBuilding, FNamedPoint, &FPreferences::NewBui
 class FBuildingGeometricsDialog;
 
 using FBuildingTabDialog = FOutlineTabDialog<FBuilding>;
-using FBuildingNotesDialog = FOutlineNotesDialog<FBuildingTabDialog, kBuildingRowNotesDialog, 204>;
+using FBuildingNotesDialog = FObjectNotesDialog<FBuildingTabDialog, kBuildingRowNotesDialog, 204>;
 
 class FBuildingDialog
     : public FOutlineDialog<FBuildingKind, FBuildingGeometricsDialog, FBuildingNotesDialog> {

@@ -17,7 +17,7 @@ class FContourZoneGeometricsDialog;
 
 using FContourZoneTabDialog = FOutlineTabDialog<FContourZone, 201, 20>;
 using FContourZoneNotesDialog =
-    FOutlineNotesDialog<FContourZoneTabDialog, kContourZoneNotesDialog, 203>;
+    FObjectNotesDialog<FContourZoneTabDialog, kContourZoneNotesDialog, 203>;
 
 class FContourZoneDialog : public FOutlineDialog<FContourZoneKind, FContourZoneGeometricsDialog,
                                                  FContourZoneNotesDialog> {

@@ -26,7 +26,7 @@ class FElevationLineGeometricsDialog;
 // The pages: both show the line's name, the Notes page its notes too.
 using FElevationLineTabDialog = FOutlineTabDialog<FElevationLine, kIdNameCombo, 20>;
 using FElevationLineNotesDialog =
-    FOutlineNotesDialog<FElevationLineTabDialog, kTerrainLineNotesDialog, kIdNotesEdit>;
+    FObjectNotesDialog<FElevationLineTabDialog, kTerrainLineNotesDialog, kIdNotesEdit>;
 
 class FElevationLineDialog
     : public FOutlineDialog<FElevationLineKind, FElevationLineGeometricsDialog,

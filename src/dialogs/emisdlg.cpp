@@ -25,8 +25,6 @@ FEmissionDialog::FEmissionDialog(FZORDocument& document, TWindow* parent, uint32
     DisableRowCommands();
 }
 
-FEmissionDialog::~FEmissionDialog() { ReleaseCurrentObject(); }
-
 const char* FEmissionDialog::StaticName() { return "User-defined Vehicles"; }
 
 void FEmissionDialog::SetupWindow() {

@@ -20,7 +20,6 @@ class FEmissionDialog : public FObjectInputDialog<FEmission> {
 public:
     FEmissionDialog(FZORDocument& document, TWindow* parent = nullptr,
                     uint32 resId = kEmissionDialog, TModule* module = nullptr);
-    ~FEmissionDialog() override;
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
@@ -58,10 +57,10 @@ public:
 };
 
 // The one page: the emission's notes (its name combo box stays hidden).
-class FEmissionNotesDialog : public FObjectNotesDialog<FEmissionTabDialog, FEmission> {
+class FEmissionNotesDialog
+    : public FObjectNotesDialog<FEmissionTabDialog, kEmissionNotesDialog, kIdEmissionNotes> {
 public:
-    FEmissionNotesDialog(FEmissionDialog* owner, FEmission* emission)
-        : FObjectNotesDialog(owner, kEmissionNotesDialog, emission, kIdEmissionNotes) {}
+    using FObjectNotesDialog::FObjectNotesDialog;
 
 protected:
     void SetupWindow() override;

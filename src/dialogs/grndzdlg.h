@@ -19,7 +19,7 @@ class FGroundZoneGeometricsDialog;
 
 using FGroundZoneTabDialog = FOutlineTabDialog<FGroundZone, kIdNameCombo, 20>;
 using FGroundZoneNotesDialog =
-    FOutlineNotesDialog<FGroundZoneTabDialog, kGroundZoneNotesDialog, 203>;
+    FObjectNotesDialog<FGroundZoneTabDialog, kGroundZoneNotesDialog, 203>;
 
 class FGroundZoneDialog
     : public FOutlineDialog<FGroundZoneKind, FGroundZoneGeometricsDialog, FGroundZoneNotesDialog> {

@@ -61,19 +61,22 @@ protected:
     std::vector<TEdit*> edits_;
 };
 
-// A page of notes over a kind's page base (whose constructor takes the dialog, the template and
-// the object): the whole stored text is shown, and written back only when the user edited it.
-template <class Base, class T>
+// A kind's page of notes over its page base (whose constructor takes the dialog, the template and
+// the object), from the page's template and its notes edit: the whole stored text is shown, and
+// written back only when the user edited it.
+template <class Base, uint32 ResId, int NotesId>
 class FObjectNotesDialog : public Base {
 public:
-    FObjectNotesDialog(typename Base::Owner* parent, uint32 resId, T* object, int notesId)
-        : Base(parent, resId, object), notes_(this, notesId, 200) {
+    using Object = typename Base::Object;
+
+    FObjectNotesDialog(typename Base::Owner* parent, Object* object)
+        : Base(parent, ResId, object), notes_(this, NotesId, 200) {
         notes_.OnChange([this] {
             if (notes_.IsModified()) this->dialog_->SetDirty(true, true);
         });
     }
     int TransferObject(void* buffer, TTransferDirection direction) override {
-        if (T* o = this->object_) TransferNotes(notes_, o->notes_, direction);
+        if (Object* o = this->object_) TransferNotes(notes_, o->notes_, direction);
         return Base::TransferObject(buffer, direction);
     }
     TMultiLineEdit& GetNotesEdit() { return notes_; }

@@ -50,7 +50,6 @@ public:
           moduleName_(moduleName),
           columns_(columns),
           rowsHaveZ_(rowsHaveZ) {}
-    ~FOutlineDialog() override { this->ReleaseCurrentObject(); }
 
     int16 GetObjectType() override {
         static const int16 kind = Object().GetKindIndex();
@@ -126,14 +125,6 @@ class FOutlineTabDialog : public FObjectTabDialog<FSegContDialog, T> {
 public:
     FOutlineTabDialog(FSegContDialog* parent, uint32 resId, T* object)
         : FObjectTabDialog<FSegContDialog, T>(parent, resId, object, NameId, NameLength) {}
-};
-
-// The notes page of an outline kind over its page base: the page's template and its notes edit.
-template <class Base, uint32 ResId, int NotesId>
-class FOutlineNotesDialog : public FObjectNotesDialog<Base, typename Base::Object> {
-public:
-    FOutlineNotesDialog(FSegContDialog* parent, typename Base::Object* object)
-        : FObjectNotesDialog<Base, typename Base::Object>(parent, ResId, object, NotesId) {}
 };
 
 }  // namespace vek

@@ -47,8 +47,6 @@ FReceiverDialog::FReceiverDialog(FZORDocument& document, TWindow* parent, uint32
     DisableRowCommands();
 }
 
-FReceiverDialog::~FReceiverDialog() { ReleaseCurrentObject(); }
-
 const char* FReceiverDialog::StaticName() { return "Receiver Input"; }
 
 void FReceiverDialog::SetupWindow() {
@@ -496,9 +494,6 @@ void FReceiverFactorsDialog::CmEdit() {
     dialog_->SetDirty(true, true);
     dialog_->RefillRows();
 }
-
-FReceiverNotesDialog::FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver)
-    : FObjectNotesDialog(parent, kReceiverNotesDialog, receiver, 220) {}
 
 FReceiverDialog* ShowReceiverDialog(FZORDocument& document) {
     return dynamic_cast<FReceiverDialog*>(ShowInputDialog(document, FReceiverDialog::StaticName()));

@@ -26,7 +26,6 @@ class FReceiverDialog : public FObjectInputDialog<FReceiver> {
 public:
     FReceiverDialog(FZORDocument& document, TWindow* parent = nullptr,
                     uint32 resId = kReceiverDialog, TModule* module = nullptr);
-    ~FReceiverDialog() override;
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
@@ -122,11 +121,7 @@ private:
     TButton show_;
 };
 
-// Set data shows the whole notes; get data writes them back only when they were edited.
-class FReceiverNotesDialog : public FObjectNotesDialog<FReceiverTabDialog, FReceiver> {
-public:
-    FReceiverNotesDialog(FReceiverDialog* parent, FReceiver* receiver);
-};
+using FReceiverNotesDialog = FObjectNotesDialog<FReceiverTabDialog, kReceiverNotesDialog, 220>;
 
 // Hundredths of a typed value in decibels: a float field's binary error (0.7 is 0.6999999881)
 // is taken away before the truncation, so two-decimal values come out exact.

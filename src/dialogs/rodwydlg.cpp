@@ -53,8 +53,6 @@ FRoadwayDialog::FRoadwayDialog(FZORDocument& document, TWindow* parent, uint32 r
         [this](const ViewNotificationStruct&) { return VnUserVehiclesChanged(); });
 }
 
-FRoadwayDialog::~FRoadwayDialog() { ReleaseCurrentObject(); }
-
 const char* FRoadwayDialog::StaticName() { return "Roadway Input"; }
 
 int16 FRoadwayDialog::GetRunUnits() { return GetZORDocument()->units; }

@@ -40,7 +40,6 @@ class FRoadwayDialog : public FObjectInputDialog<FRoadway> {
 public:
     FRoadwayDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kRoadwayDialog,
                    TModule* module = nullptr);
-    ~FRoadwayDialog() override;
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
@@ -141,12 +140,8 @@ private:
     TEdit affected_;
 };
 
-// Set data shows the whole notes; get data writes them back only when they were edited.
-class FRoadwayNotesDialog : public FObjectNotesDialog<FRoadwayTabDialog, FRoadway> {
-public:
-    FRoadwayNotesDialog(FRoadwayDialog* owner, FRoadway* roadway)
-        : FObjectNotesDialog(owner, kRoadwayNotesDialog, roadway, kIdRoadwayNotes) {}
-};
+using FRoadwayNotesDialog =
+    FObjectNotesDialog<FRoadwayTabDialog, kRoadwayNotesDialog, kIdRoadwayNotes>;
 
 // Traffic: one segment at a time, named by the point it starts at, its flows in the traffic
 // sheet; Copy All gives every other segment a copy of the selected segment's traffic.

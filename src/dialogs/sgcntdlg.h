@@ -219,6 +219,8 @@ template <class T>
 class FObjectInputDialog : public FSegContDialog {
 public:
     using FSegContDialog::FSegContDialog;
+    // The dialog's hold on its current object goes with it.
+    ~FObjectInputDialog() override { ReleaseCurrentObject(); }
 
     PtObject* GetCurrentObject() override { return object_; }
     FObject* GetCurrentAsFObject() override {

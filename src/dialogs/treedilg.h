@@ -14,7 +14,7 @@ using FTreeZoneKind = FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTre
 class FTreeGeometricsDialog;
 
 using FTreeTabDialog = FOutlineTabDialog<FTreeZone>;
-using FTreeNotesDialog = FOutlineNotesDialog<FTreeTabDialog, kTreeZoneNotesDialog, 207>;
+using FTreeNotesDialog = FObjectNotesDialog<FTreeTabDialog, kTreeZoneNotesDialog, 207>;
 
 class FTreeDialog : public FOutlineDialog<FTreeZoneKind, FTreeGeometricsDialog, FTreeNotesDialog> {
 public:

@@ -138,7 +138,6 @@ FTrafficDialog::~FTrafficDialog() {
     // A run destroyed under the dialog has closed its database, which dropped the unstored
     // choice's flows with the rest of the open transaction.
     if (HasDocument()) DropUnstoredChoice();
-    ReleaseCurrentObject();
 }
 
 const char* FTrafficDialog::StaticName() { return "Traffic Input"; }

@@ -132,11 +132,8 @@ public:
     int TransferObject(void* buffer, TTransferDirection direction) override;
 };
 
-class FTrafficNotesDialog : public FObjectNotesDialog<FTrafficTabDialog, FTrafficChoice> {
-public:
-    FTrafficNotesDialog(FTrafficDialog* owner, FTrafficChoice* choice)
-        : FObjectNotesDialog(owner, kTrafficNotesDialog, choice, kIdTrafficNotes) {}
-};
+using FTrafficNotesDialog =
+    FObjectNotesDialog<FTrafficTabDialog, kTrafficNotesDialog, kIdTrafficNotes>;
 
 // Assignment: the Traffic button, enabled for a shared choice.
 class FTrafficDefaultsDialog : public FTrafficTabDialog {
