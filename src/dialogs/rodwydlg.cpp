@@ -1,6 +1,5 @@
 #include "dialogs/rodwydlg.h"
 
-#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +14,6 @@
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
-#include "platform/owl/pixmaps.h"
 
 namespace vek {
 
@@ -350,13 +348,7 @@ FRoadwayTrafficChildTabDialog::~FRoadwayTrafficChildTabDialog() { ReleaseSelecte
 
 void FRoadwayTrafficChildTabDialog::SetupWindow() {
     FRoadwayTabDialog::SetupWindow();
-    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(kIdCopyTraffic))) {
-        const QIcon face = BitmapIcon(kBitmapCopyTraffic);
-        if (!face.isNull()) {
-            button->setIcon(face);
-            button->setIconSize(QSize(24, 24));
-        }
-    }
+    SetTrafficButtonFace(*this, kIdCopyTraffic, kBitmapCopyTraffic);
 }
 
 // Button 68 is the page's own: the program's command of that number is another.

@@ -440,15 +440,19 @@ int FTrafficTotalDialog::TransferObject(void* buffer, TTransferDirection directi
 FTrafficDefaultsDialog::FTrafficDefaultsDialog(FTrafficDialog* owner, FTrafficChoice* choice)
     : FTrafficTabDialog(owner, kTrafficAssignmentDialog, choice) {}
 
-void FTrafficDefaultsDialog::SetupWindow() {
-    FTrafficTabDialog::SetupWindow();
-    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(kIdAssignTraffic))) {
-        const QIcon face = BitmapIcon(kBitmapAssignTraffic);
+void SetTrafficButtonFace(TDialog& page, int buttonId, uint32 bitmapId) {
+    if (auto* button = qobject_cast<QPushButton*>(page.GetDlgItem(buttonId))) {
+        const QIcon face = BitmapIcon(bitmapId);
         if (!face.isNull()) {
             button->setIcon(face);
             button->setIconSize(QSize(24, 24));
         }
     }
+}
+
+void FTrafficDefaultsDialog::SetupWindow() {
+    FTrafficTabDialog::SetupWindow();
+    SetTrafficButtonFace(*this, kIdAssignTraffic, kBitmapAssignTraffic);
 }
 
 int FTrafficDefaultsDialog::TransferObject(void* buffer, TTransferDirection direction) {

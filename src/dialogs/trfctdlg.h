@@ -146,6 +146,10 @@ protected:
     void SetupWindow() override;
 };
 
+// The page's traffic button (Assign, Copy All) shows the bitmap at 24 by 24 pixels; without the
+// bitmap it keeps its text.
+void SetTrafficButtonFace(TDialog& page, int buttonId, uint32 bitmapId);
+
 // A new traffic dialog on the run each time (the parallel-barrier source dialog hands it a
 // source's traffic); none without the template.
 FTrafficDialog* OpenTrafficDialog(FZORDocument& document);
