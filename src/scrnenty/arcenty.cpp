@@ -14,7 +14,6 @@
 namespace vek {
 
 namespace {
-constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
 constexpr const char* kModule = "FKXDATAS";
 constexpr uint32 kStationOutside = 25064;  // "Error Interpolating Arc View Point from ..."
 constexpr float32 kFarAway = 9.0e9f;
@@ -76,15 +75,7 @@ void FArcViewRoadwayScreenEntity::Build(FEntityView* view, KX_DATA_AREA* area, F
     if (uflag != KX_ADD || !area) return;
     FPoint* p1 = nullptr;
     FPoint* p2 = nullptr;
-    if (!LoadPoints(p1, p2, kRoadenty, __LINE__)) return;
-    FPolylineObject* roadway = nullptr;
-    if (const int16 st = object_.Get(roadway); st != PtOK) {
-        ReportDBError(nullptr, st, kRoadenty, __LINE__);
-        p1->Release();
-        p2->Release();
-        return;
-    }
-    roadway->Release();
+    if (!LoadPointsOf<FPolylineObject>(p1, p2, kRoadenty, __LINE__)) return;
     corner1_ = ToKX(*p1);
     corner2_ = ToKX(*p2);
     second_.number_ = station.number_;
@@ -122,15 +113,11 @@ void FArcViewRoadwayScreenEntity::CopyProfile(const FPoint& from, FPoint& to) {
 
 void FArcViewRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                          int16 draw) {
-    if (RefusesModify(uflag, kRoadenty, __LINE__)) return;
     if (uflag == KX_ADD) {
         ScreenEntityAssertion("uflag != KX_ADD", kRoadenty, __LINE__);
         return;
     }
-    if (!area) return;
-    UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_DELETE, draw,
-                          kRoadenty);
-    EraseDirectionMarks(view, area, draw);
+    BeginUpdate(view, area, uflag, draw, kRoadenty, __LINE__);
 }
 
 bool FArcViewRoadwayScreenEntity::DrawCornersAndLine(FEntityView* view, gdi::TDC* lineDc,
@@ -233,39 +220,31 @@ void FKXDataArcView::UpdateObject(FPolylineObject* object, int16 uflag, int16 on
     }
     if (uflag != KX_ADD || object->GetTypeCode() != kTypeRoadway) return;
     auto* roadway = static_cast<FRoadway*>(object);
-    FPointOnDemand previous, current;
-    int16 st = object->GetFirstPointRef(current);
     FPoint station;
-    if (st == PtOK) {
-        // The station point: the first point's number, its plan x, its elevation.
-        FPoint* first = nullptr;
-        st = current.Get(first);
-        if (st == PtOK) {
-            station.number_ = first->number_;
-            station.x_.SetValue(first->x_.Value());
-            station.y_.SetValue(first->z_.Value());
-            station.z_.SetValue(0);
-            first->Release();
-        }
-    }
-    previous = current;
-    if (st == PtOK) st = object->GetNextPointRef(current);
-    bool firstSegment = true;
-    while (st == PtOK) {
-        auto* entity =
-            new FArcViewRoadwayScreenEntity(previous, current, roadway, firstSegment ? 1 : 0);
-        firstSegment = false;
-        if (AddEntityToList(*entities_, entity, onlyIfAbsent)) {
-            entity->Build(view_, dataArea_, station, KX_ADD, draw);
-            entity->ExtendExtents(*min_, *max_);
-        } else {
-            delete entity;
-        }
-        previous = current;
-        st = object->GetNextPointRef(current);
-    }
-    object->ResetPointWalk();
-    if (st != PtOK && st != kEndOfSet) ReportDBError(owner_, st, kModule, __LINE__);
+    WalkSegments(object, false, kModule, __LINE__,
+                 [&](const FPointOnDemand& previous, const FPointOnDemand& current, bool first) {
+                     if (first) {
+                         // The station point: the first point's number, its plan x, its
+                         // elevation.
+                         FPoint* start = nullptr;
+                         if (const int16 st = previous.Get(start); st != PtOK) {
+                             ReportDBError(owner_, st, kModule, __LINE__);
+                             return false;
+                         }
+                         station.number_ = start->number_;
+                         station.x_.SetValue(start->x_.Value());
+                         station.y_.SetValue(start->z_.Value());
+                         station.z_.SetValue(0);
+                         start->Release();
+                     }
+                     auto* entity =
+                         new FArcViewRoadwayScreenEntity(previous, current, roadway, first ? 1 : 0);
+                     if (Admit(entity, onlyIfAbsent)) {
+                         entity->Build(view_, dataArea_, station, KX_ADD, draw);
+                         entity->ExtendExtents(*min_, *max_);
+                     }
+                     return true;
+                 });
 }
 
 }  // namespace vek

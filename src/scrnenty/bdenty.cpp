@@ -18,9 +18,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "FKXDATAS";
-constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";
-constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
-constexpr const char* kLosenty = "..\\SCRNENTY\\LOSENTY";
 constexpr uint32 kNoSubsourceHeight = 25034;
 constexpr uint32 kMembersDeleted = 25615;
 constexpr uint32 kDesignBarriersModified = 25671;
@@ -42,6 +39,11 @@ FBDBarrierScreenEntity::FBDBarrierScreenEntity(const FPointOnDemand& first,
                                                const FPerturbOnDemand& perturb)
     : FBarrierScreenEntity(first, second, barrier), perturb_(perturb) {
     zScale_ = kX;
+}
+
+void FBDBarrierScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FBarrierScreenEntity::ForEachKept(visit);
+    visit(heightText_, heightTextPos_);
 }
 
 bool FBDBarrierScreenEntity::TopOnDevice(FEntityView* view, int32& ax, int32& ay, int32& bx,
@@ -73,15 +75,7 @@ void FBDBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
 
 void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                              int16 units, int16 draw) {
-    if (RefusesModify(uflag, kBarrenty, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        if (draw) OverdrawNow(view, area, {heightText_, tick_});
-        EraseRaised(view, area, draw);
-        Erase(area, tick_, tickPos_);
-        Erase(area, heightText_, heightTextPos_);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kBarrenty, __LINE__)) return;
     FPoint* first = nullptr;
     FPoint* second = nullptr;
     if (!LoadPoints(first, second, kBarrenty, __LINE__)) return;
@@ -152,18 +146,16 @@ FBDRoadwayScreenEntity::FBDRoadwayScreenEntity(const FPointOnDemand& first,
     zScale_ = kX;
 }
 
+void FBDRoadwayScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FRoadwayScreenEntity::ForEachKept(visit);
+    visit(sub1_, sub1Pos_);
+    visit(sub2_, sub2Pos_);
+    visit(subsource_, subsourcePos_);
+}
+
 void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                     int16 draw) {
-    if (RefusesModify(uflag, kRoadenty, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        if (draw) OverdrawNow(view, area, {sub1_, sub2_, subsource_});
-        Erase(area, sub1_, sub1Pos_);
-        Erase(area, sub2_, sub2Pos_);
-        Erase(area, subsource_, subsourcePos_);
-        FRoadwayScreenEntity::Update(view, area, KX_DELETE, draw);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kRoadenty, __LINE__)) return;
     UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_ADD, 0,
                           kRoadenty);
     if (!main_ && !numberLabel_) return;
@@ -188,6 +180,13 @@ void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
 FLOSScreenEntity::FLOSScreenEntity(const FLosLineOnDemand& line)
     : FScreenEntity(kEntityLineOfSight), line_(line) {}
 
+void FLOSScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FScreenEntity::ForEachKept(visit);
+    visit(zBar_, zPos_);
+    visit(xBar_, xPos_);
+    visit(yBar_, yPos_);
+}
+
 bool FLOSScreenEntity::IsEqual(const FScreenEntity& other) const {
     const auto* o = dynamic_cast<const FLOSScreenEntity*>(&other);
     return o && o->GetEntityType() == GetEntityType() && o->line_ == line_;
@@ -210,15 +209,7 @@ int16 FLOSScreenEntity::ColourOfStatus(int16 status) {
 }
 
 void FLOSScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (RefusesModify(uflag, kLosenty, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        if (draw) OverdrawNow(view, area, {zBar_, xBar_, yBar_});
-        Erase(area, xBar_, xPos_);
-        Erase(area, zBar_, zPos_);
-        Erase(area, yBar_, yPos_);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kLosenty, __LINE__)) return;
     FLosLine* line = nullptr;
     if (const int16 st = line_.Get(line); st != PtOK) {
         ReportDBError(nullptr, st, kLosenty, __LINE__);
@@ -292,13 +283,6 @@ int16 WalkList(PtOnDemandLSet<T>& list, Gone&& gone, Fn&& fn) {
 }
 }  // namespace
 
-void FKXDataBarrierDesign::Widen(FScreenEntity* entity) {
-    if (entities_->size() == 1)
-        entity->GetExtents(*min_, *max_);
-    else
-        entity->ExtendExtents(*min_, *max_);
-}
-
 void FKXDataBarrierDesign::BuildAll(FKXPoint& min, FKXPoint& max) {
     deletedWarningShown_ = 0;
     if (!design_ || !dataArea_) return;
@@ -313,13 +297,7 @@ void FKXDataBarrierDesign::BuildAll(FKXPoint& min, FKXPoint& max) {
         if (st != kEndOfSet) ReportDBError(owner_, st, kModule, __LINE__);
     BuildRoadwayEntities();
     BuildAttitudeIndicator();
-    const auto tol = [](double v) { return std::fabs(v) * 1e-7 + 1e-7; };
-    if (max_->x + tol(max_->x) < min_->x) {
-        *min_ = FKXPoint{min_->number, 0, 0, 0};
-        *max_ = FKXPoint{max_->number, 640, 480, 0};
-    }
-    if (max_->x - tol(max_->x) <= min_->x) max_->x = min_->x + 10.0f;
-    if (max_->y - tol(max_->y) <= min_->y) max_->y = min_->y + 10.0f;
+    RepairExtents();
     min = *min_;
     max = *max_;
 }
@@ -386,11 +364,9 @@ int16 FKXDataBarrierDesign::BuildBarrierSegmentEntities(FBarrier* barrier,
         }
         auto* entity = new FBDBarrierScreenEntity(RefAs<FPoint>(first), RefAs<FPoint>(second),
                                                   barrier, perturb);
-        if (AddEntityToList(*entities_, entity, 1)) {
+        if (Admit(entity, 1)) {
             entity->UpdateWithUnits(view_, dataArea_, KX_ADD, Units(), draw);
-            Widen(entity);
-        } else {
-            delete entity;
+            TakeInExtents(entity);
         }
     }
     return 1;
@@ -440,10 +416,7 @@ void FKXDataBarrierDesign::BuildLOSEntities() {
             return;
         }
         auto* entity = new FLOSScreenEntity(line);
-        if (AddEntityToList(*entities_, entity, 1))
-            entity->Update(view_, dataArea_, KX_ADD, 0);
-        else
-            delete entity;
+        if (Admit(entity, 1)) entity->Update(view_, dataArea_, KX_ADD, 0);
     }
 }
 

@@ -29,6 +29,9 @@ public:
     KX_ENTITY* GetTop() const { return top_; }
     KX_ENTITY* GetVertical1() const { return vertical1_; }
 
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
+
 private:
     // The device ends of the top edge; false without one (the segment at zero height).
     bool TopOnDevice(FEntityView* view, int32& ax, int32& ay, int32& bx, int32& by) const;
@@ -54,6 +57,9 @@ public:
                            FRoadway* roadway, FBarrierDesign* design, int16 firstSegment);
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
     KX_ENTITY* GetSubsourceLine() const { return subsource_; }
+
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
 
 private:
     int32 subsourcePos_ = 0, sub1Pos_ = 0, sub2Pos_ = 0;
@@ -91,6 +97,9 @@ public:
     static int16 ColourOfStatus(int16 status);
     KX_ENTITY* GetXBar() const { return xBar_; }
     int16 GetColour() const { return colour_; }
+
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
 
 private:
     int32 zPos_ = 0, xPos_ = 0, yPos_ = 0;
@@ -132,7 +141,6 @@ protected:
 
 private:
     void WarnDeleted();
-    void Widen(FScreenEntity* entity);
 
     FBarrierDesign* design_ = nullptr;
     int16 deletedWarningShown_ = 0;

@@ -71,8 +71,6 @@ constexpr int kSetupOrder[FKXData::kLayerCount] = {
     16, 17, 18, 14, 19, 20, 21, 22, 24, 25, 26, 27, 23, 28, 29,
 };
 
-bool Above(float32 v, float32 bound) { return v > bound + KX_TOL(bound); }
-
 }  // namespace
 
 // ---- construction --------------------------------------------------------------------------
@@ -94,15 +92,17 @@ FKXData::FKXData(FZORDocument* document, TWindow* owner, FEntityView* view)
 }
 
 FKXData::~FKXData() {
-    if (ownsShared_) {
-        for (FScreenEntity* entity : *entities_) delete entity;
-        delete entities_;
-        delete index_;
-        delete byObject_;
-        delete min_;
-        delete max_;
-    }
+    if (ownsShared_) DeleteShared();
     if (dataArea_) KX_PURGE_DATA_AREA(dataArea_);
+}
+
+void FKXData::DeleteShared() {
+    for (FScreenEntity* entity : *entities_) delete entity;
+    delete entities_;
+    delete index_;
+    delete byObject_;
+    delete min_;
+    delete max_;
 }
 
 void FKXData::DefineLayers() {
@@ -201,12 +201,7 @@ void FKXData::BuildAll(FKXPoint& min, FKXPoint& max) {
              d.contourZoneSet.get(), d.tlDesignSet.get()})
         AddObjectsOfSet(set);
     BuildAttitudeIndicator();
-    if (Above(min_->x, max_->x)) {  // nothing was built
-        *min_ = FKXPoint{min_->number, 0, 0, 0};
-        *max_ = FKXPoint{max_->number, 640, 480, 0};
-    }
-    if (max_->x - KX_TOL(max_->x) <= min_->x) max_->x = min_->x + 10.0f;
-    if (max_->y - KX_TOL(max_->y) <= min_->y) max_->y = min_->y + 10.0f;
+    RepairExtents();
     min = *min_;
     max = *max_;
 }
@@ -265,29 +260,43 @@ void FKXData::UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbs
         uflag = KX_ADD;
     }
     if (uflag != KX_ADD) return;
-    FPointOnDemand previous, current;
-    int16 st = object->GetFirstPointRef(current);
-    previous = current;
-    if (st == PtOK && object->GetTypeCode() != kTypeReceiver) st = object->GetNextPointRef(current);
-    bool first = true;
-    while (st == PtOK) {
-        FScreenEntity* entity = NewEntity(object, previous, current, first);
-        first = false;
-        if (!entity) break;
-        if (AddEntityToList(*entities_, entity, onlyIfAbsent)) {
-            entity->Update(view_, dataArea_, KX_ADD, draw);
-            if (entities_->size() == 1)
-                entity->GetExtents(*min_, *max_);
-            else
-                entity->ExtendExtents(*min_, *max_);
-        } else {
-            delete entity;
-        }
-        previous = current;
-        st = object->GetNextPointRef(current);
+    WalkSegments(object, object->GetTypeCode() == kTypeReceiver, kModule, 440,
+                 [&](const FPointOnDemand& previous, const FPointOnDemand& current, bool first) {
+                     FScreenEntity* entity = NewEntity(object, previous, current, first);
+                     if (!entity) return false;
+                     PlaceEntity(entity, onlyIfAbsent, draw);
+                     return true;
+                 });
+}
+
+bool FKXData::Admit(FScreenEntity* entity, int16 onlyIfAbsent) {
+    if (AddEntityToList(*entities_, entity, onlyIfAbsent)) return true;
+    delete entity;
+    return false;
+}
+
+void FKXData::TakeInExtents(FScreenEntity* entity) {
+    if (entities_->size() == 1)
+        entity->GetExtents(*min_, *max_);
+    else
+        entity->ExtendExtents(*min_, *max_);
+}
+
+void FKXData::PlaceEntity(FScreenEntity* entity, int16 onlyIfAbsent, int16 draw) {
+    if (!Admit(entity, onlyIfAbsent)) return;
+    entity->Update(view_, dataArea_, KX_ADD, draw);
+    TakeInExtents(entity);
+}
+
+void FKXData::RepairExtents() {
+    FKXPoint& min = *min_;
+    FKXPoint& max = *max_;
+    if (!(max.x + KX_TOL(max.x) >= min.x)) {  // nothing was drawn
+        min = {min.number, 0, 0, 0};
+        max = {max.number, 640, 480, 0};
     }
-    object->ResetPointWalk();
-    if (st != PtOK && st != kEndOfSet) ReportDBError(owner_, st, kModule, 440);
+    if (max.x - KX_TOL(max.x) <= min.x) max.x = min.x + 10.0f;
+    if (max.y - KX_TOL(max.y) <= min.y) max.y = min.y + 10.0f;
 }
 
 void FKXData::RecomputeExtents() {
@@ -660,12 +669,7 @@ void FKXData::RemoveEntitiesOfObject(FEntityView* view, FScreenEntityList& list,
 FKXDataParasite::FKXDataParasite(FEntityView* view, TWindow* owner, FKXData* host)
     : FKXData(host ? host->GetDocument() : nullptr, owner, view), host_(host) {
     if (!host_) return;
-    for (FScreenEntity* entity : *entities_) delete entity;
-    delete entities_;
-    delete index_;
-    delete byObject_;
-    delete min_;
-    delete max_;
+    DeleteShared();
     entities_ = host_->entities_;
     index_ = host_->index_;
     byObject_ = host_->byObject_;

@@ -112,6 +112,21 @@ protected:
     // Makes the screen entities of one segment of an object of the type code.
     virtual FScreenEntity* NewEntity(FPolylineObject* object, const FPointOnDemand& previous,
                                      const FPointOnDemand& current, bool firstSegment);
+    // Hands each segment of the object to make, in order, with whether it is the first (an
+    // object of one point gives one segment, the point at both ends); make answers false to
+    // stop. The walk is reset at the end, and one that ends on a database failure is
+    // reported with the module and line.
+    template <class Make>
+    void WalkSegments(FPolylineObject* object, bool onePoint, const char* module, int line,
+                      Make&& make);
+    // The entity joins the list; one already there (with onlyIfAbsent) is deleted: false.
+    bool Admit(FScreenEntity* entity, int16 onlyIfAbsent);
+    // The extents take in the entity; the list's first sets them.
+    void TakeInExtents(FScreenEntity* entity);
+    // Admits the entity, builds it and takes in its extents.
+    void PlaceEntity(FScreenEntity* entity, int16 onlyIfAbsent, int16 draw);
+    // After a build: nothing drawn spans 0..640 by 0..480, and no width or no height gets 10.
+    void RepairExtents();
 
     FZORDocument* document_;
     TWindow* owner_;
@@ -127,6 +142,8 @@ protected:
 
 private:
     friend class FKXDataParasite;
+    // Deletes the entities and the lists and extents the host shares with its parasites.
+    void DeleteShared();
     // The entity's identity for the only-if-absent test; false when it has none yet.
     static bool KeyOf(const FScreenEntity& entity, std::string& key);
     // Takes the entity out of the lookups (not out of the list).
@@ -157,6 +174,22 @@ private:
     uint32 boxStamp_ = 0;
     std::uint64_t boxCorners_ = 0;
 };
+
+template <class Make>
+void FKXData::WalkSegments(FPolylineObject* object, bool onePoint, const char* module, int line,
+                           Make&& make) {
+    FPointOnDemand previous, current;
+    int16 st = object->GetFirstPointRef(current);
+    previous = current;
+    if (st == PtOK && !onePoint) st = object->GetNextPointRef(current);
+    for (bool first = true; st == PtOK; first = false) {
+        if (!make(previous, current, first)) break;
+        previous = current;
+        st = object->GetNextPointRef(current);
+    }
+    object->ResetPointWalk();
+    if (st != PtOK && st != kEndOfSet) ReportDBError(owner_, st, module, line);
+}
 
 // A view's drawing data that shows its host's entities with layers, viewport
 // and screen of its own. The host must outlive it.

@@ -13,10 +13,6 @@ namespace vek {
 namespace {
 constexpr const char* kModule = "FKXDATAP";
 
-// Nothing was drawn when the maximum still lies below the minimum.
-bool NothingDrawn(float32 min, float32 max) { return max + 1e-7 * std::fabs(max) + 1e-7 < min; }
-bool NoWidth(float32 min, float32 max) { return max - (1e-7 + 1e-7 * std::fabs(max)) <= min; }
-
 // Walks a member list of the design, handing each member to the visitor; a database error
 // is shown and ends the walk.
 template <class T, class F>
@@ -51,12 +47,7 @@ void FKXDataParallelDesign::BuildAll(FKXPoint& min, FKXPoint& max) {
     ForEachMember(design_->receivers_, owner_, __LINE__, add);
     ForEachMember(design_->surfaces_, owner_, __LINE__, add);
     ForEachMember(design_->sources_, owner_, __LINE__, add);
-    if (NothingDrawn(min_->x, max_->x)) {
-        *min_ = FKXPoint{min_->number, 0, 0, 0};
-        *max_ = FKXPoint{max_->number, 640, 480, 0};
-    }
-    if (NoWidth(min_->x, max_->x)) max_->x = min_->x + 10.0f;
-    if (NoWidth(min_->y, max_->y)) max_->y = min_->y + 10.0f;
+    RepairExtents();
     min = *min_;
     max = *max_;
 }
@@ -123,40 +114,27 @@ void FKXDataParallelDesign::UpdateObject(FPolylineObject* object, int16 uflag, i
         return;
     }
 
-    auto place = [&](FScreenEntity* entity) {
-        if (!AddEntityToList(*entities_, entity, onlyIfAbsent)) {
-            delete entity;
-            return;
-        }
-        entity->Update(view_, dataArea_, KX_ADD, draw);
-        if (entities_->size() == 1)
-            entity->GetExtents(*min_, *max_);
-        else
-            entity->ExtendExtents(*min_, *max_);
-    };
-    FPointOnDemand previous, current;
-    int16 st = object->GetFirstPointRef(current);
-    switch (object->GetTypeCode()) {
-        case kTypeTLReceiver:
-            if (st == PtOK)
-                place(new FPBReceiverScreenEntity(static_cast<TLReceiver*>(object), current));
-            break;
-        case kTypeTLSource:
-            if (st == PtOK)
-                place(new FPBSourceScreenEntity(current, static_cast<TLSource*>(object)));
-            break;
-        default:
-            while (st == PtOK) {
-                previous = current;
-                st = object->GetNextPointRef(current);
-                if (st != PtOK) break;
-                place(
-                    new FPBSurfaceScreenEntity(previous, current, static_cast<TLSurface*>(object)));
+    const int16 type = object->GetTypeCode();
+    WalkSegments(
+        object, type != kTypeTLSurface, kModule, __LINE__,
+        [&](const FPointOnDemand& previous, const FPointOnDemand& current, bool) {
+            switch (type) {
+                case kTypeTLReceiver:
+                    PlaceEntity(
+                        new FPBReceiverScreenEntity(static_cast<TLReceiver*>(object), current),
+                        onlyIfAbsent, draw);
+                    return false;
+                case kTypeTLSource:
+                    PlaceEntity(new FPBSourceScreenEntity(current, static_cast<TLSource*>(object)),
+                                onlyIfAbsent, draw);
+                    return false;
+                default:
+                    PlaceEntity(new FPBSurfaceScreenEntity(previous, current,
+                                                           static_cast<TLSurface*>(object)),
+                                onlyIfAbsent, draw);
+                    return true;
             }
-            break;
-    }
-    object->ResetPointWalk();
-    if (st != PtOK && st != kEndOfSet) ReportDBError(owner_, st, kModule, __LINE__);
+        });
 }
 
 }  // namespace vek

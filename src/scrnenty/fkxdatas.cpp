@@ -15,8 +15,6 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "FKXDATAS";
-
-double Tol(double v) { return 1e-7 * (1.0 + std::fabs(v)); }
 }  // namespace
 
 // ---- the drawing data ----------------------------------------------------------------------
@@ -94,10 +92,7 @@ void FKXDataSkew::CreateSkewEntity(FPolylineObject* object, const FSkewSelectObj
             return;  // image roadways, contour zones, DXF objects, cut lines: not in a section
     }
     // A crossing already in the section is not drawn twice.
-    if (!AddEntityToList(*entities_, entity, onlyIfAbsent)) {
-        delete entity;
-        return;
-    }
+    if (!Admit(entity, onlyIfAbsent)) return;
     if (auto* update = dynamic_cast<FSkewUpdate*>(entity))
         update->UpdateSkew(view_, *this, uflag, list);
     TakeExtents(entity);
@@ -119,17 +114,6 @@ int16 FKXDataSkew::BuildGroundLine(const FSortedSkewPointList& list) {
         ++groundLines_;
     }
     return 1;
-}
-
-void FKXDataSkew::RepairExtents() {
-    FKXPoint& min = *min_;
-    FKXPoint& max = *max_;
-    if (!(max.x + Tol(max.x) >= min.x)) {
-        min = {min.number, 0, 0, 0};
-        max = {max.number, 640, 480, 0};
-    }
-    if (max.x - Tol(max.x) <= min.x) max.x = min.x + 10.0f;
-    if (max.y - Tol(max.y) <= min.y) max.y = min.y + 10.0f;
 }
 
 void FKXDataSkew::RecomputeSkewExtents() {

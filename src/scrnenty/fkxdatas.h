@@ -54,7 +54,6 @@ public:
 private:
     // Widens the extents by an entity: the first that reports extents sets them.
     void TakeExtents(FScreenEntity* entity);
-    void RepairExtents();
 
     FPoint start_;
     FPoint end_;

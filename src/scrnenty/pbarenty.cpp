@@ -74,24 +74,22 @@ void FPBReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC
 FPBSourceScreenEntity::FPBSourceScreenEntity(const FPointOnDemand& point, TLSource* source)
     : FZORObjectScreenEntity(kEntityTLSource, point, point, source) {}
 
+void FPBSourceScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FZORObjectScreenEntity::ForEachKept(visit);
+    for (int i = 0; i < 3; ++i) visit(circles_[i], circlePos_[i]);
+}
+
 void FPBSourceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__,
-                     {{circles_[0], circlePos_[0]},
-                      {circles_[1], circlePos_[1]},
-                      {circles_[2], circlePos_[2]}}))
-        return;
+    if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__)) return;
     FPoint* first = nullptr;
     FPoint* second = nullptr;
-    if (!LoadPoints(first, second, kModule, __LINE__)) return;
+    if (!LoadPointsOf<TLSource>(first, second, kModule, __LINE__)) return;
     const KX_PNT_3D p = ToKX(*first);
     PtString name;
     first->GetName(name);
     const int number = first->number_;
     first->Release();
     second->Release();
-    TLSource* source = LoadOwner<TLSource>(kModule, __LINE__);
-    if (!source) return;
-    source->Release();
     // The corners span the point and its highest sub-source, where the roadway is picked.
     corner1_ = p;
     corner2_ = {p.x, p.y + kTLSubsourceHeights[2], p.z};
@@ -133,14 +131,7 @@ void FPBSurfaceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__)) return;
     FPoint* first = nullptr;
     FPoint* second = nullptr;
-    if (!LoadPoints(first, second, kModule, __LINE__)) return;
-    TLSurface* surface = LoadOwner<TLSurface>(kModule, __LINE__);
-    if (!surface) {
-        first->Release();
-        second->Release();
-        return;
-    }
-    surface->Release();
+    if (!LoadPointsOf<TLSurface>(first, second, kModule, __LINE__)) return;
     corner1_ = ToKX(*first);
     corner2_ = ToKX(*second);
     ForgetDeviceCorners();
@@ -177,16 +168,14 @@ FPBDesignScreenEntity::FPBDesignScreenEntity(const FPointOnDemand& first,
                                              const FPointOnDemand& second, TLDesign* design)
     : FZORObjectScreenEntity(kEntityTLDesign, first, second, design) {}
 
+void FPBDesignScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FZORObjectScreenEntity::ForEachKept(visit);
+    visit(offset_, offsetPos_);
+}
+
 void FPBDesignScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__, {{offset_, offsetPos_}})) return;
-    FPoint* first = nullptr;
-    FPoint* second = nullptr;
-    if (!LoadPoints(first, second, kModule, __LINE__)) return;
-    corner1_ = ToKX(*first);
-    corner2_ = ToKX(*second);
-    ForgetDeviceCorners();
-    first->Release();
-    second->Release();
+    if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__)) return;
+    if (!LoadCorners(kModule, __LINE__)) return;
     TLDesign* design = LoadOwner<TLDesign>(kModule, __LINE__);
     if (!design) return;
     design->Release();

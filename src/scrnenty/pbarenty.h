@@ -43,6 +43,9 @@ public:
     void Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
     KX_ENTITY* GetCircle(int i) const { return circles_[i]; }
 
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
+
 private:
     int32 circlePos_[3] = {0, 0, 0};
     KX_ENTITY* circles_[3] = {nullptr, nullptr, nullptr};
@@ -70,6 +73,9 @@ public:
     void DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
     void Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) override;
     KX_ENTITY* GetOffsetLine() const { return offset_; }
+
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
 
 private:
     int32 offsetPos_ = 0;

@@ -11,13 +11,6 @@
 namespace vek {
 
 namespace {
-constexpr const char* kScrnenty = "..\\SCRNENTY\\SCRNENTY";
-constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";
-constexpr const char* kBldgenty = "..\\SCRNENTY\\BLDGENTY";
-constexpr const char* kTreeenty = "..\\SCRNENTY\\TREEENTY";
-constexpr const char* kRecventy = "..\\SCRNENTY\\RECVENTY";
-constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
-
 constexpr double kBarbLength = 5.0;
 constexpr double kBarbAngle = 30.0;
 
@@ -57,8 +50,13 @@ PlainStyle StyleOf(int16 type) {
 FReceiverScreenEntity::FReceiverScreenEntity(FReceiver* receiver, const FPointOnDemand& point)
     : FZORObjectScreenEntity(kEntityReceiver, point, point, receiver) {}
 
+void FReceiverScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FZORObjectScreenEntity::ForEachKept(visit);
+    visit(stem_, stemPos_);
+}
+
 void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (!BeginUpdate(view, area, uflag, draw, kRecventy, __LINE__, {{stem_, stemPos_}})) return;
+    if (!BeginUpdate(view, area, uflag, draw, kRecventy, __LINE__)) return;
     FPoint* point = nullptr;
     if (const int16 st = firstPoint_.Get(point); st != PtOK) {
         ReportDBError(nullptr, st, kRecventy, __LINE__);
@@ -129,6 +127,12 @@ FSkewSelectObject* FReceiverScreenEntity::IntersectLine(FEntityView*, KX_LINE_2D
 
 // ---- arrowheads ----------------------------------------------------------------------------
 
+void FDirectedScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FZORObjectScreenEntity::ForEachKept(visit);
+    visit(barb1_, barb1Pos_);
+    visit(barb2_, barb2Pos_);
+}
+
 double FDirectedScreenEntity::Direction() const { return Bearing(Corner1(), Corner2()); }
 
 void FDirectedScreenEntity::AddArrowhead(KX_DATA_AREA* area, int16 colour, const char* layer) {
@@ -152,26 +156,17 @@ FRoadwayScreenEntity::FRoadwayScreenEntity(const FPointOnDemand& first,
                                            int16 firstSegment)
     : FDirectedScreenEntity(kEntityRoadway, first, second, roadway), firstSegment_(firstSegment) {}
 
+void FRoadwayScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FDirectedScreenEntity::ForEachKept(visit);
+    visit(mark_, markPos_);
+}
+
 void FRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (RefusesModify(uflag, kRoadenty, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_DELETE, draw,
-                              kScrnenty);
-        EraseDirectionMarks(view, area, draw);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kRoadenty, __LINE__)) return;
     UpdateSegmentEntities(view, area, 0, "Road", "Road T", "Road N", "BYLAYER", KX_ADD, draw,
                           kScrnenty);
     if (!main_ && !numberLabel_) return;  // the points could not be loaded
     UpdateDirectionMarks(view, area, draw);
-}
-
-void FRoadwayScreenEntity::EraseDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
-    if (draw) OverdrawNow(view, area, {barb1_, barb2_, mark_});
-    Erase(area, barb1_, barb1Pos_);
-    Erase(area, barb2_, barb2Pos_);
-    Erase(area, mark_, markPos_);
 }
 
 void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
@@ -209,6 +204,13 @@ void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
 
 // ---- raised segments -----------------------------------------------------------------------
 
+void FRaisedScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FDirectedScreenEntity::ForEachKept(visit);
+    visit(vertical1_, vertical1Pos_);
+    visit(vertical2_, vertical2Pos_);
+    visit(top_, topPos_);
+}
+
 bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int16 colour,
                                       const char* lineLayer, const char* nameLayer,
                                       const char* numberLayer, const char* linetype,
@@ -233,47 +235,29 @@ bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int
     return true;
 }
 
-void FRaisedScreenEntity::EraseRaised(FEntityView* view, KX_DATA_AREA* area, int16 draw) {
-    if (draw)
-        OverdrawNow(
-            view, area,
-            {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_, barb1_, barb2_});
-    EraseMainAndLabels(area);
-    Erase(area, vertical1_, vertical1Pos_);
-    Erase(area, vertical2_, vertical2Pos_);
-    Erase(area, top_, topPos_);
-    Erase(area, barb1_, barb1Pos_);
-    Erase(area, barb2_, barb2Pos_);
-}
-
 // ---- barrier -------------------------------------------------------------------------------
 
 FBarrierScreenEntity::FBarrierScreenEntity(const FPointOnDemand& first,
                                            const FPointOnDemand& second, FPolylineObject* barrier)
     : FRaisedScreenEntity(kEntityBarrier, first, second, barrier) {}
 
+void FBarrierScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    FRaisedScreenEntity::ForEachKept(visit);
+    visit(tick_, tickPos_);
+}
+
 void FBarrierScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (RefusesModify(uflag, kBarrenty, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        if (draw && tick_) OverdrawNow(view, area, {tick_});
-        EraseRaised(view, area, draw);
-        Erase(area, tick_, tickPos_);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, kBarrenty, __LINE__)) return;
     // The heights are the barrier points' own.
     FPoint* first = nullptr;
     FPoint* second = nullptr;
-    if (!LoadPoints(first, second, kBarrenty, __LINE__)) return;
+    if (!LoadPointsOf<FPolylineObject>(first, second, kBarrenty, __LINE__)) return;
     const auto* p1 = dynamic_cast<const FBarrierPoint*>(first);
     const auto* p2 = dynamic_cast<const FBarrierPoint*>(second);
     const float32 h1 = p1 ? p1->height_.Value() : 0.0f;
     const float32 h2 = p2 ? p2->height_.Value() : 0.0f;
     first->Release();
     second->Release();
-    FPolylineObject* barrier = LoadOwner<FPolylineObject>(kBarrenty, __LINE__);
-    if (!barrier) return;
-    barrier->Release();
     if (!BuildRaised(view, area, 1, "Brrr", "Brrr T", "Brrr N", "BYLAYER", h1, h2, draw, kBarrenty))
         return;
     UpdateDirectionMarks(view, area, draw);
@@ -302,12 +286,7 @@ void FAverageHeightScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, i
                                         int16 draw) {
     const bool building = GetEntityType() == kEntityBuilding;
     const char* module = building ? kBldgenty : kTreeenty;
-    if (RefusesModify(uflag, module, __LINE__) || !area) return;
-    if (uflag == KX_DELETE) {
-        EraseRaised(view, area, draw);
-        return;
-    }
-    if (uflag != KX_ADD) return;
+    if (!BeginUpdate(view, area, uflag, draw, module, __LINE__)) return;
     FPolylineObject* object = LoadOwner<FPolylineObject>(module, __LINE__);
     if (!object) return;
     float32 height = 0;

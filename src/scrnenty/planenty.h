@@ -17,6 +17,9 @@ public:
     FSkewSelectObject* IntersectLine(FEntityView* view, KX_LINE_2D segment) override;
     KX_ENTITY* GetStem() const { return stem_; }
 
+protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
+
 private:
     int32 stemPos_ = 0;
     KX_ENTITY* stem_ = nullptr;
@@ -29,6 +32,7 @@ public:
     using FZORObjectScreenEntity::FZORObjectScreenEntity;
 
 protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
     // Makes the two barbs (5.0 long, 30 degrees off the segment) and adds them.
     void AddArrowhead(KX_DATA_AREA* area, int16 colour, const char* layer);
     // b: the direction in degrees from the first corner to the second.
@@ -46,10 +50,9 @@ public:
     KX_ENTITY* GetControlMark() const { return mark_; }
 
 protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
     // The arrowhead at the second corner and, on the first segment, the control-device mark.
     void UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
-    // Erases the arrowhead and the mark (over-drawn in colour 7 first with draw).
-    void EraseDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
 
 private:
     int32 markPos_ = 0;
@@ -63,11 +66,11 @@ public:
     using FDirectedScreenEntity::FDirectedScreenEntity;
 
 protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
     // Base line, labels, verticals and top line; the heights at the two points.
     bool BuildRaised(FEntityView* view, KX_DATA_AREA* area, int16 colour, const char* lineLayer,
                      const char* nameLayer, const char* numberLayer, const char* linetype,
                      float32 height1, float32 height2, int16 draw, const char* module);
-    void EraseRaised(FEntityView* view, KX_DATA_AREA* area, int16 draw);
     int32 topPos_ = 0, vertical1Pos_ = 0, vertical2Pos_ = 0;
     KX_ENTITY* top_ = nullptr;
     KX_ENTITY* vertical1_ = nullptr;
@@ -82,6 +85,7 @@ public:
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 
 protected:
+    void ForEachKept(const FKeptVisitor& visit) override;
     // The arrowhead and the start tick on the corners.
     void UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA* area, int16 draw);
     int32 tickPos_ = 0;
@@ -96,20 +100,6 @@ public:
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 };
 
-class FBuildingScreenEntity : public FAverageHeightScreenEntity {
-public:
-    FBuildingScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                          FPolylineObject* building)
-        : FAverageHeightScreenEntity(kEntityBuilding, first, second, building) {}
-};
-
-class FTreeZoneScreenEntity : public FAverageHeightScreenEntity {
-public:
-    FTreeZoneScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                          FPolylineObject* zone)
-        : FAverageHeightScreenEntity(kEntityTreeZone, first, second, zone) {}
-};
-
 // A plain segment: one line and the first point's labels.
 class FPlainSegmentScreenEntity : public FZORObjectScreenEntity {
 public:
@@ -118,16 +108,19 @@ public:
     void Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) override;
 };
 
-#define VEK_PLAIN_SEGMENT_ENTITY(Class, type)                                                \
-    class Class : public FPlainSegmentScreenEntity {                                         \
-    public:                                                                                  \
-        Class(const FPointOnDemand& first, const FPointOnDemand& second, FPolylineObject* o) \
-            : FPlainSegmentScreenEntity(type, first, second, o) {}                           \
-    };
-VEK_PLAIN_SEGMENT_ENTITY(FElevationLineScreenEntity, kEntityTerrainLine)
-VEK_PLAIN_SEGMENT_ENTITY(FGroundZoneScreenEntity, kEntityGroundZone)
-VEK_PLAIN_SEGMENT_ENTITY(FContourZoneScreenEntity, kEntityContourZone)
-VEK_PLAIN_SEGMENT_ENTITY(FDXFScreenEntity, kEntityDXF)
-#undef VEK_PLAIN_SEGMENT_ENTITY
+// A kind of entity that is its base with the kind's entity type.
+template <class Base, int16 Type>
+class TKindScreenEntity : public Base {
+public:
+    TKindScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
+                      FPolylineObject* object)
+        : Base(Type, first, second, object) {}
+};
+using FBuildingScreenEntity = TKindScreenEntity<FAverageHeightScreenEntity, kEntityBuilding>;
+using FTreeZoneScreenEntity = TKindScreenEntity<FAverageHeightScreenEntity, kEntityTreeZone>;
+using FElevationLineScreenEntity = TKindScreenEntity<FPlainSegmentScreenEntity, kEntityTerrainLine>;
+using FGroundZoneScreenEntity = TKindScreenEntity<FPlainSegmentScreenEntity, kEntityGroundZone>;
+using FContourZoneScreenEntity = TKindScreenEntity<FPlainSegmentScreenEntity, kEntityContourZone>;
+using FDXFScreenEntity = TKindScreenEntity<FPlainSegmentScreenEntity, kEntityDXF>;
 
 }  // namespace vek

@@ -16,12 +16,24 @@
 namespace vek {
 
 namespace {
-constexpr const char* kModule = "..\\SCRNENTY\\SCRNENTY";
-
 void Fill(KX_ENTITY* entity, int16 type, void* data, int16 colour, const char* layer,
           const char* linetype, const KX_RECT_3D* extents) {
     KX_SET_ENTITY(type, "", layer, linetype, 0.0, 0.0, colour, 0, 0.0, 0.0, 1.0, extents, nullptr,
                   data, entity);
+}
+
+// A new entity with new data of its kind from create, or null (nothing left over) when out of
+// memory.
+template <class Data>
+KX_ENTITY* NewEntityWith(Data*& data, Data* (*create)()) {
+    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    if (!entity) return nullptr;
+    data = create();
+    if (!data) {
+        KX_PURGE_ENTITY(entity);
+        return nullptr;
+    }
+    return entity;
 }
 
 double Planar(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
@@ -60,13 +72,9 @@ void ScreenEntityAssertion(const char* condition, const char* module, int line) 
 
 KX_ENTITY* FScreenEntity::MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
                                          const char* layer, const char* linetype) {
-    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    KX_LINE_ENT* line = nullptr;
+    KX_ENTITY* entity = NewEntityWith(line, KX_CREATE_LINE_ENT);
     if (!entity) return nullptr;
-    KX_LINE_ENT* line = KX_CREATE_LINE_ENT();
-    if (!line) {
-        KX_PURGE_ENTITY(entity);
-        return nullptr;
-    }
     KX_SET_LINE_ENT(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, line);
     const KX_RECT_3D box{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::min(p1.z, p2.z),
                          std::max(p1.x, p2.x), std::max(p1.y, p2.y), std::max(p1.z, p2.z)};
@@ -77,13 +85,9 @@ KX_ENTITY* FScreenEntity::MakeLineEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p
 KX_ENTITY* FScreenEntity::MakeTextEntity(const KX_PNT_3D& position, const char* text, int16 colour,
                                          const char* layer, const char* linetype, double height,
                                          double obliquing, double rotation) {
-    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    KX_TEXT_ENT* data = nullptr;
+    KX_ENTITY* entity = NewEntityWith(data, KX_CREATE_TEXT_ENT);
     if (!entity) return nullptr;
-    KX_TEXT_ENT* data = KX_CREATE_TEXT_ENT();
-    if (!data) {
-        KX_PURGE_ENTITY(entity);
-        return nullptr;
-    }
     const KX_PNT_3D origin{};
     KX_SET_TEXT_ENT(&position, height, text ? text : "", rotation, data->widthFactor, obliquing,
                     "STANDARD", data->generation, data->hJustify, data->vAlign, &origin, data);
@@ -93,13 +97,9 @@ KX_ENTITY* FScreenEntity::MakeTextEntity(const KX_PNT_3D& position, const char* 
 
 KX_ENTITY* FScreenEntity::MakeSolidEntity(const KX_PNT_3D& p1, const KX_PNT_3D& p2, int16 colour,
                                           const char* layer, const char* linetype) {
-    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    KX_SOLID_ENT* solid = nullptr;
+    KX_ENTITY* entity = NewEntityWith(solid, KX_CREATE_SOLID_ENT);
     if (!entity) return nullptr;
-    KX_SOLID_ENT* solid = KX_CREATE_SOLID_ENT();
-    if (!solid) {
-        KX_PURGE_ENTITY(entity);
-        return nullptr;
-    }
     const KX_PNT_3D a{p1.x, p1.y, p1.z}, b{p2.x, p1.y, p2.z}, c{p1.x, p2.y, p1.z},
         d{p2.x, p2.y, p2.z};
     KX_SET_SOLID_ENT(&a, &b, &c, &d, solid);
@@ -110,13 +110,9 @@ KX_ENTITY* FScreenEntity::MakeSolidEntity(const KX_PNT_3D& p1, const KX_PNT_3D& 
 
 KX_ENTITY* FScreenEntity::MakeCircleEntity(const KX_PNT_3D& centre, int16 radius, int16 colour,
                                            const char* layer, const char* linetype) {
-    KX_ENTITY* entity = KX_CREATE_ENTITY();
+    KX_CIRCLE_ENT* circle = nullptr;
+    KX_ENTITY* entity = NewEntityWith(circle, KX_CREATE_CIRCLE_ENT);
     if (!entity) return nullptr;
-    KX_CIRCLE_ENT* circle = KX_CREATE_CIRCLE_ENT();
-    if (!circle) {
-        KX_PURGE_ENTITY(entity);
-        return nullptr;
-    }
     KX_SET_CIRCLE_ENT(centre.x, centre.y, centre.z, static_cast<double>(radius), circle);
     const KX_RECT_3D box{0, 0, 0, 1, 1, 1};
     Fill(entity, KX_CIRCLE, circle, colour, layer, linetype, &box);
@@ -186,7 +182,8 @@ bool FZORObjectScreenEntity::IsEqual(const FScreenEntity& other) const {
 
 FScreenEntity& FZORObjectScreenEntity::Assign(const FScreenEntity& other) {
     if (GetEntityType() != other.GetEntityType()) {
-        ScreenEntityAssertion("this->GetEntityType() == other.GetEntityType()", kModule, __LINE__);
+        ScreenEntityAssertion("this->GetEntityType() == other.GetEntityType()", kScrnenty,
+                              __LINE__);
         return *this;
     }
     object_ = other.ObjectRef();
@@ -376,6 +373,26 @@ bool FScreenEntity::RefusesModify(int16 uflag, const char* module, int line) {
     return true;
 }
 
+bool FZORObjectScreenEntity::LoadCorners(FPoint*& first, FPoint*& second, const char* module,
+                                         int line) {
+    if (!LoadPoints(first, second, module, line)) return false;
+    corner1_ = ToKX(*first);
+    corner2_ = ToKX(*second);
+    corner1_.z *= zScale_;
+    corner2_.z *= zScale_;
+    ForgetDeviceCorners();
+    return true;
+}
+
+bool FZORObjectScreenEntity::LoadCorners(const char* module, int line) {
+    FPoint* first = nullptr;
+    FPoint* second = nullptr;
+    if (!LoadCorners(first, second, module, line)) return false;
+    first->Release();
+    second->Release();
+    return true;
+}
+
 int32 FScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
     if (!entity) return 0;
     const int32 position = KX_UPDATE_ENTITY_LIST(area, KX_ADD, 0, entity);
@@ -413,12 +430,6 @@ void FScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& positio
     position = 0;
 }
 
-void FZORObjectScreenEntity::EraseMainAndLabels(KX_DATA_AREA* area) {
-    Erase(area, main_, mainPos_);
-    Erase(area, nameLabel_, namePos_);
-    Erase(area, numberLabel_, numberPos_);
-}
-
 namespace {
 // Draws the entities through a client context of the view, in colour 7 to take them off.
 void PaintNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities, std::size_t count,
@@ -449,21 +460,23 @@ void FScreenEntity::OverdrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY
     PaintNow(view, area, entities, count, true);
 }
 
-bool FZORObjectScreenEntity::BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
-                                         int16 draw, const char* module, int line,
-                                         std::initializer_list<TKept> extra) {
+bool FScreenEntity::BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw,
+                                const char* module, int line) {
     if (RefusesModify(uflag, module, line) || !area) return false;
-    if (uflag == KX_DELETE) {
-        if (draw) {
-            std::vector<KX_ENTITY*> gone{main_, nameLabel_, numberLabel_};
-            for (const TKept& kept : extra) gone.push_back(kept.entity);
-            OverdrawNow(view, area, gone.data(), gone.size());
-        }
-        EraseMainAndLabels(area);
-        for (const TKept& kept : extra) Erase(area, kept.entity, kept.position);
-        return false;
+    if (uflag != KX_DELETE) return uflag == KX_ADD;
+    if (draw) {
+        std::vector<KX_ENTITY*> gone;
+        ForEachKept([&gone](KX_ENTITY*& entity, int32&) { gone.push_back(entity); });
+        OverdrawNow(view, area, gone.data(), gone.size());
     }
-    return uflag == KX_ADD;
+    ForEachKept([area](KX_ENTITY*& entity, int32& position) { Erase(area, entity, position); });
+    return false;
+}
+
+void FZORObjectScreenEntity::ForEachKept(const FKeptVisitor& visit) {
+    visit(main_, mainPos_);
+    visit(nameLabel_, namePos_);
+    visit(numberLabel_, numberPos_);
 }
 
 void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area,
@@ -474,12 +487,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     if (!BeginUpdate(view, area, uflag, draw, module, __LINE__)) return;
     FPoint* first = nullptr;
     FPoint* second = nullptr;
-    if (!LoadPoints(first, second, module, __LINE__)) return;
-    corner1_ = ToKX(*first);
-    corner2_ = ToKX(*second);
-    corner1_.z *= zScale_;
-    corner2_.z *= zScale_;
-    ForgetDeviceCorners();
+    if (!LoadCorners(first, second, module, __LINE__)) return;
     main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
     Append(area, main_, mainPos_);
     PtString name;

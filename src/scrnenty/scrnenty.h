@@ -9,6 +9,7 @@
 // window implements and tests fake.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -23,6 +24,18 @@
 namespace vek {
 
 class FSkewSelectObject;
+
+// The module names the screen entities' boxes give, one a kind of entity.
+inline constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";
+inline constexpr const char* kBldgenty = "..\\SCRNENTY\\BLDGENTY";
+inline constexpr const char* kEleventy = "..\\SCRNENTY\\ELEVENTY";
+inline constexpr const char* kGrndenty = "..\\SCRNENTY\\GRNDENTY";
+inline constexpr const char* kLosenty = "..\\SCRNENTY\\LOSENTY";
+inline constexpr const char* kRecventy = "..\\SCRNENTY\\RECVENTY";
+inline constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
+inline constexpr const char* kScrnenty = "..\\SCRNENTY\\SCRNENTY";
+inline constexpr const char* kSkewenty = "..\\SCRNENTY\\SKEWENTY";
+inline constexpr const char* kTreeenty = "..\\SCRNENTY\\TREEENTY";
 
 // Screen-entity types: the object's kind index for 0 to 7 and 10 to 13.
 enum : int16 {
@@ -122,6 +135,16 @@ public:
                                        const char* layer, const char* linetype);
 
 protected:
+    // What visits the drawing-library entities a screen entity keeps, with their list
+    // positions.
+    using FKeptVisitor = std::function<void(KX_ENTITY*& entity, int32& position)>;
+    // Hands every kept entity to the visitor: each kind adds its own to its base's.
+    virtual void ForEachKept(const FKeptVisitor& /*visit*/) {}
+    // The start of every Update: a KX_MODIFY is refused and a null area does nothing; a
+    // KX_DELETE over-draws (with draw) and erases every kept entity. True only for a KX_ADD,
+    // which the caller builds.
+    bool BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw,
+                     const char* module, int line);
     // True, after the assertion box, for a KX_MODIFY, which no entity takes.
     static bool RefusesModify(int16 uflag, const char* module, int line);
     // Appends an entity to the data area's list; its position, 0 for a null entity.
@@ -204,16 +227,7 @@ public:
     KX_ENTITY* GetNumberLabel() const { return numberLabel_; }
 
 protected:
-    // An entity of the drawing library that a screen entity keeps with its list position.
-    struct TKept {
-        KX_ENTITY*& entity;
-        int32& position;
-    };
-    // The start of every Update: a KX_MODIFY is refused and a null area does nothing; a
-    // KX_DELETE over-draws (with draw) and erases the main entity, the labels and the extra
-    // kept ones, in that order. True only for a KX_ADD, which the caller builds.
-    bool BeginUpdate(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw,
-                     const char* module, int line, std::initializer_list<TKept> extra = {});
+    void ForEachKept(const FKeptVisitor& visit) override;
     // Builds (KX_ADD) or removes (KX_DELETE) the main line and the first point's labels.
     void UpdateSegmentEntities(FEntityView* view, KX_DATA_AREA* area, int16 colour,
                                const char* lineLayer, const char* nameLayer,
@@ -224,13 +238,30 @@ protected:
     // Loads the entity's object as a T; null, reported, when it fails or is of another class.
     template <class T>
     T* LoadOwner(const char* module, int line) const;
+    // Loads the two points once the entity's object is found to load as a T; false (reported,
+    // nothing loaded) when either fails.
+    template <class T>
+    bool LoadPointsOf(FPoint*& first, FPoint*& second, const char* module, int line) {
+        if (!LoadPoints(first, second, module, line)) return false;
+        if (T* owner = LoadOwner<T>(module, line)) {
+            owner->Release();
+            return true;
+        }
+        first->Release();
+        second->Release();
+        first = second = nullptr;
+        return false;
+    }
+    // Loads the two points into the corners (elevations scaled), which the device positions
+    // kept no longer match; the points stay loaded for the caller, or are released by the
+    // second form. False (reported, nothing changed) on a database failure.
+    bool LoadCorners(FPoint*& first, FPoint*& second, const char* module, int line);
+    bool LoadCorners(const char* module, int line);
     // A point's labels beside the anchor: its name (when it has one) 1 across and 2 up, its
     // number 1 across and 12 down, in text 10 high.
     void AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor, const PtString& name,
                         int number, int16 colour, const char* nameLayer, const char* numberLayer,
                         const char* linetype);
-    // Erase of the main entity and the two labels.
-    void EraseMainAndLabels(KX_DATA_AREA* area);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
     // A line from a to b in device units through the context; nothing without a context or a
     // viewport.

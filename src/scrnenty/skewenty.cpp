@@ -10,15 +10,6 @@
 namespace vek {
 
 namespace {
-constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";
-constexpr const char* kBldgenty = "..\\SCRNENTY\\BLDGENTY";
-constexpr const char* kEleventy = "..\\SCRNENTY\\ELEVENTY";
-constexpr const char* kGrndenty = "..\\SCRNENTY\\GRNDENTY";
-constexpr const char* kRecventy = "..\\SCRNENTY\\RECVENTY";
-constexpr const char* kRoadenty = "..\\SCRNENTY\\ROADENTY";
-constexpr const char* kTreeenty = "..\\SCRNENTY\\TREEENTY";
-constexpr const char* kSkewenty = "..\\SCRNENTY\\SKEWENTY";
-
 // The sub-source heights a roadway's section shows, feet above the pavement.
 constexpr float32 kSubsourceHeights[3] = {0.0f, 5.0f, 12.0f};
 // Half the gap a structure of zero height leaves in the ground line.
@@ -97,53 +88,12 @@ void TSkewScreenEntity<E>::AddMainLine(KX_DATA_AREA* area, const FPoint& from, c
     this->Append(area, this->main_, this->mainPos_);
 }
 
-template <class E>
-void TSkewScreenEntity<E>::UpdateHeightLine(FKXDataSkew& data, FSortedSkewPointList& list,
-                                            int16 uflag, int16 colour, const char* layer,
-                                            const char* nameLayer, const char* numberLayer,
-                                            const char* module) {
-    FLoadedSegment loaded;
-    if (!BeginSkewUpdate(uflag, loaded, module)) return;
-    const FPolylineObject* object = loaded.object;
-    const FPoint* first = loaded.first;
-    float32 height = 0;
-    if (auto* row = dynamic_cast<const FBuilding*>(object)) height = row->averageHeight_.Value();
-    if (auto* zone = dynamic_cast<const FTreeZone*>(object)) height = zone->averageHeight_.Value();
-    const int16 typeCode = object->GetTypeCode();
-    FPoint base = Converted(data, *first, *loaded.second);
-    FPoint top = Offset(base, 0, height);
-    if (!NearZero(height)) {
-        AddSectionPoint(list, base, typeCode);
-        AddSectionPoint(list, base, typeCode);
-    } else {
-        AddSectionPoint(list, Offset(base, kZeroHeightHalfGap, 0), typeCode);
-        AddSectionPoint(list, Offset(base, -kZeroHeightHalfGap, 0), typeCode);
-        top = Offset(base, -kZeroHeightHalfGap, 0);
-        base = Offset(base, kZeroHeightHalfGap, 0);
-    }
-    minimum_ = base;
-    maximum_ = top;
-    KX_DATA_AREA* area = data.GetDataArea();
-    AddMainLine(area, base, top, colour, layer, "VEKDASH");
-    PtString name;
-    first->GetName(name);
-    this->AddPointLabels(area, ToKX(base), name, first->number_, colour, nameLayer, numberLayer,
-                         "VEKDASH");
-}
-
 // ---- barrier -------------------------------------------------------------------------------
-
-FSkewBarrierScreenEntity::FSkewBarrierScreenEntity(const FPointOnDemand& first,
-                                                   const FPointOnDemand& second,
-                                                   FPolylineObject* barrier,
-                                                   const FKXPoint& crossing)
-    : TSkewScreenEntity(crossing, first, second, barrier) {}
 
 void FSkewBarrierScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
                                           FSortedSkewPointList& list) {
     FLoadedSegment loaded;
-    if (!BeginSkewUpdate(uflag, loaded, kBarrenty)) return;
-    const auto* barrier = dynamic_cast<const FBarrier*>(loaded.object);
+    const auto* barrier = BeginSkewUpdate<FBarrier>(uflag, loaded, kBarrenty);
     if (!barrier) return;
     const FPoint* first = loaded.first;
     const FPoint* second = loaded.second;
@@ -231,35 +181,45 @@ void FSkewBarrierScreenEntity::DrawBerm(float32 topWidth, float32 slope, const F
 
 // ---- building rows and tree zones ----------------------------------------------------------
 
-FSkewBuildingScreenEntity::FSkewBuildingScreenEntity(const FPointOnDemand& first,
-                                                     const FPointOnDemand& second,
-                                                     FPolylineObject* building,
-                                                     const FKXPoint& crossing)
-    : TSkewScreenEntity(crossing, first, second, building) {}
-
-void FSkewBuildingScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
-                                           FSortedSkewPointList& list) {
-    UpdateHeightLine(data, list, uflag, 1, "Bldng", "Bldng T", "Bldng N", kBldgenty);
-}
-
-FSkewTreeZoneScreenEntity::FSkewTreeZoneScreenEntity(const FPointOnDemand& first,
-                                                     const FPointOnDemand& second,
-                                                     FPolylineObject* zone,
-                                                     const FKXPoint& crossing)
-    : TSkewScreenEntity(crossing, first, second, zone) {}
-
-void FSkewTreeZoneScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
-                                           FSortedSkewPointList& list) {
-    UpdateHeightLine(data, list, uflag, 3, "TZ", "TZ T", "TZ N", kTreeenty);
+template <class E>
+void TSkewHeightScreenEntity<E>::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
+                                            FSortedSkewPointList& list) {
+    const bool building = this->GetEntityType() == kEntityBuilding;
+    const int16 colour = building ? 1 : 3;
+    const char* layer = building ? "Bldng" : "TZ";
+    const char* nameLayer = building ? "Bldng T" : "TZ T";
+    const char* numberLayer = building ? "Bldng N" : "TZ N";
+    const char* module = building ? kBldgenty : kTreeenty;
+    FLoadedSegment loaded;
+    if (!this->BeginSkewUpdate(uflag, loaded, module)) return;
+    const FPolylineObject* object = loaded.object;
+    const FPoint* first = loaded.first;
+    float32 height = 0;
+    if (auto* row = dynamic_cast<const FBuilding*>(object)) height = row->averageHeight_.Value();
+    if (auto* zone = dynamic_cast<const FTreeZone*>(object)) height = zone->averageHeight_.Value();
+    const int16 typeCode = object->GetTypeCode();
+    FPoint base = this->Converted(data, *first, *loaded.second);
+    FPoint top = Offset(base, 0, height);
+    if (!NearZero(height)) {
+        AddSectionPoint(list, base, typeCode);
+        AddSectionPoint(list, base, typeCode);
+    } else {
+        AddSectionPoint(list, Offset(base, kZeroHeightHalfGap, 0), typeCode);
+        AddSectionPoint(list, Offset(base, -kZeroHeightHalfGap, 0), typeCode);
+        top = Offset(base, -kZeroHeightHalfGap, 0);
+        base = Offset(base, kZeroHeightHalfGap, 0);
+    }
+    this->minimum_ = base;
+    this->maximum_ = top;
+    KX_DATA_AREA* area = data.GetDataArea();
+    this->AddMainLine(area, base, top, colour, layer, "VEKDASH");
+    PtString name;
+    first->GetName(name);
+    this->AddPointLabels(area, ToKX(base), name, first->number_, colour, nameLayer, numberLayer,
+                         "VEKDASH");
 }
 
 // ---- terrain lines -------------------------------------------------------------------------
-
-FSkewElevationLineScreenEntity::FSkewElevationLineScreenEntity(const FPointOnDemand& first,
-                                                               const FPointOnDemand& second,
-                                                               FPolylineObject* line,
-                                                               const FKXPoint& crossing)
-    : TSkewScreenEntity(crossing, first, second, line) {}
 
 void FSkewElevationLineScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
                                                 FSortedSkewPointList& list) {
@@ -289,8 +249,7 @@ void FSkewReceiverScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int1
                                            FSortedSkewPointList& list) {
     // The receiver's point is both ends of its "segment".
     FLoadedSegment loaded;
-    if (!BeginSkewUpdate(uflag, loaded, kRecventy)) return;
-    const auto* receiver = dynamic_cast<const FReceiver*>(loaded.object);
+    const auto* receiver = BeginSkewUpdate<FReceiver>(uflag, loaded, kRecventy);
     if (!receiver) return;
     const FPoint* point = loaded.first;
     // The receiver's own point, not the crossing: it stands where it stands, even off the line.
@@ -327,8 +286,7 @@ FPoint FSkewRoadwayScreenEntity::ExtentMinimum() const { return Offset(minimum_,
 void FSkewRoadwayScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
                                           FSortedSkewPointList& list) {
     FLoadedSegment loaded;
-    if (!BeginSkewUpdate(uflag, loaded, kRoadenty)) return;
-    const auto* roadway = dynamic_cast<const FRoadway*>(loaded.object);
+    const auto* roadway = BeginSkewUpdate<FRoadway>(uflag, loaded, kRoadenty);
     if (!roadway) return;
     const FPoint* first = loaded.first;
     const FPoint* second = loaded.second;
@@ -359,12 +317,6 @@ void FSkewRoadwayScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16
 
 // ---- ground zones --------------------------------------------------------------------------
 
-FSkewGroundZoneScreenEntity::FSkewGroundZoneScreenEntity(const FPointOnDemand& first,
-                                                         const FPointOnDemand& second,
-                                                         FPolylineObject* zone,
-                                                         const FKXPoint& crossing)
-    : TSkewScreenEntity(crossing, first, second, zone) {}
-
 void FSkewGroundZoneScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16 uflag,
                                              FKXPoint& drawingMin, FKXPoint& drawingMax) {
     FLoadedSegment loaded;
@@ -389,17 +341,8 @@ FSkewViewScreenEntity::FSkewViewScreenEntity(const FPointOnDemand& start, const 
     : FDirectedScreenEntity(kEntitySectionLine, start, end, line) {}
 
 void FSkewViewScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
-    if (!BeginUpdate(view, area, uflag, draw, kSkewenty, __LINE__,
-                     {{barb1_, barb1Pos_}, {barb2_, barb2Pos_}}))
-        return;
-    FPoint* start = nullptr;
-    FPoint* end = nullptr;
-    if (!LoadPoints(start, end, kSkewenty, __LINE__)) return;
-    corner1_ = ToKX(*start);
-    corner2_ = ToKX(*end);
-    ForgetDeviceCorners();
-    start->Release();
-    end->Release();
+    if (!BeginUpdate(view, area, uflag, draw, kSkewenty, __LINE__)) return;
+    if (!LoadCorners(kSkewenty, __LINE__)) return;
     main_ = MakeLineEntity(corner1_, corner2_, 0, "EL", "VEKDASH");
     Append(area, main_, mainPos_);
     AddArrowhead(area, 0, "EL");
@@ -426,5 +369,7 @@ template class TSkewScreenEntity<FElevationLineScreenEntity>;
 template class TSkewScreenEntity<FReceiverScreenEntity>;
 template class TSkewScreenEntity<FRoadwayScreenEntity>;
 template class TSkewScreenEntity<FGroundZoneScreenEntity>;
+template class TSkewHeightScreenEntity<FBuildingScreenEntity>;
+template class TSkewHeightScreenEntity<FTreeZoneScreenEntity>;
 
 }  // namespace vek

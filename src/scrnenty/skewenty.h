@@ -29,6 +29,11 @@ public:
         crossing_.z_.SetValue(crossing.z);
         crossing_.number_ = crossing.number;
     }
+    // A segment's: its two points, its object and where the cut line crosses it.
+    template <class Object>
+    TSkewScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second, Object* object,
+                      const FKXPoint& crossing)
+        : TSkewScreenEntity(crossing, first, second, object) {}
 
     // A section entity is made once by its section: the plan's update is refused.
     void Update(FEntityView*, KX_DATA_AREA*, int16, int16) override {
@@ -59,6 +64,12 @@ protected:
     // Refuses any uflag but KX_ADD; loads the segment's object and points, whose plan
     // coordinates become the corners; false, told with the module, when that fails.
     bool BeginSkewUpdate(int16 uflag, FLoadedSegment& loaded, const char* module);
+    // As above, for an object that must be a T: null when the update cannot go on.
+    template <class T>
+    const T* BeginSkewUpdate(int16 uflag, FLoadedSegment& loaded, const char* module) {
+        return BeginSkewUpdate(uflag, loaded, module) ? dynamic_cast<const T*>(loaded.object)
+                                                      : nullptr;
+    }
     // The crossing point in section coordinates, at the height of the segment a..b.
     FPoint Converted(FKXDataSkew& data, const FPoint& a, const FPoint& b) const;
     // The minimum and maximum grow to take in the point.
@@ -68,11 +79,6 @@ protected:
     // The main line, kept as the entity's own.
     void AddMainLine(KX_DATA_AREA* area, const FPoint& from, const FPoint& to, int16 colour,
                      const char* layer, const char* linetype);
-    // A building row's or tree zone's crossing: a dashed line from the base up by the height
-    // (a dashed 5.0 across the ground at zero height, where the ground line leaves a gap).
-    void UpdateHeightLine(FKXDataSkew& data, FSortedSkewPointList& list, int16 uflag, int16 colour,
-                          const char* layer, const char* nameLayer, const char* numberLayer,
-                          const char* module);
 
     FPoint crossing_;
     FPoint minimum_;
@@ -90,8 +96,7 @@ public:
 class FSkewBarrierScreenEntity : public TSkewScreenEntity<FBarrierScreenEntity>,
                                  public FSkewUpdate {
 public:
-    FSkewBarrierScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                             FPolylineObject* barrier, const FKXPoint& crossing);
+    using TSkewScreenEntity::TSkewScreenEntity;
     void UpdateSkew(FEntityView* owner, FKXDataSkew& data, int16 uflag,
                     FSortedSkewPointList& list) override;
     // One berm outline: top line, and the sides down to the base unless the top lies below it.
@@ -107,29 +112,22 @@ private:
     FPoint topPoint_;
 };
 
-class FSkewBuildingScreenEntity : public TSkewScreenEntity<FBuildingScreenEntity>,
-                                  public FSkewUpdate {
+// A building row's or tree zone's crossing: a dashed line from the base up by the average
+// height (a dashed 5.0 across the ground at zero height, where the ground line leaves a gap).
+template <class PlanEntity>
+class TSkewHeightScreenEntity : public TSkewScreenEntity<PlanEntity>, public FSkewUpdate {
 public:
-    FSkewBuildingScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                              FPolylineObject* building, const FKXPoint& crossing);
+    using TSkewScreenEntity<PlanEntity>::TSkewScreenEntity;
     void UpdateSkew(FEntityView* owner, FKXDataSkew& data, int16 uflag,
                     FSortedSkewPointList& list) override;
 };
-
-class FSkewTreeZoneScreenEntity : public TSkewScreenEntity<FTreeZoneScreenEntity>,
-                                  public FSkewUpdate {
-public:
-    FSkewTreeZoneScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                              FPolylineObject* zone, const FKXPoint& crossing);
-    void UpdateSkew(FEntityView* owner, FKXDataSkew& data, int16 uflag,
-                    FSortedSkewPointList& list) override;
-};
+using FSkewBuildingScreenEntity = TSkewHeightScreenEntity<FBuildingScreenEntity>;
+using FSkewTreeZoneScreenEntity = TSkewHeightScreenEntity<FTreeZoneScreenEntity>;
 
 class FSkewElevationLineScreenEntity : public TSkewScreenEntity<FElevationLineScreenEntity>,
                                        public FSkewUpdate {
 public:
-    FSkewElevationLineScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                                   FPolylineObject* line, const FKXPoint& crossing);
+    using TSkewScreenEntity::TSkewScreenEntity;
     void UpdateSkew(FEntityView* owner, FKXDataSkew& data, int16 uflag,
                     FSortedSkewPointList& list) override;
 };
@@ -171,8 +169,7 @@ private:
 // the whole drawing. It adds no section points and reports no extents.
 class FSkewGroundZoneScreenEntity : public TSkewScreenEntity<FGroundZoneScreenEntity> {
 public:
-    FSkewGroundZoneScreenEntity(const FPointOnDemand& first, const FPointOnDemand& second,
-                                FPolylineObject* zone, const FKXPoint& crossing);
+    using TSkewScreenEntity::TSkewScreenEntity;
     void UpdateSkew(FEntityView* owner, FKXDataSkew& data, int16 uflag, FKXPoint& drawingMin,
                     FKXPoint& drawingMax);
     void ExtendExtents(FKXPoint&, FKXPoint&) override {}
