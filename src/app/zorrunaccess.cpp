@@ -86,9 +86,29 @@ std::unique_ptr<FObjectPointWalk> Walk(const std::unique_ptr<PtAllSet<T>>& set) 
     return std::make_unique<SetPointWalk<T>>(set.get());
 }
 
-template <class T>
-int32 Count(const std::unique_ptr<PtAllSet<T>>& set) {
-    return set ? static_cast<int32>(set->GetNum()) : 0;
+// Answers what the action makes of the run's set of the kind's objects: the one place that
+// names the set of each kind.
+template <class Action>
+auto WithSetOf(FZORDocument& doc, FRunObjectKind kind, Action action) {
+    switch (kind) {
+        case FRunObjectKind::Receiver:
+            return action(doc.receiverSet);
+        case FRunObjectKind::Barrier:
+            return action(doc.barrierSet);
+        case FRunObjectKind::Roadway:
+            return action(doc.roadwaySet);
+        case FRunObjectKind::TreeZone:
+            return action(doc.treeZoneSet);
+        case FRunObjectKind::GroundZone:
+            return action(doc.groundZoneSet);
+        case FRunObjectKind::TerrainLine:
+            return action(doc.elevationLineSet);
+        case FRunObjectKind::BuildingRow:
+            return action(doc.buildingSet);
+        case FRunObjectKind::ContourZone:
+            return action(doc.contourZoneSet);
+    }
+    return decltype(action(doc.receiverSet)){};
 }
 
 }  // namespace
@@ -96,25 +116,9 @@ int32 Count(const std::unique_ptr<PtAllSet<T>>& set) {
 int32 FZORRunAccess::CountObjects(TDocument& run, FRunObjectKind kind) {
     auto* doc = dynamic_cast<FZORDocument*>(&run);
     if (!doc) return 0;
-    switch (kind) {
-        case FRunObjectKind::Receiver:
-            return Count(doc->receiverSet);
-        case FRunObjectKind::Barrier:
-            return Count(doc->barrierSet);
-        case FRunObjectKind::Roadway:
-            return Count(doc->roadwaySet);
-        case FRunObjectKind::TreeZone:
-            return Count(doc->treeZoneSet);
-        case FRunObjectKind::GroundZone:
-            return Count(doc->groundZoneSet);
-        case FRunObjectKind::TerrainLine:
-            return Count(doc->elevationLineSet);
-        case FRunObjectKind::BuildingRow:
-            return Count(doc->buildingSet);
-        case FRunObjectKind::ContourZone:
-            return Count(doc->contourZoneSet);
-    }
-    return 0;
+    return WithSetOf(*doc, kind, [](const auto& set) {
+        return set ? static_cast<int32>(set->GetNum()) : int32{0};
+    });
 }
 
 std::unique_ptr<FShellPreferences> FZORRunAccess::GetPreferences(TDocument& run) {
@@ -133,25 +137,7 @@ void FZORRunAccess::MarkChanged(TDocument& run, bool resultsAffected, bool check
 std::unique_ptr<FObjectPointWalk> FZORRunAccess::WalkObjects(TDocument& run, FRunObjectKind kind) {
     auto* doc = dynamic_cast<FZORDocument*>(&run);
     if (!doc) return nullptr;
-    switch (kind) {
-        case FRunObjectKind::Receiver:
-            return Walk(doc->receiverSet);
-        case FRunObjectKind::Barrier:
-            return Walk(doc->barrierSet);
-        case FRunObjectKind::Roadway:
-            return Walk(doc->roadwaySet);
-        case FRunObjectKind::TreeZone:
-            return Walk(doc->treeZoneSet);
-        case FRunObjectKind::GroundZone:
-            return Walk(doc->groundZoneSet);
-        case FRunObjectKind::TerrainLine:
-            return Walk(doc->elevationLineSet);
-        case FRunObjectKind::BuildingRow:
-            return Walk(doc->buildingSet);
-        case FRunObjectKind::ContourZone:
-            return Walk(doc->contourZoneSet);
-    }
-    return nullptr;
+    return WithSetOf(*doc, kind, [](const auto& set) { return Walk(set); });
 }
 
 }  // namespace vek

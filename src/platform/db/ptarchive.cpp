@@ -53,23 +53,13 @@ void PtArchive::End(char tag) {
 
 void PtArchive::Field(const char* name, std::string& v) {
     switch (mode_) {
-        case Mode::kWrite: {
-            out_->push_back('s');
-            const auto n = static_cast<std::uint32_t>(v.size());
-            out_->append(reinterpret_cast<const char*>(&n), sizeof n);
+        case Mode::kWrite:
+            PutTagged('s', static_cast<std::uint32_t>(v.size()));
             out_->append(v);
             break;
-        }
         case Mode::kRead: {
             std::uint32_t n = 0;
-            if (!ok_ || pos_ + 1 + sizeof n > size_ || in_[pos_] != 's') {
-                ok_ = false;
-                v.clear();
-                return;
-            }
-            std::memcpy(&n, in_ + pos_ + 1, sizeof n);
-            pos_ += 1 + sizeof n;
-            if (n > size_ - pos_) {
+            if (!GetTagged('s', n) || n > size_ - pos_) {
                 ok_ = false;
                 v.clear();
                 return;

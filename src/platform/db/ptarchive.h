@@ -158,17 +158,10 @@ private:
     void Scalar(const char* name, char tag, T& v) {
         switch (mode_) {
             case Mode::kWrite:
-                out_->push_back(tag);
-                out_->append(reinterpret_cast<const char*>(&v), sizeof v);
+                PutTagged(tag, v);
                 break;
             case Mode::kRead:
-                if (!ok_ || pos_ + 1 + sizeof v > size_ || in_[pos_] != tag) {
-                    ok_ = false;
-                    v = T{};
-                    return;
-                }
-                std::memcpy(&v, in_ + pos_ + 1, sizeof v);
-                pos_ += 1 + sizeof v;
+                GetTagged(tag, v);
                 break;
             case Mode::kSchema:
                 Describe(name, tag);
@@ -187,6 +180,25 @@ private:
                 break;
             }
         }
+    }
+
+    // A value's bytes behind its tag. The read fails, and the value is zero, where the next byte
+    // is another tag or the bytes run out.
+    template <class T>
+    void PutTagged(char tag, const T& v) {
+        out_->push_back(tag);
+        out_->append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <class T>
+    bool GetTagged(char tag, T& v) {
+        if (!ok_ || pos_ + 1 + sizeof v > size_ || in_[pos_] != tag) {
+            ok_ = false;
+            v = T{};
+            return false;
+        }
+        std::memcpy(&v, in_ + pos_ + 1, sizeof v);
+        pos_ += 1 + sizeof v;
+        return true;
     }
 
     void Describe(const char* name, char tag);

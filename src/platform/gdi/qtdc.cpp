@@ -299,23 +299,18 @@ SIZE TQtPainterDC::DeviceTextExtent(const std::string& text, const LOGFONT& lf) 
 
 // ---- owning contexts -----------------------------------------------------------------------
 
-TQtImageDC::TQtImageDC(QImage& image) : own_(std::make_unique<QPainter>(&image)) {
-    Attach(own_.get());
+TQtDevicePainterDC::TQtDevicePainterDC(QPaintDevice* device)
+    : own_(std::make_unique<QPainter>()) {
+    if (own_->begin(device)) Attach(own_.get());
 }
-TQtImageDC::~TQtImageDC() { own_->end(); }
-
-TQtWidgetDC::TQtWidgetDC(QWidget* widget) : own_(std::make_unique<QPainter>(widget)) {
-    Attach(own_.get());
-}
-TQtWidgetDC::~TQtWidgetDC() { own_->end(); }
-
-TQtPrinterDC::TQtPrinterDC(QPrinter& printer) : own_(std::make_unique<QPainter>()) {
-    if (own_->begin(&printer)) Attach(own_.get());
-}
-TQtPrinterDC::~TQtPrinterDC() {
+TQtDevicePainterDC::~TQtDevicePainterDC() {
     if (own_->isActive()) own_->end();
 }
-bool TQtPrinterDC::IsActive() const { return own_->isActive(); }
+bool TQtDevicePainterDC::IsActive() const { return own_->isActive(); }
+
+TQtImageDC::TQtImageDC(QImage& image) : TQtDevicePainterDC(&image) {}
+TQtWidgetDC::TQtWidgetDC(QWidget* widget) : TQtDevicePainterDC(widget) {}
+TQtPrinterDC::TQtPrinterDC(QPrinter& printer) : TQtDevicePainterDC(&printer) {}
 
 // ---- window --------------------------------------------------------------------------------
 

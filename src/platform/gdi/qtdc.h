@@ -74,35 +74,33 @@ private:
     TGdiObject appliedBrush_;
 };
 
-// Paints into an image; the painter ends when the context is destroyed.
-class TQtImageDC : public TQtPainterDC {
+// Paints on a device with a painter of its own, begun with the context and ended with it.
+class TQtDevicePainterDC : public TQtPainterDC {
 public:
-    explicit TQtImageDC(QImage& image);
-    ~TQtImageDC() override;
+    explicit TQtDevicePainterDC(QPaintDevice* device);
+    ~TQtDevicePainterDC() override;
+    bool IsActive() const;  // false when the device could not be opened; nothing is then drawn
 
 private:
     std::unique_ptr<QPainter> own_;
+};
+
+// Paints into an image.
+class TQtImageDC : public TQtDevicePainterDC {
+public:
+    explicit TQtImageDC(QImage& image);
 };
 
 // Paints into a widget; only valid during the widget's paint event.
-class TQtWidgetDC : public TQtPainterDC {
+class TQtWidgetDC : public TQtDevicePainterDC {
 public:
     explicit TQtWidgetDC(QWidget* widget);
-    ~TQtWidgetDC() override;
-
-private:
-    std::unique_ptr<QPainter> own_;
 };
 
 // Paints onto the printer's current page; device pixels are printer dots.
-class TQtPrinterDC : public TQtPainterDC {
+class TQtPrinterDC : public TQtDevicePainterDC {
 public:
     explicit TQtPrinterDC(QPrinter& printer);
-    ~TQtPrinterDC() override;
-    bool IsActive() const;  // false when the printer could not be opened
-
-private:
-    std::unique_ptr<QPainter> own_;
 };
 
 // The window services of a widget.

@@ -252,16 +252,4 @@ bool TApplication::IsCommandEnabled(uint32 id) {
     return ce.GetEnabled();
 }
 
-void TApplication::SetCommandHandler(uint32 id, TResponseTable::Handler handler) {
-    table_.SetHandler(id, std::move(handler));
-}
-
-void TApplication::SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler) {
-    table_.SetEnabler(id, std::move(enabler));
-}
-
-bool TApplication::EvCommand(uint32 id) { return table_.Dispatch(id); }
-bool TApplication::EvCommandEnable(TCommandEnabler& ce) { return table_.DispatchEnable(ce); }
-bool TApplication::HandlesCommand(uint32 id) const { return table_.HasHandler(id); }
-
 }  // namespace vek

@@ -26,10 +26,11 @@ struct TMsg {
     bool repeat = false;
 };
 
-class TApplication {
+// Its own response table is the last the command route reaches.
+class TApplication : public TCommandTarget {
 public:
     explicit TApplication(std::string name, TModule* module = nullptr);
-    virtual ~TApplication();
+    ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -71,12 +72,6 @@ public:
     // child's window and the child), then the frame and the MDI client.
     std::vector<TWindow*> CommandChain() const;
 
-    // The application's own response table, reached last.
-    void SetCommandHandler(uint32 id, TResponseTable::Handler handler);
-    void SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler);
-    virtual bool EvCommand(uint32 id);
-    virtual bool EvCommandEnable(TCommandEnabler& ce);
-    virtual bool HandlesCommand(uint32 id) const;
     // A command that is refused outright (neither routed nor enabled).
     virtual bool RefusesCommand(uint32 /*id*/) const { return false; }
 
@@ -92,7 +87,6 @@ private:
     std::string name_;
     TModule* module_;
     TFrameWindow* mainWindow_ = nullptr;
-    TResponseTable table_;
     std::set<int> keysDown_;
     std::unique_ptr<Filter> filter_;
     TApplication* previous_;

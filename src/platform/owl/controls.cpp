@@ -1,6 +1,7 @@
 #include "platform/owl/controls.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,14 +9,6 @@
 
 namespace vek {
 namespace {
-
-bool StartsWithNoCase(const QString& s, const QString& prefix) {
-    return s.startsWith(prefix, Qt::CaseInsensitive);
-}
-
-bool EqualsNoCase(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The search of a list's strings after start, wrapping round to the first.
 template <class Match>
@@ -29,31 +22,45 @@ int FindAfter(int count, int start, Match match) {
     return -1;
 }
 
-template <class Strings>
-void RemoveFrom(Strings& strings, std::vector<std::uintptr_t>& datas, int index) {
-    if (index < 0 || index >= static_cast<int>(strings.size())) return;
-    strings.erase(strings.begin() + index);
-    if (index < static_cast<int>(datas.size())) datas.erase(datas.begin() + index);
-}
-
 }  // namespace
 
 // --- transfer data ---
 
-void TComboBoxData::AddString(const std::string& text, bool select) {
+void TStringsData::AddString(const std::string& text, bool select) {
     strings_.push_back(text);
     if (select) Select(GetCount() - 1);
 }
 
-void TComboBoxData::SetString(int index, const std::string& text) {
+void TStringsData::SetString(int index, const std::string& text) {
+    if (index >= 0 && index < GetCount()) strings_[static_cast<std::size_t>(index)] = text;
+}
+
+void TStringsData::RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return;
-    strings_[static_cast<std::size_t>(index)] = text;
-    if (index == selIndex_) selection_ = text;
+    strings_.erase(strings_.begin() + index);
+    if (index < static_cast<int>(itemDatas_.size())) itemDatas_.erase(itemDatas_.begin() + index);
+}
+
+void TStringsData::Clear() {
+    strings_.clear();
+    itemDatas_.clear();
+}
+
+int TStringsData::SelectString(const std::string& text) {
+    const auto it = std::find(strings_.begin(), strings_.end(), text);
+    const int index = it == strings_.end() ? -1 : static_cast<int>(it - strings_.begin());
+    Select(index);
+    return index;
+}
+
+void TComboBoxData::SetString(int index, const std::string& text) {
+    TStringsData::SetString(index, text);
+    if (index >= 0 && index == selIndex_) selection_ = text;
 }
 
 void TComboBoxData::RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return;
-    RemoveFrom(strings_, itemDatas_, index);
+    TStringsData::RemoveAt(index);
     if (selIndex_ == index) {
         selIndex_ = -1;
         selection_.clear();
@@ -63,8 +70,7 @@ void TComboBoxData::RemoveAt(int index) {
 }
 
 void TComboBoxData::Clear() {
-    strings_.clear();
-    itemDatas_.clear();
+    TStringsData::Clear();
     selIndex_ = -1;
     selection_.clear();
 }
@@ -76,35 +82,19 @@ void TComboBoxData::Select(int index) {
         return;
     }
     selIndex_ = index;
-    selection_ = strings_[static_cast<std::size_t>(index)];
-}
-
-int TComboBoxData::SelectString(const std::string& text) {
-    const auto it = std::find(strings_.begin(), strings_.end(), text);
-    Select(it == strings_.end() ? -1 : static_cast<int>(it - strings_.begin()));
-    return selIndex_;
-}
-
-void TListBoxData::AddString(const std::string& text, bool select) {
-    strings_.push_back(text);
-    if (select) Select(GetCount() - 1);
-}
-
-void TListBoxData::SetString(int index, const std::string& text) {
-    if (index >= 0 && index < GetCount()) strings_[static_cast<std::size_t>(index)] = text;
+    selection_ = GetStrings()[static_cast<std::size_t>(index)];
 }
 
 void TListBoxData::RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return;
-    RemoveFrom(strings_, itemDatas_, index);
+    TStringsData::RemoveAt(index);
     std::erase(selIndices_, index);
     for (int& i : selIndices_)
         if (i > index) --i;
 }
 
 void TListBoxData::Clear() {
-    strings_.clear();
-    itemDatas_.clear();
+    TStringsData::Clear();
     selIndices_.clear();
 }
 
@@ -114,12 +104,31 @@ void TListBoxData::Select(int index) {
     if (it == selIndices_.end() || *it != index) selIndices_.insert(it, index);
 }
 
-int TListBoxData::SelectString(const std::string& text) {
-    const auto it = std::find(strings_.begin(), strings_.end(), text);
-    if (it == strings_.end()) return -1;
-    const int index = static_cast<int>(it - strings_.begin());
-    Select(index);
-    return index;
+// --- what both boxes share ---
+
+int TListControl::GetCount() const {
+    const QAbstractItemModel* items = Items();
+    return items ? items->rowCount() : 0;
+}
+
+std::string TListControl::GetString(int index) const {
+    const QAbstractItemModel* items = Items();
+    if (!items || index < 0 || index >= items->rowCount()) return {};
+    return items->index(index, 0).data(Qt::DisplayRole).toString().toStdString();
+}
+
+int TListControl::FindString(const std::string& text, int start) const {
+    const QString t = QString::fromStdString(text);
+    return FindAfter(GetCount(), start, [&](int i) {
+        return QString::fromStdString(GetString(i)).startsWith(t, Qt::CaseInsensitive);
+    });
+}
+
+int TListControl::FindStringExact(const std::string& text, int start) const {
+    const QString t = QString::fromStdString(text);
+    return FindAfter(GetCount(), start, [&](int i) {
+        return QString::fromStdString(GetString(i)).compare(t, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // --- combo boxes ---
@@ -130,7 +139,12 @@ QListWidget* List(QWidget* w) { return qobject_cast<QListWidget*>(w); }
 }  // namespace
 
 TComboBox::TComboBox(TDialog* parent, int id, unsigned textLimit)
-    : TControl(parent, id), textLimit_(textLimit) {}
+    : TTransferListControl(parent, id), textLimit_(textLimit) {}
+
+QAbstractItemModel* TComboBox::Items() const {
+    QComboBox* combo = Combo(GetHandle());
+    return combo ? combo->model() : nullptr;
+}
 
 void TComboBox::OnSelChange(std::function<void()> handler) {
     onSelChange_ = std::move(handler);
@@ -154,11 +168,6 @@ void TComboBox::Connect() {
         QObject::connect(edit, &QLineEdit::textEdited, [this](const QString&) {
             if (!filling_ && onEditChange_) onEditChange_();
         });
-}
-
-int TComboBox::GetCount() const {
-    QComboBox* combo = Combo(GetHandle());
-    return combo ? combo->count() : 0;
 }
 
 int TComboBox::AddString(const std::string& text) {
@@ -200,12 +209,6 @@ void TComboBox::ClearList() {
     filling_ = false;
 }
 
-std::string TComboBox::GetString(int index) const {
-    QComboBox* combo = Combo(GetHandle());
-    if (!combo || index < 0 || index >= combo->count()) return {};
-    return combo->itemText(index).toStdString();
-}
-
 int TComboBox::GetSelIndex() const {
     QComboBox* combo = Combo(GetHandle());
     return combo ? combo->currentIndex() : -1;
@@ -245,22 +248,6 @@ void TComboBox::SetTextLimit(unsigned limit) {
         combo->lineEdit()->setMaxLength(limit > 0 ? static_cast<int>(limit) : 32767);
 }
 
-int TComboBox::FindString(const std::string& text, int start) const {
-    QComboBox* combo = Combo(GetHandle());
-    if (!combo) return -1;
-    const QString t = QString::fromStdString(text);
-    return FindAfter(combo->count(), start,
-                     [&](int i) { return StartsWithNoCase(combo->itemText(i), t); });
-}
-
-int TComboBox::FindStringExact(const std::string& text, int start) const {
-    QComboBox* combo = Combo(GetHandle());
-    if (!combo) return -1;
-    const QString t = QString::fromStdString(text);
-    return FindAfter(combo->count(), start,
-                     [&](int i) { return EqualsNoCase(combo->itemText(i), t); });
-}
-
 int TComboBox::Transfer(TComboBoxData& data, TTransferDirection direction) {
     QComboBox* combo = Combo(GetHandle());
     if (!combo) return 0;
@@ -286,17 +273,11 @@ int TComboBox::Transfer(TComboBoxData& data, TTransferDirection direction) {
     return data.GetCount();
 }
 
-bool TComboBox::TransferBound(TTransferDirection direction) {
-    if (!transfer_) return false;
-    Transfer(*transfer_, direction);
-    return true;
-}
-
 // --- list boxes ---
 
-int TListBox::GetCount() const {
+QAbstractItemModel* TListBox::Items() const {
     QListWidget* list = List(GetHandle());
-    return list ? list->count() : 0;
+    return list ? list->model() : nullptr;
 }
 
 int TListBox::AddString(const std::string& text) {
@@ -323,12 +304,6 @@ int TListBox::DeleteString(int index) {
 
 void TListBox::ClearList() {
     if (QListWidget* list = List(GetHandle())) list->clear();
-}
-
-std::string TListBox::GetString(int index) const {
-    QListWidget* list = List(GetHandle());
-    if (!list || index < 0 || index >= list->count()) return {};
-    return list->item(index)->text().toStdString();
 }
 
 bool TListBox::IsMultipleSelection() const {
@@ -373,22 +348,6 @@ void TListBox::SetSel(int index, bool select) {
     filling_ = false;
 }
 
-int TListBox::FindString(const std::string& text, int start) const {
-    QListWidget* list = List(GetHandle());
-    if (!list) return -1;
-    const QString t = QString::fromStdString(text);
-    return FindAfter(list->count(), start,
-                     [&](int i) { return StartsWithNoCase(list->item(i)->text(), t); });
-}
-
-int TListBox::FindStringExact(const std::string& text, int start) const {
-    QListWidget* list = List(GetHandle());
-    if (!list) return -1;
-    const QString t = QString::fromStdString(text);
-    return FindAfter(list->count(), start,
-                     [&](int i) { return EqualsNoCase(list->item(i)->text(), t); });
-}
-
 int TListBox::Transfer(TListBoxData& data, TTransferDirection direction) {
     QListWidget* list = List(GetHandle());
     if (!list) return 0;
@@ -404,12 +363,6 @@ int TListBox::Transfer(TListBoxData& data, TTransferDirection direction) {
         for (int i : GetSelIndices()) data.Select(i);
     }
     return data.GetCount();
-}
-
-bool TListBox::TransferBound(TTransferDirection direction) {
-    if (!transfer_) return false;
-    Transfer(*transfer_, direction);
-    return true;
 }
 
 void TListBox::OnSelChange(std::function<void()> handler) {

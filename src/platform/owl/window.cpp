@@ -303,18 +303,6 @@ void TWindow::Invalidate() {
     if (QWidget* w = GetHandle()) w->update();
 }
 
-void TWindow::SetCommandHandler(uint32 id, TResponseTable::Handler handler) {
-    table_.SetHandler(id, std::move(handler));
-}
-
-void TWindow::SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler) {
-    table_.SetEnabler(id, std::move(enabler));
-}
-
-bool TWindow::EvCommand(uint32 id) { return table_.Dispatch(id); }
-bool TWindow::EvCommandEnable(TCommandEnabler& ce) { return table_.DispatchEnable(ce); }
-bool TWindow::HandlesCommand(uint32 id) const { return table_.HasHandler(id); }
-
 bool TWindow::SetTimer(uint32 id, uint32 milliseconds) {
     CurrentTimerClock().Start(*this, id, milliseconds);
     return true;

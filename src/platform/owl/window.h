@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/types.h"
@@ -92,6 +93,26 @@ private:
     std::map<uint32, Enabler> enablers_;
 };
 
+// What answers commands from a response table of its own: every window, and the application,
+// which the command route reaches last.
+class TCommandTarget {
+public:
+    virtual ~TCommandTarget() = default;
+
+    void SetCommandHandler(uint32 id, TResponseTable::Handler handler) {
+        table_.SetHandler(id, std::move(handler));
+    }
+    void SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler) {
+        table_.SetEnabler(id, std::move(enabler));
+    }
+    virtual bool EvCommand(uint32 id) { return table_.Dispatch(id); }
+    virtual bool EvCommandEnable(TCommandEnabler& ce) { return table_.DispatchEnable(ce); }
+    virtual bool HandlesCommand(uint32 id) const { return table_.HasHandler(id); }
+
+private:
+    TResponseTable table_;
+};
+
 // One file of a drop, with the point in the receiving window's coordinates.
 struct TDropInfo {
     struct File {
@@ -138,10 +159,10 @@ enum : uint32 {
     VK_DELETE = 0x2E,
 };
 
-class TWindow {
+class TWindow : public TCommandTarget {
 public:
     explicit TWindow(TWindow* parent = nullptr, std::string title = {});
-    virtual ~TWindow();
+    ~TWindow() override;
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
@@ -166,13 +187,6 @@ public:
     bool IsWindowEnabled() const;
     void SetFocus();
     virtual void Invalidate();
-
-    // The response table: a view or window answers the commands it lists.
-    void SetCommandHandler(uint32 id, TResponseTable::Handler handler);
-    void SetCommandEnabler(uint32 id, TResponseTable::Enabler enabler);
-    virtual bool EvCommand(uint32 id);
-    virtual bool EvCommandEnable(TCommandEnabler& ce);
-    virtual bool HandlesCommand(uint32 id) const;
 
     // Timers repeat until killed; EvTimer receives them.
     bool SetTimer(uint32 id, uint32 milliseconds);
@@ -232,7 +246,6 @@ private:
     QPointer<QWidget> handle_;
     QPointer<QWidget> pendingDelete_;  // destroyed, awaiting the event loop
     std::unique_ptr<Bridge> bridge_;
-    TResponseTable table_;
     bool acceptDrops_ = false;
     bool capture_ = false;
 };
