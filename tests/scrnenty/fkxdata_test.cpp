@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "kxcad/kxalloc.h"
 #include "scrnenty/planenty.h"
@@ -229,6 +231,24 @@ TEST_F(DrawingData, UpdateObjectRebuildsAndRemovesAnObjectsEntities) {
     EXPECT_TRUE(data->Entities().empty());
     EXPECT_EQ(Items(data->GetDataArea()).size(), 1u);  // the attitude indicator
     line->Release();
+}
+
+// Each kind keeps drawing entities of its own beside the main line and labels (stems, barbs,
+// marks, ticks, tops, verticals): a delete that forgets one leaves it drawn in the plan.
+TEST_F(DrawingData, DeletingEveryEntityTakesAwayAllItDrew) {
+    FKXData* data = Build(SampleRunOfEveryKind());
+    KX_DATA_AREA* area = data->GetDataArea();
+    std::set<int16> kinds;
+    for (FScreenEntity* entity : FScreenEntityList(data->Entities())) {
+        kinds.insert(entity->GetEntityType());
+        entity->Update(nullptr, area, KX_DELETE, 0);
+    }
+    for (const int16 kind : {kEntityReceiver, kEntityRoadway, kEntityBarrier, kEntityBuilding,
+                             kEntityTerrainLine, kEntityGroundZone, kEntityTreeZone})
+        EXPECT_TRUE(kinds.count(kind)) << "the sample run draws no entity of type " << kind;
+    std::string left;
+    for (const Item& item : Items(area)) left += " " + item.layer;
+    EXPECT_EQ(Items(area).size(), 1u) << "still drawn on:" << left;  // the attitude indicator
 }
 
 TEST_F(DrawingData, WithoutADataAreaEveryOperationDoesNothing) {
