@@ -100,12 +100,8 @@ void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* ar
         const double d = p1 ? p1->GetPerturbationDelta(step) : 0.0;
         top1_ = {corner1_.x, corner1_.y, corner1_.z + kX * (h1 + d)};
         top2_ = {corner2_.x, corner2_.y, corner2_.z + kX * (h2 + d)};
-        vertical1_ = MakeLineEntity(corner1_, top1_, 1, "Brrr", "BYLAYER");
-        vertical2_ = MakeLineEntity(corner2_, top2_, 1, "Brrr", "BYLAYER");
-        top_ = MakeLineEntity(top1_, top2_, 1, "Brrr", "BYLAYER");
-        Append(area, vertical1_, vertical1Pos_);
-        Append(area, vertical2_, vertical2Pos_);
-        Append(area, top_, topPos_);
+        AddRaisedLines(area, top1_, top2_, 1, "Brrr", "BYLAYER", {vertical1_, vertical1Pos_},
+                       {vertical2_, vertical2Pos_}, {top_, topPos_});
         shown = h1 + d;
     }
     const double display =
@@ -162,12 +158,8 @@ void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     const double raise = design_ ? kX * design_->subsourceHeight_ : 0.0;
     subsource1_ = {corner1_.x, corner1_.y, corner1_.z + raise};
     subsource2_ = {corner2_.x, corner2_.y, corner2_.z + raise};
-    sub1_ = MakeLineEntity(corner1_, subsource1_, 0, "Road", "BYLAYER");
-    sub2_ = MakeLineEntity(corner2_, subsource2_, 0, "Road", "BYLAYER");
-    subsource_ = MakeLineEntity(subsource1_, subsource2_, 0, "Road", "BYLAYER");
-    Append(area, sub1_, sub1Pos_);
-    Append(area, sub2_, sub2Pos_);
-    Append(area, subsource_, subsourcePos_);
+    AddRaisedLines(area, subsource1_, subsource2_, 0, "Road", "BYLAYER", {sub1_, sub1Pos_},
+                   {sub2_, sub2Pos_}, {subsource_, subsourcePos_});
     if (draw) {
         KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, sub1_, sub2_, subsource_};
         DrawNow(view, area, entities, 6);

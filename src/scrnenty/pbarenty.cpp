@@ -26,14 +26,7 @@ FPBReceiverScreenEntity::FPBReceiverScreenEntity(TLReceiver* location, const FPo
 void FPBReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag,
                                      int16 draw) {
     if (!BeginUpdate(view, area, uflag, draw, kModule, __LINE__)) return;
-    FPoint* point = nullptr;
-    if (const int16 st = firstPoint_.Get(point); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, __LINE__);
-        return;
-    }
-    corner1_ = corner2_ = ToKX(*point);
-    ForgetDeviceCorners();
-    point->Release();
+    if (!LoadPointCorners(kModule, __LINE__)) return;
     TLReceiver* location = LoadOwner<TLReceiver>(kModule, __LINE__);
     if (!location) return;
     const KX_PNT_3D& p = corner1_;
@@ -54,13 +47,7 @@ void FPBReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int1
 }
 
 void FPBReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
-    int32 x, y;
-    if (!DevicePosition(view, corner1_, x, y)) return;
-    if (lineDc) {
-        lineDc->MoveTo(x - 1, y);
-        lineDc->LineTo(x + 1, y);
-    }
-    view->DrawHandle(x, y, handleDc);
+    DrawPointHandle(view, lineDc, handleDc, 1);
 }
 
 void FPBReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {

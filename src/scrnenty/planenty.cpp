@@ -57,15 +57,7 @@ void FReceiverScreenEntity::ForEachKept(const FKeptVisitor& visit) {
 
 void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag, int16 draw) {
     if (!BeginUpdate(view, area, uflag, draw, kRecventy, __LINE__)) return;
-    FPoint* point = nullptr;
-    if (const int16 st = firstPoint_.Get(point); st != PtOK) {
-        ReportDBError(nullptr, st, kRecventy, __LINE__);
-        return;
-    }
-    corner1_ = corner2_ = ToKX(*point);
-    corner1_.z = corner2_.z = corner1_.z * zScale_;
-    ForgetDeviceCorners();
-    point->Release();
+    if (!LoadPointCorners(kRecventy, __LINE__)) return;
     FReceiver* receiver = LoadOwner<FReceiver>(kRecventy, __LINE__);
     if (!receiver) return;
     const double top = corner1_.z + receiver->height_.Value() * zScale_;
@@ -91,13 +83,7 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
 }
 
 void FReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
-    int32 x, y;
-    if (!DevicePosition(view, corner1_, x, y)) return;
-    if (lineDc) {
-        lineDc->MoveTo(x - 2, y);
-        lineDc->LineTo(x + 2, y);
-    }
-    view->DrawHandle(x, y, handleDc);
+    DrawPointHandle(view, lineDc, handleDc, 2);
 }
 
 void FReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
@@ -221,12 +207,8 @@ bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int
     if (!main_ && !numberLabel_) return false;
     top1_ = {corner1_.x, corner1_.y, corner1_.z + height1};
     top2_ = {corner2_.x, corner2_.y, corner2_.z + height2};
-    vertical1_ = MakeLineEntity(corner1_, top1_, colour, lineLayer, linetype);
-    vertical2_ = MakeLineEntity(corner2_, top2_, colour, lineLayer, linetype);
-    top_ = MakeLineEntity(top1_, top2_, colour, lineLayer, linetype);
-    Append(area, vertical1_, vertical1Pos_);
-    Append(area, vertical2_, vertical2Pos_);
-    Append(area, top_, topPos_);
+    AddRaisedLines(area, top1_, top2_, colour, lineLayer, linetype, {vertical1_, vertical1Pos_},
+                   {vertical2_, vertical2Pos_}, {top_, topPos_});
     if (draw) {
         KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_,
                                        vertical1_, vertical2_, top_};

@@ -393,6 +393,30 @@ bool FZORObjectScreenEntity::LoadCorners(const char* module, int line) {
     return true;
 }
 
+bool FZORObjectScreenEntity::LoadPointCorners(const char* module, int line) {
+    FPoint* point = nullptr;
+    if (const int16 st = firstPoint_.Get(point); st != PtOK) {
+        ReportDBError(nullptr, st, module, line);
+        return false;
+    }
+    corner1_ = corner2_ = ToKX(*point);
+    corner1_.z = corner2_.z = corner1_.z * zScale_;
+    ForgetDeviceCorners();
+    point->Release();
+    return true;
+}
+
+void FZORObjectScreenEntity::DrawPointHandle(FEntityView* view, gdi::TDC* lineDc,
+                                             gdi::TDC* handleDc, int32 halfWidth) {
+    int32 x, y;
+    if (!DevicePosition(view, corner1_, x, y)) return;
+    if (lineDc) {
+        lineDc->MoveTo(x - halfWidth, y);
+        lineDc->LineTo(x + halfWidth, y);
+    }
+    view->DrawHandle(x, y, handleDc);
+}
+
 int32 FScreenEntity::Append(KX_DATA_AREA* area, KX_ENTITY* entity) {
     if (!entity) return 0;
     const int32 position = KX_UPDATE_ENTITY_LIST(area, KX_ADD, 0, entity);
@@ -422,6 +446,18 @@ void FZORObjectScreenEntity::AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D&
     numberLabel_ = MakeTextEntity({anchor.x + 1.0, anchor.y - 12.0, anchor.z}, text.c_str(), colour,
                                   numberLayer, linetype, 10.0, 0, 0);
     Append(area, numberLabel_, numberPos_);
+}
+
+void FZORObjectScreenEntity::AddRaisedLines(KX_DATA_AREA* area, const KX_PNT_3D& top1,
+                                            const KX_PNT_3D& top2, int16 colour, const char* layer,
+                                            const char* linetype, FKept up1, FKept up2,
+                                            FKept across) {
+    up1.entity = MakeLineEntity(corner1_, top1, colour, layer, linetype);
+    up2.entity = MakeLineEntity(corner2_, top2, colour, layer, linetype);
+    across.entity = MakeLineEntity(top1, top2, colour, layer, linetype);
+    Append(area, up1.entity, up1.position);
+    Append(area, up2.entity, up2.position);
+    Append(area, across.entity, across.position);
 }
 
 void FScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {

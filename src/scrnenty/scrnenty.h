@@ -257,11 +257,25 @@ protected:
     // second form. False (reported, nothing changed) on a database failure.
     bool LoadCorners(FPoint*& first, FPoint*& second, const char* module, int line);
     bool LoadCorners(const char* module, int line);
+    // A point's: its point into both corners (elevation scaled), as LoadCorners does a segment's.
+    bool LoadPointCorners(const char* module, int line);
+    // A point's handle: a tick halfWidth either side of the first corner, then the view's.
+    void DrawPointHandle(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc, int32 halfWidth);
     // A point's labels beside the anchor: its name (when it has one) 1 across and 2 up, its
     // number 1 across and 12 down, in text 10 high.
     void AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor, const PtString& name,
                         int number, int16 colour, const char* nameLayer, const char* numberLayer,
                         const char* linetype);
+    // A drawing-library entity the screen entity keeps, with its list position.
+    struct FKept {
+        KX_ENTITY*& entity;
+        int32& position;
+    };
+    // The outline a segment raises: the lines up from the corners to top1 and top2 and the
+    // line across the tops, all three made before any is appended.
+    void AddRaisedLines(KX_DATA_AREA* area, const KX_PNT_3D& top1, const KX_PNT_3D& top2,
+                        int16 colour, const char* layer, const char* linetype, FKept up1, FKept up2,
+                        FKept across);
     bool DevicePosition(FEntityView* view, const KX_PNT_3D& p, int32& x, int32& y) const;
     // A line from a to b in device units through the context; nothing without a context or a
     // viewport.
