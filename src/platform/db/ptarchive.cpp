@@ -21,6 +21,10 @@ void PtArchive::Describe(const char* name, char tag) {
     *out_ += ';';
 }
 
+void PtArchive::Capture(const char* name, std::string text, double number, bool isText) {
+    members_->push_back({Path(name), std::move(text), number, isText});
+}
+
 void PtArchive::PassTag(char tag) {
     if (mode_ == Mode::kWrite) {
         out_->push_back(tag);
@@ -73,14 +77,9 @@ void PtArchive::Field(const char* name, std::string& v) {
             break;
         case Mode::kVisit:
             break;
-        case Mode::kCapture: {
-            Member m;
-            m.name = Path(name);
-            m.text = v;
-            m.isText = true;
-            members_->push_back(std::move(m));
+        case Mode::kCapture:
+            Capture(name, v, 0, true);
             break;
-        }
     }
 }
 

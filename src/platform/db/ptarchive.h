@@ -168,17 +168,13 @@ private:
                 break;
             case Mode::kVisit:
                 break;
-            case Mode::kCapture: {
-                Member m;
-                m.name = Path(name);
-                m.number = static_cast<double>(v);
+            case Mode::kCapture:
                 if constexpr (std::is_floating_point_v<T>)
-                    m.text = std::to_string(v);
+                    Capture(name, std::to_string(v), static_cast<double>(v), false);
                 else
-                    m.text = std::to_string(static_cast<long long>(v));
-                members_->push_back(std::move(m));
+                    Capture(name, std::to_string(static_cast<long long>(v)), static_cast<double>(v),
+                            false);
                 break;
-            }
         }
     }
 
@@ -202,6 +198,7 @@ private:
     }
 
     void Describe(const char* name, char tag);
+    void Capture(const char* name, std::string text, double number, bool isText);
     // In a write the tag is written; in a read it is read, and the read fails where the next
     // byte is another.
     void PassTag(char tag);

@@ -924,6 +924,19 @@ int16 PtBase::WriteRow(PtObject* object) {
     return StatusOf(rc);
 }
 
+namespace {
+
+// Visits every reference the object holds, its lists' items included.
+template <class Visit>
+void VisitReferences(PtObject* object, Visit visit) {
+    PtArchive ar = PtArchive::Visitor(visit, [&](PtListBase& list) {
+        for (auto& item : list.Items()) visit(item);
+    });
+    object->Persist(ar);
+}
+
+}  // namespace
+
 int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth,
                         std::vector<PtHolder<PtObject>>& kept) {
     int16 result = PtOK;
@@ -941,10 +954,7 @@ int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth
         else if (depth >= PtDEEP)
             if (PtObject* loaded = r.Peek()) next.push_back(loaded);
     };
-    PtArchive ar = PtArchive::Visitor(resolve, [&](PtListBase& list) {
-        for (auto& item : list.Items()) resolve(item);
-    });
-    object->Persist(ar);
+    VisitReferences(object, resolve);
     if (result != PtOK) return result;
     for (PtObject* other : next) {
         if (other->base_ != this || done.count(other)) continue;
@@ -1006,10 +1016,7 @@ int16 PtBase::DeleteRefs(PtObject* object, std::set<PtObject*>& done, bool recur
     auto collect = [&](PtRefBase& r) {
         if (r.GetId() != kNoObject) ids.push_back(r.GetId());
     };
-    PtArchive ar = PtArchive::Visitor(collect, [&](PtListBase& list) {
-        for (auto& item : list.Items()) collect(item);
-    });
-    object->Persist(ar);
+    VisitReferences(object, collect);
     for (const PtObjectId id : ids) {
         PtObject* other = nullptr;
         if (Load(id, other) != PtOK) continue;  // already gone

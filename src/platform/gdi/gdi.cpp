@@ -219,58 +219,56 @@ void TDC::MoveTo(int32 x, int32 y, POINT* previous) {
 }
 
 bool TDC::LineTo(int32 x, int32 y) {
-    const POINT from = ToDevice(position_.x, position_.y), to = ToDevice(x, y);
+    const POINT line[2] = {ToDevice(position_.x, position_.y), ToDevice(x, y)};
     position_ = {x, y};
-    if (pen_.style != PS_NULL) DeviceLine(from, to, pen_);
+    if (pen_.style != PS_NULL)
+        DeviceShape({.kind = TPrimitiveKind::Line, .points = line, .count = 2, .pen = &pen_});
     return true;
 }
 
 COLORREF TDC::SetPixel(int32 x, int32 y, COLORREF colour) {
     colour &= 0xffffff;
-    DevicePixel(ToDevice(x, y), colour);
+    const POINT point = ToDevice(x, y);
+    TGdiObject dot;
+    dot.colour = colour;
+    DeviceShape({.kind = TPrimitiveKind::Pixel, .points = &point, .count = 1, .pen = &dot});
     return colour;
 }
 
-bool TDC::Rectangle(int32 left, int32 top, int32 right, int32 bottom) {
+void TDC::DrawBox(TPrimitiveKind kind, int32 left, int32 top, int32 right, int32 bottom) {
     const POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
-    RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
-           a.y < b.y ? b.y : a.y};
-    if (r.right == r.left || r.bottom == r.top) return true;  // nothing to cover
-    DeviceRectangle(r, pen_, brush_);
+    const POINT box[2] = {{std::min(a.x, b.x), std::min(a.y, b.y)},
+                          {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    if (box[1].x == box[0].x || box[1].y == box[0].y) return;  // nothing to cover
+    DeviceShape({.kind = kind, .points = box, .count = 2, .pen = &pen_, .brush = &brush_});
+}
+
+bool TDC::Rectangle(int32 left, int32 top, int32 right, int32 bottom) {
+    DrawBox(TPrimitiveKind::Rectangle, left, top, right, bottom);
     return true;
 }
 
 bool TDC::Ellipse(int32 left, int32 top, int32 right, int32 bottom) {
-    const POINT a = ToDevice(left, top), b = ToDevice(right, bottom);
-    const RECT r{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x,
-                 a.y < b.y ? b.y : a.y};
-    if (r.right == r.left || r.bottom == r.top) return true;  // nothing to cover
-    DeviceEllipse(r, pen_, brush_);
+    DrawBox(TPrimitiveKind::Ellipse, left, top, right, bottom);
     return true;
-}
-
-void TDC::DeviceEllipse(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
-    constexpr int kCorners = 32;
-    POINT points[kCorners];
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-    for (int i = 0; i < kCorners; ++i) {
-        const double a = 2 * 3.14159265358979323846 * i / kCorners;
-        points[i] = {static_cast<int32>(std::lround(cx + rx * std::cos(a))),
-                     static_cast<int32>(std::lround(cy + ry * std::sin(a)))};
-    }
-    DevicePolygon(points, kCorners, pen, brush, fillMode_);
 }
 
 bool TDC::Polygon(const POINT* points, int32 count) {
     if (points == nullptr || count < 2) return false;
+    TDeviceShape shape{.kind = TPrimitiveKind::Polygon,
+                       .points = points,
+                       .count = count,
+                       .pen = &pen_,
+                       .brush = &brush_,
+                       .fillMode = fillMode_};
     if (mapMode_ != MM_ANISOTROPIC) {
-        DevicePolygon(points, count, pen_, brush_, fillMode_);
+        DeviceShape(shape);
         return true;
     }
     std::vector<POINT> mapped(static_cast<std::size_t>(count));
     for (int32 i = 0; i < count; ++i) mapped[i] = ToDevice(points[i].x, points[i].y);
-    DevicePolygon(mapped.data(), count, pen_, brush_, fillMode_);
+    shape.points = mapped.data();
+    DeviceShape(shape);
     return true;
 }
 

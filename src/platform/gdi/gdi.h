@@ -155,6 +155,21 @@ bool DeleteObject(HGDIOBJ object);
 // Pens made since the program started; lets tests and benchmarks see that drawing reuses them.
 int64_t CreatedPenCount();
 
+// What a device context draws.
+enum class TPrimitiveKind { Line, Pixel, Rectangle, Polygon, Text, Ellipse };
+
+// A shape as the back end draws it, in device pixels, in the context's raster operation.
+struct TDeviceShape {
+    TPrimitiveKind kind = TPrimitiveKind::Line;  // any but Text
+    // Line: from and to; pixel: the point; rectangle and ellipse: the box's top left and bottom
+    // right (right and bottom outside it); polygon: its corners.
+    const POINT* points = nullptr;
+    int32 count = 0;
+    const TGdiObject* pen = nullptr;    // a pixel's is a solid pen of its colour
+    const TGdiObject* brush = nullptr;  // rectangle, ellipse and polygon only
+    int fillMode = ALTERNATE;           // polygon only
+};
+
 class TDC {
 public:
     TDC();
@@ -218,14 +233,7 @@ protected:
     // The device in pixels; what the back end draws on.
     virtual SIZE DeviceSize() const = 0;
     virtual SIZE DeviceResolution() const { return {96, 96}; }
-    virtual void DeviceLine(POINT from, POINT to, const TGdiObject& pen) = 0;
-    virtual void DevicePixel(POINT point, COLORREF colour) = 0;
-    virtual void DeviceRectangle(const RECT& rect, const TGdiObject& pen,
-                                 const TGdiObject& brush) = 0;
-    virtual void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
-                               const TGdiObject& brush, int fillMode) = 0;
-    // The default draws a polygon of 32 corners.
-    virtual void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush);
+    virtual void DeviceShape(const TDeviceShape& shape) = 0;
     virtual void DeviceBackground(COLORREF /*colour*/) {}
     // Text with its top-left corner at the point; the font's height is in device pixels.
     virtual void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font,
@@ -239,6 +247,8 @@ protected:
 private:
     friend bool DeleteObject(HGDIOBJ object);
     POINT ToDevice(int32 x, int32 y) const;
+    // The rectangle or ellipse of that box, in the pen and brush; nothing where it is empty.
+    void DrawBox(TPrimitiveKind kind, int32 left, int32 top, int32 right, int32 bottom);
     void Forget(HGDIOBJ object);  // the object is being deleted
 
     uint32 id_;

@@ -57,10 +57,7 @@ protected:
     SIZE DeviceResolution() const override {
         return widget_ ? SIZE{widget_->logicalDpiX(), widget_->logicalDpiY()} : SIZE{96, 96};
     }
-    void DeviceLine(POINT, POINT, const TGdiObject&) override {}
-    void DevicePixel(POINT, COLORREF) override {}
-    void DeviceRectangle(const RECT&, const TGdiObject&, const TGdiObject&) override {}
-    void DevicePolygon(const POINT*, int32, const TGdiObject&, const TGdiObject&, int) override {}
+    void DeviceShape(const TDeviceShape&) override {}
     void DeviceText(POINT, const std::string&, const LOGFONT&, COLORREF, bool, COLORREF) override {}
     TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const override {
         return QtTextMetrics(font, widget_.data());
@@ -175,25 +172,42 @@ void TQtPainterDC::ApplyBrush(const TGdiObject& brush) {
     brushValid_ = true;
 }
 
-void TQtPainterDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
+void TQtPainterDC::DeviceShape(const TDeviceShape& shape) {
     if (painter_ == nullptr) return;
-    ApplyPen(pen);
-    painter_->drawLine(from.x, from.y, to.x, to.y);
+    const POINT* p = shape.points;
+    // A box covers left .. right - 1 and top .. bottom - 1.
+    const auto inner = [p] {
+        return QRect(p[0].x, p[0].y, p[1].x - p[0].x - 1, p[1].y - p[0].y - 1);
+    };
+    switch (shape.kind) {
+        case TPrimitiveKind::Line:
+            ApplyPen(*shape.pen);
+            painter_->drawLine(p[0].x, p[0].y, p[1].x, p[1].y);
+            break;
+        case TPrimitiveKind::Pixel:
+            ApplyPen(*shape.pen);
+            painter_->drawPoint(p[0].x, p[0].y);
+            break;
+        case TPrimitiveKind::Rectangle:
+            DrawRectangle(inner(), *shape.pen, *shape.brush);
+            break;
+        case TPrimitiveKind::Ellipse:
+            ApplyPen(*shape.pen);
+            ApplyBrush(*shape.brush);
+            painter_->drawEllipse(inner());
+            break;
+        case TPrimitiveKind::Polygon:
+            DrawPolygon(shape);
+            break;
+        case TPrimitiveKind::Text:
+            break;
+    }
 }
 
-void TQtPainterDC::DevicePixel(POINT point, COLORREF colour) {
-    if (painter_ == nullptr) return;
-    TGdiObject dot;
-    dot.colour = colour;
-    ApplyPen(dot);
-    painter_->drawPoint(point.x, point.y);
-}
-
-void TQtPainterDC::DeviceRectangle(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
-    if (painter_ == nullptr) return;
-    // The rectangle covers left .. right - 1 and top .. bottom - 1; the outline lies on its
-    // outermost pixels, and without a pen the fill stops one pixel short, as it does on screen.
-    const QRect inner(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1);
+void TQtPainterDC::DrawRectangle(const QRect& inner, const TGdiObject& pen,
+                                 const TGdiObject& brush) {
+    // The outline lies on the box's outermost pixels, and without a pen the fill stops one
+    // pixel short, as it does on screen.
     if (pen.style == PS_NULL) {
         ApplyRasterOp();
         if (!brush.hollow) painter_->fillRect(inner, ToQColor(brush.colour));
@@ -204,23 +218,16 @@ void TQtPainterDC::DeviceRectangle(const RECT& r, const TGdiObject& pen, const T
     painter_->drawRect(inner);
 }
 
-void TQtPainterDC::DeviceEllipse(const RECT& r, const TGdiObject& pen, const TGdiObject& brush) {
-    if (painter_ == nullptr) return;
-    ApplyPen(pen);
-    ApplyBrush(brush);
-    painter_->drawEllipse(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
-}
-
 namespace {
 
 // The box of four corners that run round an upright rectangle, whichever corner they start at
 // and whichever way they turn; false for any other polygon.
 bool UprightRectangle(const POINT* p, int32 count, QRect& box) {
     if (count != 4) return false;
-    const bool acrossFirst = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y &&
-                             p[3].x == p[0].x;
-    const bool downFirst = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x &&
-                           p[3].y == p[0].y;
+    const bool acrossFirst =
+        p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    const bool downFirst =
+        p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
     if (!acrossFirst && !downFirst) return false;
     box = QRect(QPoint(std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y)),
                 QPoint(std::max(p[0].x, p[2].x), std::max(p[0].y, p[2].y)));
@@ -245,9 +252,12 @@ bool TQtPainterDC::FillsAsRectangle(const POINT* points, int32 count, const TGdi
     return QRect(0, 0, painter_->device()->width(), painter_->device()->height()).contains(box);
 }
 
-void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
-                                 const TGdiObject& brush, int fillMode) {
-    if (painter_ == nullptr || count <= 0) return;
+void TQtPainterDC::DrawPolygon(const TDeviceShape& polygon) {
+    const POINT* points = polygon.points;
+    const int32 count = polygon.count;
+    const TGdiObject& pen = *polygon.pen;
+    const TGdiObject& brush = *polygon.brush;
+    if (count <= 0) return;
     // A drawing of many receivers paints as many small squares: the painter fills a box far
     // faster than it rasterizes and outlines a polygon.
     if (QRect box; FillsAsRectangle(points, count, pen, brush, box)) {
@@ -267,7 +277,8 @@ void TQtPainterDC::DevicePolygon(const POINT* points, int32 count, const TGdiObj
     for (int32 i = 0; i < count; ++i) corners[i] = QPoint(points[i].x, points[i].y);
     ApplyPen(pen);
     ApplyBrush(brush);
-    painter_->drawPolygon(corners, count, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    painter_->drawPolygon(corners, count,
+                          polygon.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void TQtPainterDC::DeviceText(POINT topLeft, const std::string& text, const LOGFONT& lf,
@@ -299,8 +310,7 @@ SIZE TQtPainterDC::DeviceTextExtent(const std::string& text, const LOGFONT& lf) 
 
 // ---- owning contexts -----------------------------------------------------------------------
 
-TQtDevicePainterDC::TQtDevicePainterDC(QPaintDevice* device)
-    : own_(std::make_unique<QPainter>()) {
+TQtDevicePainterDC::TQtDevicePainterDC(QPaintDevice* device) : own_(std::make_unique<QPainter>()) {
     if (own_->begin(device)) Attach(own_.get());
 }
 TQtDevicePainterDC::~TQtDevicePainterDC() {

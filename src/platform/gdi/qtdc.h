@@ -46,12 +46,7 @@ protected:
 
     SIZE DeviceSize() const override;
     SIZE DeviceResolution() const override;
-    void DeviceLine(POINT from, POINT to, const TGdiObject& pen) override;
-    void DevicePixel(POINT point, COLORREF colour) override;
-    void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
-    void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
-    void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
-                       const TGdiObject& brush, int fillMode) override;
+    void DeviceShape(const TDeviceShape& shape) override;
     void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font, COLORREF colour,
                     bool opaque, COLORREF background) override;
     TEXTMETRIC DeviceTextMetrics(const LOGFONT& font) const override;
@@ -61,6 +56,8 @@ private:
     void ApplyPen(const TGdiObject& pen);
     void ApplyBrush(const TGdiObject& brush);
     void ApplyRasterOp();
+    void DrawRectangle(const QRect& inner, const TGdiObject& pen, const TGdiObject& brush);
+    void DrawPolygon(const TDeviceShape& polygon);
     // True, with the box, when the polygon may be drawn as a filled box with the same pixels.
     bool FillsAsRectangle(const POINT* points, int32 count, const TGdiObject& pen,
                           const TGdiObject& brush, QRect& box) const;

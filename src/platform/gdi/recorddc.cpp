@@ -14,56 +14,18 @@ std::vector<TRecordedPrimitive> TRecordingDC::OfKind(TRecordedPrimitive::Kind ki
     return out;
 }
 
-void TRecordingDC::DeviceLine(POINT from, POINT to, const TGdiObject& pen) {
+void TRecordingDC::DeviceShape(const TDeviceShape& shape) {
     TRecordedPrimitive p;
-    p.kind = TRecordedPrimitive::Kind::Line;
-    p.points = {from, to};
-    p.pen = pen.colour;
-    p.penStyle = pen.style;
-    p.penWidth = pen.width;
-    p.rop = GetROP2();
-    primitives_.push_back(std::move(p));
-}
-
-void TRecordingDC::DevicePixel(POINT point, COLORREF colour) {
-    TRecordedPrimitive p;
-    p.kind = TRecordedPrimitive::Kind::Pixel;
-    p.points = {point};
-    p.pen = colour;
-    p.rop = GetROP2();
-    primitives_.push_back(std::move(p));
-}
-
-void TRecordingDC::DeviceRectangle(const RECT& rect, const TGdiObject& pen,
-                                   const TGdiObject& brush) {
-    TRecordedPrimitive p;
-    p.kind = TRecordedPrimitive::Kind::Rectangle;
-    p.points = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    p.pen = pen.colour;
-    p.penStyle = pen.style;
-    p.penWidth = pen.width;
-    p.brush = brush.colour;
-    p.hollowBrush = brush.hollow;
-    p.rop = GetROP2();
-    primitives_.push_back(std::move(p));
-}
-
-void TRecordingDC::DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) {
-    DeviceRectangle(rect, pen, brush);
-    primitives_.back().kind = TRecordedPrimitive::Kind::Ellipse;
-}
-
-void TRecordingDC::DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
-                                 const TGdiObject& brush, int fillMode) {
-    TRecordedPrimitive p;
-    p.kind = TRecordedPrimitive::Kind::Polygon;
-    p.points.assign(points, points + count);
-    p.pen = pen.colour;
-    p.penStyle = pen.style;
-    p.penWidth = pen.width;
-    p.brush = brush.colour;
-    p.hollowBrush = brush.hollow;
-    p.fillMode = fillMode;
+    p.kind = shape.kind;
+    p.points.assign(shape.points, shape.points + shape.count);
+    p.pen = shape.pen->colour;
+    p.penStyle = shape.pen->style;
+    p.penWidth = shape.pen->width;
+    if (shape.brush != nullptr) {
+        p.brush = shape.brush->colour;
+        p.hollowBrush = shape.brush->hollow;
+    }
+    if (shape.kind == TPrimitiveKind::Polygon) p.fillMode = shape.fillMode;
     p.rop = GetROP2();
     primitives_.push_back(std::move(p));
 }

@@ -9,7 +9,7 @@
 namespace vek::gdi {
 
 struct TRecordedPrimitive {
-    enum class Kind { Line, Pixel, Rectangle, Polygon, Text, Ellipse };
+    using Kind = TPrimitiveKind;
     Kind kind = Kind::Line;
     std::vector<POINT>
         points;  // line: from, to; pixel: the point; rectangle: (left, top),
@@ -46,12 +46,7 @@ public:
 protected:
     SIZE DeviceSize() const override { return size_; }
     SIZE DeviceResolution() const override { return resolution_; }
-    void DeviceLine(POINT from, POINT to, const TGdiObject& pen) override;
-    void DevicePixel(POINT point, COLORREF colour) override;
-    void DeviceRectangle(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
-    void DeviceEllipse(const RECT& rect, const TGdiObject& pen, const TGdiObject& brush) override;
-    void DevicePolygon(const POINT* points, int32 count, const TGdiObject& pen,
-                       const TGdiObject& brush, int fillMode) override;
+    void DeviceShape(const TDeviceShape& shape) override;
     void DeviceBackground(COLORREF colour) override { backgrounds_.push_back(colour); }
     void DeviceText(POINT topLeft, const std::string& text, const LOGFONT& font, COLORREF colour,
                     bool opaque, COLORREF background) override;

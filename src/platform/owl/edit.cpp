@@ -54,23 +54,19 @@ private:
     TEdit& edit_;
 };
 
-TEdit::TEdit(TDialog* parent, int id, unsigned textLimit)
-    : TControl(parent, id), textLimit_(textLimit) {}
+TEdit::TEdit(TDialog* parent, int id, unsigned textLimit) : TTextControl(parent, id, textLimit) {}
 
 TEdit::~TEdit() = default;
 
 QWidget* TEdit::MakeWidget(QWidget* parent, const DialogControlResource& control,
                            const DialogResource&) {
     auto* line = new QLineEdit(QString::fromStdString(control.text), parent);
-    if (textLimit_ > 1) line->setMaxLength(static_cast<int>(textLimit_ - 1));
+    if (GetTextLimit() > 1) line->setMaxLength(static_cast<int>(GetTextLimit() - 1));
     line->setValidator(new Filter(*this, line));
     if (control.align == TextAlign::Right) line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (control.align == TextAlign::Center) line->setAlignment(Qt::AlignCenter);
     // Only the user's edits count: setText raises no textEdited.
-    QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString&) {
-        modified_ = true;
-        if (onChange_) onChange_();
-    });
+    QObject::connect(line, &QLineEdit::textEdited, line, [this](const QString&) { UserChanged(); });
     return line;
 }
 
@@ -83,7 +79,7 @@ void TEdit::SetText(const std::string& text) {
     auto* line = qobject_cast<QLineEdit*>(GetHandle());
     if (!line) return;
     const QString shown = QString::fromStdString(text);
-    const int limit = textLimit_ > 1 ? static_cast<int>(textLimit_ - 1) : 32767;
+    const int limit = GetTextLimit() > 1 ? static_cast<int>(GetTextLimit() - 1) : 32767;
     line->setMaxLength(std::max(limit, static_cast<int>(shown.size())));
     line->setText(shown);
 }
@@ -110,7 +106,7 @@ unsigned TEdit::Transfer(void* data, TTransferDirection direction) {
 }
 
 TMultiLineEdit::TMultiLineEdit(TDialog* parent, int id, unsigned textLimit)
-    : TControl(parent, id), textLimit_(textLimit) {}
+    : TTextControl(parent, id, textLimit) {}
 
 QWidget* TMultiLineEdit::MakeWidget(QWidget* parent, const DialogControlResource& control,
                                     const DialogResource&) {
@@ -119,9 +115,9 @@ QWidget* TMultiLineEdit::MakeWidget(QWidget* parent, const DialogControlResource
         if (writing_) return;
         // Typing beyond the limit is taken back at once; a longer text the program wrote
         // keeps its length.
-        if (textLimit_ > 1) {
+        if (GetTextLimit() > 1) {
             const QString text = edit->toPlainText();
-            const int limit = std::max(static_cast<int>(textLimit_ - 1), writtenLength_);
+            const int limit = std::max(static_cast<int>(GetTextLimit() - 1), writtenLength_);
             if (text.size() > limit) {
                 writing_ = true;
                 edit->setPlainText(text.left(limit));
@@ -129,8 +125,7 @@ QWidget* TMultiLineEdit::MakeWidget(QWidget* parent, const DialogControlResource
                 writing_ = false;
             }
         }
-        modified_ = true;
-        if (onChange_) onChange_();
+        UserChanged();
     });
     return edit;
 }

@@ -55,9 +55,35 @@ private:
     std::string chars_;  // the set, spelled out
 };
 
-class TEdit : public TControl {
+// What a one-line and a multi-line edit share: a text limit, a modified mark set by the user's
+// typing and cleared by the program, and a handler told of every change the user makes.
+class TTextControl : public TControl {
 public:
     // At most textLimit - 1 characters (0: no limit).
+    TTextControl(TDialog* parent, int id, unsigned textLimit)
+        : TControl(parent, id), textLimit_(textLimit) {}
+
+    unsigned GetTextLimit() const { return textLimit_; }
+    // Set by the user's typing, cleared by the program; SetText leaves it alone.
+    bool IsModified() const { return modified_; }
+    void ClearModify() { modified_ = false; }
+    void OnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+protected:
+    // The user changed the text.
+    void UserChanged() {
+        modified_ = true;
+        if (onChange_) onChange_();
+    }
+
+private:
+    unsigned textLimit_;
+    bool modified_ = false;
+    std::function<void()> onChange_;
+};
+
+class TEdit : public TTextControl {
+public:
     TEdit(TDialog* parent, int id, unsigned textLimit = 0);
     ~TEdit() override;
 
@@ -65,7 +91,6 @@ public:
     // Writes the text without marking the edit modified. A text longer than the limit (a
     // stored value outside the field's range) is shown whole; typing is limited beyond it.
     void SetText(const std::string& text);
-    unsigned GetTextLimit() const { return textLimit_; }
     // The edit owns its validator.
     void SetValidator(std::unique_ptr<TValidator> validator);
     TValidator* GetValidator() const { return validator_.get(); }
@@ -78,41 +103,24 @@ public:
     QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
                         const DialogResource& dialog) override;
 
-    // Set by the user's typing, cleared by the program; SetText leaves it alone.
-    bool IsModified() const { return modified_; }
-    void ClearModify() { modified_ = false; }
-    // Told of every change the user makes to the text.
-    void OnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
-
 private:
     class Filter;
-    unsigned textLimit_;
     std::unique_ptr<TValidator> validator_;
-    bool modified_ = false;
-    std::function<void()> onChange_;
 };
 
-// A multi-line edit (notes): a text limit, a modified mark set by the user's typing and
-// cleared by the program, and a handler told of every change of the text.
-class TMultiLineEdit : public TControl {
+// A multi-line edit (notes).
+class TMultiLineEdit : public TTextControl {
 public:
-    // At most textLimit - 1 characters (0: no limit).
     TMultiLineEdit(TDialog* parent, int id, unsigned textLimit = 0);
     std::string GetText() const;
     // Writes the text without marking the edit modified.
     void SetText(const std::string& text);
-    bool IsModified() const { return modified_; }
-    void ClearModify() { modified_ = false; }
-    void OnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
     QWidget* MakeWidget(QWidget* parent, const DialogControlResource& control,
                         const DialogResource& dialog) override;
 
 private:
-    unsigned textLimit_;
-    bool modified_ = false;
     bool writing_ = false;
     int writtenLength_ = 0;
-    std::function<void()> onChange_;
 };
 
 }  // namespace vek
