@@ -155,17 +155,12 @@ HAcousticSettings& ProgramSettings() {
     return settings;
 }
 
-thread_local HAcousticSettings* inForce = nullptr;
-
 }  // namespace
 
-HAcousticSettings& AcousticSettings() { return inForce ? *inForce : ProgramSettings(); }
-
-HAcousticSettingsScope::HAcousticSettingsScope(HAcousticSettings& settings) : previous_(inForce) {
-    inForce = &settings;
+HAcousticSettings& AcousticSettings() {
+    HAcousticSettings* inForce = HAcousticSettingsScope::InForce();
+    return inForce ? *inForce : ProgramSettings();
 }
-
-HAcousticSettingsScope::~HAcousticSettingsScope() { inForce = previous_; }
 
 HAcousticSettings ProgramAcousticSettings() {
     ReadAcousticSettingsOnce();

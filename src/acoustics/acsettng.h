@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "platform/core/threadscope.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -63,15 +64,9 @@ HAcousticSettings& AcousticSettings();
 // A calculation's own copy of the settings is in force on this thread for the
 // scope's lifetime, so that what its engine sets from its run (temperature,
 // humidity, ground) is seen by it alone.
-class HAcousticSettingsScope {
+class HAcousticSettingsScope : public TThreadScope<HAcousticSettings> {
 public:
-    explicit HAcousticSettingsScope(HAcousticSettings& settings);
-    ~HAcousticSettingsScope();
-    HAcousticSettingsScope(const HAcousticSettingsScope&) = delete;
-    HAcousticSettingsScope& operator=(const HAcousticSettingsScope&) = delete;
-
-private:
-    HAcousticSettings* previous_;
+    using TThreadScope::TThreadScope;
 };
 
 // The program's settings, with "VEKA.INI" read: where a calculation's copy starts.

@@ -11,6 +11,7 @@
 #pragma once
 #include "acoustics/acsettng.h"
 #include "nobject/trafic.h"
+#include "platform/core/threadscope.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -37,15 +38,13 @@ public:
 
 // Puts the context in force on this thread for the scope's lifetime, and the
 // one in force before back at its end.
-class FCalcContextScope {
+// The context's engine settings are in force with it.
+class FCalcContextScope : public TThreadScope<FCalcContext> {
 public:
-    explicit FCalcContextScope(FCalcContext& context);
-    ~FCalcContextScope();
-    FCalcContextScope(const FCalcContextScope&) = delete;
-    FCalcContextScope& operator=(const FCalcContextScope&) = delete;
+    explicit FCalcContextScope(FCalcContext& context)
+        : TThreadScope(context), settings_(context.engineSettings) {}
 
 private:
-    FCalcContext* previous_;
     HAcousticSettingsScope settings_;
 };
 

@@ -1,24 +1,22 @@
 #include "document/printscale.h"
 
+#include "platform/core/hook.h"
+
 namespace vek {
 namespace {
 
-FPrintScaleDialogRunner& Runner() {
-    static FPrintScaleDialogRunner runner;
-    return runner;
-}
+using Runner = THook<struct PrintScaleDialogHook, FPrintScaleDialogRunner>;
 
 }  // namespace
 
 FPrintScaleDialogRunner SetPrintScaleDialogRunner(FPrintScaleDialogRunner runner) {
-    std::swap(Runner(), runner);
-    return runner;
+    return Runner::Install(std::move(runner));
 }
 
 bool RunPrintScaleDialog(TWindow* parent, FZORDocument& run) {
-    if (!Runner()) return false;
+    if (!Runner::Installed()) return false;
     // A copy: the dialog may install another runner meanwhile.
-    const FPrintScaleDialogRunner runner = Runner();
+    const FPrintScaleDialogRunner runner = Runner::Installed();
     runner(parent, run);
     return true;
 }

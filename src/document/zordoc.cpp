@@ -5,6 +5,7 @@
 
 #include "calcsnd/calcsnd.h"
 #include "nobject/vncodes.h"
+#include "platform/core/hook.h"
 #include "platform/core/longop.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
@@ -18,20 +19,17 @@ namespace {
 
 constexpr const char* kModule = "ZORDOC";
 
-FDrawingDataMaker& Maker() {
-    static FDrawingDataMaker maker;
-    return maker;
-}
+using Maker = THook<struct DrawingDataHook, FDrawingDataMaker>;
 
 }  // namespace
 
 FDrawingDataMaker SetDrawingDataMaker(FDrawingDataMaker maker) {
-    std::swap(Maker(), maker);
-    return maker;
+    return Maker::Install(std::move(maker));
 }
 
 std::unique_ptr<FDrawingData> MakeDrawingData(FZORDocument& document, TWindow* owner) {
-    return Maker() ? Maker()(document, owner) : nullptr;
+    const FDrawingDataMaker& maker = Maker::Installed();
+    return maker ? maker(document, owner) : nullptr;
 }
 
 FZORDocument::FZORDocument(TDocument* parent) : FPoetDocument(parent) {}

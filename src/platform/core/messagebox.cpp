@@ -12,8 +12,6 @@ std::unique_ptr<MessageBoxHandler>& Installed() {
     return handler;
 }
 
-thread_local MessageBoxHandler* threadHandler = nullptr;
-
 }  // namespace
 
 int DefaultAnswer(unsigned flags) {
@@ -53,16 +51,10 @@ MessageBoxHandler& CurrentMessageBoxHandler() { return *Installed(); }
 
 int MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                unsigned flags) {
-    if (threadHandler) return threadHandler->Show(owner, text, caption, flags);
+    if (MessageBoxHandler* onThread = ScopedThreadMessageBoxes::InForce())
+        return onThread->Show(owner, text, caption, flags);
     return Installed()->Show(owner, text, caption, flags);
 }
-
-ScopedThreadMessageBoxes::ScopedThreadMessageBoxes(MessageBoxHandler& handler)
-    : previous_(threadHandler) {
-    threadHandler = &handler;
-}
-
-ScopedThreadMessageBoxes::~ScopedThreadMessageBoxes() { threadHandler = previous_; }
 
 ScopedScriptedMessageBoxes::ScopedScriptedMessageBoxes() {
     auto handler = std::make_unique<ScriptedMessageBoxHandler>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/threadscope.h"
 #include "platform/core/types.h"
 
 namespace vek {
@@ -102,15 +103,9 @@ private:
 // Puts a handler in force on this thread alone for the scope's lifetime: the
 // boxes of a worker thread go to the thread that may show them. The handler
 // is not owned.
-class ScopedThreadMessageBoxes {
+class ScopedThreadMessageBoxes : public TThreadScope<MessageBoxHandler> {
 public:
-    explicit ScopedThreadMessageBoxes(MessageBoxHandler& handler);
-    ~ScopedThreadMessageBoxes();
-    ScopedThreadMessageBoxes(const ScopedThreadMessageBoxes&) = delete;
-    ScopedThreadMessageBoxes& operator=(const ScopedThreadMessageBoxes&) = delete;
-
-private:
-    MessageBoxHandler* previous_;
+    using TThreadScope::TThreadScope;
 };
 
 // The box for a broken internal condition: "Assertion failed: %s, file %s, line %d".

@@ -1,32 +1,31 @@
 #include "platform/core/progress.h"
 
+#include "platform/core/hook.h"
 #include "platform/core/module.h"
 
 namespace vek {
 namespace {
 
-ProgressDialogFactory& Installed() {
-    static ProgressDialogFactory factory;
-    return factory;
-}
+using Factory = THook<struct ProgressDialogHook, ProgressDialogFactory>;
 
 }  // namespace
 
 ProgressDialogFactory SetProgressDialogFactory(ProgressDialogFactory factory) {
-    std::swap(Installed(), factory);
-    return factory;
+    return Factory::Install(std::move(factory));
 }
 
 std::unique_ptr<FProgressDialog> CreateProgressDialog(TWindow* owner, int16 minimum, int16 maximum,
                                                       const std::string& caption) {
-    if (Installed().plain) return Installed().plain(owner, minimum, maximum, caption);
+    if (Factory::Installed().plain)
+        return Factory::Installed().plain(owner, minimum, maximum, caption);
     return std::make_unique<HeadlessProgressDialog>(minimum, maximum, caption);
 }
 
 std::unique_ptr<FTimerProgressDialog> CreateTimerProgressDialog(TWindow* owner, int16 minimum,
                                                                 int16 maximum,
                                                                 const std::string& caption) {
-    if (Installed().timed) return Installed().timed(owner, minimum, maximum, caption);
+    if (Factory::Installed().timed)
+        return Factory::Installed().timed(owner, minimum, maximum, caption);
     return std::make_unique<HeadlessProgressDialog>(minimum, maximum, caption);
 }
 

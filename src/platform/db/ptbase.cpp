@@ -964,6 +964,16 @@ int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth
     return PtOK;
 }
 
+int16 PtBase::EndWrite(bool ownTransaction, int16 status) {
+    if (ownTransaction) {
+        if (status == PtOK) status = Exec("COMMIT;");
+        if (status != PtOK) RollbackAfterFailure();
+    } else if (status != PtOK && sqlite3_get_autocommit(db_)) {
+        ResyncAfterLostTransaction();
+    }
+    return status;
+}
+
 int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     if (state_ != kOpen) return PtErrNotOpen;
     if (object->deleted_) return PtErrNotFound;
@@ -988,17 +998,9 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
         if ((st = WriteRow(o)) != PtOK) break;
     }
     if (st == PtOK && own) st = WriteNextId();
-    if (own) {
-        if (st == PtOK) st = Exec("COMMIT;");
-        if (st != PtOK) {
-            RollbackAfterFailure();
-            return st;
-        }
-        storedNextId_ = nextId_;
-    } else if (st != PtOK) {
-        if (sqlite3_get_autocommit(db_)) ResyncAfterLostTransaction();
-        return st;
-    }
+    st = EndWrite(own, st);
+    if (st != PtOK) return st;
+    if (own) storedNextId_ = nextId_;
     for (PtObject* o : done) {
         if (o->base_ != this || o->deleted_ || o->GetClassInfo().runtime) continue;
         if (!levels_.empty()) {
@@ -1051,12 +1053,7 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
         st = StatusOf(sqlite3_step(s));
         sqlite3_reset(s);
     }
-    if (own) {
-        if (st == PtOK) st = Exec("COMMIT;");
-        if (st != PtOK) RollbackAfterFailure();
-    } else if (st != PtOK && sqlite3_get_autocommit(db_)) {
-        ResyncAfterLostTransaction();
-    }
+    st = EndWrite(own, st);
     for (PtObject* o : done) {
         if (st == PtOK) {
             if (!levels_.empty() && o->stored_) levels_.back().touched.insert(o->id_);

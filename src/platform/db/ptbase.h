@@ -169,6 +169,10 @@ private:
     int16 Exec(const char* sql);
     // Ends the open transaction after a failure, keeping the failure's detail.
     void RollbackAfterFailure();
+    // The end of a store or delete with the given status: commits it where it is its own
+    // transaction, or rolls it back; inside a standing transaction a failure that cost the
+    // transaction brings memory back in line with the file. Answers the final status.
+    int16 EndWrite(bool ownTransaction, int16 status);
     Cached Statement(const std::string& sql);
     int16 StatusOf(int rc);
     int16 WriteNextId();  // the next object id into the run's meta table, when it moved

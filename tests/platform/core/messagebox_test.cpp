@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vek {
 namespace {
 
@@ -29,6 +31,34 @@ TEST(MessageBox, ScriptedHandlerRecordsAndAnswers) {
     ASSERT_EQ(boxes->Boxes().size(), 2u);
     EXPECT_EQ(boxes->Boxes()[0].text, "Save?");
     EXPECT_EQ(boxes->Boxes()[0].caption, "VEK");
+}
+
+// A worker's boxes go to the handler in force on its thread; an inner scope takes them until it
+// ends, and no other thread (here the test's own) sees either.
+TEST(MessageBox, ThreadHandlerTakesOnlyItsThreadsBoxesAndNests) {
+    ScopedScriptedMessageBoxes program;
+    ScriptedMessageBoxHandler outer, inner;
+    std::thread worker([&] {
+        ScopedThreadMessageBoxes outerScope(outer);
+        MessageBox(nullptr, "first", "VEK", MB_OK);
+        {
+            ScopedThreadMessageBoxes innerScope(inner);
+            MessageBox(nullptr, "second", "VEK", MB_OK);
+        }
+        MessageBox(nullptr, "third", "VEK", MB_OK);
+    });
+    MessageBox(nullptr, "main", "VEK", MB_OK);
+    worker.join();
+    MessageBox(nullptr, "after", "VEK", MB_OK);
+
+    ASSERT_EQ(outer.Boxes().size(), 2u);
+    EXPECT_EQ(outer.Boxes()[0].text, "first");
+    EXPECT_EQ(outer.Boxes()[1].text, "third");
+    ASSERT_EQ(inner.Boxes().size(), 1u);
+    EXPECT_EQ(inner.Boxes()[0].text, "second");
+    ASSERT_EQ(program->Boxes().size(), 2u);
+    EXPECT_EQ(program->Boxes()[0].text, "main");
+    EXPECT_EQ(program->Boxes()[1].text, "after");
 }
 
 TEST(MessageBox, AssertionBoxText) {
