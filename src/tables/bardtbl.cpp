@@ -31,7 +31,7 @@ void FBarrierDetailsRow::Recompute() {
     length_ = min_ = average_ = max_ = area_ = volume_ = cost_ = 0;
     PtHolder<PtObject> heldBarrier;
     FBarrier* barrier = nullptr;
-    if (!LoadObjectAs(db_, barrier_, kModule, heldBarrier, barrier)) return;
+    if (!LoadObjectAs(db_, object_, kModule, heldBarrier, barrier)) return;
     bool first = true;
     if (wrapper_ == kNoObject) {
         SingleSetSegIter<FBarrier, FBarrierPoint> segments(barrier);
@@ -67,7 +67,7 @@ void FBarrierDetailsRow::Recompute() {
 void FBarrierDetailsRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> held;
     FBarrier* barrier = nullptr;
-    if (!LoadObjectAs(db_, barrier_, kModule, held, barrier)) return;
+    if (!LoadObjectAs(db_, object_, kModule, held, barrier)) return;
     const int16 units = out.GetUnits();
     const bool wall = barrier->barrierType_ == kBarrierWall;
     auto number = [&](double value, int decimals) {

@@ -8,15 +8,13 @@
 
 namespace vek {
 
-class FBarrierDetailsRow : public FSpreadRow {
+class FBarrierDetailsRow : public FObjectDataRow {
 public:
     // wrapper: the design's wrapper of the barrier, or none for a row of the run.
     FBarrierDetailsRow(PtBase* db, PtObjectId wrapper, PtObjectId barrier)
-        : db_(db), wrapper_(wrapper), barrier_(barrier) {}
+        : FObjectDataRow(db, barrier, kNoObject), wrapper_(wrapper) {}
 
-    PtObjectId GetObjectRef() const override { return barrier_; }
     PtObjectId GetWrapperRef() const { return wrapper_; }
-    int16 GetRowKind() const override { return kRowData; }
     double GetTotalValue() const override { return cost_; }
     // The quantities from the barrier's segments (database errors reported).
     void Recompute() override;
@@ -34,24 +32,20 @@ public:
 private:
     void Add(const FSegmentMeasure& m, bool& first);
 
-    PtBase* db_;
     PtObjectId wrapper_;
-    PtObjectId barrier_;
     double length_ = 0, min_ = 0, average_ = 0, max_ = 0, area_ = 0, volume_ = 0, cost_ = 0;
 };
 
 // The sum of the rows' costs.
-class FTotalCostRow : public FSpreadRow {
+class FTotalCostRow : public FTotalRow {
 public:
-    explicit FTotalCostRow(const FSpreadRowList& rows) : rows_(rows) {}
-    int16 GetRowKind() const override { return kRowTotal; }
+    using FTotalRow::FTotalRow;
     void Recompute() override;
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
     double Total() const { return total_; }
 
 private:
-    const FSpreadRowList& rows_;
     double total_ = 0;
 };
 

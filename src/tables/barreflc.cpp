@@ -73,8 +73,7 @@ void FReflectorBarrierInputRow::WriteCells(tablestream& out) {
     if (!LoadObjectAs(db_, point_, kReflcModule, held, point)) return;
     std::string barrierName;
     long unused = 0;
-    if (!continuation_ && !LoadObjectLabel(db_, barrier_, kReflcModule, barrierName, unused))
-        return;
+    if (!continuation_ && !LoadObjectLabel(db_, object_, kReflcModule, barrierName, unused)) return;
     out.SetPrecision(2);
     if (!continuation_) out.PadCell().PutName(barrierName);
     out.EndCell();
@@ -123,7 +122,7 @@ void FStructureBarrierInputRow::WriteCells(tablestream& out) {
     if (continuation_) {
         out.EndCell().EndCell().EndCell();
     } else {
-        PutLabel(out, db_, barrier_, kStrucModule, false);
+        PutLabel(out, db_, object_, kStrucModule, false);
         PutLabel(out, db_, point_, kStrucModule, true);
     }
     out.EndCell();

@@ -30,17 +30,12 @@ protected:
 
 // A row of one barrier segment, named by the barrier and the point that starts it; a
 // continuation row of the same segment leaves the barrier's cells empty.
-class FBarrierSegmentRow : public FSpreadRow {
+class FBarrierSegmentRow : public FObjectDataRow {
 public:
     FBarrierSegmentRow(PtBase* db, PtObjectId barrier, PtObjectId point, bool continuation)
-        : db_(db), barrier_(barrier), point_(point), continuation_(continuation) {}
-    PtObjectId GetObjectRef() const override { return barrier_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
+        : FObjectDataRow(db, barrier, point), continuation_(continuation) {}
 
 protected:
-    PtBase* db_;
-    PtObjectId barrier_, point_;
     bool continuation_;
 };
 

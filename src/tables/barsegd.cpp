@@ -26,7 +26,7 @@ void FBarrierSegDetailsRow::Recompute() {
         step = perturb->step_;
         secondId = perturb->second_.GetId();
     }
-    if (!LoadObjectAs(db_, barrier_, kModule, heldBarrier, barrier) ||
+    if (!LoadObjectAs(db_, object_, kModule, heldBarrier, barrier) ||
         !LoadObjectAs(db_, point_, kModule, heldFirst, first) ||
         !LoadObjectAs(db_, secondId, kModule, heldSecond, second))
         return;
@@ -43,7 +43,7 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> heldBarrier, heldPoint;
     FBarrier* barrier = nullptr;
     FBarrierPoint* point = nullptr;
-    if (!LoadObjectAs(db_, barrier_, kModule, heldBarrier, barrier) ||
+    if (!LoadObjectAs(db_, object_, kModule, heldBarrier, barrier) ||
         !LoadObjectAs(db_, point_, kModule, heldPoint, point))
         return;
     const int16 units = out.GetUnits();

@@ -8,28 +8,20 @@
 
 namespace vek {
 
-class FBarrierSegDetailsRow : public FSpreadRow {
+class FBarrierSegDetailsRow : public FObjectDataRow {
 public:
     enum FMode : int16 { kFirst = 0, kFurther = 1, kBlank = 2 };
     // A segment of the run from first to second, at input heights.
     FBarrierSegDetailsRow(PtBase* db, PtObjectId barrier, PtObjectId first, PtObjectId second,
                           FMode mode)
-        : db_(db), barrier_(barrier), point_(first), second_(second), mode_(mode) {}
+        : FObjectDataRow(db, barrier, first), second_(second), mode_(mode) {}
     // A segment of a design: the perturbation names its points and its chosen step.
     FBarrierSegDetailsRow(PtBase* db, PtObjectId barrier, PtObjectId wrapper, PtObjectId perturb,
                           PtObjectId first, FMode mode)
-        : db_(db),
-          barrier_(barrier),
-          point_(first),
-          wrapper_(wrapper),
-          perturb_(perturb),
-          mode_(mode) {}
+        : FObjectDataRow(db, barrier, first), wrapper_(wrapper), perturb_(perturb), mode_(mode) {}
 
-    PtObjectId GetObjectRef() const override { return barrier_; }
-    PtObjectId GetPointRef() const override { return point_; }
     PtObjectId GetWrapperRef() const { return wrapper_; }
     PtObjectId GetPerturbRef() const { return perturb_; }
-    int16 GetRowKind() const override { return kRowData; }
     double GetTotalValue() const override { return cost_; }
     void Recompute() override;
     void WriteCells(tablestream& out) override;
@@ -40,8 +32,6 @@ public:
     double Cost() const { return cost_; }
 
 private:
-    PtBase* db_;
-    PtObjectId barrier_, point_;
     PtObjectId second_ = kNoObject;
     PtObjectId wrapper_ = kNoObject, perturb_ = kNoObject;
     FMode mode_;

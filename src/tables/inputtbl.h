@@ -31,17 +31,13 @@ T* LoadRowObjectAs(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, const ch
 }
 
 // A row of one object and one of its points (either may be absent), with the point's position.
-class FObjectPointRow : public FSpreadRow {
+class FObjectPointRow : public FObjectDataRow {
 public:
     FObjectPointRow(PtBase* db, const char* module, PtObjectId object, PtObjectId point,
                     int16 position)
-        : db_(db), module_(module), object_(object), point_(point), position_(position) {}
+        : FObjectDataRow(db, object, point), module_(module), position_(position) {}
 
-    PtObjectId GetObjectRef() const override { return object_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
     int16 GetPosition() const { return position_; }
-    PtBase* GetDatabase() const { return db_; }
     const char* GetModuleName() const { return module_; }
     // The point's x and y (1 decimal) and, when asked, z (2 decimals), in the stream's units;
     // the last cell is left open.
@@ -70,10 +66,7 @@ public:
     }
 
 private:
-    PtBase* db_;
     const char* module_;
-    PtObjectId object_;
-    PtObjectId point_;
     int16 position_;
 };
 

@@ -77,7 +77,7 @@ void FGenericBarrierResultsTitle::ComputeLevels() {
 void FGenericBarrierResultsTitle::WriteCells(tablestream& out) {
     std::string name;
     long number = 0;
-    if (!LoadObjectLabel(db_, receiver_, kModule, name, number)) return;
+    if (!LoadObjectLabel(db_, object_, kModule, name, number)) return;
     std::string pointName;
     long pointNumber = 0;
     if (!LoadObjectLabel(db_, point_, kModule, pointName, pointNumber)) return;

@@ -28,15 +28,12 @@ struct BarrierSortElement {
 };
 
 // A segment row under a receiver.
-class FResultsByBarSegRow : public FSpreadRow {
+class FResultsByBarSegRow : public FObjectDataRow {
 public:
     FResultsByBarSegRow(PtBase* db, PtObjectId receiver, PtObjectId point,
                         BarrierSortElement* element)
-        : db_(db), receiver_(receiver), point_(point), element_(element) {}
+        : FObjectDataRow(db, receiver, point), element_(element) {}
 
-    PtObjectId GetObjectRef() const override { return receiver_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
@@ -49,9 +46,6 @@ protected:
     // The barrier, segment and partial cells of the element (four empty cells without one).
     void WriteSegment(tablestream& out);
 
-    PtBase* db_;
-    PtObjectId receiver_;
-    PtObjectId point_;
     BarrierSortElement* element_;
 };
 

@@ -16,7 +16,7 @@ double LevelOf(double energy) { return energy > 0 ? 10.0 * std::log10(energy) : 
 void FResultsByVehicleRow::WriteCells(tablestream& out) {
     std::string name, pointName;
     long number = 0, pointNumber = 0;
-    if (!LoadObjectLabel(db_, receiver_, kModule, name, number) ||
+    if (!LoadObjectLabel(db_, object_, kModule, name, number) ||
         !LoadObjectLabel(db_, point_, kModule, pointName, pointNumber))
         return;
     out.SetPrecision(1);

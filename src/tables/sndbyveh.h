@@ -6,24 +6,19 @@
 
 namespace vek {
 
-class FResultsByVehicleRow : public FSpreadRow {
+class FResultsByVehicleRow : public FObjectDataRow {
 public:
     // valid false: the receiver's results cannot be shown. total: only on the receiver's first
     // row (continuation false).
     FResultsByVehicleRow(PtBase* db, PtObjectId receiver, PtObjectId point, int16 vehicleType,
                          bool continuation, bool valid, double partialLevel, double totalLevel)
-        : db_(db),
-          receiver_(receiver),
-          point_(point),
+        : FObjectDataRow(db, receiver, point),
           vehicleType_(vehicleType),
           continuation_(continuation),
           valid_(valid),
           partial_(partialLevel),
           total_(totalLevel) {}
 
-    PtObjectId GetObjectRef() const override { return receiver_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
@@ -32,8 +27,6 @@ public:
     double TotalLevel() const { return total_; }
 
 private:
-    PtBase* db_;
-    PtObjectId receiver_, point_;
     int16 vehicleType_;
     bool continuation_;
     bool valid_;

@@ -10,7 +10,7 @@ namespace vek {
 FResultsByReceiverRow::FResultsByReceiverRow(PtObjectId receiver, PtObjectId point,
                                              FReceiverRowInputs inputs, bool valid, double e0,
                                              double e1)
-    : receiver_(receiver), point_(point), inputs_(std::move(inputs)), valid_(valid), e1_(e1) {
+    : FObjectDataRow(nullptr, receiver, point), inputs_(std::move(inputs)), valid_(valid), e1_(e1) {
     if (valid_ && e0 > 0) l0_ = tenths(10.0 * std::log10(e0));
     Recompute();
 }

@@ -27,16 +27,13 @@ enum FImpactType : int16 {
     kImpactBoth = 3
 };
 
-class FResultsByReceiverRow : public FSpreadRow {
+class FResultsByReceiverRow : public FObjectDataRow {
 public:
     // valid false: the receiver's results cannot be shown. e0, e1: the energies without and
     // with barriers.
     FResultsByReceiverRow(PtObjectId receiver, PtObjectId point, FReceiverRowInputs inputs,
                           bool valid, double e0, double e1);
 
-    PtObjectId GetObjectRef() const override { return receiver_; }
-    PtObjectId GetPointRef() const override { return point_; }
-    int16 GetRowKind() const override { return kRowData; }
     void WriteCells(tablestream& out) override;
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
@@ -57,8 +54,6 @@ public:
     double BarrierEnergy() const { return e1_; }
 
 private:
-    PtObjectId receiver_;
-    PtObjectId point_;
     FReceiverRowInputs inputs_;
     bool valid_;
     double e1_;
@@ -77,10 +72,9 @@ private:
 };
 
 // A summary line over the receiver rows of a row list.
-class FDwellingSumLine : public FSpreadRow {
+class FDwellingSumLine : public FTotalRow {
 public:
-    explicit FDwellingSumLine(const FSpreadRowList& rows) : rows_(rows) {}
-    int16 GetRowKind() const override { return kRowTotal; }
+    using FTotalRow::FTotalRow;
     void Recompute() override;
     void WriteCells(tablestream& out) override;
 
@@ -93,7 +87,6 @@ public:
     double Maximum() const { return max_; }
 
 private:
-    const FSpreadRowList& rows_;
     long total_ = 0;
     double min_ = 0, avg_ = 0, max_ = 0;
 };

@@ -118,6 +118,23 @@ public:
     void Mark(uint16 flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
 };
 
+// A data row of one object and one of its points, kept as database ids (either may be
+// kNoObject) and read from the database whenever the row writes.
+class FObjectDataRow : public FSpreadRow {
+public:
+    FObjectDataRow(PtBase* db, PtObjectId object, PtObjectId point)
+        : db_(db), object_(object), point_(point) {}
+    PtObjectId GetObjectRef() const override { return object_; }
+    PtObjectId GetPointRef() const override { return point_; }
+    int16 GetRowKind() const override { return kRowData; }
+    PtBase* GetDatabase() const { return db_; }
+
+protected:
+    PtBase* db_;
+    PtObjectId object_;
+    PtObjectId point_;
+};
+
 // A report header line: the template row's text, expanded through the placeholders.
 class FHeaderRow : public FSpreadRow {
 public:
@@ -197,6 +214,16 @@ public:
 
 private:
     std::vector<std::unique_ptr<FSpreadRow>> rows_;
+};
+
+// A row that sums up the rows of its table's list.
+class FTotalRow : public FSpreadRow {
+public:
+    explicit FTotalRow(const FSpreadRowList& rows) : rows_(rows) {}
+    int16 GetRowKind() const override { return kRowTotal; }
+
+protected:
+    const FSpreadRowList& rows_;
 };
 
 // The export: one line per data row bound to an object, hidden rows included; with the table's
