@@ -22,8 +22,22 @@ namespace {
 constexpr const char* kModule = "KELVMER";
 constexpr const char* kCaption = "Import Kelvora-2.0 Input File";
 
-int16 Clamp16(std::size_t value) {
-    return static_cast<int16>(std::min<std::size_t>(value, INT16_MAX));
+// The record's place, in the file's units.
+void Place(FPoint& point, int16 units, const FKelvPoint& record) {
+    point.x_.Set(units, record.x);
+    point.y_.Set(units, record.y);
+    point.z_.Set(units, record.z);
+}
+
+// Every segment of the roadway read as number `number` (from 0), by the roadway and point the
+// import built; false when no roadway of that number was built.
+template <class Visit>
+bool EachBuiltSegment(const FKelvList<FKelvRoad>& roadways, int16 number, Visit visit) {
+    const FKelvRoad* road = roadways.Item(static_cast<std::size_t>(number));
+    if (!road || !road->built) return false;
+    for (std::size_t i = 0; i + 1 < road->points.Count(); ++i)
+        visit(road->built.get(), road->points.Item(i)->built.get());
+    return true;
 }
 }  // namespace
 
@@ -139,7 +153,19 @@ void FKelvoraInput::StartStep(const char* line1, std::size_t records, const char
     progress_->Show();
 }
 
-bool FKelvoraInput::Step(std::size_t index) { return !Poll(Clamp16(index)); }
+bool FKelvoraInput::Step(std::size_t index) { return !Poll(index); }
+
+// Every record of the list is one step of the dialog's bar; the walk ends at the first record
+// that fails, and when the user cancels.
+template <class List, class Make>
+bool FKelvoraInput::EachRecordStep(const char* line1, const List& list, Make make,
+                                   const char* line2) {
+    StartStep(line1, list.Count(), line2);
+    std::size_t index = 0;
+    for (const auto& record : list)
+        if (!make(*record) || !Step(index++)) return false;
+    return true;
+}
 
 // The counters of the run number every new receiver and point: a file that
 // would run them past their end is refused before anything is made, instead
@@ -170,151 +196,142 @@ bool FKelvoraInput::WithinLimits() {
 // --- roadways ----------------------------------------------------------------------
 
 bool FKelvoraInput::BuildRoadways() {
-    StartStep("Building Roadways Internally", roadways_.Count());
     const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
-    std::size_t index = 0;
-    for (const auto& road : roadways_) {
-        road->built.reset(new FRoadway());
-        FRoadway* roadway = road->built.get();
-        if (Failed(roadway->Assign(db_), __LINE__)) return false;
-        roadway->name_ = road->name;
-        roadway->notes_ = "";
-        roadway->width_.SetValue(12.0f);
-        roadway->speedConstraint_.SetValue(0);
-        roadway->controlDevice_ = kControlNone;
-        roadway->percentAffected_ = 0;
-        if (road->hasTraffic) {
-            road->builtTraffic.reset(new FTrafficChoice());
-            FTrafficChoice* traffic = road->builtTraffic.get();
-            if (Failed(traffic->Assign(db_), __LINE__)) return false;
-            traffic->segmentOwned_ = 1;
-            roadway->traffic_ = traffic;
-            for (int type = 0; type < kKelvFlowTypes; ++type) {
-                if (!road->flows[type].present) continue;
-                road->builtFlows[type].reset(new FVehicleFlowStruct(static_cast<int16>(type)));
-                FVehicleFlowStruct* flow = road->builtFlows[type].get();
-                if (Failed(flow->Assign(db_), __LINE__)) return false;
-                flow->hourlyVolume_ = road->flows[type].volume;
-                flow->hourlySpeed_.Set(units, static_cast<float32>(road->flows[type].speed));
-                if (Failed(traffic->flows_.Append(flow), __LINE__)) return false;
-            }
-        }
-        for (const auto& record : road->points) {
-            record->built.reset(new FRoadPoint());
-            FRoadPoint* point = record->built.get();
-            if (Failed(point->Assign(db_), __LINE__)) return false;
-            point->name_ = record->name;
-            point->x_.Set(units, record->x);
-            point->y_.Set(units, record->y);
-            point->z_.Set(units, record->z);
-            point->onStructure_ = 0;
-            point->number_ = preferences_->AdvancePointCounter(kRoadwayPoints);
-            // Every segment carries its own copy of the roadway's traffic.
-            PtHolder<FTrafficChoice> own(new FTrafficChoice());
-            if (Failed(own->Assign(db_), __LINE__)) return false;
-            own->segmentOwned_ = 1;
-            for (const auto& flow : road->builtFlows) {
-                if (!flow) continue;
-                PtHolder<FVehicleFlowStruct> copy(new FVehicleFlowStruct(flow->vehicleType_));
-                if (Failed(copy->Assign(db_), __LINE__)) return false;
-                copy->hourlySpeed_ = flow->hourlySpeed_;
-                copy->hourlyVolume_ = flow->hourlyVolume_;
-                if (Failed(own->flows_.Append(copy.get()), __LINE__)) return false;
-                if (Failed(copy->Store(), __LINE__)) return false;
-            }
-            if (Failed(own->Store(), __LINE__)) return false;
-            point->traffic_ = own.get();
-        }
-        if (!Step(index++)) return false;
-    }
-    return !Failed(preferences_->Store(), __LINE__);
+    return EachRecordStep("Building Roadways Internally", roadways_,
+                          [&](FKelvRoad& road) {
+                              road.built.reset(new FRoadway());
+                              FRoadway* roadway = road.built.get();
+                              if (Failed(roadway->Assign(db_), __LINE__)) return false;
+                              roadway->name_ = road.name;
+                              roadway->notes_ = "";
+                              roadway->width_.SetValue(12.0f);
+                              roadway->speedConstraint_.SetValue(0);
+                              roadway->controlDevice_ = kControlNone;
+                              roadway->percentAffected_ = 0;
+                              if (road.hasTraffic) {
+                                  road.builtTraffic.reset(new FTrafficChoice());
+                                  FTrafficChoice* traffic = road.builtTraffic.get();
+                                  if (Failed(traffic->Assign(db_), __LINE__)) return false;
+                                  traffic->segmentOwned_ = 1;
+                                  roadway->traffic_ = traffic;
+                                  for (int type = 0; type < kKelvFlowTypes; ++type) {
+                                      if (!road.flows[type].present) continue;
+                                      road.builtFlows[type].reset(
+                                          new FVehicleFlowStruct(static_cast<int16>(type)));
+                                      FVehicleFlowStruct* flow = road.builtFlows[type].get();
+                                      if (Failed(flow->Assign(db_), __LINE__)) return false;
+                                      flow->hourlyVolume_ = road.flows[type].volume;
+                                      flow->hourlySpeed_.Set(
+                                          units, static_cast<float32>(road.flows[type].speed));
+                                      if (Failed(traffic->flows_.Append(flow), __LINE__))
+                                          return false;
+                                  }
+                              }
+                              for (const auto& record : road.points) {
+                                  record->built.reset(new FRoadPoint());
+                                  FRoadPoint* point = record->built.get();
+                                  if (Failed(point->Assign(db_), __LINE__)) return false;
+                                  point->name_ = record->name;
+                                  Place(*point, units, *record);
+                                  point->onStructure_ = 0;
+                                  point->number_ =
+                                      preferences_->AdvancePointCounter(kRoadwayPoints);
+                                  // Every segment carries its own copy of the roadway's traffic.
+                                  PtHolder<FTrafficChoice> own(new FTrafficChoice());
+                                  if (Failed(own->Assign(db_), __LINE__)) return false;
+                                  own->segmentOwned_ = 1;
+                                  for (const auto& flow : road.builtFlows) {
+                                      if (!flow) continue;
+                                      PtHolder<FVehicleFlowStruct> copy(
+                                          new FVehicleFlowStruct(flow->vehicleType_));
+                                      if (Failed(copy->Assign(db_), __LINE__)) return false;
+                                      copy->hourlySpeed_ = flow->hourlySpeed_;
+                                      copy->hourlyVolume_ = flow->hourlyVolume_;
+                                      if (Failed(own->flows_.Append(copy.get()), __LINE__))
+                                          return false;
+                                      if (Failed(copy->Store(), __LINE__)) return false;
+                                  }
+                                  if (Failed(own->Store(), __LINE__)) return false;
+                                  point->traffic_ = own.get();
+                              }
+                              return true;
+                          }) &&
+           !Failed(preferences_->Store(), __LINE__);
 }
 
 bool FKelvoraInput::CommitRoadways() {
-    StartStep("Committing Roadways to Database", roadways_.Count());
-    std::size_t index = 0;
-    for (const auto& road : roadways_) {
-        FRoadway* roadway = road->built.get();
-        for (const auto& flow : road->builtFlows)
+    return EachRecordStep("Committing Roadways to Database", roadways_, [&](FKelvRoad& road) {
+        FRoadway* roadway = road.built.get();
+        for (const auto& flow : road.builtFlows)
             if (flow && Failed(flow->Store(), __LINE__)) return false;
-        if (road->builtTraffic && Failed(road->builtTraffic->Store(), __LINE__)) return false;
-        for (const auto& record : road->points) {
+        if (road.builtTraffic && Failed(road.builtTraffic->Store(), __LINE__)) return false;
+        for (const auto& record : road.points) {
             if (Failed(roadway->points_.Append(record->built.get()), __LINE__)) return false;
             if (Failed(record->built->Store(), __LINE__)) return false;
         }
-        if (Failed(roadway->Store(), __LINE__)) return false;
-        if (!Step(index++)) return false;
-    }
-    return true;
+        return !Failed(roadway->Store(), __LINE__);
+    });
 }
 
 // --- barriers ----------------------------------------------------------------------
 
 bool FKelvoraInput::BuildBarriers() {
-    StartStep("Building Barriers Internally", barriers_.Count());
     const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
-    std::size_t index = 0;
-    for (const auto& record : barriers_) {
-        record->built.reset(new FBarrier());
-        FBarrier* barrier = record->built.get();
-        barrier->name_ = record->name;
-        barrier->notes_ = "";
-        barrier->barrierType_ = kBarrierWall;
-        barrier->maximumHeight_.SetValue(99.0f);
-        barrier->minimumHeight_.SetValue(0);
-        barrier->defaultHeight_.SetValue(0);
-        barrier->defaultIncrement_.Set(units, record->increment);
-        barrier->defaultStepsUp_ = record->perturbations;
-        barrier->defaultStepsDown_ = record->perturbations;
-        barrier->bermTopWidth_.SetValue(0);
-        barrier->bermRun_ = 2.0f;
-        barrier->bermRise_ = 1.0f;
-        barrier->defaultImportantReflections_ = 0;
-        barrier->defaultOnStructure_ = record->roadways.empty() ? 0 : 1;
-        for (const auto& pointRecord : record->points) {
-            // The barrier's own factory: its defaults, numbered from the run's counter.
-            pointRecord->built.reset(
-                dynamic_cast<FBarrierPoint*>(barrier->NewPoint(preferences_.get(), nullptr)));
-            FBarrierPoint* point = pointRecord->built.get();
-            if (!point) return !Failed(PtErrGeneric, __LINE__);
-            point->name_ = pointRecord->name;
-            point->x_.Set(units, pointRecord->x);
-            point->y_.Set(units, pointRecord->y);
-            point->z_.Set(units, pointRecord->z);
-            point->height_.Set(units, pointRecord->height);
-        }
-        if (!Step(index++)) return false;
-    }
-    if (!structures_) return true;
-    StartStep("Building Barriers Internally", barriers_.Count(),
-              " (putting barriers on structures)");
-    index = 0;
-    for (const auto& record : barriers_) {
-        for (const auto& pointRecord : record->points) {
-            for (const FKelvIndex& listed : record->roadways) {
-                const FKelvRoad* road = roadways_.Item(static_cast<std::size_t>(listed.roadway));
-                if (!road || !road->built) continue;
-                for (std::size_t i = 0; i + 1 < road->points.Count(); ++i) {
-                    auto portion = std::make_unique<FKelvPortion>();
-                    portion->built.reset(
-                        new FRoadPortion(road->built.get(), road->points.Item(i)->built.get()));
-                    pointRecord->portions.Append(std::move(portion));
-                }
-                pointRecord->built->onStructure_ = 1;
+    const bool built =
+        EachRecordStep("Building Barriers Internally", barriers_, [&](FKelvBarrier& record) {
+            record.built.reset(new FBarrier());
+            FBarrier* barrier = record.built.get();
+            barrier->name_ = record.name;
+            barrier->notes_ = "";
+            barrier->barrierType_ = kBarrierWall;
+            barrier->maximumHeight_.SetValue(99.0f);
+            barrier->minimumHeight_.SetValue(0);
+            barrier->defaultHeight_.SetValue(0);
+            barrier->defaultIncrement_.Set(units, record.increment);
+            barrier->defaultStepsUp_ = record.perturbations;
+            barrier->defaultStepsDown_ = record.perturbations;
+            barrier->bermTopWidth_.SetValue(0);
+            barrier->bermRun_ = 2.0f;
+            barrier->bermRise_ = 1.0f;
+            barrier->defaultImportantReflections_ = 0;
+            barrier->defaultOnStructure_ = record.roadways.empty() ? 0 : 1;
+            for (const auto& pointRecord : record.points) {
+                // The barrier's own factory: its defaults, numbered from the run's counter.
+                pointRecord->built.reset(
+                    dynamic_cast<FBarrierPoint*>(barrier->NewPoint(preferences_.get(), nullptr)));
+                FBarrierPoint* point = pointRecord->built.get();
+                if (!point) return !Failed(PtErrGeneric, __LINE__);
+                point->name_ = pointRecord->name;
+                Place(*point, units, *pointRecord);
+                point->height_.Set(units, pointRecord->height);
             }
-        }
-        if (!Step(index++)) return false;
-    }
-    return true;
+            return true;
+        });
+    if (!built || !structures_) return built;
+    return EachRecordStep(
+        "Building Barriers Internally", barriers_,
+        [&](FKelvBarrier& record) {
+            for (const auto& pointRecord : record.points) {
+                for (const FKelvIndex& listed : record.roadways) {
+                    const auto shield = [&](FRoadway* roadway, FRoadPoint* start) {
+                        auto portion = std::make_unique<FKelvPortion>();
+                        portion->built.reset(new FRoadPortion(roadway, start));
+                        pointRecord->portions.Append(std::move(portion));
+                    };
+                    if (EachBuiltSegment(roadways_, listed.roadway, shield))
+                        pointRecord->built->onStructure_ = 1;
+                }
+            }
+            return true;
+        },
+        " (putting barriers on structures)");
 }
 
 bool FKelvoraInput::CommitBarriers() {
-    StartStep("Committing Barriers to Database", barriers_.Count());
-    std::size_t index = 0;
-    for (const auto& record : barriers_) {
-        FBarrier* barrier = record->built.get();
+    return EachRecordStep("Committing Barriers to Database", barriers_, [&](FKelvBarrier& record) {
+        FBarrier* barrier = record.built.get();
         if (Failed(barrier->Assign(db_), __LINE__)) return false;
-        for (const auto& pointRecord : record->points) {
+        for (const auto& pointRecord : record.points) {
             FBarrierPoint* point = pointRecord->built.get();
             if (Failed(point->Assign(db_), __LINE__)) return false;
             if (Failed(barrier->points_.Append(point), __LINE__)) return false;
@@ -326,75 +343,64 @@ bool FKelvoraInput::CommitBarriers() {
             }
             if (Failed(point->Store(), __LINE__)) return false;
         }
-        if (Failed(barrier->Store(), __LINE__)) return false;
-        if (!Step(index++)) return false;
-    }
-    return true;
+        return !Failed(barrier->Store(), __LINE__);
+    });
 }
 
 // --- receivers ---------------------------------------------------------------------
 
 bool FKelvoraInput::BuildReceivers() {
-    StartStep("Building Receivers Internally", receivers_.Count());
     const int16 units = metric_ ? kMetricUnits : kEnglishUnits;
-    std::size_t index = 0;
-    for (const auto& record : receivers_) {
-        record->built.reset(preferences_->NewReceiver(nullptr));
-        FReceiver* receiver = record->built.get();
-        if (!receiver) return !Failed(PtErrGeneric, __LINE__);
-        receiver->name_ = record->name;
-        receiver->notes_ = "";
-        receiver->height_.SetValue(record->height);
-        receiver->sequenceNumber_ = nextReceiverNumber_++;
-        record->builtPoint.reset(new FPoint());
-        FPoint* point = record->builtPoint.get();
-        point->number_ = 0;
-        point->x_.Set(units, record->x);
-        point->y_.Set(units, record->y);
-        point->z_.Set(units, record->z);
-        if (!Step(index++)) return false;
-    }
-    if (!adjustments_) return true;
-    StartStep("Building Receivers Internally", receivers_.Count(),
-              " (building receiver adjustment factors)");
-    index = 0;
-    for (const auto& record : receivers_) {
-        for (const FKelvAdjustReference& reference : record->references) {
-            const FKelvRoad* road = roadways_.Item(static_cast<std::size_t>(reference.roadway));
-            if (!road || !road->built) continue;
-            // The factor is taken over as a number of hundredths of a decibel.
-            const auto hundredths = static_cast<int32>(reference.factor);
-            for (std::size_t i = 0; i + 1 < road->points.Count(); ++i) {
-                auto adjust = std::make_unique<FKelvAdjust>();
-                adjust->built.reset(new FRoadAdjustment(
-                    road->built.get(), road->points.Item(i)->built.get(), hundredths));
-                record->adjustments.Append(std::move(adjust));
+    const bool built =
+        EachRecordStep("Building Receivers Internally", receivers_, [&](FKelvReceiver& record) {
+            record.built.reset(preferences_->NewReceiver(nullptr));
+            FReceiver* receiver = record.built.get();
+            if (!receiver) return !Failed(PtErrGeneric, __LINE__);
+            receiver->name_ = record.name;
+            receiver->notes_ = "";
+            receiver->height_.SetValue(record.height);
+            receiver->sequenceNumber_ = nextReceiverNumber_++;
+            record.builtPoint.reset(new FPoint());
+            record.builtPoint->number_ = 0;
+            Place(*record.builtPoint, units, record);
+            return true;
+        });
+    if (!built || !adjustments_) return built;
+    return EachRecordStep(
+        "Building Receivers Internally", receivers_,
+        [&](FKelvReceiver& record) {
+            for (const FKelvAdjustReference& reference : record.references) {
+                // The factor is taken over as a number of hundredths of a decibel.
+                const auto hundredths = static_cast<int32>(reference.factor);
+                EachBuiltSegment(
+                    roadways_, reference.roadway, [&](FRoadway* roadway, FRoadPoint* start) {
+                        auto adjust = std::make_unique<FKelvAdjust>();
+                        adjust->built.reset(new FRoadAdjustment(roadway, start, hundredths));
+                        record.adjustments.Append(std::move(adjust));
+                    });
             }
-        }
-        if (!Step(index++)) return false;
-    }
-    return true;
+            return true;
+        },
+        " (building receiver adjustment factors)");
 }
 
 bool FKelvoraInput::CommitReceivers() {
-    StartStep("Committing Receivers to Database", receivers_.Count());
-    std::size_t index = 0;
-    for (const auto& record : receivers_) {
-        FReceiver* receiver = record->built.get();
-        FPoint* point = record->builtPoint.get();
-        if (Failed(receiver->Assign(db_), __LINE__)) return false;
-        if (Failed(point->Assign(db_), __LINE__)) return false;
-        if (Failed(receiver->points_.Append(point), __LINE__)) return false;
-        if (Failed(point->Store(), __LINE__)) return false;
-        for (const auto& adjust : record->adjustments) {
-            if (Failed(adjust->built->Assign(db_), __LINE__)) return false;
-            if (Failed(receiver->adjustments_.Append(adjust->built.get()), __LINE__)) return false;
-            if (Failed(adjust->built->Store(), __LINE__)) return false;
-        }
-        if (Failed(receiver->Store(), __LINE__)) return false;
-        if (!Step(index++)) return false;
-    }
-    return true;
+    return EachRecordStep(
+        "Committing Receivers to Database", receivers_, [&](FKelvReceiver& record) {
+            FReceiver* receiver = record.built.get();
+            FPoint* point = record.builtPoint.get();
+            if (Failed(receiver->Assign(db_), __LINE__)) return false;
+            if (Failed(point->Assign(db_), __LINE__)) return false;
+            if (Failed(receiver->points_.Append(point), __LINE__)) return false;
+            if (Failed(point->Store(), __LINE__)) return false;
+            for (const auto& adjust : record.adjustments) {
+                if (Failed(adjust->built->Assign(db_), __LINE__)) return false;
+                if (Failed(receiver->adjustments_.Append(adjust->built.get()), __LINE__))
+                    return false;
+                if (Failed(adjust->built->Store(), __LINE__)) return false;
+            }
+            return !Failed(receiver->Store(), __LINE__);
+        });
 }
 
 // --- after the commit --------------------------------------------------------------

@@ -89,13 +89,20 @@ private:
     bool Stopped() const { return cancelled_ || refused_; }
     // True when token 0 starts in column 1 and is that keyword.
     bool IsKeyword(const char* keyword) const;
-    bool Poll(int16 position);
+    // Moves the bar to position (held at its 16-bit end); true once the user has cancelled.
+    bool Poll(std::size_t position);
 
     // Numbers as the C library reads them: 0 for text that is no number. A real
     // that no stored value can hold refuses the file.
     static int32 ReadInteger(const std::string& token);
     float32 ReadReal(const std::string& token);
     void Refuse(uint32 messageId, const std::string& detail = "");
+    // Refuses the file as too large when a list already holds limit records (true then).
+    bool RefuseAtLimit(std::size_t count, std::size_t limit);
+    // The name, x and y that tokens 0 to 2 of a point's line give.
+    void ReadPlace(FKelvPoint& point);
+    // A reading phase's line of text and a bar from 0 to last (no dialog: nothing).
+    void ShowPhase(uint32 textId, std::size_t last);
 
     // The sections.
     void ReadBody(bool importShielding);
@@ -121,6 +128,8 @@ private:
     bool Failed(int16 status, int line);
     void StartStep(const char* line1, std::size_t records, const char* line2 = "");
     bool Step(std::size_t index);
+    template <class List, class Make>
+    bool EachRecordStep(const char* line1, const List& list, Make make, const char* line2 = "");
     void Tell(uint32 messageId, const std::string& file);
 
     TWindow* owner_;

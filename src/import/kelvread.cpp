@@ -78,11 +78,20 @@ bool FKelvoraInput::IsKeyword(const char* keyword) const {
     return tokens_.StartsInColumn1(0) && tokens_.TokenAt(0) == keyword;
 }
 
-bool FKelvoraInput::Poll(int16 position) {
+bool FKelvoraInput::Poll(std::size_t position) {
     if (!progress_ || cancelled_) return cancelled_;
-    if (progress_->StepAndPoll(position, 1, false) == kProgressCancel || operation_->Cancelled())
+    if (progress_->StepAndPoll(Clamp16(position), 1, false) == kProgressCancel ||
+        operation_->Cancelled())
         cancelled_ = true;
     return cancelled_;
+}
+
+void FKelvoraInput::ShowPhase(uint32 textId, std::size_t last) {
+    if (!progress_) return;
+    progress_->LoadLine1Text(textId);
+    progress_->ClearLine2();
+    progress_->SetRange(0, Clamp16(last));
+    progress_->Show();
 }
 
 // --- numbers -----------------------------------------------------------------------
@@ -122,6 +131,18 @@ void FKelvoraInput::Refuse(uint32 messageId, const std::string& detail) {
     refusal_ = FormatText(strings.Load(messageId), fileName_, lineNumber_, detail);
 }
 
+bool FKelvoraInput::RefuseAtLimit(std::size_t count, std::size_t limit) {
+    if (count < limit) return false;
+    Refuse(kKelvTooLarge);
+    return true;
+}
+
+void FKelvoraInput::ReadPlace(FKelvPoint& point) {
+    point.name = tokens_.TokenAt(0);
+    point.x = ReadReal(tokens_.TokenAt(1));
+    point.y = ReadReal(tokens_.TokenAt(2));
+}
+
 // --- the file ----------------------------------------------------------------------
 
 FKelvReadResult FKelvoraInput::Read(std::istream& in, bool importShielding,
@@ -154,11 +175,7 @@ void FKelvoraInput::ReadBody(bool importShielding) {
     auto expected = [this](int16& count, uint32 text) {
         count =
             static_cast<int16>(std::clamp<int32>(ReadInteger(tokens_.TokenAt(1)), 0, INT16_MAX));
-        if (!progress_) return;
-        progress_->LoadLine1Text(text);
-        progress_->ClearLine2();
-        progress_->SetRange(0, static_cast<int16>(std::max<int>(count - 1, 0)));
-        progress_->Show();
+        ShowPhase(text, count > 0 ? static_cast<std::size_t>(count - 1) : 0);
     };
     while (!Stopped() && ReadLine()) {
         if (tokens_.StartsInColumn1(0)) {
@@ -215,10 +232,7 @@ void FKelvoraInput::ReadBody(bool importShielding) {
 // --- section 2 ---------------------------------------------------------------------
 
 void FKelvoraInput::ReadRoadway() {
-    if (roadways_.Count() >= kKelvMaxRecords) {
-        Refuse(kKelvTooLarge);
-        return;
-    }
+    if (RefuseAtLimit(roadways_.Count(), kKelvMaxRecords)) return;
     FKelvRoad* road = roadways_.Append(std::make_unique<FKelvRoad>());
     // The whole name line, less the quotes around a quoted name and its blanks before the
     // closing one.
@@ -243,27 +257,19 @@ void FKelvoraInput::ReadRoadway() {
             continue;
         }
         if (tokens_.Count() == 0) continue;
-        if (road->points.Count() >= static_cast<std::size_t>(kMaxPoints)) {
-            Refuse(kKelvTooLarge);
-            return;
-        }
+        if (RefuseAtLimit(road->points.Count(), static_cast<std::size_t>(kMaxPoints))) return;
         auto point = std::make_unique<FKelvRoadPoint>();
-        point->name = tokens_.TokenAt(0);
-        point->x = ReadReal(tokens_.TokenAt(1));
-        point->y = ReadReal(tokens_.TokenAt(2));
+        ReadPlace(*point);
         point->z = ReadReal(tokens_.TokenAt(3));
         road->points.Append(std::move(point));
     }
-    Poll(static_cast<int16>(std::min<std::size_t>(roadways_.Count(), INT16_MAX)));
+    Poll(roadways_.Count());
 }
 
 // --- section 3 ---------------------------------------------------------------------
 
 void FKelvoraInput::ReadBarrier() {
-    if (barriers_.Count() >= kKelvMaxRecords) {
-        Refuse(kKelvTooLarge);
-        return;
-    }
+    if (RefuseAtLimit(barriers_.Count(), kKelvMaxRecords)) return;
     FKelvBarrier* barrier = barriers_.Append(std::make_unique<FKelvBarrier>());
     barrier->name = tokens_.Text();
     bool first = true;
@@ -284,14 +290,9 @@ void FKelvoraInput::ReadBarrier() {
             break;
         }
         if (tokens_.Count() == 0) continue;
-        if (barrier->points.Count() >= static_cast<std::size_t>(kMaxPoints)) {
-            Refuse(kKelvTooLarge);
-            return;
-        }
+        if (RefuseAtLimit(barrier->points.Count(), static_cast<std::size_t>(kMaxPoints))) return;
         auto point = std::make_unique<FKelvBarrierPoint>();
-        point->name = tokens_.TokenAt(0);
-        point->x = ReadReal(tokens_.TokenAt(1));
-        point->y = ReadReal(tokens_.TokenAt(2));
+        ReadPlace(*point);
         const float32 top = ReadReal(tokens_.TokenAt(3));
         point->z = ReadReal(tokens_.TokenAt(4));
         point->height = top - point->z;
@@ -303,27 +304,22 @@ void FKelvoraInput::ReadBarrier() {
         }
         barrier->points.Append(std::move(point));
     }
-    Poll(static_cast<int16>(std::min<std::size_t>(barriers_.Count(), INT16_MAX)));
+    Poll(barriers_.Count());
 }
 
 // --- section 5 ---------------------------------------------------------------------
 
 void FKelvoraInput::ReadReceiver() {
     if (tokens_.Count() != 4) return;
-    if (receivers_.Count() >= kKelvMaxRecords) {
-        Refuse(kKelvTooLarge);
-        return;
-    }
+    if (RefuseAtLimit(receivers_.Count(), kKelvMaxRecords)) return;
     auto receiver = std::make_unique<FKelvReceiver>();
-    receiver->name = tokens_.TokenAt(0);
-    receiver->x = ReadReal(tokens_.TokenAt(1));
-    receiver->y = ReadReal(tokens_.TokenAt(2));
+    ReadPlace(*receiver);
     // The file gives the receiver's own elevation; it stands 5 ft above the ground.
     const double above = metric_ ? 5.0 * 0.3048 : 5.0;
     receiver->z = static_cast<float32>(ReadReal(tokens_.TokenAt(3)) - above);
     receiver->height = 5.0f;
     receivers_.Append(std::move(receiver));
-    Poll(static_cast<int16>(std::min<std::size_t>(receivers_.Count(), INT16_MAX)));
+    Poll(receivers_.Count());
 }
 
 // --- section 6.2 -------------------------------------------------------------------
@@ -333,12 +329,7 @@ void FKelvoraInput::ReadShieldingFactors() {
     const std::size_t receivers = receivers_.Count();
     const std::size_t cells = roadways_.Count() * receivers;
     if (cells == 0) return;  // no receiver or no roadway read yet: nothing to fill
-    if (progress_) {
-        progress_->LoadLine1Text(kKelvImportingFactors);
-        progress_->ClearLine2();
-        progress_->SetRange(0, static_cast<int16>(std::min<std::size_t>(cells - 1, INT16_MAX)));
-        progress_->Show();
-    }
+    ShowPhase(kKelvImportingFactors, cells - 1);
     std::size_t k = 0;
     while (k < cells && !Stopped() && ReadLine()) {
         for (int16 i = 0; i < tokens_.Count() && k < cells; ++i) {
@@ -367,7 +358,7 @@ void FKelvoraInput::ReadShieldingFactors() {
             }
             k += n;
         }
-        Poll(static_cast<int16>(std::min<std::size_t>(k, INT16_MAX)));
+        Poll(k);
     }
 }
 
@@ -376,12 +367,7 @@ void FKelvoraInput::ReadShieldingFactors() {
 void FKelvoraInput::AdjustReceiverHeights() {
     const std::size_t count = receivers_.Count();
     if (count <= 1) return;
-    if (progress_) {
-        progress_->LoadLine1Text(kKelvAdjustingHeights);
-        progress_->ClearLine2();
-        progress_->SetRange(0, static_cast<int16>(std::min<std::size_t>(count, INT16_MAX)));
-        progress_->Show();
-    }
+    ShowPhase(kKelvAdjustingHeights, count);
     // Receivers at exactly one place (as read), in file order.
     std::map<std::pair<float32, float32>, std::vector<FKelvReceiver*>> places;
     for (const auto& receiver : receivers_)
@@ -404,7 +390,7 @@ void FKelvoraInput::AdjustReceiverHeights() {
                 receiver->grouping = kKelvExamined;
             }
         }
-        if (Poll(static_cast<int16>(std::min<std::size_t>(++index, INT16_MAX)))) return;
+        if (Poll(++index)) return;
     }
 }
 
