@@ -32,47 +32,13 @@ int16 ScaleInt16(int16 value, double factor) {
     return TruncateInt16(product);
 }
 
-// --- Float32 family --------------------------------------------------------------
-
-const char* Float32Converter::UnitLabel(int16) const { return kUnitLabels[4]; }
-double Float32Converter::ToEnglish(float32 metric) const { return metric; }
-double Float32Converter::ToMetric(float32 english) const { return english; }
-
-double Float32Converter::Get(int16 units) const {
-    return units == kMetricUnits ? ToMetric(value_) : value_;
+template <class Stored, class Answer>
+void FUnitConverter<Stored, Answer>::Persist(PtArchive& ar) {
+    ar.Field("value", value_);
 }
 
-void Float32Converter::Set(int16 units, float32 value) {
-    value_ = units == kMetricUnits ? static_cast<float32>(ToEnglish(value)) : value;
-}
-
-double Float32Converter::Convert(int16 fromUnits, float32 value, int16 toUnits) const {
-    if (fromUnits == toUnits) return value;
-    return toUnits == kMetricUnits ? ToMetric(value) : ToEnglish(value);
-}
-
-void Float32Converter::Persist(PtArchive& ar) { ar.Field("value", value_); }
-
-// --- Int16 family ----------------------------------------------------------------
-
-const char* Int16Converter::UnitLabel(int16) const { return kUnitLabels[4]; }
-int16 Int16Converter::ToEnglish(int16 metric) const { return metric; }
-int16 Int16Converter::ToMetric(int16 english) const { return english; }
-
-int16 Int16Converter::Get(int16 units) const {
-    return units == kMetricUnits ? ToMetric(value_) : value_;
-}
-
-void Int16Converter::Set(int16 units, int16 value) {
-    value_ = units == kMetricUnits ? ToEnglish(value) : value;
-}
-
-int16 Int16Converter::Convert(int16 fromUnits, int16 value, int16 toUnits) const {
-    if (fromUnits == toUnits) return value;
-    return toUnits == kMetricUnits ? ToMetric(value) : ToEnglish(value);
-}
-
-void Int16Converter::Persist(PtArchive& ar) { ar.Field("value", value_); }
+template class FUnitConverter<float32, double>;
+template class FUnitConverter<int16, int16>;
 
 int16 Int16DegreesCtoF::ToEnglish(int16 celsius) const {
     return TruncateInt16(std::trunc(celsius * kConversionFactors[10]) + 32);

@@ -25,61 +25,50 @@ inline constexpr const char* kUnitLabels[19] = {
     "cm",     "inch", "m",    "ft",    "",     "km/h",  "mph",  "$/sq ft", "$/sq m", "$/cu yd",
     "$/cu m", "$/m",  "$/ft", "sq ft", "sq m", "cu yd", "cu m", "deg F",   "deg C"};
 
-// A 32-bit float held in an English unit.
-class Float32Converter {
+// A value held in an English unit: Stored is the stored type, Answer the type the conversions
+// answer in (a float converts into double precision, an int16 stays an int16). The plain family
+// has no unit; each kind below gives its labels and factors.
+template <class Stored, class Answer>
+class FUnitConverter {
 public:
-    Float32Converter() = default;
-    explicit Float32Converter(float32 value) : value_(value) {}
-    virtual ~Float32Converter() = default;
-    Float32Converter(const Float32Converter&) = default;
-    Float32Converter& operator=(const Float32Converter&) = default;
+    FUnitConverter() = default;
+    explicit FUnitConverter(Stored value) : value_(value) {}
+    virtual ~FUnitConverter() = default;
+    FUnitConverter(const FUnitConverter&) = default;
+    FUnitConverter& operator=(const FUnitConverter&) = default;
 
-    virtual const char* UnitLabel(int16 units) const;
-    virtual double ToEnglish(float32 metric) const;
-    virtual double ToMetric(float32 english) const;
+    virtual const char* UnitLabel(int16) const { return kUnitLabels[4]; }
+    virtual Answer ToEnglish(Stored metric) const { return metric; }
+    virtual Answer ToMetric(Stored english) const { return english; }
 
     // The stored value in the given unit system.
-    double Get(int16 units) const;
+    Answer Get(int16 units) const { return units == kMetricUnits ? ToMetric(value_) : value_; }
     // Stores a value given in that unit system.
-    void Set(int16 units, float32 value);
+    void Set(int16 units, Stored value) {
+        value_ = units == kMetricUnits ? static_cast<Stored>(ToEnglish(value)) : value;
+    }
     // Converts a loose value between unit systems; the stored value stays.
-    double Convert(int16 fromUnits, float32 value, int16 toUnits) const;
+    Answer Convert(int16 fromUnits, Stored value, int16 toUnits) const {
+        if (fromUnits == toUnits) return value;
+        return toUnits == kMetricUnits ? ToMetric(value) : ToEnglish(value);
+    }
 
     // The stored (English) value itself.
-    float32 Value() const { return value_; }
-    void SetValue(float32 english) { value_ = english; }
+    Stored Value() const { return value_; }
+    void SetValue(Stored english) { value_ = english; }
 
     void Persist(PtArchive& ar);
 
 private:
-    float32 value_ = 0;
+    Stored value_ = 0;
 };
 
+// A 32-bit float held in an English unit.
+using Float32Converter = FUnitConverter<float32, double>;
 // A 16-bit integer held in an English unit.
-class Int16Converter {
-public:
-    Int16Converter() = default;
-    explicit Int16Converter(int16 value) : value_(value) {}
-    virtual ~Int16Converter() = default;
-    Int16Converter(const Int16Converter&) = default;
-    Int16Converter& operator=(const Int16Converter&) = default;
-
-    virtual const char* UnitLabel(int16 units) const;
-    virtual int16 ToEnglish(int16 metric) const;
-    virtual int16 ToMetric(int16 english) const;
-
-    int16 Get(int16 units) const;
-    void Set(int16 units, int16 value);
-    int16 Convert(int16 fromUnits, int16 value, int16 toUnits) const;
-
-    int16 Value() const { return value_; }
-    void SetValue(int16 english) { value_ = english; }
-
-    void Persist(PtArchive& ar);
-
-private:
-    int16 value_ = 0;
-};
+using Int16Converter = FUnitConverter<int16, int16>;
+extern template class FUnitConverter<float32, double>;
+extern template class FUnitConverter<int16, int16>;
 
 // An int16 times a factor: the product is rounded to float32 and that is
 // truncated toward zero (held within the int16 range).
