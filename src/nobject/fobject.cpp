@@ -59,23 +59,31 @@ FPolylineObject* FPolylineObject::NewCopy(FPreferences*) {
     return nullptr;
 }
 
-int16 FPolylineObject::GetFirstPoint(FPoint*& point) {
-    point = nullptr;
+namespace {
+void ClearOut(FPoint*& point) { point = nullptr; }
+void ClearOut(FPointOnDemand& point) { point.Clear(); }
+}  // namespace
+
+// One walk for loaded points and for references: the list's Get answers either.
+template <class Out>
+int16 FPolylineObject::WalkFirst(Out& point) {
+    ClearOut(point);
     walkFlag_ = 0;
     FPointOnDemandLSet* points = GetPoints();
     if (!points) return kEndOfSet;
     return points->Get(point, 0, PtSTART);
 }
 
-int16 FPolylineObject::GetNextPoint(FPoint*& point) {
-    point = nullptr;
+template <class Out>
+int16 FPolylineObject::WalkNext(Out& point) {
+    ClearOut(point);
     FPointOnDemandLSet* points = GetPoints();
     if (walkFlag_ == 1 || !points) return kEndOfSet;
     const int16 st = points->Get(point, 1, PtCURRENT);
     if (st != kEndOfSet) return st;
     if (IsClosed()) {
         // The closing segment: the first point once more.
-        const int16 first = GetFirstPoint(point);
+        const int16 first = WalkFirst(point);
         walkFlag_ = 1;
         return first;
     }
@@ -85,34 +93,17 @@ int16 FPolylineObject::GetNextPoint(FPoint*& point) {
     return st;
 }
 
+int16 FPolylineObject::GetFirstPoint(FPoint*& point) { return WalkFirst(point); }
+int16 FPolylineObject::GetNextPoint(FPoint*& point) { return WalkNext(point); }
+
 int16 FPolylineObject::ReleasePoint(FPoint* point) {
     FPointOnDemandLSet* points = GetPoints();
     if (!points) return point ? point->Release() : int16{PtErrBadArgument};
     return points->Unget(point);
 }
 
-int16 FPolylineObject::GetFirstPointRef(FPointOnDemand& point) {
-    point.Clear();
-    walkFlag_ = 0;
-    FPointOnDemandLSet* points = GetPoints();
-    if (!points) return kEndOfSet;
-    return points->Get(point, 0, PtSTART);
-}
-
-int16 FPolylineObject::GetNextPointRef(FPointOnDemand& point) {
-    point.Clear();
-    FPointOnDemandLSet* points = GetPoints();
-    if (walkFlag_ == 1 || !points) return kEndOfSet;
-    const int16 st = points->Get(point, 1, PtCURRENT);
-    if (st != kEndOfSet) return st;
-    if (IsClosed()) {
-        const int16 first = GetFirstPointRef(point);
-        walkFlag_ = 1;
-        return first;
-    }
-    walkFlag_ = 1;
-    return st;
-}
+int16 FPolylineObject::GetFirstPointRef(FPointOnDemand& point) { return WalkFirst(point); }
+int16 FPolylineObject::GetNextPointRef(FPointOnDemand& point) { return WalkNext(point); }
 
 int16 FPolylineObject::ReleasePointRef(FPointOnDemand& point) {
     point.Clear();  // nothing is loaded through a reference
@@ -155,7 +146,7 @@ int16 FAttenuator::GetSegmentRelation(FPoint*, const FObject*, FPoint*) { return
 // --- FReceiver -------------------------------------------------------------------
 
 FReceiver::FReceiver(const FReceiver& source)
-    : FPolylineObject(source),
+    : FNamedKind(source),
       height_(source.height_),
       dwellingUnits_(source.dwellingUnits_),
       adjustment_(source.adjustment_),
@@ -196,7 +187,7 @@ FPolylineObject* FReceiver::NewCopy(FPreferences* preferences) {
 // --- FRoadway --------------------------------------------------------------------
 
 FRoadway::FRoadway(const FRoadway& source)
-    : FAttenuator(source),
+    : FNamedKind(source),
       defaultPavementType_(source.defaultPavementType_),
       defaultOnStructure_(source.defaultOnStructure_),
       speedConstraint_(source.speedConstraint_),
@@ -251,7 +242,7 @@ int16 FRoadway::GetSegmentRelation(FPoint* point, const FObject*, FPoint*) {
 // --- FBarrier --------------------------------------------------------------------
 
 FBarrier::FBarrier(const FBarrier& source)
-    : FAttenuator(source),
+    : FNamedKind(source),
       barrierType_(source.barrierType_),
       defaultIncrement_(source.defaultIncrement_),
       defaultStepsUp_(source.defaultStepsUp_),
@@ -350,7 +341,7 @@ int16 FBarrier::GetSegmentRelation(FPoint* point, const FObject* sourceOwner, FP
 // --- building rows, terrain lines, ground and tree zones ------------------------
 
 FBuilding::FBuilding(const FBuilding& source)
-    : FAttenuator(source),
+    : FNamedKind(source),
       averageHeight_(source.averageHeight_),
       buildingPercentage_(source.buildingPercentage_) {}
 
@@ -371,7 +362,7 @@ FPolylineObject* FBuilding::NewCopy(FPreferences* preferences) {
     return preferences ? preferences->NewBuilding(this) : nullptr;
 }
 
-FElevationLine::FElevationLine(const FElevationLine& source) : FAttenuator(source) {}
+FElevationLine::FElevationLine(const FElevationLine& source) : FNamedKind(source) {}
 
 void FElevationLine::Persist(PtArchive& ar) {
     FAttenuator::Persist(ar);
@@ -389,7 +380,7 @@ FPolylineObject* FElevationLine::NewCopy(FPreferences* preferences) {
 }
 
 FGroundZone::FGroundZone(const FGroundZone& source)
-    : FAttenuator(source),
+    : FNamedKind(source),
       groundType_(source.groundType_),
       flowResistivity_(source.flowResistivity_) {}
 
@@ -411,7 +402,7 @@ FPolylineObject* FGroundZone::NewCopy(FPreferences* preferences) {
 }
 
 FTreeZone::FTreeZone(const FTreeZone& source)
-    : FAttenuator(source), averageHeight_(source.averageHeight_) {}
+    : FNamedKind(source), averageHeight_(source.averageHeight_) {}
 
 void FTreeZone::Persist(PtArchive& ar) {
     FAttenuator::Persist(ar);
@@ -432,7 +423,7 @@ FPolylineObject* FTreeZone::NewCopy(FPreferences* preferences) {
 // --- contour zones ---------------------------------------------------------------
 
 FContourZone::FContourZone(const FContourZone& source)
-    : FPolylineObject(source),
+    : FNamedKind(source),
       tolerance_(source.tolerance_),
       minimumGridSpacing_(source.minimumGridSpacing_),
       gridHeight_(source.gridHeight_) {}

@@ -133,6 +133,11 @@ protected:
     FPoint* NewPlainPoint(FPoint* templatePoint);
 
 private:
+    template <class Out>
+    int16 WalkFirst(Out& point);
+    template <class Out>
+    int16 WalkNext(Out& point);
+
     int16 walkFlag_ = 1;  // 0 while a walk is under way, 1 once it has ended
 };
 PT_DECLARE_SETS(FPolylineObject);
@@ -154,9 +159,30 @@ PT_DECLARE_SETS(FAttenuator);
 
 // --- the kinds -------------------------------------------------------------------
 
-class FReceiver : public FPolylineObject {
+// The part every kind the user edits shares: a stored name, which a new object of the kind starts
+// with (the kind's kDefaultName), notes, and its list of points of the kind's point class. A copy
+// of another object is a new object: it starts with the default name, no notes and no points.
+template <class Kind, class Base, class PointSet>
+class FNamedKind : public Base {
+public:
+    FNamedKind() = default;
+    FNamedKind(const FNamedKind& source) : Base(source) {}
+
+    PointSet* GetPoints() override { return &points_; }
+
+    PtString name_ = Kind::kDefaultName;
+    PtString notes_;
+    PointSet points_;
+
+protected:
+    PtString* NameField() override { return &name_; }
+    PtString* NotesField() override { return &notes_; }
+};
+
+class FReceiver : public FNamedKind<FReceiver, FPolylineObject, FPointOnDemandLSet> {
     PT_CLASS(FReceiver, FPolylineObject, 1)
 public:
+    static constexpr const char* kDefaultName = "Receiver";
     FReceiver() = default;
     // Height, dwelling units, adjustment and the four levels; the rest default.
     FReceiver(const FReceiver& source);
@@ -164,17 +190,14 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeReceiver; }
     int16 GetKindIndex() const override { return 0; }
-    FPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
-    int16 GetMaxPoints() const override { return 1; }
+    int16 GetMaxPoints() const override { return 1; }  // the ground position
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 0; }
 
     double GetAdjustmentFactor() const { return adjustment_ / 100.0; }  // decibels
     void SetAdjustmentFactor(double decibels) { adjustment_ = DecibelsToHundredths(decibels); }
 
-    PtString name_ = "Receiver";
-    PtString notes_;
     int32 sequenceNumber_ = 0;
     Float32MetersFeet height_{4.92f};  // above ground
     int16 dwellingUnits_ = 1;
@@ -184,12 +207,7 @@ public:
     float32 impactCriteria_ = 66.0f;           // dBA
     float32 substantialIncrease_ = 10.0f;      // dB
     FRoadAdjustmentOnDemandLSet adjustments_;  // for single roadway segments
-    FPointOnDemandLSet points_;                // at most one: the ground position
     PtOnDemand<FReceiverResults> results_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FReceiver);
 
@@ -201,9 +219,10 @@ constexpr int16 kControlToll = 3;
 constexpr int16 kControlOnramp = 4;
 const char* ControlDeviceName(int16 device);  // "None" ... "Onramp"; "" otherwise
 
-class FRoadway : public FAttenuator {
+class FRoadway : public FNamedKind<FRoadway, FAttenuator, FRoadPointOnDemandLSet> {
     PT_CLASS(FRoadway, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Roadway";
     FRoadway() = default;
     // The defaults of new points, speed, device, share and width; the traffic
     // is a stored copy of the source's, in the source's database (none when
@@ -213,7 +232,6 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeRoadway; }
     int16 GetKindIndex() const override { return 1; }
-    FRoadPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 153; }
@@ -221,29 +239,23 @@ public:
     int16 GetSegmentRelation(FPoint* point, const FObject* sourceOwner,
                              FPoint* sourceStart) override;
 
-    PtString name_ = "Roadway";
-    PtString notes_;
     int16 defaultPavementType_ = kPavementAverage;
     int16 defaultOnStructure_ = 0;
     Float32KilometersMilesPerHour speedConstraint_;
     int16 controlDevice_ = kControlNone;
     int16 percentAffected_ = 100;  // of the vehicles, by the device
     Float32MetersFeet width_{12.0f};
-    FRoadPointOnDemandLSet points_;
     PtOnDemand<FTrafficChoice> traffic_;  // copied into the traffic of each new point
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FRoadway);
 
 constexpr int16 kBarrierWall = 0;
 constexpr int16 kBarrierBerm = 1;
 
-class FBarrier : public FAttenuator {
+class FBarrier : public FNamedKind<FBarrier, FAttenuator, FBarrierPointOnDemandLSet> {
     PT_CLASS(FBarrier, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Barrier";
     FBarrier() = default;
     // Everything but the three costs, which start at 0.
     FBarrier(const FBarrier& source);
@@ -251,7 +263,6 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeBarrier; }
     int16 GetKindIndex() const override { return 2; }
-    FBarrierPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 121; }
@@ -260,8 +271,6 @@ public:
     int16 GetSegmentRelation(FPoint* point, const FObject* sourceOwner,
                              FPoint* sourceStart) override;
 
-    PtString name_ = "Barrier";
-    PtString notes_;
     int16 barrierType_ = kBarrierWall;
     Float32MetersFeet defaultIncrement_;
     int16 defaultStepsUp_ = 0;
@@ -279,45 +288,34 @@ public:
     Float32MetersFeet maximumHeight_{99.99f};
     Float32MetersFeet minimumHeight_;
     Float32MetersFeet defaultHeight_;
-    FBarrierPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FBarrier);
 
 // A building row.
-class FBuilding : public FAttenuator {
+class FBuilding : public FNamedKind<FBuilding, FAttenuator, FNamedPointOnDemandLSet> {
     PT_CLASS(FBuilding, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Building";
     FBuilding() = default;
     FBuilding(const FBuilding& source);
 
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeBuilding; }
     int16 GetKindIndex() const override { return 3; }
-    FNamedPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 81; }
 
-    PtString name_ = "Building";
-    PtString notes_;
     Float32MetersFeet averageHeight_;
     int16 buildingPercentage_ = 20;  // share of the row occupied by buildings
-    FNamedPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FBuilding);
 
 // A terrain line.
-class FElevationLine : public FAttenuator {
+class FElevationLine : public FNamedKind<FElevationLine, FAttenuator, FNamedPointOnDemandLSet> {
     PT_CLASS(FElevationLine, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Terrain Line";
     FElevationLine() = default;
     // The copy equals a default terrain line.
     FElevationLine(const FElevationLine& source);
@@ -325,18 +323,9 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeElevationLine; }
     int16 GetKindIndex() const override { return 4; }
-    FNamedPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 17; }
-
-    PtString name_ = "Terrain Line";
-    PtString notes_;
-    FNamedPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FElevationLine);
 
@@ -346,62 +335,49 @@ constexpr int16 kGroundCustom = 8;
 inline constexpr int32 kGroundTypeResistivity[9] = {20000, 20000, 5000, 500, 300, 150, 40, 10, 0};
 const char* GroundTypeName(int16 type);  // "Pavement" ... "Custom"; "" otherwise
 
-class FGroundZone : public FAttenuator {
+class FGroundZone : public FNamedKind<FGroundZone, FAttenuator, FNamedPointOnDemandLSet> {
     PT_CLASS(FGroundZone, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Ground Zone";
     FGroundZone() = default;
     FGroundZone(const FGroundZone& source);
 
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeGroundZone; }
     int16 GetKindIndex() const override { return 5; }
-    FNamedPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     int16 IsClosed() const override { return 1; }
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 23; }
 
-    PtString name_ = "Ground Zone";
-    PtString notes_;
     int16 groundType_ = 0;
     int32 flowResistivity_ = kGroundTypeResistivity[0];  // effective, cgs rayls
-    FNamedPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FGroundZone);
 
-class FTreeZone : public FAttenuator {
+class FTreeZone : public FNamedKind<FTreeZone, FAttenuator, FNamedPointOnDemandLSet> {
     PT_CLASS(FTreeZone, FAttenuator, 1)
 public:
+    static constexpr const char* kDefaultName = "Tree Zone";
     FTreeZone() = default;
     FTreeZone(const FTreeZone& source);
 
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeTreeZone; }
     int16 GetKindIndex() const override { return 6; }
-    FNamedPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     int16 IsClosed() const override { return 1; }
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 19; }
 
-    PtString name_ = "Tree Zone";
-    PtString notes_;
     Float32MetersFeet averageHeight_;
-    FNamedPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FTreeZone);
 
-class FContourZone : public FPolylineObject {
+class FContourZone : public FNamedKind<FContourZone, FPolylineObject, FPointOnDemandLSet> {
     PT_CLASS(FContourZone, FPolylineObject, 1)
 public:
+    static constexpr const char* kDefaultName = "Contour Zone";
     int16 GetMinPoints() const override { return 3; }
     FContourZone() = default;
     FContourZone(const FContourZone& source);
@@ -409,22 +385,14 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeContourZone; }
     int16 GetKindIndex() const override { return 7; }
-    FPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     int16 IsClosed() const override { return 1; }
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 7; }
 
-    PtString name_ = "Contour Zone";
-    PtString notes_;
     int16 tolerance_ = 1;  // dB
     Float32MetersFeet minimumGridSpacing_{200.0f};
     Float32MetersFeet gridHeight_{5.0f};  // above ground
-    FPointOnDemandLSet points_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(FContourZone);
 

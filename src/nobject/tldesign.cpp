@@ -38,10 +38,11 @@ FPoint* NewPlainPointCopy(const FPoint& from) {
 // the object's own, numbered from the kind's counter; the preferences are
 // stored at once.
 template <class P>
-void NumberParallelPoint(FPreferences* preferences, P* point, int16& counter, int line) {
+P* NumberParallelPoint(FPreferences* preferences, P* point, int16& counter, int line) {
     point->number_ = preferences->NextPointNumber(counter);
     if (const int16 st = preferences->Store(); st != PtOK)
         ReportDBError(nullptr, st, kModule, line);
+    return point;
 }
 }  // namespace
 
@@ -59,14 +60,12 @@ void TLSurfacePoint::Persist(PtArchive& ar) {
 
 // --- TLReceiver ------------------------------------------------------------------
 
-TLReceiver::TLReceiver(const FReceiver& receiver) : name_(receiver.name_) {}
+TLReceiver::TLReceiver(const FReceiver& receiver) { name_ = receiver.name_; }
 
 TLReceiver::TLReceiver(const TLReceiver& source)
-    : FPolylineObject(source),
-      design_(source.design_),
-      name_(source.name_),
-      notes_(source.notes_),
-      sequenceNumber_(source.sequenceNumber_) {
+    : FNamedKind(source), design_(source.design_), sequenceNumber_(source.sequenceNumber_) {
+    name_ = source.name_;
+    notes_ = source.notes_;
     CopyMembers(source.points_, points_, NewPlainPointCopy, 391);
 }
 
@@ -82,9 +81,8 @@ void TLReceiver::Persist(PtArchive& ar) {
 
 FPoint* TLReceiver::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
-    FPoint* point = NewPlainPoint(templatePoint);
-    NumberParallelPoint(preferences, point, preferences->tlReceiverPointCounter_, 425);
-    return point;
+    return NumberParallelPoint(preferences, NewPlainPoint(templatePoint),
+                               preferences->tlReceiverPointCounter_, 425);
 }
 
 FPolylineObject* TLReceiver::NewCopy(FPreferences*) { return new TLReceiver(*this); }
@@ -103,12 +101,12 @@ TLSource::TLSource(FRoadway* roadway, FRoadPoint* point) {
 }
 
 TLSource::TLSource(const TLSource& source)
-    : FPolylineObject(source),
+    : FNamedKind(source),
       pavementType_(source.pavementType_),
       design_(source.design_),
-      sequenceNumber_(source.sequenceNumber_),
-      name_(source.name_),
-      notes_(source.notes_) {
+      sequenceNumber_(source.sequenceNumber_) {
+    name_ = source.name_;
+    notes_ = source.notes_;
     if (CopyMembers(source.points_, points_, NewPlainPointCopy, 250) != PtOK) return;
     PtHolder<FTrafficChoice> traffic(new FTrafficChoice(source.traffic_));
     if (traffic->CopyStatus() == PtOK) traffic_ = traffic.get();  // shown otherwise
@@ -127,9 +125,8 @@ void TLSource::Persist(PtArchive& ar) {
 
 FPoint* TLSource::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
-    FPoint* point = NewPlainPoint(templatePoint);
-    NumberParallelPoint(preferences, point, preferences->tlSourcePointCounter_, 324);
-    return point;
+    return NumberParallelPoint(preferences, NewPlainPoint(templatePoint),
+                               preferences->tlSourcePointCounter_, 324);
 }
 
 FPolylineObject* TLSource::NewCopy(FPreferences*) { return new TLSource(*this); }
@@ -137,11 +134,9 @@ FPolylineObject* TLSource::NewCopy(FPreferences*) { return new TLSource(*this); 
 // --- TLSurface -------------------------------------------------------------------
 
 TLSurface::TLSurface(const TLSurface& source)
-    : FPolylineObject(source),
-      design_(source.design_),
-      name_(source.name_),
-      notes_(source.notes_),
-      nrc_(source.nrc_) {
+    : FNamedKind(source), design_(source.design_), nrc_(source.nrc_) {
+    name_ = source.name_;
+    notes_ = source.notes_;
     CopyMembers(
         source.points_, points_, [](const TLSurfacePoint& p) { return new TLSurfacePoint(p); },
         515);
@@ -168,8 +163,7 @@ FPoint* TLSurface::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
         point = new TLSurfacePoint();
         point->nrc_ = nrc_;
     }
-    NumberParallelPoint(preferences, point, preferences->tlSurfacePointCounter_, 542);
-    return point;
+    return NumberParallelPoint(preferences, point, preferences->tlSurfacePointCounter_, 542);
 }
 
 FPolylineObject* TLSurface::NewCopy(FPreferences*) { return new TLSurface(*this); }

@@ -46,9 +46,10 @@ public:
 };
 PT_DECLARE_SETS(TLSurfacePoint);
 
-class TLReceiver : public FPolylineObject {
+class TLReceiver : public FNamedKind<TLReceiver, FPolylineObject, FPointOnDemandLSet> {
     PT_CLASS(TLReceiver, FPolylineObject, 1)
 public:
+    static constexpr const char* kDefaultName = "PReceiver";
     TLReceiver() = default;
     // Named after the plan view's receiver (the factory appends its number).
     explicit TLReceiver(const FReceiver& receiver);
@@ -58,27 +59,20 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeTLReceiver; }
     int16 GetKindIndex() const override { return 10; }
-    FPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
-    int16 GetMaxPoints() const override { return 1; }
+    int16 GetMaxPoints() const override { return 1; }  // the analysis location
     FPolylineObject* NewCopy(FPreferences* preferences) override;
 
-    FPointOnDemandLSet points_;  // one: the analysis location
     TLDesignOnDemand design_;
-    PtString name_ = "PReceiver";
-    PtString notes_;
     int16 sequenceNumber_ = 0;
     float32 result_ = kNoParallelResult;  // dB, written by the calculation
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(TLReceiver);
 
-class TLSource : public FPolylineObject {
+class TLSource : public FNamedKind<TLSource, FPolylineObject, FPointOnDemandLSet> {
     PT_CLASS(TLSource, FPolylineObject, 1)
 public:
+    static constexpr const char* kDefaultName = "Source";
     TLSource() = default;
     // From a plan-view roadway and one of its points: the point's pavement,
     // the roadway's name and a stored traffic choice of its own copied from
@@ -90,47 +84,33 @@ public:
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeTLSource; }
     int16 GetKindIndex() const override { return 11; }
-    FPointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
+    // The one point is the roadway's place in the cross-section.
     int16 GetMaxPoints() const override { return 1; }
     FPolylineObject* NewCopy(FPreferences* preferences) override;
 
-    FPointOnDemandLSet points_;  // one: the roadway's place in the cross-section
     int16 pavementType_ = kPavementAverage;
     PtOnDemand<FTrafficChoice> traffic_;  // owned by this source
     TLDesignOnDemand design_;
     int16 sequenceNumber_ = 0;
-    PtString name_ = "Source";
-    PtString notes_;
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(TLSource);
 
-class TLSurface : public FPolylineObject {
+class TLSurface : public FNamedKind<TLSurface, FPolylineObject, TLSurfacePointOnDemandLSet> {
     PT_CLASS(TLSurface, FPolylineObject, 1)
 public:
+    static constexpr const char* kDefaultName = "Surface";
     TLSurface() = default;
     TLSurface(const TLSurface& source);  // a deep copy
 
     void Persist(PtArchive& ar) override;
     int16 GetTypeCode() const override { return kTypeTLSurface; }
     int16 GetKindIndex() const override { return 12; }
-    TLSurfacePointOnDemandLSet* GetPoints() override { return &points_; }
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
 
-    TLSurfacePointOnDemandLSet points_;
     TLDesignOnDemand design_;
-    PtString name_ = "Surface";
-    PtString notes_;
     float32 nrc_ = 0;  // edited within 0 to 1
-
-protected:
-    PtString* NameField() override { return &name_; }
-    PtString* NotesField() override { return &notes_; }
 };
 PT_DECLARE_SETS(TLSurface);
 
