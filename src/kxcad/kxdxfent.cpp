@@ -10,105 +10,44 @@ namespace vek {
 
 using namespace kxdxf;
 
-void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
-    if (e == nullptr || value == nullptr) return;
-    switch (code) {
-        case 5:
-            SetText(&e->handle, value);
-            break;
-        case 6:
-            SetText(&e->linetype, value);
-            break;
-        case 8:
-            SetText(&e->layer, value);
-            e->layerSlotStamp = 0;
-            break;
-        case 38:
-            SetReal(e->elevation, value);
-            break;
-        case 39:
-            SetReal(e->thickness, value);
-            break;
-        case 62:
-            SetInt(e->colour, value);
-            break;
-        case 67:
-            SetInt(e->paperSpace, value);
-            break;
-        case 210:
-            SetReal(e->extrusion.x, value);
-            break;
-        case 220:
-            SetReal(e->extrusion.y, value);
-            break;
-        case 230:
-            SetReal(e->extrusion.z, value);
-            break;
-        default:
-            break;
-    }
-}
-
 namespace {
 
-bool IsCommon(int16 code) {
-    switch (code) {
-        case 5:
-        case 6:
-        case 8:
-        case 38:
-        case 39:
-        case 62:
-        case 67:
-        case 210:
-        case 220:
-        case 230:
-            return true;
-        default:
-            return false;
-    }
-}
+constexpr FGroup<KX_ENTITY> kCommonGroups[] = {
+    {5, &KX_ENTITY::handle},      {6, &KX_ENTITY::linetype},    {8, &KX_ENTITY::layer},
+    {38, &KX_ENTITY::elevation},  {39, &KX_ENTITY::thickness},  {62, &KX_ENTITY::colour},
+    {67, &KX_ENTITY::paperSpace}, {210, &KX_ENTITY::extrusion},
+};
 
-void Point(KX_PNT_3D& p, int16 code, int16 base, const char* v) {
-    if (code == base) SetReal(p.x, v);
-    if (code == base + 10) SetReal(p.y, v);
-    if (code == base + 20) SetReal(p.z, v);
-}
-
-bool IsPointCode(int16 code, int16 base) {
-    return code == base || code == base + 10 || code == base + 20;
-}
+bool IsCommon(int16 code) { return FindGroup(kCommonGroups, code) != nullptr; }
 
 // The groups of each kind's type data (void: the kind's record).
-void StorePoint(void* d, int16 c, const char* v) {
-    auto* p = static_cast<KX_PNT_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(p->point, c, 10, v);
-    if (c == 50) SetReal(p->angle, v);
+template <class T, std::size_t N>
+void Store(void* d, const FGroup<T> (&groups)[N], int16 c, const char* v) {
+    StoreGroup<FEntityValues>(*static_cast<T*>(d), groups, c, v);
 }
 
-void StoreLine(void* d, int16 c, const char* v) {
-    auto* l = static_cast<KX_LINE_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(l->start, c, 10, v);
-    if (IsPointCode(c, 11)) Point(l->end, c, 11, v);
-}
+constexpr FGroup<KX_PNT_ENT> kPointGroups[] = {{10, &KX_PNT_ENT::point}, {50, &KX_PNT_ENT::angle}};
+void StorePoint(void* d, int16 c, const char* v) { Store(d, kPointGroups, c, v); }
 
-void StoreCircle(void* d, int16 c, const char* v) {
-    auto* k = static_cast<KX_CIRCLE_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(k->centre, c, 10, v);
-    if (c == 40) SetReal(k->radius, v);
-}
+constexpr FGroup<KX_LINE_ENT> kLineGroups[] = {{10, &KX_LINE_ENT::start}, {11, &KX_LINE_ENT::end}};
+void StoreLine(void* d, int16 c, const char* v) { Store(d, kLineGroups, c, v); }
 
-void StoreArc(void* d, int16 c, const char* v) {
-    auto* a = static_cast<KX_ARC_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(a->centre, c, 10, v);
-    if (c == 40) SetReal(a->radius, v);
-    if (c == 50) SetReal(a->start, v);
-    if (c == 51) SetReal(a->end, v);
-}
+constexpr FGroup<KX_CIRCLE_ENT> kCircleGroups[] = {{10, &KX_CIRCLE_ENT::centre},
+                                                   {40, &KX_CIRCLE_ENT::radius}};
+void StoreCircle(void* d, int16 c, const char* v) { Store(d, kCircleGroups, c, v); }
+
+constexpr FGroup<KX_ARC_ENT> kArcGroups[] = {{10, &KX_ARC_ENT::centre},
+                                             {40, &KX_ARC_ENT::radius},
+                                             {50, &KX_ARC_ENT::start},
+                                             {51, &KX_ARC_ENT::end}};
+void StoreArc(void* d, int16 c, const char* v) { Store(d, kArcGroups, c, v); }
 
 void StoreCorners(KX_PNT_3D corner[4], int16 c, const char* v) {
-    for (int16 i = 0; i < 4; ++i)
-        if (IsPointCode(c, static_cast<int16>(10 + i))) Point(corner[i], c, 10 + i, v);
+    for (int16 i = 0; i < 4; ++i) {
+        const int axis = c - (10 + i);
+        if (axis == 0 || axis == 10 || axis == 20)
+            SetReal(axis == 0 ? corner[i].x : axis == 10 ? corner[i].y : corner[i].z, v);
+    }
 }
 
 void StoreSolid(void* d, int16 c, const char* v) {
@@ -123,275 +62,97 @@ void Store3dFace(void* d, int16 c, const char* v) {
 
 void StyleName(char** style, const char* v) { kxstr::Store(style, Empty(v) ? "STANDARD" : v); }
 
-void StoreText(void* d, int16 c, const char* v) {
-    auto* t = static_cast<KX_TEXT_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(t->insertion, c, 10, v);
-    if (IsPointCode(c, 11)) Point(t->alignment, c, 11, v);
-    switch (c) {
-        case 40:
-            SetReal(t->height, v);
-            break;
-        case 1:
-            SetText(&t->text, v);
-            break;
-        case 50:
-            SetReal(t->rotation, v);
-            break;
-        case 41:
-            SetReal(t->widthFactor, v);
-            break;
-        case 51:
-            SetReal(t->obliquing, v);
-            break;
-        case 7:
-            StyleName(&t->style, v);
-            break;
-        case 71:
-            SetInt(t->generation, v);
-            break;
-        case 72:
-            SetInt(t->hJustify, v);
-            break;
-        case 73:
-            SetInt(t->vAlign, v);
-            break;
-    }
-}
+constexpr FGroup<KX_TEXT_ENT> kTextGroups[] = {
+    {10, &KX_TEXT_ENT::insertion},  {11, &KX_TEXT_ENT::alignment},
+    {40, &KX_TEXT_ENT::height},     {1, &KX_TEXT_ENT::text},
+    {50, &KX_TEXT_ENT::rotation},   {41, &KX_TEXT_ENT::widthFactor},
+    {51, &KX_TEXT_ENT::obliquing},  {7, &KX_TEXT_ENT::style, StyleName},
+    {71, &KX_TEXT_ENT::generation}, {72, &KX_TEXT_ENT::hJustify},
+    {73, &KX_TEXT_ENT::vAlign},
+};
+void StoreText(void* d, int16 c, const char* v) { Store(d, kTextGroups, c, v); }
 
-void StoreShape(void* d, int16 c, const char* v) {
-    auto* s = static_cast<KX_SHAPE_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(s->insertion, c, 10, v);
-    switch (c) {
-        case 40:
-            SetReal(s->size, v);
-            break;
-        case 2:
-            SetText(&s->name, v);
-            break;
-        case 50:
-            SetReal(s->rotation, v);
-            break;
-        case 41:
-            SetReal(s->widthFactor, v);
-            break;
-        case 51:
-            SetReal(s->obliquing, v);
-            break;
-    }
-}
+constexpr FGroup<KX_SHAPE_ENT> kShapeGroups[] = {
+    {10, &KX_SHAPE_ENT::insertion},   {40, &KX_SHAPE_ENT::size},
+    {2, &KX_SHAPE_ENT::name},         {50, &KX_SHAPE_ENT::rotation},
+    {41, &KX_SHAPE_ENT::widthFactor}, {51, &KX_SHAPE_ENT::obliquing},
+};
+void StoreShape(void* d, int16 c, const char* v) { Store(d, kShapeGroups, c, v); }
 
+// An attribute definition has a prompt [3] besides what an attribute has.
 template <class T>
-void StoreAttribute(T* a, char** prompt, int16 c, const char* v) {
-    if (IsPointCode(c, 10)) Point(a->insertion, c, 10, v);
-    if (IsPointCode(c, 11)) Point(a->alignment, c, 11, v);
-    switch (c) {
-        case 40:
-            SetReal(a->height, v);
-            break;
-        case 1:
-            SetText(&a->value, v);
-            break;
-        case 3:
-            if (prompt != nullptr) SetText(prompt, v);
-            break;
-        case 2:
-            SetText(&a->tag, v);
-            break;
-        case 70:
-            SetInt(a->flags, v);
-            break;
-        case 73:
-            SetInt(a->fieldLength, v);
-            break;
-        case 50:
-            SetReal(a->rotation, v);
-            break;
-        case 41:
-            SetReal(a->widthFactor, v);
-            break;
-        case 51:
-            SetReal(a->obliquing, v);
-            break;
-        case 7:
-            StyleName(&a->style, v);
-            break;
-        case 71:
-            SetInt(a->generation, v);
-            break;
-        case 72:
-            SetInt(a->hJustify, v);
-            break;
-        case 74:
-            SetInt(a->vAlign, v);
-            break;
-    }
-}
+constexpr FGroup<T> kAttributeGroups[] = {
+    {10, &T::insertion},   {11, &T::alignment}, {40, &T::height},          {1, &T::value},
+    {2, &T::tag},          {70, &T::flags},     {73, &T::fieldLength},     {50, &T::rotation},
+    {41, &T::widthFactor}, {51, &T::obliquing}, {7, &T::style, StyleName}, {71, &T::generation},
+    {72, &T::hJustify},    {74, &T::vAlign},
+};
 
 void StoreAttdef(void* d, int16 c, const char* v) {
-    auto* a = static_cast<KX_ATTDEF_ENT*>(d);
-    StoreAttribute(a, &a->prompt, c, v);
+    if (c == 3)
+        SetText(&static_cast<KX_ATTDEF_ENT*>(d)->prompt, v);
+    else
+        Store(d, kAttributeGroups<KX_ATTDEF_ENT>, c, v);
 }
 
 void StoreAttrib(void* d, int16 c, const char* v) {
-    StoreAttribute(static_cast<KX_ATTRIB_ENT*>(d), nullptr, c, v);
+    Store(d, kAttributeGroups<KX_ATTRIB_ENT>, c, v);
 }
 
+constexpr FGroup<KX_VERTEX_ENT> kVertexGroups[] = {
+    {10, &KX_VERTEX_ENT::point}, {40, &KX_VERTEX_ENT::startWidth}, {41, &KX_VERTEX_ENT::endWidth},
+    {42, &KX_VERTEX_ENT::bulge}, {70, &KX_VERTEX_ENT::flags},      {50, &KX_VERTEX_ENT::tangent},
+};
 void StoreVertex(void* d, int16 c, const char* v) {
     auto* x = static_cast<KX_VERTEX_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(x->point, c, 10, v);
-    switch (c) {
-        case 40:
-            SetReal(x->startWidth, v);
-            break;
-        case 41:
-            SetReal(x->endWidth, v);
-            break;
-        case 42:
-            SetReal(x->bulge, v);
-            break;
-        case 70:
-            SetInt(x->flags, v);
-            break;
-        case 50:
-            SetReal(x->tangent, v);
-            break;
-        case 71:
-        case 72:
-        case 73:
-        case 74:
-            SetInt(x->index[c - 71], v);
-            break;
-    }
+    if (c >= 71 && c <= 74)
+        SetInt(x->index[c - 71], v);
+    else
+        Store(d, kVertexGroups, c, v);
 }
 
-void StoreDim(void* d, int16 c, const char* v) {
-    auto* m = static_cast<KX_DIM_ENT*>(d);
-    KX_PNT_3D* points[] = {&m->definition, &m->textMiddle, &m->clone, &m->def13,
-                           &m->def14,      &m->def15,      &m->def16};
-    for (int16 i = 0; i < 7; ++i)
-        if (IsPointCode(c, static_cast<int16>(10 + i))) Point(*points[i], c, 10 + i, v);
-    switch (c) {
-        case 1:
-            SetText(&m->text, v);
-            break;
-        case 2:
-            SetText(&m->block, v);
-            break;
-        case 3:
-            SetText(&m->style, v);
-            break;
-        case 40:
-            SetReal(m->leader, v);
-            break;
-        case 50:
-            SetReal(m->rotation, v);
-            break;
-        case 51:
-            SetReal(m->horizontal, v);
-            break;
-        case 52:
-            SetReal(m->obliquing, v);
-            break;
-        case 53:
-            SetReal(m->textRotation, v);
-            break;
-        case 70:
-            SetInt(m->dimType, v);
-            break;
-    }
-}
+constexpr FGroup<KX_DIM_ENT> kDimGroups[] = {
+    {10, &KX_DIM_ENT::definition}, {11, &KX_DIM_ENT::textMiddle}, {12, &KX_DIM_ENT::clone},
+    {13, &KX_DIM_ENT::def13},      {14, &KX_DIM_ENT::def14},      {15, &KX_DIM_ENT::def15},
+    {16, &KX_DIM_ENT::def16},      {1, &KX_DIM_ENT::text},        {2, &KX_DIM_ENT::block},
+    {3, &KX_DIM_ENT::style},       {40, &KX_DIM_ENT::leader},     {50, &KX_DIM_ENT::rotation},
+    {51, &KX_DIM_ENT::horizontal}, {52, &KX_DIM_ENT::obliquing},  {53, &KX_DIM_ENT::textRotation},
+    {70, &KX_DIM_ENT::dimType},
+};
+void StoreDim(void* d, int16 c, const char* v) { Store(d, kDimGroups, c, v); }
 
-void StoreInsert(void* d, int16 c, const char* v) {
-    auto* i = static_cast<KX_INSERT_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(i->insertion, c, 10, v);
-    switch (c) {
-        case 66:
-            SetInt(i->follow, v);
-            break;
-        case 2:
-            SetText(&i->block, v);
-            break;
-        case 41:
-            SetReal(i->xScale, v);
-            break;
-        case 42:
-            SetReal(i->yScale, v);
-            break;
-        case 43:
-            SetReal(i->zScale, v);
-            break;
-        case 50:
-            SetReal(i->rotation, v);
-            break;
-        case 70:
-            SetInt(i->columns, v);
-            break;
-        case 71:
-            SetInt(i->rows, v);
-            break;
-        case 44:
-            SetReal(i->columnSpacing, v);
-            break;
-        case 45:
-            SetReal(i->rowSpacing, v);
-            break;
-    }
-}
+constexpr FGroup<KX_INSERT_ENT> kInsertGroups[] = {
+    {10, &KX_INSERT_ENT::insertion},  {66, &KX_INSERT_ENT::follow},
+    {2, &KX_INSERT_ENT::block},       {41, &KX_INSERT_ENT::xScale},
+    {42, &KX_INSERT_ENT::yScale},     {43, &KX_INSERT_ENT::zScale},
+    {50, &KX_INSERT_ENT::rotation},   {70, &KX_INSERT_ENT::columns},
+    {71, &KX_INSERT_ENT::rows},       {44, &KX_INSERT_ENT::columnSpacing},
+    {45, &KX_INSERT_ENT::rowSpacing},
+};
+void StoreInsert(void* d, int16 c, const char* v) { Store(d, kInsertGroups, c, v); }
 
-void StorePolyline(void* d, int16 c, const char* v) {
-    auto* p = static_cast<KX_POLYLINE_ENT*>(d);
-    if (IsPointCode(c, 10)) Point(p->elevation, c, 10, v);
-    switch (c) {
-        case 66:
-            SetInt(p->follow, v);
-            break;
-        case 70:
-            SetInt(p->flags, v);
-            break;
-        case 40:
-            SetReal(p->startWidth, v);
-            break;
-        case 41:
-            SetReal(p->endWidth, v);
-            break;
-        case 71:
-            SetInt(p->meshM, v);
-            break;
-        case 72:
-            SetInt(p->meshN, v);
-            break;
-        case 73:
-            SetInt(p->densityM, v);
-            break;
-        case 74:
-            SetInt(p->densityN, v);
-            break;
-        case 75:
-            SetInt(p->surfaceType, v);
-            break;
-    }
-}
+constexpr FGroup<KX_POLYLINE_ENT> kPolylineGroups[] = {
+    {10, &KX_POLYLINE_ENT::elevation}, {66, &KX_POLYLINE_ENT::follow},
+    {70, &KX_POLYLINE_ENT::flags},     {40, &KX_POLYLINE_ENT::startWidth},
+    {41, &KX_POLYLINE_ENT::endWidth},  {71, &KX_POLYLINE_ENT::meshM},
+    {72, &KX_POLYLINE_ENT::meshN},     {73, &KX_POLYLINE_ENT::densityM},
+    {74, &KX_POLYLINE_ENT::densityN},  {75, &KX_POLYLINE_ENT::surfaceType},
+};
+void StorePolyline(void* d, int16 c, const char* v) { Store(d, kPolylineGroups, c, v); }
 
 // Per VIEWPORT: the occurrence counters of its extended-data groups.
 struct ViewportCounters {
     int c1010 = 0, c1020 = 0, c1030 = 0, c1040 = 0, c1070 = 0;
 };
 
+constexpr FGroup<KX_VIEWPORT_ENT> kViewportGroups[] = {
+    {10, &KX_VIEWPORT_ENT::centre}, {40, &KX_VIEWPORT_ENT::width}, {41, &KX_VIEWPORT_ENT::height},
+    {68, &KX_VIEWPORT_ENT::status}, {69, &KX_VIEWPORT_ENT::id},
+};
+
 void StoreViewport(KX_VIEWPORT_ENT* p, ViewportCounters& n, int16 c, const char* v) {
-    if (IsPointCode(c, 10)) Point(p->centre, c, 10, v);
+    if (StoreGroup<FEntityValues>(*p, kViewportGroups, c, v)) return;
     switch (c) {
-        case 40:
-            SetReal(p->width, v);
-            return;
-        case 41:
-            SetReal(p->height, v);
-            return;
-        case 68:
-            SetInt(p->status, v);
-            return;
-        case 69:
-            SetInt(p->id, v);
-            return;
         case 1001:
             std::strncpy(p->application, v, sizeof(p->application) - 1);
             p->application[sizeof(p->application) - 1] = '\0';
@@ -500,6 +261,13 @@ void AppendChild(LL_LIST_HDR*& list, KX_ENTITY* child) {
 }
 
 }  // namespace
+
+void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
+    if (e == nullptr || value == nullptr) return;
+    // Another layer name: the slot found for the old one no longer holds.
+    if (StoreGroup<FEntityValues>(*e, kCommonGroups, code, value) && code == 8)
+        e->layerSlotStamp = 0;
+}
 
 int16 KX_DXFI_GET_LINE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
     return ReadSimple(s, e, c, v, KX_LINE, StoreLine);

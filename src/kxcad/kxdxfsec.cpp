@@ -75,36 +75,10 @@ void Append(LL_LIST_HDR*& list, KX_ENTITY* e, int16 type) {
     if (list == nullptr || !LL_ADD_LIST_ITEM(list, LL_TAIL, e, type)) KX_PURGE_ENTITY(e);
 }
 
-void SetBlockGroup(KX_BLOCK_ENT* b, int16 code, const char* v) {
-    switch (code) {
-        case 1:
-            SetText(&b->path, v);
-            break;
-        case 2:
-            SetText(&b->name, v);
-            break;
-        case 3:
-            SetText(&b->name2, v);
-            break;
-        case 8:
-            SetText(&b->layer, v);
-            break;
-        case 70:
-            SetInt(b->flags, v);
-            break;
-        case 10:
-            SetReal(b->base.x, v);
-            break;
-        case 20:
-            SetReal(b->base.y, v);
-            break;
-        case 30:
-            SetReal(b->base.z, v);
-            break;
-        default:
-            break;
-    }
-}
+constexpr FGroup<KX_BLOCK_ENT> kBlockGroups[] = {
+    {1, &KX_BLOCK_ENT::path},  {2, &KX_BLOCK_ENT::name},   {3, &KX_BLOCK_ENT::name2},
+    {8, &KX_BLOCK_ENT::layer}, {70, &KX_BLOCK_ENT::flags}, {10, &KX_BLOCK_ENT::base},
+};
 
 // One block, its BLOCK group just read. True when the block ended with its closing group
 // pending; false at the end of the file, where the block is dropped.
@@ -120,7 +94,8 @@ bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value) {
     bool inEntities = false;
     for (;;) {
         if (*code != 0) {
-            if (!inEntities && block != nullptr) SetBlockGroup(block, *code, value);
+            if (!inEntities && block != nullptr)
+                StoreGroup<FEntityValues>(*block, kBlockGroups, *code, value);
             if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return drop();
             continue;
         }

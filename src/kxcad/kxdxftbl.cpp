@@ -124,264 +124,106 @@ int16 KX_DXFI_READ_HEADER_SECTION(std::FILE* stream, KX_HEADER* header) {
 
 namespace {
 
-// Table fields convert even empty values (to 0) unless noted.
-void Real(double& f, const char* v) { f = KX_DXF_REAL(v); }
-void Int(int16& f, const char* v) { f = KX_DXF_INT(v); }
-void Name(char** f, const char* v) { kxstr::StoreKeepEmpty(f, v); }  // empty text kept
-void Text(char** f, const char* v) { kxstr::Store(f, v); }           // empty text: none
+// Table groups convert even an empty value (to 0); an empty text is none.
+struct FTableValues {
+    static void Real(double& f, const char* v) { f = KX_DXF_REAL(v); }
+    static void Int(int16& f, const char* v) { f = KX_DXF_INT(v); }
+    static void Text(char** f, const char* v) { kxstr::Store(f, v); }
+};
+// A record's name keeps an empty text as the empty name.
+void Name(char** f, const char* v) { kxstr::StoreKeepEmpty(f, v); }
 
-void Point2(KX_PNT_2D& p, int16 code, int16 base, const char* v) {
-    if (code == base) Real(p.x, v);
-    if (code == base + 10) Real(p.y, v);
+template <class T, std::size_t N>
+void Store(void* r, const FGroup<T> (&groups)[N], int16 code, const char* v) {
+    StoreGroup<FTableValues>(*static_cast<T*>(r), groups, code, v);
 }
 
-void Point3(KX_PNT_3D& p, int16 code, int16 base, const char* v) {
-    if (code == base) Real(p.x, v);
-    if (code == base + 10) Real(p.y, v);
-    if (code == base + 20) Real(p.z, v);
-}
+constexpr FGroup<KX_LAYER_TBL> kLayerGroups[] = {
+    {2, &KX_LAYER_TBL::name, Name},
+    {6, &KX_LAYER_TBL::linetype},
+    {62, &KX_LAYER_TBL::colour},
+    {70, &KX_LAYER_TBL::flags},
+};
+void StoreLayer(void* r, int16 code, const char* v) { Store(r, kLayerGroups, code, v); }
 
-void StoreLayer(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_LAYER_TBL*>(r);
-    switch (code) {
-        case 2:
-            Name(&t->name, v);
-            break;
-        case 6:
-            Text(&t->linetype, v);
-            break;
-        case 62:
-            Int(t->colour, v);
-            break;
-        case 70:
-            Int(t->flags, v);
-            break;
-    }
-}
-
+constexpr FGroup<KX_LTYPE_TBL> kLtypeGroups[] = {
+    {2, &KX_LTYPE_TBL::name, Name},     {3, &KX_LTYPE_TBL::description},
+    {40, &KX_LTYPE_TBL::patternLength}, {70, &KX_LTYPE_TBL::flags},
+    {72, &KX_LTYPE_TBL::alignment},     {73, &KX_LTYPE_TBL::dashCount},
+};
 void StoreLtype(void* r, int16 code, const char* v) {
     auto* t = static_cast<KX_LTYPE_TBL*>(r);
-    switch (code) {
-        case 2:
-            Name(&t->name, v);
-            break;
-        case 3:
-            Text(&t->description, v);
-            break;
-        case 40:
-            Real(t->patternLength, v);
-            break;
-        case 49: {
-            if (Empty(v)) break;
-            if (t->dashes == nullptr) t->dashes = LL_CREATE_LIST();
-            double* d = t->dashes != nullptr ? KX_CREATE_RNUMBER() : nullptr;
-            if (d == nullptr) break;
-            *d = KX_DXF_REAL(v);
-            if (!LL_ADD_LIST_ITEM(t->dashes, LL_TAIL, d, KX_RNUMBER_TYPE)) kxalloc::Free(d);
-            break;
-        }
-        case 70:
-            Int(t->flags, v);
-            break;
-        case 72:
-            Int(t->alignment, v);
-            break;
-        case 73:
-            Int(t->dashCount, v);
-            break;
-    }
-}
-
-void StoreStyle(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_STYLE_TBL*>(r);
-    switch (code) {
-        case 2:
-            Text(&t->name, v);
-            break;
-        case 3:
-            Text(&t->font, v);
-            break;
-        case 4:
-            Text(&t->bigFont, v);
-            break;
-        case 40:
-            Real(t->height, v);
-            break;
-        case 41:
-            Real(t->widthFactor, v);
-            break;
-        case 42:
-            Real(t->lastHeight, v);
-            break;
-        case 50:
-            Real(t->obliquing, v);
-            break;
-        case 70:
-            Int(t->flags, v);
-            break;
-        case 71:
-            Int(t->generation, v);
-            break;
-    }
-}
-
-void StoreView(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_VIEW_TBL*>(r);
-    switch (code) {
-        case 2:
-            Name(&t->name, v);
-            break;
-        case 40:
-            Real(t->height, v);
-            break;
-        case 41:
-            Real(t->width, v);
-            break;
-        case 10:
-        case 20:
-            Point2(t->centre, code, 10, v);
-            break;
-        case 11:
-        case 21:
-        case 31:
-            Point3(t->direction, code, 11, v);
-            break;
-        case 12:
-        case 22:
-        case 32:
-            Point3(t->target, code, 12, v);
-            break;
-        case 42:
-            Real(t->lens, v);
-            break;
-        case 43:
-            Real(t->front, v);
-            break;
-        case 44:
-            Real(t->back, v);
-            break;
-        case 50:
-            Real(t->twist, v);
-            break;
-        case 70:
-            Int(t->flags, v);
-            break;
-        case 71:
-            Int(t->viewMode, v);
-            break;
-    }
-}
-
-void StoreUcs(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_UCS_TBL*>(r);
-    switch (code) {
-        case 2:
-            Name(&t->name, v);
-            break;
-        case 10:
-        case 20:
-        case 30:
-            Point3(t->origin, code, 10, v);
-            break;
-        case 11:
-        case 21:
-        case 31:
-            Point3(t->xAxis, code, 11, v);
-            break;
-        case 12:
-        case 22:
-        case 32:
-            Point3(t->yAxis, code, 12, v);
-            break;
-        case 70:
-            Int(t->flags, v);
-            break;
-    }
-}
-
-void StoreVport(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_VPORT_TBL*>(r);
-    KX_PNT_2D* points2[] = {&t->lowerLeft, &t->upperRight,  &t->centre,
-                            &t->snapBase,  &t->snapSpacing, &t->gridSpacing};
-    if ((code >= 10 && code <= 15) || (code >= 20 && code <= 25)) {
-        Point2(*points2[code % 10], code, static_cast<int16>(10 + code % 10), v);
+    if (code != 49) {
+        Store(r, kLtypeGroups, code, v);
         return;
     }
-    int16* ints[] = {&t->viewMode, &t->circleZoom, &t->fastZoom,  &t->ucsIcon,
-                     &t->snapOn,   &t->gridOn,     &t->snapStyle, &t->snapIsopair};
-    if (code >= 71 && code <= 78) {
-        Int(*ints[code - 71], v);
-        return;
-    }
-    double* reals[] = {&t->height, &t->aspect, &t->lens, &t->front, &t->back};
-    if (code >= 40 && code <= 44) {
-        Real(*reals[code - 40], v);
-        return;
-    }
-    switch (code) {
-        case 2:
-            Name(&t->name, v);
-            break;
-        case 16:
-        case 26:
-        case 36:
-            Point3(t->direction, code, 16, v);
-            break;
-        case 17:
-        case 27:
-        case 37:
-            Point3(t->target, code, 17, v);
-            break;
-        case 50:
-            Real(t->snapAngle, v);
-            break;
-        case 51:
-            Real(t->twist, v);
-            break;
-        case 70:
-            Int(t->flags, v);
-            break;
-        case 68:
-            Int(t->status, v);
-            break;
-        case 69:
-            Int(t->id, v);
-            break;
-    }
+    if (Empty(v)) return;
+    if (t->dashes == nullptr) t->dashes = LL_CREATE_LIST();
+    double* d = t->dashes != nullptr ? KX_CREATE_RNUMBER() : nullptr;
+    if (d == nullptr) return;
+    *d = KX_DXF_REAL(v);
+    if (!LL_ADD_LIST_ITEM(t->dashes, LL_TAIL, d, KX_RNUMBER_TYPE)) kxalloc::Free(d);
 }
 
-void StoreDimstyle(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_DIMSTYLE_TBL*>(r);
-    char** texts[] = {&t->dimpost, &t->dimapost, &t->dimblk, &t->dimblk1, &t->dimblk2};
-    double* r40[] = {&t->dimscale, &t->dimasz, &t->dimexo, &t->dimdli, &t->dimexe,
-                     &t->dimrnd,   &t->dimdle, &t->dimtp,  &t->dimtm};
-    double* r140[] = {&t->dimtxt,  &t->dimcen, &t->dimtsz,  &t->dimaltf,
-                      &t->dimlfac, &t->dimtvp, &t->dimtfac, &t->dimgap};
-    int16* i71[] = {&t->dimtol, &t->dimlim, &t->dimtih, &t->dimtoh,
-                    &t->dimse1, &t->dimse2, &t->dimtad, &t->dimzin};
-    int16* i170[] = {&t->dimalt,  &t->dimaltd, &t->dimtofl, &t->dimsah, &t->dimtix,
-                     &t->dimsoxd, &t->dimclrd, &t->dimclre, &t->dimclrt};
-    if (code == 2)
-        Name(&t->name, v);
-    else if (code >= 3 && code <= 7)
-        Name(texts[code - 3], v);
-    else if (code >= 40 && code <= 48)
-        Real(*r40[code - 40], v);
-    else if (code >= 140 && code <= 147)
-        Real(*r140[code - 140], v);
-    else if (code == 70)
-        Int(t->flags, v);
-    else if (code >= 71 && code <= 78)
-        Int(*i71[code - 71], v);
-    else if (code >= 170 && code <= 178)
-        Int(*i170[code - 170], v);
-}
+constexpr FGroup<KX_STYLE_TBL> kStyleGroups[] = {
+    {2, &KX_STYLE_TBL::name},         {3, &KX_STYLE_TBL::font},
+    {4, &KX_STYLE_TBL::bigFont},      {40, &KX_STYLE_TBL::height},
+    {41, &KX_STYLE_TBL::widthFactor}, {42, &KX_STYLE_TBL::lastHeight},
+    {50, &KX_STYLE_TBL::obliquing},   {70, &KX_STYLE_TBL::flags},
+    {71, &KX_STYLE_TBL::generation},
+};
+void StoreStyle(void* r, int16 code, const char* v) { Store(r, kStyleGroups, code, v); }
 
-void StoreAppid(void* r, int16 code, const char* v) {
-    auto* t = static_cast<KX_APPID_TBL*>(r);
-    if (code == 2) Name(&t->name, v);
-    if (code == 70) Int(t->flags, v);
-}
+constexpr FGroup<KX_VIEW_TBL> kViewGroups[] = {
+    {2, &KX_VIEW_TBL::name, Name}, {40, &KX_VIEW_TBL::height},    {41, &KX_VIEW_TBL::width},
+    {10, &KX_VIEW_TBL::centre},    {11, &KX_VIEW_TBL::direction}, {12, &KX_VIEW_TBL::target},
+    {42, &KX_VIEW_TBL::lens},      {43, &KX_VIEW_TBL::front},     {44, &KX_VIEW_TBL::back},
+    {50, &KX_VIEW_TBL::twist},     {70, &KX_VIEW_TBL::flags},     {71, &KX_VIEW_TBL::viewMode},
+};
+void StoreView(void* r, int16 code, const char* v) { Store(r, kViewGroups, code, v); }
+
+constexpr FGroup<KX_UCS_TBL> kUcsGroups[] = {
+    {2, &KX_UCS_TBL::name, Name}, {10, &KX_UCS_TBL::origin}, {11, &KX_UCS_TBL::xAxis},
+    {12, &KX_UCS_TBL::yAxis},     {70, &KX_UCS_TBL::flags},
+};
+void StoreUcs(void* r, int16 code, const char* v) { Store(r, kUcsGroups, code, v); }
+
+using Vport = KX_VPORT_TBL;
+constexpr FGroup<Vport> kVportGroups[] = {
+    {2, &Vport::name, Name},   {10, &Vport::lowerLeft}, {11, &Vport::upperRight},
+    {12, &Vport::centre},      {13, &Vport::snapBase},  {14, &Vport::snapSpacing},
+    {15, &Vport::gridSpacing}, {16, &Vport::direction}, {17, &Vport::target},
+    {40, &Vport::height},      {41, &Vport::aspect},    {42, &Vport::lens},
+    {43, &Vport::front},       {44, &Vport::back},      {50, &Vport::snapAngle},
+    {51, &Vport::twist},       {70, &Vport::flags},     {68, &Vport::status},
+    {69, &Vport::id},          {71, &Vport::viewMode},  {72, &Vport::circleZoom},
+    {73, &Vport::fastZoom},    {74, &Vport::ucsIcon},   {75, &Vport::snapOn},
+    {76, &Vport::gridOn},      {77, &Vport::snapStyle}, {78, &Vport::snapIsopair},
+};
+void StoreVport(void* r, int16 code, const char* v) { Store(r, kVportGroups, code, v); }
+
+using Dimstyle = KX_DIMSTYLE_TBL;
+constexpr FGroup<Dimstyle> kDimstyleGroups[] = {
+    {2, &Dimstyle::name, Name},   {3, &Dimstyle::dimpost, Name}, {4, &Dimstyle::dimapost, Name},
+    {5, &Dimstyle::dimblk, Name}, {6, &Dimstyle::dimblk1, Name}, {7, &Dimstyle::dimblk2, Name},
+    {40, &Dimstyle::dimscale},    {41, &Dimstyle::dimasz},       {42, &Dimstyle::dimexo},
+    {43, &Dimstyle::dimdli},      {44, &Dimstyle::dimexe},       {45, &Dimstyle::dimrnd},
+    {46, &Dimstyle::dimdle},      {47, &Dimstyle::dimtp},        {48, &Dimstyle::dimtm},
+    {140, &Dimstyle::dimtxt},     {141, &Dimstyle::dimcen},      {142, &Dimstyle::dimtsz},
+    {143, &Dimstyle::dimaltf},    {144, &Dimstyle::dimlfac},     {145, &Dimstyle::dimtvp},
+    {146, &Dimstyle::dimtfac},    {147, &Dimstyle::dimgap},      {70, &Dimstyle::flags},
+    {71, &Dimstyle::dimtol},      {72, &Dimstyle::dimlim},       {73, &Dimstyle::dimtih},
+    {74, &Dimstyle::dimtoh},      {75, &Dimstyle::dimse1},       {76, &Dimstyle::dimse2},
+    {77, &Dimstyle::dimtad},      {78, &Dimstyle::dimzin},       {170, &Dimstyle::dimalt},
+    {171, &Dimstyle::dimaltd},    {172, &Dimstyle::dimtofl},     {173, &Dimstyle::dimsah},
+    {174, &Dimstyle::dimtix},     {175, &Dimstyle::dimsoxd},     {176, &Dimstyle::dimclrd},
+    {177, &Dimstyle::dimclre},    {178, &Dimstyle::dimclrt},
+};
+void StoreDimstyle(void* r, int16 code, const char* v) { Store(r, kDimstyleGroups, code, v); }
+
+constexpr FGroup<KX_APPID_TBL> kAppidGroups[] = {{2, &KX_APPID_TBL::name, Name},
+                                                 {70, &KX_APPID_TBL::flags}};
+void StoreAppid(void* r, int16 code, const char* v) { Store(r, kAppidGroups, code, v); }
 
 struct TableKind {
     const char* name;
