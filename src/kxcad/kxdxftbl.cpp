@@ -230,6 +230,7 @@ struct TableKind {
     int16 kind;
     void* (*create)();
     void (*store)(void*, int16, const char*);
+    LL_LIST_HDR* KX_DATA_AREA::*list;  // where a data area keeps the records
 };
 
 template <class T, T* (*Maker)()>
@@ -239,15 +240,22 @@ void* Create() {
 
 // In the order the table names are tried.
 const TableKind kTables[] = {
-    {"LTYPE", KX_LTYPE_TYPE, Create<KX_LTYPE_TBL, KX_CREATE_LTYPE_TBL>, StoreLtype},
-    {"LAYER", KX_LAYER_TYPE, Create<KX_LAYER_TBL, KX_CREATE_LAYER_TBL>, StoreLayer},
-    {"VPORT", KX_VPORT_TYPE, Create<KX_VPORT_TBL, KX_CREATE_VPORT_TBL>, StoreVport},
-    {"VIEW", KX_VIEW_TYPE, Create<KX_VIEW_TBL, KX_CREATE_VIEW_TBL>, StoreView},
-    {"STYLE", KX_STYLE_TYPE, Create<KX_STYLE_TBL, KX_CREATE_STYLE_TBL>, StoreStyle},
-    {"UCS", KX_UCS_TYPE, Create<KX_UCS_TBL, KX_CREATE_UCS_TBL>, StoreUcs},
-    {"DWGMGR", 9, nullptr, nullptr},
-    {"DIMSTYLE", KX_DIMSTYLE_TYPE, Create<KX_DIMSTYLE_TBL, KX_CREATE_DIMSTYLE_TBL>, StoreDimstyle},
-    {"APPID", KX_APPID_TYPE, Create<KX_APPID_TBL, KX_CREATE_APPID_TBL>, StoreAppid},
+    {"LTYPE", KX_LTYPE_TYPE, Create<KX_LTYPE_TBL, KX_CREATE_LTYPE_TBL>, StoreLtype,
+     &KX_DATA_AREA::ltypes},
+    {"LAYER", KX_LAYER_TYPE, Create<KX_LAYER_TBL, KX_CREATE_LAYER_TBL>, StoreLayer,
+     &KX_DATA_AREA::layers},
+    {"VPORT", KX_VPORT_TYPE, Create<KX_VPORT_TBL, KX_CREATE_VPORT_TBL>, StoreVport,
+     &KX_DATA_AREA::vports},
+    {"VIEW", KX_VIEW_TYPE, Create<KX_VIEW_TBL, KX_CREATE_VIEW_TBL>, StoreView,
+     &KX_DATA_AREA::views},
+    {"STYLE", KX_STYLE_TYPE, Create<KX_STYLE_TBL, KX_CREATE_STYLE_TBL>, StoreStyle,
+     &KX_DATA_AREA::styles},
+    {"UCS", KX_UCS_TYPE, Create<KX_UCS_TBL, KX_CREATE_UCS_TBL>, StoreUcs, &KX_DATA_AREA::ucs},
+    {"DWGMGR", 9, nullptr, nullptr, nullptr},
+    {"DIMSTYLE", KX_DIMSTYLE_TYPE, Create<KX_DIMSTYLE_TBL, KX_CREATE_DIMSTYLE_TBL>, StoreDimstyle,
+     &KX_DATA_AREA::dimstyles},
+    {"APPID", KX_APPID_TYPE, Create<KX_APPID_TBL, KX_CREATE_APPID_TBL>, StoreAppid,
+     &KX_DATA_AREA::appids},
 };
 
 const TableKind* FindTable(const char* name) {
@@ -365,42 +373,16 @@ int16 KX_DXFI_READ_TABLES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
     if (area == nullptr) return 1;
     for (int16 kind = 3; kind <= 12; ++kind) {
         if (KX_DXFI_FIND_TABLE_SECTION(stream, 0) != 0) return 1;
-        LL_LIST_HDR* list = nullptr;
-        switch (kind) {
-            case KX_VPORT_TYPE:
-                list = area->vports;
-                break;
-            case KX_LTYPE_TYPE:
-                list = area->ltypes;
-                break;
-            case KX_LAYER_TYPE:
-                list = area->layers;
-                break;
-            case KX_STYLE_TYPE:
-                list = area->styles;
-                break;
-            case KX_VIEW_TYPE:
-                list = area->views;
-                break;
-            case KX_UCS_TYPE:
-                list = area->ucs;
-                break;
-            case KX_APPID_TYPE:
-                list = area->appids;
-                break;
-            case KX_DIMSTYLE_TYPE:
-                list = area->dimstyles;
-                break;
-            default:
-                continue;  // 9 and 10
-        }
+        const TableKind* t = TableOfKind(kind);
+        if (t == nullptr || t->list == nullptr) continue;  // 9 and 10
+        LL_LIST_HDR* list = area->*t->list;
         if (list == nullptr) continue;
         switch (KX_DXFI_LOAD_TABLES(stream, list, kind)) {
             case 1:
                 KX_DISPLAY_MSG("ABEND", 0, "kx_dxfi_read_tables_section");
                 return 1;
             case 2:
-                if (kind <= KX_STYLE_TYPE) Append(list, kind, TableOfKind(kind)->create());
+                if (kind <= KX_STYLE_TYPE) Append(list, kind, t->create());
                 break;
             case 3:
                 KX_DISPLAY_MSG("UNKGROUP", 0, "kx_dxfi_read_tables_section");

@@ -87,30 +87,27 @@ KX_ARC_ENT* KX_CREATE_ARC_ENT() { return kxstr::Make<KX_ARC_ENT>("kx_create_arc"
 KX_TRACE_ENT* KX_CREATE_TRACE_ENT() { return kxstr::Make<KX_TRACE_ENT>("kx_create_trace_ent"); }
 KX_SOLID_ENT* KX_CREATE_SOLID_ENT() { return kxstr::Make<KX_SOLID_ENT>("kx_create_solid_ent"); }
 
+namespace {
+// Texts, shapes and attributes start at their own width.
+template <class T>
+T* MakeAtFullWidth(const char* routine) {
+    T* r = kxstr::Make<T>(routine);
+    if (r != nullptr) r->widthFactor = 1;
+    return r;
+}
+}  // namespace
+
 KX_TEXT_ENT* KX_CREATE_TEXT_ENT() {
-    auto* t = kxstr::Make<KX_TEXT_ENT>("kx_create_text");
-    if (t == nullptr) return nullptr;
-    t->widthFactor = 1;
-    t->style = kxstr::Copy("STANDARD");
+    auto* t = MakeAtFullWidth<KX_TEXT_ENT>("kx_create_text");
+    if (t != nullptr) t->style = kxstr::Copy("STANDARD");
     return t;
 }
-
-KX_SHAPE_ENT* KX_CREATE_SHAPE_ENT() {
-    auto* s = kxstr::Make<KX_SHAPE_ENT>("kx_create_shape_ent");
-    if (s != nullptr) s->widthFactor = 1;
-    return s;
-}
-
+KX_SHAPE_ENT* KX_CREATE_SHAPE_ENT() { return MakeAtFullWidth<KX_SHAPE_ENT>("kx_create_shape_ent"); }
 KX_ATTDEF_ENT* KX_CREATE_ATTDEF_ENT() {
-    auto* a = kxstr::Make<KX_ATTDEF_ENT>("kx_create_attdef_ent");
-    if (a != nullptr) a->widthFactor = 1;
-    return a;
+    return MakeAtFullWidth<KX_ATTDEF_ENT>("kx_create_attdef_ent");
 }
-
 KX_ATTRIB_ENT* KX_CREATE_ATTRIB_ENT() {
-    auto* a = kxstr::Make<KX_ATTRIB_ENT>("kx_create_attrib_ent");
-    if (a != nullptr) a->widthFactor = 1;
-    return a;
+    return MakeAtFullWidth<KX_ATTRIB_ENT>("kx_create_attrib_ent");
 }
 
 KX_POLYLINE_ENT* KX_CREATE_POLYLINE_ENT() {

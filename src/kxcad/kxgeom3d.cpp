@@ -246,22 +246,12 @@ int16 KX_CIRCLEPNTS_3D(double cx, double cy, double cz, double radius, int16 cor
 
 // ---- matrices ------------------------------------------------------------------------------
 
-void KX_GETIDMATRIX3D(KX_MATRIX_3D* m) {
-    *m = {};
-    for (int i = 0; i < 4; ++i) m->m[i][i] = 1.0;
-}
+void KX_GETIDMATRIX3D(KX_MATRIX_3D* m) { *m = IdentityMatrix<KX_MATRIX_3D>(); }
 
 void KX_MOVEMATRIX3D(const KX_MATRIX_3D* source, KX_MATRIX_3D* target) { *target = *source; }
 
 void KX_MAT_MULT(const KX_MATRIX_3D* a, const KX_MATRIX_3D* b, KX_MATRIX_3D* c) {
-    KX_MATRIX_3D product;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a->m[i][k] * b->m[k][j];
-            product.m[i][j] = sum;
-        }
-    *c = product;
+    *c = MatrixProduct(*a, *b);
 }
 
 void KX_MAT44MULT(const KX_MATRIX_3D* step, KX_MATRIX_3D* target) {

@@ -5,22 +5,12 @@
 
 namespace vek {
 
-void KX_GETIDMATRIX2D(KX_MATRIX_2D* m) {
-    *m = {};
-    for (int i = 0; i < 3; ++i) m->m[i][i] = 1.0;
-}
+void KX_GETIDMATRIX2D(KX_MATRIX_2D* m) { *m = IdentityMatrix<KX_MATRIX_2D>(); }
 
 void KX_MOVEMATRIX2D(const KX_MATRIX_2D* source, KX_MATRIX_2D* target) { *target = *source; }
 
 void KX_MAT33MULT(const KX_MATRIX_2D* step, KX_MATRIX_2D* target) {
-    KX_MATRIX_2D product;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 3; ++k) sum += target->m[i][k] * step->m[k][j];
-            product.m[i][j] = sum;
-        }
-    *target = product;
+    *target = MatrixProduct(*target, *step);
 }
 
 void KX_TRANSLATEMATRIX2D(double tx, double ty, KX_MATRIX_2D* target) {

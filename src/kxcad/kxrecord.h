@@ -4,6 +4,8 @@
 // with decimal constants rather than full-precision ones, and results must agree with them.
 #pragma once
 #include <cmath>
+#include <cstddef>
+#include <type_traits>
 
 #include "platform/core/types.h"
 
@@ -138,6 +140,27 @@ struct KX_SPHER_PNT {
 struct KX_MATRIX_3D {
     double m[4][4] = {};
 };
+
+// The identity and the product a x b of the plane's 3x3 and the space's 4x4 matrices.
+template <class M>
+M IdentityMatrix() {
+    M r;
+    for (std::size_t i = 0; i < std::extent_v<decltype(M::m)>; ++i) r.m[i][i] = 1.0;
+    return r;
+}
+
+template <class M>
+M MatrixProduct(const M& a, const M& b) {
+    constexpr std::size_t n = std::extent_v<decltype(M::m)>;
+    M product;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            double sum = 0;
+            for (std::size_t k = 0; k < n; ++k) sum += a.m[i][k] * b.m[k][j];
+            product.m[i][j] = sum;
+        }
+    return product;
+}
 
 // The coordinate system of an entity's extrusion direction.
 struct KX_ENTITY_COORDSYS {

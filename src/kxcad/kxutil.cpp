@@ -18,23 +18,9 @@ char* KX_CREATE_CHAR_ARRAY(int32 n) {
     return s;
 }
 
-KX_POLY_2D* KX_CREATE_POLY_2D() {
-    auto* v = kxalloc::New<KX_POLY_2D>();
-    if (v == nullptr) KX_MEMERR("kx_create_poly_2d");
-    return v;
-}
-
-KX_POLY_3D* KX_CREATE_POLY_3D() {
-    auto* v = kxalloc::New<KX_POLY_3D>();
-    if (v == nullptr) KX_MEMERR("kx_create_poly_3D");
-    return v;
-}
-
-double* KX_CREATE_RNUMBER() {
-    auto* r = kxalloc::New<double>();
-    if (r == nullptr) KX_MEMERR("kx_create_rnumber");
-    return r;
-}
+KX_POLY_2D* KX_CREATE_POLY_2D() { return kxstr::Make<KX_POLY_2D>("kx_create_poly_2d"); }
+KX_POLY_3D* KX_CREATE_POLY_3D() { return kxstr::Make<KX_POLY_3D>("kx_create_poly_3D"); }
+double* KX_CREATE_RNUMBER() { return kxstr::Make<double>("kx_create_rnumber"); }
 
 int16 KX_PURGE_POLYGON(LL_LIST_HDR* list) {
     if (list == nullptr) return 9;
