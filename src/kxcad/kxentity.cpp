@@ -31,14 +31,13 @@ KX_DATA_AREA* KX_CREATE_DATA_AREA() {
     bool ok = a != nullptr;
     if (ok) {
         a->header = KX_CREATE_HEADER();
+        ok = a->header != nullptr;
         for (LL_LIST_HDR** l :
              {&a->appids, &a->dimstyles, &a->styles, &a->ltypes, &a->layers, &a->views, &a->ucs,
-              &a->vports, &a->blocks, &a->entities, &a->spare})
+              &a->vports, &a->blocks, &a->entities, &a->spare}) {
             *l = LL_CREATE_LIST();
-        ok = a->header != nullptr;
-        for (LL_LIST_HDR* l : {a->appids, a->dimstyles, a->styles, a->ltypes, a->layers, a->views,
-                               a->ucs, a->vports, a->blocks, a->entities, a->spare})
-            ok = ok && l != nullptr;
+            ok = ok && *l != nullptr;
+        }
     }
     KX_LAYER_TBL* layer = ok ? KX_CREATE_LAYER_TBL() : nullptr;
     KX_VPORT_TBL* vport = ok ? KX_CREATE_VPORT_TBL() : nullptr;

@@ -181,11 +181,8 @@ const KX_HEADER_VAR* KX_FIND_HEADER_VAR(const char* name) {
 }
 
 KX_HEADER* KX_CREATE_HEADER() {
-    auto* h = kxalloc::New<KX_HEADER>();
-    if (h == nullptr) {
-        KX_MEMERR("kx_create_header");
-        return nullptr;
-    }
+    auto* h = kxstr::Make<KX_HEADER>("kx_create_header");
+    if (h == nullptr) return nullptr;
     h->ATTMODE = 1;
     h->ATTREQ = 1;
     h->BLIPMODE = 1;

@@ -6,11 +6,7 @@
 
 namespace vek {
 
-LL_LIST_HDR* LL_CREATE_LIST() {
-    auto* list = kxalloc::New<LL_LIST_HDR>();
-    if (list == nullptr) KX_MEMERR("ll_create_list");
-    return list;
-}
+LL_LIST_HDR* LL_CREATE_LIST() { return kxstr::Make<LL_LIST_HDR>("ll_create_list"); }
 
 void LL_INIT_LIST_HDR(LL_LIST_HDR* list) {
     if (list == nullptr) return;
@@ -31,7 +27,7 @@ int16 LL_ADD_LIST_ITEM(LL_LIST_HDR* list, int16 position, void* data, int16 data
     LL_LIST_ITEM* cur = list->current;
     if (list->head == nullptr) {
         list->head = list->tail = item;
-    } else if (position == LL_HEAD) {
+    } else if (position == LL_HEAD || (position == LL_PREVIOUS && cur == list->head)) {
         item->next = list->head;
         list->head->previous = item;
         list->head = item;
@@ -41,16 +37,10 @@ int16 LL_ADD_LIST_ITEM(LL_LIST_HDR* list, int16 position, void* data, int16 data
         cur->next->previous = item;
         cur->next = item;
     } else if (position == LL_PREVIOUS && cur != nullptr) {
-        if (cur == list->head) {
-            item->next = list->head;
-            list->head->previous = item;
-            list->head = item;
-        } else {
-            item->next = cur;
-            item->previous = cur->previous;
-            cur->previous->next = item;
-            cur->previous = item;
-        }
+        item->next = cur;
+        item->previous = cur->previous;
+        cur->previous->next = item;
+        cur->previous = item;
     } else {
         // Every other position, and "after the current item" when it is the tail (or when the
         // current position was cleared), appends.
@@ -149,18 +139,13 @@ int16 LL_SET_LIST_CURRPNTR(LL_LIST_HDR* list, int16 mode) {
         case LL_TAIL:
             cur = list->tail;
             return 1;
+        // A step off either end (or from no current item) wraps, answering the end it took.
         case LL_NEXT:
-            if (cur == nullptr || cur == list->tail) {
-                cur = list->head;
-                return 0;
-            }
+            if (cur == nullptr || cur == list->tail) return LL_SET_LIST_CURRPNTR(list, LL_HEAD);
             cur = cur->next;
             return 2;
         case LL_PREVIOUS:
-            if (cur == nullptr || cur == list->head) {
-                cur = list->tail;
-                return 1;
-            }
+            if (cur == nullptr || cur == list->head) return LL_SET_LIST_CURRPNTR(list, LL_TAIL);
             cur = cur->previous;
             return 3;
         default:
