@@ -43,11 +43,25 @@ int16 KX_DXF_BOF(std::FILE* stream) {
     return std::fseek(stream, 0, SEEK_SET) == 0 ? 0 : 1;
 }
 
-int16 KX_DXF_INT(const char* value) {
-    const char* p = value;
+namespace {
+
+// The optional sign of a number or its exponent, stepped over; true for a minus.
+bool TakeSign(const char*& p) {
+    if (*p != '+' && *p != '-') return false;
+    return *p++ == '-';
+}
+
+// Past a number's leading white space.
+const char* SkipSpace(const char* p) {
     while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    return p;
+}
+
+}  // namespace
+
+int16 KX_DXF_INT(const char* value) {
+    const char* p = SkipSpace(value);
+    const bool negative = TakeSign(p);
     long v = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
         if (v < 100000) v = v * 10 + (*p - '0');  // far enough to clamp, never overflowing
@@ -60,10 +74,8 @@ int16 KX_DXF_INT(const char* value) {
 double KX_DXF_REAL(const char* value) {
     // The number's own characters: sign, digits with one decimal point, an exponent. Parsed
     // without the locale, so a GUI's decimal comma cannot change what a file means.
-    const char* p = value;
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    const char* p = SkipSpace(value);
+    const bool negative = TakeSign(p);
     const char* start = p;
     bool digits = false;
     while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
@@ -75,7 +87,7 @@ double KX_DXF_REAL(const char* value) {
     bool negativeExponent = false;
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
-        if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
+        negativeExponent = TakeSign(q);
         if (std::isdigit(static_cast<unsigned char>(*q))) {
             while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
             p = q;
