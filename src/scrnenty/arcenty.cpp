@@ -98,10 +98,7 @@ void FArcViewRoadwayScreenEntity::Build(FEntityView* view, KX_DATA_AREA* area, F
     }
     p1->Release();
     p2->Release();
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_});
     UpdateDirectionMarks(view, area, draw);
 }
 
@@ -145,8 +142,7 @@ void FArcViewRoadwayScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineD
 
 void FArcViewRoadwayScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
     if (!DrawCornersAndLine(view, lineDc, nullptr, kEraseHandleColour, true, true)) return;
-    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, barb1_, barb2_};
-    DrawNow(view, nullptr, entities, 5);
+    DrawNow(view, nullptr, {main_, nameLabel_, numberLabel_, barb1_, barb2_});
 }
 
 bool FArcViewRoadwayScreenEntity::InterpolatePointAtX(FEntityView*, double s, FPoint& out) {

@@ -111,11 +111,9 @@ void FBDBarrierScreenEntity::UpdateWithUnits(FEntityView* view, KX_DATA_AREA* ar
     heightText_ = MakeTextEntity({corner1_.x + 1, corner1_.y - 12, corner1_.z + kX * shown - 14},
                                  text, 1, "Brrr", "BYLAYER", 10.0, 0, 0);
     Append(area, heightText_, heightTextPos_);
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_, vertical1_,
-                                       vertical2_, top_,       heightText_};
-        DrawNow(view, area, entities, 7);
-    }
+    if (draw)
+        DrawNow(view, area,
+                {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_, heightText_});
     UpdateDirectionMarks(view, area, draw);
 }
 
@@ -160,10 +158,7 @@ void FBDRoadwayScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     subsource2_ = {corner2_.x, corner2_.y, corner2_.z + raise};
     AddRaisedLines(area, subsource1_, subsource2_, 0, "Road", "BYLAYER", {sub1_, sub1Pos_},
                    {sub2_, sub2Pos_}, {subsource_, subsourcePos_});
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, sub1_, sub2_, subsource_};
-        DrawNow(view, area, entities, 6);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_, sub1_, sub2_, subsource_});
     UpdateDirectionMarks(view, area, draw);
 }
 
@@ -217,10 +212,7 @@ void FLOSScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 uflag
     Append(area, xBar_, xPos_);
     Append(area, zBar_, zPos_);
     Append(area, yBar_, yPos_);
-    if (draw) {
-        KX_ENTITY* const entities[] = {zBar_, xBar_, yBar_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {zBar_, xBar_, yBar_});
 }
 
 void FLOSScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {

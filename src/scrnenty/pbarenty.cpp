@@ -40,10 +40,7 @@ void FPBReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int1
     numberLabel_ = MakeTextEntity({p.x + 2, p.y - 11, p.z}, number.c_str(), 0, "Recv N", "BYLAYER",
                                   10.0, 0, 0);
     Append(area, numberLabel_, numberPos_);
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, numberLabel_};
-        DrawNow(view, area, entities, 2);
-    }
+    if (draw) DrawNow(view, area, {main_, numberLabel_});
 }
 
 void FPBReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
@@ -52,8 +49,7 @@ void FPBReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, g
 
 void FPBReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-    DrawNow(view, nullptr, entities, 3);
+    DrawNow(view, nullptr, {main_, nameLabel_, numberLabel_});
 }
 
 // ---- roadway -------------------------------------------------------------------------------
@@ -90,11 +86,9 @@ void FPBSourceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
             MakeCircleEntity({p.x, p.y + kTLSubsourceHeights[i], p.z}, 1, 0, "Road", "BYLAYER");
         Append(area, circles_[i], circlePos_[i]);
     }
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_,       nameLabel_,  numberLabel_,
-                                       circles_[0], circles_[1], circles_[2]};
-        DrawNow(view, area, entities, 6);
-    }
+    if (draw)
+        DrawNow(view, area,
+                {main_, nameLabel_, numberLabel_, circles_[0], circles_[1], circles_[2]});
 }
 
 void FPBSourceScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
@@ -103,8 +97,7 @@ void FPBSourceScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi
 
 void FPBSourceScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-    DrawNow(view, nullptr, entities, 3);
+    DrawNow(view, nullptr, {main_, nameLabel_, numberLabel_});
 }
 
 // ---- cross-section segment -----------------------------------------------------------------
@@ -132,10 +125,7 @@ void FPBSurfaceScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16
     main_ = MakeLineEntity(corner1_, corner2_, 1, "Brrr", absorptive ? "ABSDASH" : "BYLAYER");
     Append(area, main_, mainPos_);
     AddPointLabels(area, corner1_, name, number, 1, "Brrr T", "Brrr N", "BYLAYER");
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_});
 }
 
 FPointOnDemand FPBSurfaceScreenEntity::PointAtScreenX(FEntityView* view, int32 x, int32) {
@@ -173,10 +163,7 @@ void FPBDesignScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
     Append(area, main_, mainPos_);
     offset_ = MakeLineEntity(a, b, 0, "Brrr", "BYLAYER");
     Append(area, offset_, offsetPos_);
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, offset_};
-        DrawNow(view, area, entities, 2);
-    }
+    if (draw) DrawNow(view, area, {main_, offset_});
 }
 
 void FPBDesignScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
@@ -187,8 +174,7 @@ void FPBDesignScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi
 
 void FPBDesignScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_, offset_};
-    DrawNow(view, nullptr, entities, 2);
+    DrawNow(view, nullptr, {main_, offset_});
 }
 
 }  // namespace vek

@@ -76,10 +76,7 @@ void FReceiverScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
     stem_ = MakeLineEntity(corner1_, {corner1_.x, corner1_.y, top}, 0, "Recv", "BYLAYER");
     Append(area, stem_, stemPos_);
     receiver->Release();
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, stem_};
-        DrawNow(view, area, entities, 4);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_, stem_});
 }
 
 void FReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
@@ -88,8 +85,7 @@ void FReceiverScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi
 
 void FReceiverScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_, stem_};
-    DrawNow(view, nullptr, entities, 4);
+    DrawNow(view, nullptr, {main_, nameLabel_, numberLabel_, stem_});
 }
 
 FSkewSelectObject* FReceiverScreenEntity::IntersectLine(FEntityView*, KX_LINE_2D segment) {
@@ -182,10 +178,7 @@ void FRoadwayScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
         }
         Append(area, mark_, markPos_);
     }
-    if (draw) {
-        KX_ENTITY* const entities[] = {barb1_, barb2_, mark_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {barb1_, barb2_, mark_});
 }
 
 // ---- raised segments -----------------------------------------------------------------------
@@ -209,11 +202,7 @@ bool FRaisedScreenEntity::BuildRaised(FEntityView* view, KX_DATA_AREA* area, int
     top2_ = {corner2_.x, corner2_.y, corner2_.z + height2};
     AddRaisedLines(area, top1_, top2_, colour, lineLayer, linetype, {vertical1_, vertical1Pos_},
                    {vertical2_, vertical2Pos_}, {top_, topPos_});
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_,      nameLabel_, numberLabel_,
-                                       vertical1_, vertical2_, top_};
-        DrawNow(view, area, entities, 6);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_, vertical1_, vertical2_, top_});
     return true;
 }
 
@@ -251,10 +240,7 @@ void FBarrierScreenEntity::UpdateDirectionMarks(FEntityView* view, KX_DATA_AREA*
     tick_ = MakeLineEntity(Polar(corner1_, b - 90, 2.5, corner1_.z),
                            Polar(corner1_, b + 90, 2.5, corner1_.z), 1, "Brrr", "BYLAYER");
     Append(area, tick_, tickPos_);
-    if (draw) {
-        KX_ENTITY* const entities[] = {barb1_, barb2_, tick_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {barb1_, barb2_, tick_});
 }
 
 // ---- building rows and tree zones ----------------------------------------------------------

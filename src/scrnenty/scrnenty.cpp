@@ -300,8 +300,7 @@ void FZORObjectScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gd
 
 void FZORObjectScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-    DrawNow(view, nullptr, entities, 3);
+    DrawNow(view, nullptr, {main_, nameLabel_, numberLabel_});
 }
 
 void FZORObjectScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {
@@ -531,10 +530,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     AddPointLabels(area, corner1_, name, first->number_, colour, nameLayer, numberLayer, linetype);
     first->Release();
     second->Release();
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, nameLabel_, numberLabel_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_});
 }
 
 // ---- section crossings ---------------------------------------------------------------------

@@ -157,6 +157,10 @@ protected:
     // Draws the entities into a client context of the view (null area: the view's).
     static void DrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
                         std::size_t count);
+    static void DrawNow(FEntityView* view, KX_DATA_AREA* area,
+                        std::initializer_list<KX_ENTITY*> entities) {
+        DrawNow(view, area, entities.begin(), entities.size());
+    }
     // Over-draws the entities in colour 7 through a client context of the view, as they go.
     static void OverdrawNow(FEntityView* view, KX_DATA_AREA* area, KX_ENTITY* const* entities,
                             std::size_t count);

@@ -346,10 +346,7 @@ void FSkewViewScreenEntity::Update(FEntityView* view, KX_DATA_AREA* area, int16 
     main_ = MakeLineEntity(corner1_, corner2_, 0, "EL", "VEKDASH");
     Append(area, main_, mainPos_);
     AddArrowhead(area, 0, "EL");
-    if (draw) {
-        KX_ENTITY* const entities[] = {main_, barb1_, barb2_};
-        DrawNow(view, area, entities, 3);
-    }
+    if (draw) DrawNow(view, area, {main_, barb1_, barb2_});
 }
 
 void FSkewViewScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi::TDC*) {
@@ -358,8 +355,7 @@ void FSkewViewScreenEntity::DrawHandles(FEntityView* view, gdi::TDC* lineDc, gdi
 
 void FSkewViewScreenEntity::Draw(FEntityView* view, gdi::TDC* lineDc, gdi::TDC* handleDc) {
     DrawHandles(view, lineDc, handleDc);
-    KX_ENTITY* const entities[] = {main_};
-    DrawNow(view, nullptr, entities, 1);
+    DrawNow(view, nullptr, {main_});
 }
 
 template class TSkewScreenEntity<FBarrierScreenEntity>;
