@@ -167,16 +167,10 @@ bool FArcViewRoadwayScreenEntity::InterpolatePointAtX(FEntityView*, double s, FP
 
 FKXDataArcView::FKXDataArcView(FZORDocument* document, TWindow* owner, FRoadway* roadway,
                                FEntityView* view)
-    : FKXData(document, owner, view), roadway_(roadway) {
+    : FKXData(document, owner, view), roadway_(HoldShown(roadway)) {
     // The maximum starts as far below as the minimum above: a profile wholly below elevation
     // 0 gets its true extents.
     if (max_) *max_ = FKXPoint{max_->number, -kFarAway, -kFarAway, -kFarAway};
-    if (roadway_) roadway_->Hold();
-}
-
-FKXDataArcView::~FKXDataArcView() {
-    if (roadway_) roadway_->Release();
-    roadway_ = nullptr;
 }
 
 void FKXDataArcView::AdvanceStation(FPoint& station, const FPoint& first, const FPoint& second) {
@@ -197,7 +191,7 @@ void FKXDataArcView::FixExtents(FKXPoint& min, FKXPoint& max) {
 
 void FKXDataArcView::BuildAll(FKXPoint& min, FKXPoint& max) {
     TWaitCursor wait;
-    if (roadway_ && dataArea_) UpdateObject(roadway_, KX_ADD, 1, 0);
+    if (roadway_ && dataArea_) UpdateObject(roadway_.get(), KX_ADD, 1, 0);
     if (min_ && max_) {
         FixExtents(*min_, *max_);
         min = *min_;

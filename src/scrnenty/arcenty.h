@@ -57,7 +57,6 @@ class FKXDataArcView : public FKXData {
 public:
     FKXDataArcView(FZORDocument* document, TWindow* owner, FRoadway* roadway,
                    FEntityView* view = nullptr);
-    ~FKXDataArcView() override;
 
     void BuildAll(FKXPoint& min, FKXPoint& max) override;
     using FKXData::BuildAll;
@@ -71,10 +70,10 @@ public:
     // Nothing built or a single station: 0..640 x 0..480; a level profile gets 10 above.
     static void FixExtents(FKXPoint& min, FKXPoint& max);
 
-    FRoadway* GetRoadway() const { return roadway_; }
+    FRoadway* GetRoadway() const { return roadway_.get(); }
 
 private:
-    FRoadway* roadway_ = nullptr;
+    PtHolder<FRoadway> roadway_;
 };
 
 }  // namespace vek

@@ -230,13 +230,7 @@ void FLOSScreenEntity::GetLabelPosition(FEntityView*, float32& x, float32& y) {
 
 FKXDataBarrierDesign::FKXDataBarrierDesign(FZORDocument* document, TWindow* owner,
                                            FBarrierDesign* design, FEntityView* view)
-    : FKXData(document, owner, view), design_(design) {
-    if (design_) design_->Hold();
-}
-
-FKXDataBarrierDesign::~FKXDataBarrierDesign() {
-    if (design_) design_->Release();
-}
+    : FKXData(document, owner, view), design_(HoldShown(design)) {}
 
 int16 FKXDataBarrierDesign::Units() const { return document_ ? document_->GetUnits() : 0; }
 
@@ -364,7 +358,7 @@ FScreenEntity* FKXDataBarrierDesign::NewEntity(FPolylineObject* object,
             return new FBDReceiverScreenEntity(static_cast<FReceiver*>(object), previous);
         case kTypeRoadway:
             return new FBDRoadwayScreenEntity(previous, current, static_cast<FRoadway*>(object),
-                                              design_, firstSegment ? 1 : 0);
+                                              design_.get(), firstSegment ? 1 : 0);
         case kTypeBuilding:
             return new FBDBuildingScreenEntity(previous, current, object);
         default:

@@ -116,7 +116,6 @@ public:
     // The design is held while it is the data's; null draws nothing.
     FKXDataBarrierDesign(FZORDocument* document, TWindow* owner, FBarrierDesign* design,
                          FEntityView* view = nullptr);
-    ~FKXDataBarrierDesign() override;
 
     void BuildAll(FKXPoint& min, FKXPoint& max) override;
     using FKXData::BuildAll;
@@ -131,7 +130,7 @@ public:
     void BuildRoadwayEntities();
     void BuildLOSEntities();
 
-    FBarrierDesign* GetDesign() const { return design_; }
+    FBarrierDesign* GetDesign() const { return design_.get(); }
     // The units of the height texts: the document's.
     int16 Units() const;
 
@@ -142,7 +141,7 @@ protected:
 private:
     void WarnDeleted();
 
-    FBarrierDesign* design_ = nullptr;
+    PtHolder<FBarrierDesign> design_;
     int16 deletedWarningShown_ = 0;
 };
 

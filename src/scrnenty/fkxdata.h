@@ -14,6 +14,7 @@
 
 #include "document/drawingdata.h"
 #include "kxcad/kxentity.h"
+#include "platform/db/ptobject.h"
 #include "scrnenty/dispstat.h"
 #include "scrnenty/scrnenty.h"
 
@@ -125,6 +126,12 @@ protected:
     void TakeInExtents(FScreenEntity* entity);
     // Admits the entity, builds it and takes in its extents.
     void PlaceEntity(FScreenEntity* entity, int16 onlyIfAbsent, int16 draw);
+    // The data's own hold on the object it shows (none for null), given back with the data.
+    template <class T>
+    static PtHolder<T> HoldShown(T* object) {
+        if (object) object->Hold();
+        return PtHolder<T>(object);
+    }
     // After a build: nothing drawn spans 0..640 by 0..480, and no width or no height gets 10.
     void RepairExtents();
 

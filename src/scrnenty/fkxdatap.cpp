@@ -32,13 +32,7 @@ void ForEachMember(PtOnDemandLSet<T>& list, TWindow* owner, int line, F visit) {
 
 FKXDataParallelDesign::FKXDataParallelDesign(FZORDocument* document, TWindow* owner,
                                              TLDesign* design, FEntityView* view)
-    : FKXData(document, owner, view), design_(design) {
-    if (design_) design_->Hold();
-}
-
-FKXDataParallelDesign::~FKXDataParallelDesign() {
-    if (design_) design_->Release();
-}
+    : FKXData(document, owner, view), design_(HoldShown(design)) {}
 
 void FKXDataParallelDesign::BuildAll(FKXPoint& min, FKXPoint& max) {
     if (!design_ || !dataArea_) return;

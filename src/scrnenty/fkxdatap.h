@@ -14,7 +14,6 @@ public:
     // Holds the design (none: an empty drawing) for its lifetime.
     FKXDataParallelDesign(FZORDocument* document, TWindow* owner, TLDesign* design,
                           FEntityView* view = nullptr);
-    ~FKXDataParallelDesign() override;
 
     // The entities of the whole design; an empty drawing spans 0..640 by 0..480, and one
     // without width or height gets 10 of them.
@@ -25,13 +24,13 @@ public:
     void UpdateObject(FPolylineObject* object, int16 uflag, int16 onlyIfAbsent,
                       int16 draw) override;
 
-    TLDesign* GetDesign() const { return design_; }
+    TLDesign* GetDesign() const { return design_.get(); }
 
 private:
     // The design's list that holds members of the object's kind, or null.
     PtListBase* ListOf(FPolylineObject* object);
 
-    TLDesign* design_;
+    PtHolder<TLDesign> design_;
 };
 
 }  // namespace vek
