@@ -92,9 +92,7 @@ void FArcViewRoadwayScreenEntity::Build(FEntityView* view, KX_DATA_AREA* area, F
     main_ = MakeLineEntity(profile1_, profile2_, 0, "Road", "BYLAYER");
     Append(area, main_, mainPos_);
     if (main_) {
-        PtString name;
-        p1->GetName(name);
-        AddPointLabels(area, profile1_, name, p1->number_, 0, "Road T", "Road N", "BYLAYER");
+        AddPointLabels(area, profile1_, *p1, 0, "Road T", "Road N", "BYLAYER");
     }
     p1->Release();
     p2->Release();

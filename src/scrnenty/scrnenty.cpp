@@ -459,6 +459,15 @@ void FZORObjectScreenEntity::AddRaisedLines(KX_DATA_AREA* area, const KX_PNT_3D&
     Append(area, across.entity, across.position);
 }
 
+void FZORObjectScreenEntity::AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor,
+                                            const FPoint& point, int16 colour,
+                                            const char* nameLayer, const char* numberLayer,
+                                            const char* linetype) {
+    PtString name;
+    point.GetName(name);
+    AddPointLabels(area, anchor, name, point.number_, colour, nameLayer, numberLayer, linetype);
+}
+
 void FScreenEntity::Erase(KX_DATA_AREA* area, KX_ENTITY*& entity, int32& position) {
     if (entity) KX_UPDATE_ENTITY_LIST(area, KX_DELETE, position, entity);
     entity = nullptr;
@@ -525,9 +534,7 @@ void FZORObjectScreenEntity::UpdateSegmentEntities(FEntityView* view, KX_DATA_AR
     if (!LoadCorners(first, second, module, __LINE__)) return;
     main_ = MakeLineEntity(corner1_, corner2_, colour, lineLayer, linetype);
     Append(area, main_, mainPos_);
-    PtString name;
-    first->GetName(name);
-    AddPointLabels(area, corner1_, name, first->number_, colour, nameLayer, numberLayer, linetype);
+    AddPointLabels(area, corner1_, *first, colour, nameLayer, numberLayer, linetype);
     first->Release();
     second->Release();
     if (draw) DrawNow(view, area, {main_, nameLabel_, numberLabel_});

@@ -270,6 +270,10 @@ protected:
     void AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor, const PtString& name,
                         int number, int16 colour, const char* nameLayer, const char* numberLayer,
                         const char* linetype);
+    // The labels of a point of the entity's: its own name and number.
+    void AddPointLabels(KX_DATA_AREA* area, const KX_PNT_3D& anchor, const FPoint& point,
+                        int16 colour, const char* nameLayer, const char* numberLayer,
+                        const char* linetype);
     // A drawing-library entity the screen entity keeps, with its list position.
     struct FKept {
         KX_ENTITY*& entity;

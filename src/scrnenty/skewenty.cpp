@@ -150,9 +150,7 @@ void FSkewBarrierScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16
         AddLoose(area, MakeLineEntity(ToKX(Offset(topPoint_, -5.0, 0)),
                                       ToKX(Offset(topPoint_, 5.0, 0)), 1, "Brrr", "BYLAYER"));
     }
-    PtString name;
-    first->GetName(name);
-    AddPointLabels(area, ToKX(base_), name, first->number_, 1, "Brrr T", "Brrr N", "BYLAYER");
+    AddPointLabels(area, ToKX(base_), *first, 1, "Brrr T", "Brrr N", "BYLAYER");
 }
 
 void FSkewBarrierScreenEntity::DrawBerm(float32 topWidth, float32 slope, const FPoint& base,
@@ -213,10 +211,7 @@ void TSkewHeightScreenEntity<E>::UpdateSkew(FEntityView*, FKXDataSkew& data, int
     this->maximum_ = top;
     KX_DATA_AREA* area = data.GetDataArea();
     this->AddMainLine(area, base, top, colour, layer, "VEKDASH");
-    PtString name;
-    first->GetName(name);
-    this->AddPointLabels(area, ToKX(base), name, first->number_, colour, nameLayer, numberLayer,
-                         "VEKDASH");
+    this->AddPointLabels(area, ToKX(base), *first, colour, nameLayer, numberLayer, "VEKDASH");
 }
 
 // ---- terrain lines -------------------------------------------------------------------------
@@ -233,9 +228,7 @@ void FSkewElevationLineScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data,
     maximum_ = Offset(base, 0, 3.0);
     KX_DATA_AREA* area = data.GetDataArea();
     AddMainLine(area, minimum_, maximum_, 3, "EL", "BYLAYER");
-    PtString name;
-    first->GetName(name);
-    AddPointLabels(area, ToKX(base), name, first->number_, 3, "EL T", "EL N", "BYLAYER");
+    AddPointLabels(area, ToKX(base), *first, 3, "EL T", "EL N", "BYLAYER");
 }
 
 // ---- receivers -----------------------------------------------------------------------------
@@ -310,9 +303,7 @@ void FSkewRoadwayScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, int16
                                        "Road", "BYLAYER");
         Append(area, circles_[i], circlePos_[i]);
     }
-    PtString name;
-    first->GetName(name);
-    AddPointLabels(area, ToKX(centre), name, first->number_, 0, "Road T", "Road N", "BYLAYER");
+    AddPointLabels(area, ToKX(centre), *first, 0, "Road T", "Road N", "BYLAYER");
 }
 
 // ---- ground zones --------------------------------------------------------------------------
@@ -329,9 +320,7 @@ void FSkewGroundZoneScreenEntity::UpdateSkew(FEntityView*, FKXDataSkew& data, in
     ExtendExtentsByPoint({x, drawingMin.y, 0}, drawingMin, drawingMax);
     KX_DATA_AREA* area = data.GetDataArea();
     AddMainLine(area, minimum_, maximum_, 0, "GZ", "BYLAYER");
-    PtString name;
-    first->GetName(name);
-    AddPointLabels(area, ToKX(minimum_), name, first->number_, 0, "GZ T", "GZ N", "BYLAYER");
+    AddPointLabels(area, ToKX(minimum_), *first, 0, "GZ T", "GZ N", "BYLAYER");
 }
 
 // ---- the cut line in the plan --------------------------------------------------------------
