@@ -2,6 +2,7 @@
 // and accepts metric values when the run's unit setting asks for it.
 #pragma once
 #include <iosfwd>
+#include <type_traits>
 
 #include "platform/core/types.h"
 
@@ -31,6 +32,9 @@ inline constexpr const char* kUnitLabels[19] = {
 template <class Stored, class Answer>
 class FUnitConverter {
 public:
+    using StoredType = Stored;
+    using AnswerType = Answer;
+
     FUnitConverter() = default;
     explicit FUnitConverter(Stored value) : value_(value) {}
     virtual ~FUnitConverter() = default;
@@ -74,48 +78,43 @@ extern template class FUnitConverter<int16, int16>;
 // truncated toward zero (held within the int16 range).
 int16 ScaleInt16(int16 value, double factor);
 
-// One kind of each family: its two labels and its two factors, as indexes into
-// the tables above.
-#define VEK_FLOAT32_KIND(Kind, Metric, English, ToEng, ToMet)                                \
-    class Kind : public Float32Converter {                                                   \
-    public:                                                                                  \
-        using Float32Converter::Float32Converter;                                            \
-        const char* UnitLabel(int16 units) const override {                                  \
-            return kUnitLabels[units == kMetricUnits ? Metric : English];                    \
-        }                                                                                    \
-        double ToEnglish(float32 v) const override { return v * kConversionFactors[ToEng]; } \
-        double ToMetric(float32 v) const override { return v * kConversionFactors[ToMet]; }  \
+// One kind of a family: its two labels and its two factors, as indexes into the tables above. A
+// float's product is kept in double precision; an int16's is rounded as ScaleInt16 says.
+template <class Family, int Metric, int English, int ToEng, int ToMet>
+class FUnitKind : public Family {
+public:
+    using Family::Family;
+    const char* UnitLabel(int16 units) const override {
+        return kUnitLabels[units == kMetricUnits ? Metric : English];
     }
-#define VEK_INT16_KIND(Kind, Metric, English, ToEng, ToMet)               \
-    class Kind : public Int16Converter {                                  \
-    public:                                                               \
-        using Int16Converter::Int16Converter;                             \
-        const char* UnitLabel(int16 units) const override {               \
-            return kUnitLabels[units == kMetricUnits ? Metric : English]; \
-        }                                                                 \
-        int16 ToEnglish(int16 v) const override {                         \
-            return ScaleInt16(v, kConversionFactors[ToEng]);              \
-        }                                                                 \
-        int16 ToMetric(int16 v) const override {                          \
-            return ScaleInt16(v, kConversionFactors[ToMet]);              \
-        }                                                                 \
+    typename Family::AnswerType ToEnglish(typename Family::StoredType v) const override {
+        return Scale(v, kConversionFactors[ToEng]);
+    }
+    typename Family::AnswerType ToMetric(typename Family::StoredType v) const override {
+        return Scale(v, kConversionFactors[ToMet]);
     }
 
-VEK_FLOAT32_KIND(Float32CentimetersInches, 0, 1, 0, 1);
-VEK_FLOAT32_KIND(Float32MetersFeet, 2, 3, 2, 3);
-VEK_FLOAT32_KIND(Float32KilometersMilesPerHour, 5, 6, 4, 5);
-VEK_FLOAT32_KIND(Float32SquareMetersFeet, 14, 13, 6, 7);
-VEK_FLOAT32_KIND(Float32CuMeterYard, 16, 15, 8, 9);
+private:
+    static typename Family::AnswerType Scale(typename Family::StoredType v, double factor) {
+        if constexpr (std::is_same_v<typename Family::StoredType, int16>)
+            return ScaleInt16(v, factor);
+        else
+            return v * factor;
+    }
+};
+
+using Float32CentimetersInches = FUnitKind<Float32Converter, 0, 1, 0, 1>;
+using Float32MetersFeet = FUnitKind<Float32Converter, 2, 3, 2, 3>;
+using Float32KilometersMilesPerHour = FUnitKind<Float32Converter, 5, 6, 4, 5>;
+using Float32SquareMetersFeet = FUnitKind<Float32Converter, 14, 13, 6, 7>;
+using Float32CuMeterYard = FUnitKind<Float32Converter, 16, 15, 8, 9>;
 // A cost per metric unit becomes a cost per English unit with the factor of
 // the opposite direction.
-VEK_FLOAT32_KIND(Float32CostSquareMeterFoot, 8, 7, 7, 6);
-VEK_FLOAT32_KIND(Float32CostMeterFoot, 11, 12, 3, 2);
-VEK_FLOAT32_KIND(Float32CostCuMeterYard, 10, 9, 9, 8);
-VEK_INT16_KIND(Int16MetersFeet, 2, 3, 2, 3);
-VEK_INT16_KIND(Int16KilometersMilesPerHour, 5, 6, 4, 5);
-
-#undef VEK_FLOAT32_KIND
-#undef VEK_INT16_KIND
+using Float32CostSquareMeterFoot = FUnitKind<Float32Converter, 8, 7, 7, 6>;
+using Float32CostMeterFoot = FUnitKind<Float32Converter, 11, 12, 3, 2>;
+using Float32CostCuMeterYard = FUnitKind<Float32Converter, 10, 9, 9, 8>;
+using Int16MetersFeet = FUnitKind<Int16Converter, 2, 3, 2, 3>;
+using Int16KilometersMilesPerHour = FUnitKind<Int16Converter, 5, 6, 4, 5>;
 
 // Temperatures: to Fahrenheit the Celsius value times 1.8 is truncated before
 // 32 is added; to Celsius (F - 32) times 5/9 is truncated.
