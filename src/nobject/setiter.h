@@ -253,56 +253,53 @@ private:
 
 // --- typed adapters ----------------------------------------------------------------
 
-template <class Obj, class Pnt>
-class SingleSetSegIter : public GSSSegIter {
+// A walk that answers its objects and points as the caller's classes: a point walk its point, a
+// segment walk its two points (a getter the walk lacks is never instantiated).
+template <class Walk, class Obj, class Pnt>
+class TypedIter : public Walk {
 public:
-    explicit SingleSetSegIter(Obj* object) : GSSSegIter(object) {}
-    Obj* GetObject() const { return static_cast<Obj*>(GSSSegIter::GetObject()); }
-    Pnt* GetFirstPoint() const { return dynamic_cast<Pnt*>(GSSSegIter::GetFirstPoint()); }
-    Pnt* GetSecondPoint() const { return dynamic_cast<Pnt*>(GSSSegIter::GetSecondPoint()); }
+    using Walk::Walk;
+    Obj* GetObject() const { return dynamic_cast<Obj*>(Walk::GetObject()); }
+    Pnt* GetPoint() const { return dynamic_cast<Pnt*>(Walk::GetPoint()); }
+    Pnt* GetFirstPoint() const { return dynamic_cast<Pnt*>(Walk::GetFirstPoint()); }
+    Pnt* GetSecondPoint() const { return dynamic_cast<Pnt*>(Walk::GetSecondPoint()); }
+};
+
+template <class Obj, class Pnt>
+class SingleSetSegIter : public TypedIter<GSSSegIter, Obj, Pnt> {
+public:
+    explicit SingleSetSegIter(Obj* object) : TypedIter<GSSSegIter, Obj, Pnt>(object) {}
 };
 
 template <class Base, class Set, class Obj, class Pnt>
-class AllSetSegIter : public GASSegIter {
+class AllSetSegIter : public TypedIter<GASSegIter, Obj, Pnt> {
 public:
-    explicit AllSetSegIter(Set* set) : GASSegIter(set) {}
-    Obj* GetObject() const { return dynamic_cast<Obj*>(GASSegIter::GetObject()); }
-    Pnt* GetFirstPoint() const { return dynamic_cast<Pnt*>(GASSegIter::GetFirstPoint()); }
-    Pnt* GetSecondPoint() const { return dynamic_cast<Pnt*>(GASSegIter::GetSecondPoint()); }
+    explicit AllSetSegIter(Set* set) : TypedIter<GASSegIter, Obj, Pnt>(set) {}
 };
 
 // Makes its own all-set on the database, and deletes it.
 template <class Base, class Set, class Obj, class Pnt>
-class AllSetPntIter : public GASPntIter {
+class AllSetPntIter : public TypedIter<GASPntIter, Obj, Pnt> {
 public:
-    explicit AllSetPntIter(Base* base) : GASPntIter(new Set(base)) {}
-    Obj* GetObject() const { return dynamic_cast<Obj*>(GASPntIter::GetObject()); }
-    Pnt* GetPoint() const { return dynamic_cast<Pnt*>(GASPntIter::GetPoint()); }
+    explicit AllSetPntIter(Base* base) : TypedIter<GASPntIter, Obj, Pnt>(new Set(base)) {}
 };
 
 template <class List, class Obj, class Pnt>
-class MultiSetPntIter : public GMSPntIter {
+class MultiSetPntIter : public TypedIter<GMSPntIter, Obj, Pnt> {
 public:
-    explicit MultiSetPntIter(List* list) : GMSPntIter(list) {}
-    Obj* GetObject() const { return dynamic_cast<Obj*>(GMSPntIter::GetObject()); }
-    Pnt* GetPoint() const { return dynamic_cast<Pnt*>(GMSPntIter::GetPoint()); }
+    explicit MultiSetPntIter(List* list) : TypedIter<GMSPntIter, Obj, Pnt>(list) {}
 };
 
 template <class List, class Obj, class Pnt>
-class MultiSetSinglePntIter : public GMSSPntIter {
+class MultiSetSinglePntIter : public TypedIter<GMSSPntIter, Obj, Pnt> {
 public:
-    explicit MultiSetSinglePntIter(List* list) : GMSSPntIter(list) {}
-    Obj* GetObject() const { return dynamic_cast<Obj*>(GMSSPntIter::GetObject()); }
-    Pnt* GetPoint() const { return dynamic_cast<Pnt*>(GMSSPntIter::GetPoint()); }
+    explicit MultiSetSinglePntIter(List* list) : TypedIter<GMSSPntIter, Obj, Pnt>(list) {}
 };
 
 template <class List, class Obj, class Pnt>
-class MultiSetSegIter : public GMSSegIter {
+class MultiSetSegIter : public TypedIter<GMSSegIter, Obj, Pnt> {
 public:
-    explicit MultiSetSegIter(List* list) : GMSSegIter(list) {}
-    Obj* GetObject() const { return dynamic_cast<Obj*>(GMSSegIter::GetObject()); }
-    Pnt* GetFirstPoint() const { return dynamic_cast<Pnt*>(GMSSegIter::GetFirstPoint()); }
-    Pnt* GetSecondPoint() const { return dynamic_cast<Pnt*>(GMSSegIter::GetSecondPoint()); }
+    explicit MultiSetSegIter(List* list) : TypedIter<GMSSegIter, Obj, Pnt>(list) {}
 };
 
 }  // namespace vek
