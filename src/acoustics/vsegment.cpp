@@ -55,19 +55,14 @@ VSegment::VSegment(const Deflection& from, const Deflection& to, int16 region, i
         impedance_ = &p->GetImpedance();
         kind_ = p->GetKind() == kVGBarrier ? kVGGround : p->GetKind();
         profilePoint_ = p;
-    } else if (p) {
-        // Up the face of a barrier, towards the source.
-        if (auto* barrier = dynamic_cast<HVGBarrierPoint*>(p))
-            impedance_ = &barrier->GetLeftFaceImpedance();
-        kind_ = p->GetKind();
-        profilePoint_ = p;
-        descending_ = 0;
-    } else if (q) {
-        // Down the far face of a barrier, or the wall of a reflective barrier.
-        if (auto* barrier = dynamic_cast<HVGBarrierPoint*>(q))
-            impedance_ = &barrier->GetRightFaceImpedance();
-        kind_ = q->GetKind();
-        profilePoint_ = q;
+    } else if (p || q) {
+        // Up the face of a barrier towards the source (from p), or down the far
+        // face of a barrier or the wall of a reflective barrier (to q).
+        HVGGroundPoint* face = p ? p : q;
+        if (auto* barrier = dynamic_cast<HVGBarrierPoint*>(face))
+            impedance_ = p ? &barrier->GetLeftFaceImpedance() : &barrier->GetRightFaceImpedance();
+        kind_ = face->GetKind();
+        profilePoint_ = face;
         descending_ = 0;
     } else {
         kind_ = 0;
