@@ -17,18 +17,6 @@ namespace vek {
 
 namespace {
 
-// A string-table text with its "%s", "%d" ... filled in.
-template <class... T>
-std::string Format(uint32 id, T... values) {
-    const std::string pattern = ApplicationText(id);
-    const int n = std::snprintf(nullptr, 0, pattern.c_str(), values...);
-    if (n <= 0) return pattern;
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern.c_str(), values...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
 constexpr long long kMegabyte = 1 << 20;
 
 std::string WithoutCR(const std::string& line) {
@@ -161,8 +149,8 @@ int16 FNMPlotCondition::IsMet() {
 bool CheckPlotterBounds(TWindow* window, long levels, int64_t gridCells) {
     if (levels <= 0 || gridCells <= 0 || levels <= kMaxContourLevelCells / gridCells) return true;
     MessageBox(window,
-               Format(kContourLevelCellsTooMany, levels, static_cast<long long>(gridCells),
-                      static_cast<long long>(kMaxContourLevelCells)),
+               ApplicationText(kContourLevelCellsTooMany, levels, static_cast<long long>(gridCells),
+                               static_cast<long long>(kMaxContourLevelCells)),
                "Contour Error", MB_OK | MB_ICONSTOP);
     return false;
 }
@@ -173,8 +161,8 @@ bool CheckContourFileSize(TWindow* window, const std::string& file) {
     // A file that cannot be measured is left to the reader, which tells its own failure.
     if (error || static_cast<long long>(size) <= kMaxContourOutputBytes) return true;
     MessageBox(window,
-               Format(kContourFileTooLarge, file.c_str(),
-                      static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
+               ApplicationText(kContourFileTooLarge, file.c_str(),
+                               static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
                "Contour Error", MB_OK | MB_ICONSTOP);
     return false;
 }
@@ -183,7 +171,7 @@ FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
                          FTimerProgressDialog& progress) {
     FOutsideProcess process;
     if (!process.Start(plot.Arguments())) {
-        MessageBox(window, Format(kNMPlotStartFailed, process.Error().c_str()),
+        MessageBox(window, ApplicationText(kNMPlotStartFailed, process.Error().c_str()),
                    "Error Starting NMPlot", MB_OK | MB_ICONSTOP);
         return FPlotterResult::StartFailed;
     }
@@ -205,14 +193,15 @@ FPlotterResult RunNMPlot(TWindow* window, const FNMPlotInterface& plot,
             if (condition.IsMet() == 1) break;
             progress.SetCondition(nullptr);
             if (process.ExitCode() == kPlotterExitOutputTooLarge) {
-                MessageBox(window,
-                           Format(kContourPlotterOutputTooLarge,
-                                  static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
-                           "Error Running NMPlot", MB_OK | MB_ICONSTOP);
+                MessageBox(
+                    window,
+                    ApplicationText(kContourPlotterOutputTooLarge,
+                                    static_cast<long long>(kMaxContourOutputBytes / kMegabyte)),
+                    "Error Running NMPlot", MB_OK | MB_ICONSTOP);
                 return FPlotterResult::TooLarge;
             }
-            MessageBox(window, Format(kNMPlotNoOutput, process.ExitCode()), "Error Running NMPlot",
-                       MB_OK | MB_ICONSTOP);
+            MessageBox(window, ApplicationText(kNMPlotNoOutput, process.ExitCode()),
+                       "Error Running NMPlot", MB_OK | MB_ICONSTOP);
             return FPlotterResult::NoOutput;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

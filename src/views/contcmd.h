@@ -5,7 +5,6 @@
 // read-back for the grid attached to the view (after the contour levels changed, say). The
 // file commands of the Contours menu are the contour-file manager's (contfile.h).
 #pragma once
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,13 +55,7 @@ enum : uint32 {
 // The string-table text with its "%s" (and "%d") filled in.
 template <class... Args>
 std::string ContourText(uint32 id, Args... args) {
-    const std::string pattern = ApplicationText(id);
-    const int n = std::snprintf(nullptr, 0, pattern.c_str(), args...);
-    if (n <= 0) return pattern;
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern.c_str(), args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
+    return ApplicationText(id, args...);
 }
 
 // Commands 234, 235 and 236: kind 0 sound level, 1 noise reduction, 2 level difference.

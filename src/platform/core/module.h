@@ -2,6 +2,8 @@
 // shows is a string-table text loaded by number; the resources library fills
 // the application module's table at start-up.
 #pragma once
+#include <cstddef>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -28,6 +30,19 @@ TModule& ApplicationModule();
 
 // The application module's text of that number, or "" when the table has none.
 std::string ApplicationText(uint32 id);
+
+// The same text with its printf fields ("%s", "%d" ...) filled in from the
+// values, as long as it needs; the text as it stands when it cannot be filled.
+template <class First, class... Rest>
+std::string ApplicationText(uint32 id, First first, Rest... rest) {
+    const std::string pattern = ApplicationText(id);
+    const int n = std::snprintf(nullptr, 0, pattern.c_str(), first, rest...);
+    if (n <= 0) return pattern;
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern.c_str(), first, rest...);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
 
 // Holder of one string-table text, loaded into a buffer of fixed size.
 class FResourceString {
