@@ -204,21 +204,17 @@ private:
     std::string viewName_;
 };
 
-// A page of a member dialog (D, for members of type T): the name and the sequence number,
-// shown and never entered.
+// A page of a member dialog (D, for members of type T) with the member's name.
 template <class T, class D>
-class FParallelMemberTabDialog : public FChildTabDialog {
+class FParallelMemberPage : public FChildTabDialog {
 public:
-    FParallelMemberTabDialog(D* parent, uint32 resId, T* member)
+    FParallelMemberPage(D* parent, uint32 resId, T* member)
         : FChildTabDialog(parent, resId),
           dialog_(parent),
           member_(member),
-          nameCombo_(this, kIdNameCombo, 50),
-          sequence_(this, 203, 7) {
-        sequence_.SetValidator(TransferValidator<FInt16RangeValidator>(0, 30000, 7));
+          nameCombo_(this, kIdNameCombo, 50) {
         nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
         nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, false); });
-        Watch(sequence_);
     }
     void SetCurrentObject(PtObject* object, int nameIndex) override {
         auto* member = dynamic_cast<T*>(object);
@@ -229,17 +225,10 @@ public:
     }
     int TransferObject(void*, TTransferDirection direction) override {
         if (!member_) return 0;
-        const int name = TransferNameCombo(this, member_, member_->name_, &nameCombo_, direction);
-        const unsigned sequence = sequence_.Transfer(&member_->sequenceNumber_, direction);
-        sequence_.ClearModify();
-        return name + static_cast<int>(sequence);
+        return TransferNameCombo(this, member_, member_->name_, &nameCombo_, direction);
     }
 
 protected:
-    void SetupWindow() override {
-        FChildTabDialog::SetupWindow();
-        if (QWidget* w = sequence_.GetHandle()) w->setEnabled(false);
-    }
     // An edit the user changed marks the dialog changed; a parallel-barrier design keeps its
     // own results, so the run's stay valid.
     template <class E>
@@ -252,6 +241,31 @@ protected:
     D* dialog_;
     T* member_;
     TComboBox nameCombo_;
+};
+
+// A page with the name and the sequence number, shown and never entered.
+template <class T, class D>
+class FParallelMemberTabDialog : public FParallelMemberPage<T, D> {
+public:
+    FParallelMemberTabDialog(D* parent, uint32 resId, T* member)
+        : FParallelMemberPage<T, D>(parent, resId, member), sequence_(this, 203, 7) {
+        sequence_.SetValidator(TransferValidator<FInt16RangeValidator>(0, 30000, 7));
+        this->Watch(sequence_);
+    }
+    int TransferObject(void* buffer, TTransferDirection direction) override {
+        if (!this->member_) return 0;
+        const int name = FParallelMemberPage<T, D>::TransferObject(buffer, direction);
+        const unsigned sequence = sequence_.Transfer(&this->member_->sequenceNumber_, direction);
+        sequence_.ClearModify();
+        return name + static_cast<int>(sequence);
+    }
+
+protected:
+    void SetupWindow() override {
+        FChildTabDialog::SetupWindow();
+        if (QWidget* w = sequence_.GetHandle()) w->setEnabled(false);
+    }
+
     TEdit sequence_;
 };
 
@@ -286,17 +300,18 @@ private:
     FFloat32EditConverter horiz_, z_;
 };
 
-// The notes page: the whole stored text shown, written back only when it was edited.
-template <class T, class D>
-class FParallelMemberNotesPage : public FParallelMemberTabDialog<T, D> {
+// The notes page over the member's page base (with the sequence number unless given another):
+// the whole stored text shown, written back only when it was edited.
+template <class T, class D, class Base = FParallelMemberTabDialog<T, D>>
+class FParallelMemberNotesPage : public Base {
 public:
     FParallelMemberNotesPage(D* parent, uint32 resId, T* member, int notesId)
-        : FParallelMemberTabDialog<T, D>(parent, resId, member), notes_(this, notesId, 200) {
+        : Base(parent, resId, member), notes_(this, notesId, 200) {
         this->Watch(notes_);
     }
     int TransferObject(void* buffer, TTransferDirection direction) override {
         if (this->member_) TransferNotes(notes_, this->member_->notes_, direction);
-        return FParallelMemberTabDialog<T, D>::TransferObject(buffer, direction);
+        return Base::TransferObject(buffer, direction);
     }
 
 private:

@@ -92,7 +92,8 @@ void FParallelSurfaceDialog::CreateTabPage(int16 index, std::unique_ptr<FChildTa
         case 1: {
             static const int hidden[] = {2, 3, 4};
             SetHiddenColumns(hidden, 3);
-            page = std::make_unique<FParallelSurfaceNotesDialog>(this, member_);
+            page = std::make_unique<FParallelSurfaceNotesDialog>(this, kParallelSurfaceNotesDialog,
+                                                                 member_, kIdNotesEdit);
             break;
         }
         default:
@@ -113,61 +114,20 @@ void FParallelSurfaceDialog::ParseRow(const std::string& text, PtObject* element
 
 // ---- pages ---------------------------------------------------------------------------------
 
-FParallelSurfaceTabDialog::FParallelSurfaceTabDialog(FParallelSurfaceDialog* parent, uint32 resId,
-                                                     TLSurface* surface)
-    : FChildTabDialog(parent, resId),
-      dialog_(parent),
-      surface_(surface),
-      nameCombo_(this, kIdNameCombo, 50) {
-    nameCombo_.OnSelChange([this] { dialog_->SelectObjectAt(nameCombo_.GetSelIndex(), true); });
-    nameCombo_.OnEditChange([this] { dialog_->SetDirty(true, false); });
-}
-
-void FParallelSurfaceTabDialog::SetCurrentObject(PtObject* object, int nameIndex) {
-    auto* surface = dynamic_cast<TLSurface*>(object);
-    if (surface != surface_)
-        surface_ = surface;
-    else if (nameIndex >= 0)
-        nameCombo_.SetSelIndex(nameIndex);
-}
-
-int FParallelSurfaceTabDialog::TransferObject(void*, TTransferDirection direction) {
-    if (!surface_) return 0;
-    return TransferNameCombo(this, surface_, surface_->name_, &nameCombo_, direction);
-}
-
 FParallelSurfaceGeometricsDialog::FParallelSurfaceGeometricsDialog(FParallelSurfaceDialog* parent,
                                                                    TLSurface* surface)
     : FParallelSurfaceTabDialog(parent, kParallelSurfaceGeneralDialog, surface),
       nrc_(this, kIdNrcEdit, 11) {
     nrc_.SetValidator(TransferValidator<FFloat32RangeValidator>(0.0f, 1.0f, 11));
-    // A parallel-barrier design keeps its own results: the run's stay valid.
-    nrc_.OnChange([this] {
-        if (nrc_.IsModified()) dialog_->SetDirty(true, false);
-    });
+    Watch(nrc_);
 }
 
 int FParallelSurfaceGeometricsDialog::TransferObject(void* buffer, TTransferDirection direction) {
     int result = 0;
-    if (surface_ && (direction == tdSetData || nrc_.IsModified()))
-        result = static_cast<int>(nrc_.Transfer(&surface_->nrc_, direction));
+    if (member_ && (direction == tdSetData || nrc_.IsModified()))
+        result = static_cast<int>(nrc_.Transfer(&member_->nrc_, direction));
     nrc_.ClearModify();
     return result + FParallelSurfaceTabDialog::TransferObject(buffer, direction);
-}
-
-FParallelSurfaceNotesDialog::FParallelSurfaceNotesDialog(FParallelSurfaceDialog* parent,
-                                                         TLSurface* surface)
-    : FParallelSurfaceTabDialog(parent, kParallelSurfaceNotesDialog, surface),
-      notes_(this, kIdNotesEdit, 200) {
-    notes_.OnChange([this] {
-        if (notes_.IsModified()) dialog_->SetDirty(true, false);
-    });
-}
-
-int FParallelSurfaceNotesDialog::TransferObject(void* buffer, TTransferDirection direction) {
-    // Written back only when edited: a longer stored note stays whole.
-    if (surface_) TransferNotes(notes_, surface_->notes_, direction);
-    return FParallelSurfaceTabDialog::TransferObject(buffer, direction);
 }
 
 // ---- opening -------------------------------------------------------------------------------

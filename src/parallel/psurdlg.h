@@ -59,17 +59,9 @@ private:
     std::array<std::unique_ptr<FSpreadColumnTitle>, 2> titles_;  // Horiz, Z
 };
 
-class FParallelSurfaceTabDialog : public FChildTabDialog {
-public:
-    FParallelSurfaceTabDialog(FParallelSurfaceDialog* parent, uint32 resId, TLSurface* surface);
-    void SetCurrentObject(PtObject* object, int nameIndex) override;
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-
-protected:
-    FParallelSurfaceDialog* dialog_;
-    TLSurface* surface_;
-    TComboBox nameCombo_;
-};
+using FParallelSurfaceTabDialog = FParallelMemberPage<TLSurface, FParallelSurfaceDialog>;
+using FParallelSurfaceNotesDialog =
+    FParallelMemberNotesPage<TLSurface, FParallelSurfaceDialog, FParallelSurfaceTabDialog>;
 
 class FParallelSurfaceGeometricsDialog : public FParallelSurfaceTabDialog {
 public:
@@ -79,15 +71,6 @@ public:
 
 private:
     TEdit nrc_;
-};
-
-class FParallelSurfaceNotesDialog : public FParallelSurfaceTabDialog {
-public:
-    FParallelSurfaceNotesDialog(FParallelSurfaceDialog* parent, TLSurface* surface);
-    int TransferObject(void* buffer, TTransferDirection direction) override;
-
-private:
-    TMultiLineEdit notes_;
 };
 
 // The run's cross-section dialog bound to the design, brought to the front, or a new one bound
