@@ -16,7 +16,12 @@ namespace {
 constexpr const char* kModule = "CONTOUR";
 constexpr float kNoLevel = -10000.0f;
 
-bool IsListError(int16 st) { return st != PtOK && st != kEndOfSet; }
+// A list that stopped on a failure rather than at its end: shown, and true.
+bool ReportListError(TWindow* window, int16 st, int line) {
+    if (st == PtOK || st == kEndOfSet) return false;
+    ReportDBError(window, st, kModule, line);
+    return true;
+}
 
 // The calculation's run-time objects at the end of every segment and point;
 // a failure is shown and the calculation goes on.
@@ -117,10 +122,7 @@ float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressD
     if (progress) scanning = [progress](const char* text) { progress->SetLine2Text(text); };
     zones.Scan(db_, point_, scanning);
     if (progress) progress->LoadLine2Text(26004);
-    if (const int16 st = energies_.Compute(receiver_); IsListError(st)) {
-        ReportDBError(window_, st, kModule, __LINE__);
-        return 0;
-    }
+    if (ReportListError(window_, energies_.Compute(receiver_), __LINE__)) return 0;
     energies_.First();
     while (energies_.GetStatus() == PtOK && energies_.GetCurrent()) {
         FSegment* segment = energies_.GetCurrentSegment();
@@ -151,27 +153,18 @@ float SoundLevelCalculator::CalculateAt(double x, double y, double z, FProgressD
                 if (abort_) break;
                 packages_.Next();
             }
-            if (IsListError(packages_.GetStatus())) {
-                ReportDBError(window_, packages_.GetStatus(), kModule, __LINE__);
-                return 0;
-            }
+            if (ReportListError(window_, packages_.GetStatus(), __LINE__)) return 0;
             packages_.Clear();
             if (abort_) break;
             legs_.Next();
         }
-        if (IsListError(legs_.GetStatus())) {
-            ReportDBError(window_, legs_.GetStatus(), kModule, __LINE__);
-            return 0;
-        }
+        if (ReportListError(window_, legs_.GetStatus(), __LINE__)) return 0;
         legs_.Clear();
         if (abort_) break;
         // No used energy is handed back: every segment is taken, down the list.
         energies_.Next(0.0f);
     }
-    if (IsListError(energies_.GetStatus())) {
-        ReportDBError(window_, energies_.GetStatus(), kModule, __LINE__);
-        return 0;
-    }
+    if (ReportListError(window_, energies_.GetStatus(), __LINE__)) return 0;
     zones.Reset();
     DropRunTimeObjects(db_, __LINE__);
     return abort_ ? kNoLevel : GetLevel();
