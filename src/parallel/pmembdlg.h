@@ -73,6 +73,11 @@ int TransferMemberPoint(TDialog* page, FPolylineObject& member, FPointOnDemandLS
 // or a new one made bound to it: the design waits in `pending` while the dialog is made.
 TView* ShowParallelMemberDialog(FZORDocument& document, const char* name, TLDesign* design,
                                 TLDesign*& pending);
+// The same for the member dialog class D, by its name; null when none could be made.
+template <class D>
+D* ShowParallelMemberDialog(FZORDocument& document, TLDesign* design, TLDesign*& pending) {
+    return dynamic_cast<D*>(ShowParallelMemberDialog(document, D::StaticName(), design, pending));
+}
 
 // The dialog of the members of type T (TLReceiver, TLSource) of one design.
 template <class T>

@@ -38,14 +38,14 @@ void FParallelReceiverDialog::CreateTabPage(int16 index, std::unique_ptr<FChildT
 }
 
 FParallelReceiverDialog* ShowParallelReceiverDialog(FZORDocument& document, TLDesign* design) {
-    return dynamic_cast<FParallelReceiverDialog*>(ShowParallelMemberDialog(
-        document, FParallelReceiverDialog::StaticName(), design, pendingReceiverDesign));
+    return ShowParallelMemberDialog<FParallelReceiverDialog>(document, design,
+                                                             pendingReceiverDesign);
 }
 
 void RegisterParallelDialogTemplates(TDocManager& manager) {
     AddInputDialogTemplate<FParallelReceiverDialog>(manager);
-    RegisterParallelSourceDialogTemplate(manager);
-    RegisterParallelSurfaceDialogTemplate(manager);
+    AddInputDialogTemplate<FParallelSourceDialog>(manager);
+    AddInputDialogTemplate<FParallelSurfaceDialog>(manager);
 }
 
 }  // namespace vek

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "dialogs/dlgtpl.h"
 #include "dialogs/namelist.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/trfctdlg.h"
@@ -13,7 +12,6 @@
 #include "platform/core/uiservices.h"
 #include "platform/db/dberror.h"
 #include "resources/ids.h"
-#include "views/viewtpl.h"
 
 namespace vek {
 
@@ -262,12 +260,7 @@ int FParallelSourceTrafficChildTabDialog::TransferObject(void* buffer,
 // ---- opening -------------------------------------------------------------------------------
 
 FParallelSourceDialog* ShowParallelSourceDialog(FZORDocument& document, TLDesign* design) {
-    return dynamic_cast<FParallelSourceDialog*>(ShowParallelMemberDialog(
-        document, FParallelSourceDialog::StaticName(), design, pendingSourceDesign));
-}
-
-void RegisterParallelSourceDialogTemplate(TDocManager& manager) {
-    AddInputDialogTemplate<FParallelSourceDialog>(manager);
+    return ShowParallelMemberDialog<FParallelSourceDialog>(document, design, pendingSourceDesign);
 }
 
 }  // namespace vek

@@ -113,7 +113,4 @@ private:
 // null when none could be made.
 FParallelSourceDialog* ShowParallelSourceDialog(FZORDocument& document, TLDesign* design);
 
-// The document template of the dialog, for the run manager.
-void RegisterParallelSourceDialogTemplate(TDocManager& manager);
-
 }  // namespace vek

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "dialogs/dlgtpl.h"
 #include "dialogs/rowtext.h"
 #include "nobject/converter.h"
 #include "nobject/prefer.h"
@@ -133,12 +132,7 @@ int FParallelSurfaceGeometricsDialog::TransferObject(void* buffer, TTransferDire
 // ---- opening -------------------------------------------------------------------------------
 
 FParallelSurfaceDialog* ShowParallelSurfaceDialog(FZORDocument& document, TLDesign* design) {
-    return dynamic_cast<FParallelSurfaceDialog*>(ShowParallelMemberDialog(
-        document, FParallelSurfaceDialog::StaticName(), design, pendingSurfaceDesign));
-}
-
-void RegisterParallelSurfaceDialogTemplate(TDocManager& manager) {
-    AddInputDialogTemplate<FParallelSurfaceDialog>(manager);
+    return ShowParallelMemberDialog<FParallelSurfaceDialog>(document, design, pendingSurfaceDesign);
 }
 
 }  // namespace vek

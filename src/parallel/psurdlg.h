@@ -77,7 +77,4 @@ private:
 // to it; null when none could be made.
 FParallelSurfaceDialog* ShowParallelSurfaceDialog(FZORDocument& document, TLDesign* design);
 
-// The document template of the dialog, for the run manager.
-void RegisterParallelSurfaceDialogTemplate(TDocManager& manager);
-
 }  // namespace vek
