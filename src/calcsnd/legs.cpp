@@ -243,6 +243,18 @@ struct CalcLegs::Walk {
         }
         return kept.get();
     }
+    // The kept segment appended to a list of segments in view.
+    int16 KeepIn(FSegmentIndirectLSet& list) {
+        int16 st = PtOK;
+        FSegment* s = Keep(st);
+        return st == PtOK ? AddToRunList(database, &list, s) : st;
+    }
+    // A new leg on the kept segment, with the fractions in the leg's order.
+    int16 KeepAsLeg(FLegIndirectLSet& legs, float32 road, float32 ray, float32 segment) {
+        int16 st = PtOK;
+        FSegment* s = Keep(st);
+        return st == PtOK ? AddLeg(database, &legs, s, road, ray, segment) : st;
+    }
 };
 
 int16 CalcLegs::BuildRoadLegs(FReceiver* receiver, FSegment* road) {
@@ -276,11 +288,8 @@ int16 CalcLegs::BuildRoadLegs(FReceiver* receiver, FSegment* road) {
         uint16 code = Combine(start, end);
         ApplySightTest(code, s0, s1, obstacle);
 
-        if (code & kCodeInView) {
-            FSegment* kept = walk.Keep(st);
-            if (st == PtOK) st = AddToRunList(database_, &nearSegments_, kept);
-            if (st != PtOK) return Fail(st, __LINE__);
-        }
+        if (code & kCodeInView)
+            if ((st = walk.KeepIn(nearSegments_)) != PtOK) return Fail(st, __LINE__);
         if ((code & kCodeZoneEdge) && (object->GetTraits() & kTraitZone)) {
             const float32 t =
                 (start.flags & kRelCoincident) ? end.segmentFraction : start.segmentFraction;
@@ -307,11 +316,8 @@ int16 CalcLegs::BuildRoadLegs(FReceiver* receiver, FSegment* road) {
             }
         }
         float32 f = 0, g = 0;
-        if ((code & kCodeCrossesRoad) && SegmentsCrossAt(*road, obstacle, f, g)) {
-            FSegment* kept = walk.Keep(st);
-            if (st == PtOK) st = AddLeg(database_, &legs_, kept, f, 0, g);
-            if (st != PtOK) return Fail(st, __LINE__);
-        }
+        if ((code & kCodeCrossesRoad) && SegmentsCrossAt(*road, obstacle, f, g))
+            if ((st = walk.KeepAsLeg(legs_, f, 0, g)) != PtOK) return Fail(st, __LINE__);
     }
     if (it.Status() != kEndOfSet) return Fail(it.Status(), __LINE__);
     return OrderLegs();
@@ -415,10 +421,7 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
             PtHolder<FPoint> x(NewPointOn(obstacle, g));
             FLineRelation xr;
             RelateVertexToSegmentInRange(xr, *x, *rp, *image, imageRange);
-            int16 s = PtOK;
-            FSegment* kept = walk.Keep(s);
-            if (s == PtOK)
-                s = AddLeg(database_, &legs_, kept, xr.segmentFraction, xr.lineFraction, g);
+            int16 s = walk.KeepAsLeg(legs_, xr.segmentFraction, xr.lineFraction, g);
             if (s == PtOK)
                 s = AddLeg(database_, &legs_, reflector, xr.segmentFraction, xr.lineFraction, f);
             crossingAdded = true;
@@ -450,11 +453,8 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
         uint16 codeA = Combine(sA, eA);
         ApplySightTest(codeA, a0, a1, obstacle);
         int16 st2 = PtOK;
-        if (codeA & kCodeInView) {
-            FSegment* kept = walk.Keep(st2);
-            if (st2 == PtOK) st2 = AddToRunList(database_, &nearSegments_, kept);
-            if (st2 != PtOK) return Fail(st2, __LINE__);
-        }
+        if (codeA & kCodeInView)
+            if ((st2 = walk.KeepIn(nearSegments_)) != PtOK) return Fail(st2, __LINE__);
         if (((codeA & kCodeZoneEdge) && zone) || (codeA & kCodeVertexBreaks)) {
             FLineRelation sI, eI;
             RelateVertexToSegmentInRange(sI, *a, *rp, *image, imageRange);
@@ -473,11 +473,8 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
         if ((codeD & kCodeCrossesRoad) && !crossingAdded &&
             SegmentsCrossAt(*reflector, obstacle, f, g))
             if ((st2 = addReflectorCrossing(f, g)) != PtOK) return Fail(st2, __LINE__);
-        if ((codeC & kCodeCrossesRoad) && SegmentsCrossAt(*road, obstacle, f, g)) {
-            FSegment* kept = walk.Keep(st2);
-            if (st2 == PtOK) st2 = AddLeg(database_, &legs_, kept, f, 0, g);
-            if (st2 != PtOK) return Fail(st2, __LINE__);
-        }
+        if ((codeC & kCodeCrossesRoad) && SegmentsCrossAt(*road, obstacle, f, g))
+            if ((st2 = walk.KeepAsLeg(legs_, f, 0, g)) != PtOK) return Fail(st2, __LINE__);
         // In view from the road only if it also lies beyond the reflector as
         // the image receiver sees it.
         if ((codeC & kCodeSightTest) && PassesSightTest(c0, c1, obstacle)) {
@@ -487,11 +484,8 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
                 codeC &= static_cast<uint16>(~kCodeSightTest);
             }
         }
-        if (codeC & kCodeInView) {
-            FSegment* kept = walk.Keep(st2);
-            if (st2 == PtOK) st2 = AddToRunList(database_, &farSegments_, kept);
-            if (st2 != PtOK) return Fail(st2, __LINE__);
-        }
+        if (codeC & kCodeInView)
+            if ((st2 = walk.KeepIn(farSegments_)) != PtOK) return Fail(st2, __LINE__);
         if ((st2 = addBreaks(codeC, sC, eC)) != PtOK) return Fail(st2, __LINE__);
     }
     if (it.Status() != kEndOfSet) return Fail(it.Status(), __LINE__);
