@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/dlgtpl.h"
 #include "dialogs/recvrdlg.h"
 #include "dialogs/rodsgdlg.h"
 #include "nobject/prefer.h"
@@ -561,10 +560,6 @@ int FBarrierReflectedDialog::TransferObject(void* buffer, TTransferDirection dir
     nrcLeft_.Transfer(&object_->defaultNrcLeft_, direction);
     nrcRight_.Transfer(&object_->defaultNrcRight_, direction);
     return FBarrierTabDialog::TransferObject(buffer, direction);
-}
-
-FBarrierDialog* ShowBarrierDialog(FZORDocument& document) {
-    return dynamic_cast<FBarrierDialog*>(ShowInputDialog(document, FBarrierDialog::StaticName()));
 }
 
 }  // namespace vek

@@ -177,7 +177,4 @@ bool AddShieldedRoadsToSelectedBarriers(TWindow* window, PtOnDemandLSet<FRoadPor
                                         const std::vector<FScreenEntity*>& selection,
                                         FZORDocument& document);
 
-// Brings the run's barrier dialog to the front, or opens one.
-FBarrierDialog* ShowBarrierDialog(FZORDocument& document);
-
 }  // namespace vek

@@ -1,15 +1,6 @@
 #include "dialogs/bldngdlg.h"
 
-#include "dialogs/dlgtpl.h"
-
 namespace vek {
-
-FBuildingDialog::FBuildingDialog(FZORDocument& document, TWindow* parent, uint32 resId,
-                                 TModule* module)
-    : TDialog(parent, resId, module),
-      FOutlineDialog(document, parent, resId, module, "BLDNGDLG", 3, true) {}
-
-const char* FBuildingDialog::StaticName() { return "Building Row Input"; }
 
 FBuildingGeometricsDialog::FBuildingGeometricsDialog(FSegContDialog* parent, FBuilding* row)
     : FBuildingTabDialog(parent, kBuildingRowGeneralDialog, row),
@@ -37,10 +28,6 @@ int FBuildingGeometricsDialog::TransferObject(void* buffer, TTransferDirection d
         percentage_.ClearModify();
     }
     return result + FBuildingTabDialog::TransferObject(buffer, direction);
-}
-
-FBuildingDialog* ShowBuildingRowDialog(FZORDocument& document) {
-    return dynamic_cast<FBuildingDialog*>(ShowInputDialog(document, FBuildingDialog::StaticName()));
 }
 
 }  // namespace vek

@@ -9,22 +9,13 @@
 
 namespace vek {
 
-using FBuildingKind = FOutlineKind<FBuilding, FNamedPoint, &FPreferences::NewBuilding>;
-
-class FBuildingGeometricsDialog;
+struct FBuildingKind : FOutlineKind<FBuilding, FNamedPoint, &FPreferences::NewBuilding> {
+    static constexpr FOutlineDialogFacts kDialog{"Building Row Input", "BLDNGDLG",
+                                                 kBuildingRowDialog, 3, true};
+};
 
 using FBuildingTabDialog = FOutlineTabDialog<FBuilding>;
 using FBuildingNotesDialog = FObjectNotesDialog<FBuildingTabDialog, kBuildingRowNotesDialog, 204>;
-
-class FBuildingDialog
-    : public FOutlineDialog<FBuildingKind, FBuildingGeometricsDialog, FBuildingNotesDialog> {
-public:
-    FBuildingDialog(FZORDocument& document, TWindow* parent = nullptr,
-                    uint32 resId = kBuildingRowDialog, TModule* module = nullptr);
-
-    static const char* StaticName();
-    const char* GetViewName() override { return StaticName(); }
-};
 
 // The average height in the run's length unit and the building percentage (20 to 80).
 class FBuildingGeometricsDialog : public FBuildingTabDialog {
@@ -39,7 +30,7 @@ private:
     TEdit percentage_;
 };
 
-// Brings the run's building row dialog to the front, or opens one.
-FBuildingDialog* ShowBuildingRowDialog(FZORDocument& document);
+using FBuildingDialog =
+    FOutlineDialog<FBuildingKind, FBuildingGeometricsDialog, FBuildingNotesDialog>;
 
 }  // namespace vek

@@ -1,17 +1,6 @@
 #include "dialogs/contdlg.h"
 
-#include "dialogs/dlgtpl.h"
-
 namespace vek {
-
-FContourZoneDialog::FContourZoneDialog(FZORDocument& document, TWindow* parent, uint32 resId,
-                                       TModule* module)
-    : TDialog(parent, resId, module),
-      FOutlineDialog(document, parent, resId, module, "CONTDLG", 2, false) {}
-
-const char* FContourZoneDialog::StaticName() { return "Contour Zone Input"; }
-
-void FContourZoneDialog::SetDirty(bool changed, bool) { FSegContDialog::SetDirty(changed, false); }
 
 FContourZoneGeometricsDialog::FContourZoneGeometricsDialog(FSegContDialog* parent,
                                                            FContourZone* zone)
@@ -48,11 +37,6 @@ int FContourZoneGeometricsDialog::TransferObject(void* buffer, TTransferDirectio
         height_->ClearModify();
     }
     return result + FContourZoneTabDialog::TransferObject(buffer, direction);
-}
-
-FContourZoneDialog* ShowContourZoneDialog(FZORDocument& document) {
-    return dynamic_cast<FContourZoneDialog*>(
-        ShowInputDialog(document, FContourZoneDialog::StaticName()));
 }
 
 }  // namespace vek

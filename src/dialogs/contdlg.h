@@ -11,25 +11,14 @@
 
 namespace vek {
 
-using FContourZoneKind = FOutlineKind<FContourZone, FPoint, &FPreferences::NewContourZone>;
-
-class FContourZoneGeometricsDialog;
+struct FContourZoneKind : FOutlineKind<FContourZone, FPoint, &FPreferences::NewContourZone> {
+    static constexpr FOutlineDialogFacts kDialog{
+        "Contour Zone Input", "CONTDLG", kContourZoneDialog, 2, false, /*changesResults*/ false};
+};
 
 using FContourZoneTabDialog = FOutlineTabDialog<FContourZone, 201, 20>;
 using FContourZoneNotesDialog =
     FObjectNotesDialog<FContourZoneTabDialog, kContourZoneNotesDialog, 203>;
-
-class FContourZoneDialog : public FOutlineDialog<FContourZoneKind, FContourZoneGeometricsDialog,
-                                                 FContourZoneNotesDialog> {
-public:
-    FContourZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
-                       uint32 resId = kContourZoneDialog, TModule* module = nullptr);
-
-    static const char* StaticName();
-    const char* GetViewName() override { return StaticName(); }
-    // Every change is one that leaves the results valid, whatever its caller says.
-    void SetDirty(bool changed, bool affectsResults) override;
-};
 
 // The contour tolerance in whole decibels, the minimum grid spacing and the grid height in the
 // run's length unit.
@@ -46,7 +35,7 @@ private:
     std::unique_ptr<FFloat32EditConverter> spacing_, height_;
 };
 
-// Brings the run's contour zone dialog to the front, or opens one.
-FContourZoneDialog* ShowContourZoneDialog(FZORDocument& document);
+using FContourZoneDialog =
+    FOutlineDialog<FContourZoneKind, FContourZoneGeometricsDialog, FContourZoneNotesDialog>;
 
 }  // namespace vek

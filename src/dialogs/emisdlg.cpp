@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/dlgtpl.h"
 #include "dialogs/rowtext.h"
 #include "dialogs/trfctdlg.h"
 #include "platform/db/dberror.h"
@@ -122,10 +121,6 @@ PtObject* FEmissionDialog::CreateRowElement() {
 void FEmissionNotesDialog::SetupWindow() {
     FObjectNotesDialog::SetupWindow();
     if (QWidget* w = nameCombo_.GetHandle()) w->hide();
-}
-
-FEmissionDialog* ShowEmissionDialog(FZORDocument& document) {
-    return dynamic_cast<FEmissionDialog*>(ShowInputDialog(document, FEmissionDialog::StaticName()));
 }
 
 }  // namespace vek

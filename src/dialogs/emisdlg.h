@@ -66,7 +66,4 @@ protected:
     void SetupWindow() override;
 };
 
-// Brings the run's user-defined vehicle dialog to the front, or opens one.
-FEmissionDialog* ShowEmissionDialog(FZORDocument& document);
-
 }  // namespace vek

@@ -1,15 +1,6 @@
 #include "dialogs/grndzdlg.h"
 
-#include "dialogs/dlgtpl.h"
-
 namespace vek {
-
-FGroundZoneDialog::FGroundZoneDialog(FZORDocument& document, TWindow* parent, uint32 resId,
-                                     TModule* module)
-    : TDialog(parent, resId, module),
-      FOutlineDialog(document, parent, resId, module, "GRNDZDLG", 2, true) {}
-
-const char* FGroundZoneDialog::StaticName() { return "Ground Zone Input"; }
 
 FGroundZoneGeometricsDialog::FGroundZoneGeometricsDialog(FSegContDialog* parent, FGroundZone* zone)
     : FGroundZoneTabDialog(parent, kGroundZoneGeneralDialog, zone),
@@ -61,11 +52,6 @@ int FGroundZoneGeometricsDialog::TransferObject(void* buffer, TTransferDirection
         flow_.EnableWindow(object_->groundType_ == kCustomGroundType);
     }
     return result + FGroundZoneTabDialog::TransferObject(buffer, direction);
-}
-
-FGroundZoneDialog* ShowGroundZoneDialog(FZORDocument& document) {
-    return dynamic_cast<FGroundZoneDialog*>(
-        ShowInputDialog(document, FGroundZoneDialog::StaticName()));
 }
 
 }  // namespace vek

@@ -13,23 +13,14 @@ namespace vek {
 // The ground type whose flow resistivity the user types.
 constexpr int16 kCustomGroundType = 8;
 
-using FGroundZoneKind = FOutlineKind<FGroundZone, FNamedPoint, &FPreferences::NewGroundZone>;
-
-class FGroundZoneGeometricsDialog;
+struct FGroundZoneKind : FOutlineKind<FGroundZone, FNamedPoint, &FPreferences::NewGroundZone> {
+    static constexpr FOutlineDialogFacts kDialog{"Ground Zone Input", "GRNDZDLG", kGroundZoneDialog,
+                                                 2, true};
+};
 
 using FGroundZoneTabDialog = FOutlineTabDialog<FGroundZone, kIdNameCombo, 20>;
 using FGroundZoneNotesDialog =
     FObjectNotesDialog<FGroundZoneTabDialog, kGroundZoneNotesDialog, 203>;
-
-class FGroundZoneDialog
-    : public FOutlineDialog<FGroundZoneKind, FGroundZoneGeometricsDialog, FGroundZoneNotesDialog> {
-public:
-    FGroundZoneDialog(FZORDocument& document, TWindow* parent = nullptr,
-                      uint32 resId = kGroundZoneDialog, TModule* module = nullptr);
-
-    static const char* StaticName();
-    const char* GetViewName() override { return StaticName(); }
-};
 
 // The flow resistivity is checked only while it can be typed (ground type "Custom"); otherwise
 // it shows the type's own value, which may lie outside the typed range.
@@ -58,7 +49,7 @@ private:
     FFlowResistivityEdit flow_;
 };
 
-// Brings the run's ground zone dialog to the front, or opens one.
-FGroundZoneDialog* ShowGroundZoneDialog(FZORDocument& document);
+using FGroundZoneDialog =
+    FOutlineDialog<FGroundZoneKind, FGroundZoneGeometricsDialog, FGroundZoneNotesDialog>;
 
 }  // namespace vek

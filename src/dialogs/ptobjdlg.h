@@ -11,6 +11,7 @@
 #include "document/zordoc.h"
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
+#include "platform/core/types.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/edit.h"
 
@@ -24,8 +25,21 @@ std::string FormatOutlineRow(const FPoint& point, int16 units, bool withZ);
 // Nothing without a point or text.
 void ParseOutlineRow(const std::string& text, FPoint* point, int16 units, bool withZ);
 
-// The kind of a dialog: the object class, its default point class, the preferences'
-// factory of new objects and the module the database error box names.
+// What names and lays out a kind's dialog: its view name, the module its database error boxes
+// name, its template, the sheet's coordinate columns with a unit (2 from column 2, or 3) and
+// whether a row's text carries z. A kind whose changes never touch the sound levels leaves the
+// run's results valid whatever the caller of SetDirty says.
+struct FOutlineDialogFacts {
+    const char* viewName;
+    const char* moduleName;
+    uint32 resId;
+    int columns;
+    bool rowsHaveZ;
+    bool changesResults = true;
+};
+
+// The kind of a dialog: the object class, its default point class and the preferences'
+// factory of new objects; a kind adds its dialog's facts as kDialog.
 template <class T, class Point, T* (FPreferences::*Factory)(T*)>
 struct FOutlineKind {
     using Object = T;
@@ -41,15 +55,15 @@ public:
     using Object = typename Kind::Object;
     using Base = FObjectInputDialog<Object>;
 
-    // columns: the sheet's coordinate columns with a unit (2 from column 2, or 3); rowsHaveZ:
-    // whether the row text carries z.
-    FOutlineDialog(FZORDocument& document, TWindow* parent, uint32 resId, TModule* module,
-                   const char* moduleName, int columns, bool rowsHaveZ)
-        : TDialog(parent, resId, module),
-          Base(document, parent, resId, module),
-          moduleName_(moduleName),
-          columns_(columns),
-          rowsHaveZ_(rowsHaveZ) {}
+    FOutlineDialog(FZORDocument& document, TWindow* parent = nullptr,
+                   uint32 resId = Kind::kDialog.resId, TModule* module = nullptr)
+        : TDialog(parent, resId, module), Base(document, parent, resId, module) {}
+
+    static const char* StaticName() { return Kind::kDialog.viewName; }
+    const char* GetViewName() override { return StaticName(); }
+    void SetDirty(bool changed, bool affectsResults) override {
+        FSegContDialog::SetDirty(changed, affectsResults && Kind::kDialog.changesResults);
+    }
 
     int16 GetObjectType() override {
         static const int16 kind = Object().GetKindIndex();
@@ -59,13 +73,14 @@ public:
     // to the run but not stored.
     void CreateDefaultObject() override {
         this->ReleaseCurrentObject();
-        object_ = this->template NewDefaultObject<Object>(&Kind::New, moduleName_, __LINE__);
+        object_ =
+            this->template NewDefaultObject<Object>(&Kind::New, Kind::kDialog.moduleName, __LINE__);
     }
 
     // The coordinate columns' headings get the run's length unit: "X (ft)".
     void UpdateUnitLabels() override {
         const char* unit = Float32MetersFeet().UnitLabel(this->GetZORDocument()->units);
-        for (int i = 0; i < columns_; ++i) {
+        for (int i = 0; i < kColumns; ++i) {
             if (!titles_[i])
                 titles_[i] = std::make_unique<FSpreadColumnTitle>(i + 2, this->GetSpreadSheet());
             titles_[i]->SetUnit(unit);
@@ -76,11 +91,11 @@ public:
 
     std::string FormatRow(PtObject* element, int32) override {
         auto* p = dynamic_cast<FPoint*>(element);
-        return p ? FormatOutlineRow(*p, this->GetZORDocument()->units, rowsHaveZ_) : std::string();
+        return p ? FormatOutlineRow(*p, this->GetZORDocument()->units, kRowsHaveZ) : std::string();
     }
     void ParseRow(const std::string& text, PtObject* element) override {
         ParseOutlineRow(text, dynamic_cast<FPoint*>(element), this->GetZORDocument()->units,
-                        rowsHaveZ_);
+                        kRowsHaveZ);
     }
     FRowElementList* GetRowElementSet() override { return object_ ? &object_->points_ : nullptr; }
 
@@ -93,7 +108,7 @@ public:
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override {
         if (index == 1) {
             static const int all[] = {1, 2, 3, 4};
-            this->SetHiddenColumns(all, columns_ + 1);
+            this->SetHiddenColumns(all, kColumns + 1);
             page = std::make_unique<NotesPage>(this, object_);
         } else {
             this->SetHiddenColumns(nullptr, 0);
@@ -112,9 +127,9 @@ protected:
     using Base::object_;
 
 private:
-    const char* moduleName_;
-    int columns_;
-    bool rowsHaveZ_;
+    static constexpr int kColumns = Kind::kDialog.columns;
+    static constexpr bool kRowsHaveZ = Kind::kDialog.rowsHaveZ;
+
     std::unique_ptr<FSpreadColumnTitle> titles_[3];
 };
 

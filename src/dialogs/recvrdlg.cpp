@@ -11,7 +11,6 @@
 
 #include "calcsnd/results.h"
 #include "dialogs/barrrdlg.h"
-#include "dialogs/dlgtpl.h"
 #include "dialogs/rodsgdlg.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
@@ -493,10 +492,6 @@ void FReceiverFactorsDialog::CmEdit() {
     UpdateShowButton();
     dialog_->SetDirty(true, true);
     dialog_->RefillRows();
-}
-
-FReceiverDialog* ShowReceiverDialog(FZORDocument& document) {
-    return dynamic_cast<FReceiverDialog*>(ShowInputDialog(document, FReceiverDialog::StaticName()));
 }
 
 }  // namespace vek

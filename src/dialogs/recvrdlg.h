@@ -140,7 +140,4 @@ bool AddRoadAdjustmentsToSelectedReceivers(TWindow* window, FRoadAdjustmentOnDem
                                            const std::vector<FScreenEntity*>& selection,
                                            PtBase* base);
 
-// Brings the run's receiver dialog to the front, or opens one.
-FReceiverDialog* ShowReceiverDialog(FZORDocument& document);
-
 }  // namespace vek

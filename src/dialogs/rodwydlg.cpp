@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/dlgtpl.h"
 #include "dialogs/rowtext.h"
 #include "dialogs/trfctdlg.h"
 #include "nobject/prefer.h"
@@ -512,9 +511,5 @@ FRoadwayLdnDialog::FRoadwayLdnDialog(FRoadwayDialog* owner, FRoadway* roadway)
 FRoadwayCNELDialog::FRoadwayCNELDialog(FRoadwayDialog* owner, FRoadway* roadway)
     : FRoadwayTotalTrafficDialog(owner, kRoadwayLdenDialog, roadway, kIdSegmentLdenAdt,
                                  &FTrafficChoice::cnelAdt_) {}
-
-FRoadwayDialog* ShowRoadwayDialog(FZORDocument& document) {
-    return dynamic_cast<FRoadwayDialog*>(ShowInputDialog(document, FRoadwayDialog::StaticName()));
-}
 
 }  // namespace vek

@@ -205,7 +205,4 @@ public:
 // The run's pavement type names; the type of a name compared whole and in its case (-1: none).
 int16 PavementTypeOfName(const std::string& name);
 
-// Brings the run's roadway dialog to the front, or opens one.
-FRoadwayDialog* ShowRoadwayDialog(FZORDocument& document);
-
 }  // namespace vek

@@ -1,14 +1,6 @@
 #include "dialogs/treedilg.h"
 
-#include "dialogs/dlgtpl.h"
-
 namespace vek {
-
-FTreeDialog::FTreeDialog(FZORDocument& document, TWindow* parent, uint32 resId, TModule* module)
-    : TDialog(parent, resId, module),
-      FOutlineDialog(document, parent, resId, module, "TREEDILG", 3, true) {}
-
-const char* FTreeDialog::StaticName() { return "Tree Zone Input"; }
 
 FTreeGeometricsDialog::FTreeGeometricsDialog(FSegContDialog* parent, FTreeZone* zone)
     : FTreeTabDialog(parent, kTreeZoneGeneralDialog, zone),
@@ -27,10 +19,6 @@ int FTreeGeometricsDialog::TransferObject(void* buffer, TTransferDirection direc
         height_->ClearModify();
     }
     return result + FTreeTabDialog::TransferObject(buffer, direction);
-}
-
-FTreeDialog* ShowTreeZoneDialog(FZORDocument& document) {
-    return dynamic_cast<FTreeDialog*>(ShowInputDialog(document, FTreeDialog::StaticName()));
 }
 
 }  // namespace vek

@@ -9,21 +9,13 @@
 
 namespace vek {
 
-using FTreeZoneKind = FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTreeZone>;
-
-class FTreeGeometricsDialog;
+struct FTreeZoneKind : FOutlineKind<FTreeZone, FNamedPoint, &FPreferences::NewTreeZone> {
+    static constexpr FOutlineDialogFacts kDialog{"Tree Zone Input", "TREEDILG", kTreeZoneDialog, 3,
+                                                 true};
+};
 
 using FTreeTabDialog = FOutlineTabDialog<FTreeZone>;
 using FTreeNotesDialog = FObjectNotesDialog<FTreeTabDialog, kTreeZoneNotesDialog, 207>;
-
-class FTreeDialog : public FOutlineDialog<FTreeZoneKind, FTreeGeometricsDialog, FTreeNotesDialog> {
-public:
-    FTreeDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kTreeZoneDialog,
-                TModule* module = nullptr);
-
-    static const char* StaticName();
-    const char* GetViewName() override { return StaticName(); }
-};
 
 // The average tree height, in the run's length unit.
 class FTreeGeometricsDialog : public FTreeTabDialog {
@@ -36,7 +28,6 @@ private:
     std::unique_ptr<FFloat32EditConverter> height_;
 };
 
-// Brings the run's tree zone dialog to the front, or opens one.
-FTreeDialog* ShowTreeZoneDialog(FZORDocument& document);
+using FTreeDialog = FOutlineDialog<FTreeZoneKind, FTreeGeometricsDialog, FTreeNotesDialog>;
 
 }  // namespace vek
