@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/core/hook.h"
+
 namespace vek {
 namespace {
 
-std::unique_ptr<MessageBoxHandler>& Installed() {
-    static std::unique_ptr<MessageBoxHandler> handler =
-        std::make_unique<HeadlessMessageBoxHandler>();
-    return handler;
-}
+using Handler = TServiceHook<MessageBoxHandler, HeadlessMessageBoxHandler>;
 
 }  // namespace
 
@@ -42,18 +40,16 @@ int ScriptedMessageBoxHandler::Show(TWindow* owner, const std::string& text,
 
 std::unique_ptr<MessageBoxHandler> SetMessageBoxHandler(
     std::unique_ptr<MessageBoxHandler> handler) {
-    if (!handler) handler = std::make_unique<HeadlessMessageBoxHandler>();
-    std::swap(Installed(), handler);
-    return handler;
+    return Handler::Install(std::move(handler));
 }
 
-MessageBoxHandler& CurrentMessageBoxHandler() { return *Installed(); }
+MessageBoxHandler& CurrentMessageBoxHandler() { return Handler::Installed(); }
 
 int MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                unsigned flags) {
     if (MessageBoxHandler* onThread = ScopedThreadMessageBoxes::InForce())
         return onThread->Show(owner, text, caption, flags);
-    return Installed()->Show(owner, text, caption, flags);
+    return Handler::Installed().Show(owner, text, caption, flags);
 }
 
 ScopedScriptedMessageBoxes::ScopedScriptedMessageBoxes() {

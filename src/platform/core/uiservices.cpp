@@ -1,21 +1,18 @@
 #include "platform/core/uiservices.h"
 
+#include "platform/core/hook.h"
+
 namespace vek {
 namespace {
 
-std::unique_ptr<UiServices>& Installed() {
-    static std::unique_ptr<UiServices> services = std::make_unique<UiServices>();
-    return services;
-}
+using Services = TServiceHook<UiServices, UiServices>;
 
 }  // namespace
 
 std::unique_ptr<UiServices> SetUiServices(std::unique_ptr<UiServices> services) {
-    if (!services) services = std::make_unique<UiServices>();
-    std::swap(Installed(), services);
-    return services;
+    return Services::Install(std::move(services));
 }
 
-UiServices& Ui() { return *Installed(); }
+UiServices& Ui() { return Services::Installed(); }
 
 }  // namespace vek

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/core/hook.h"
 #include "platform/gdi/qtdc.h"
 
 namespace vek {
@@ -65,10 +66,7 @@ private:
     std::map<std::pair<TWindow*, uint32>, QTimer*> timers_;
 };
 
-std::unique_ptr<TTimerClock>& InstalledClock() {
-    static std::unique_ptr<TTimerClock> clock = std::make_unique<QtTimerClock>();
-    return clock;
-}
+using Clock = TServiceHook<TTimerClock, QtTimerClock>;
 
 uint32 ModKeys(const QMouseEvent* e) {
     uint32 keys = 0;
@@ -439,12 +437,10 @@ bool TWindow::EvEvent(QEvent* event) {
 }
 
 std::unique_ptr<TTimerClock> SetTimerClock(std::unique_ptr<TTimerClock> clock) {
-    if (!clock) clock = std::make_unique<QtTimerClock>();
-    std::swap(InstalledClock(), clock);
-    return clock;
+    return Clock::Install(std::move(clock));
 }
 
-TTimerClock& CurrentTimerClock() { return *InstalledClock(); }
+TTimerClock& CurrentTimerClock() { return Clock::Installed(); }
 
 void TManualTimerClock::Start(TWindow& window, uint32 id, uint32 milliseconds) {
     Stop(window, id);
