@@ -69,26 +69,15 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
     FBarrier* barrier = nullptr;
     if (!LoadObjectAs(db_, object_, kModule, held, barrier)) return;
     const int16 units = out.GetUnits();
-    const bool wall = barrier->barrierType_ == kBarrierWall;
-    auto number = [&](double value, int decimals) {
-        out.SetPrecision(decimals);
-        out.Float(value).PadCell().EndCell();
-    };
-    out.PadCell().PutName(barrier->name_.str());
-    out.EndCell();
-    out.PutChar(wall ? 'W' : 'B');
-    out.EndCell();
-    number(InUnits<Float32MetersFeet>(min_, units), 2);
-    number(InUnits<Float32MetersFeet>(average_, units), 2);
-    number(InUnits<Float32MetersFeet>(max_, units), 2);
-    number(InUnits<Float32MetersFeet>(length_, units), 0);
-    if (wall) {
-        number(InUnits<Float32SquareMetersFeet>(area_, units), 0);
+    PutNameAndType(out, *barrier);
+    PutHeightsAndLength(out, min_, average_, max_, length_);
+    if (barrier->barrierType_ == kBarrierWall) {
+        PutQuantity(out, InUnits<Float32SquareMetersFeet>(area_, units), 0);
         out.EndCell().EndCell().EndCell();
     } else {
         out.EndCell();
-        number(InUnits<Float32CuMeterYard>(volume_, units), 0);
-        number(barrier->bermTopWidth_.Get(units), 0);
+        PutQuantity(out, InUnits<Float32CuMeterYard>(volume_, units), 0);
+        PutQuantity(out, barrier->bermTopWidth_.Get(units), 0);
         exportstream slope(units);  // the two numbers joined, as one cell
         slope.SetPrecision(1);
         slope.Float(barrier->bermRun_);
@@ -99,9 +88,7 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
         out.PutText(text);
         out.PadCell().EndCell();
     }
-    out.SetPrecision(0);
-    out.Float(cost_).PadCell().EndRow();
-    out.SetPrecision(1);
+    PutCostAndEndRow(out, cost_);
 }
 
 void FBarrierDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
@@ -118,9 +105,7 @@ void FTotalCostRow::WriteCells(tablestream& out) {
     for (int c = 1; c <= 9; ++c) out.EndCell();
     out.PadCell().PutText("Total Cost");
     out.EndCell();
-    out.SetPrecision(0);
-    out.Float(total_).PadCell().EndRow();
-    out.SetPrecision(1);
+    PutCostAndEndRow(out, total_);
 }
 
 void FTotalCostRow::FormatSpreadRow(FTableGrid& grid, int32 row) {

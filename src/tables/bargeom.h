@@ -1,11 +1,12 @@
 // bargeom.h — the quantities of a barrier segment that the barrier tables show: its end heights
 // at the input heights or at a design's step, its length, face area and berm volume, and its
 // cost rounded to hundreds of dollars. Everything in the stored English units (feet, square
-// feet, cubic yards, dollars).
+// feet, cubic yards, dollars). Then the cells both barrier tables write of them.
 #pragma once
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
+#include "tables/tblstream.h"
 
 namespace vek {
 
@@ -39,5 +40,16 @@ template <class Converter>
 double InUnits(double english, int16 units) {
     return Converter(static_cast<float32>(english)).Get(units);
 }
+
+// A number cell with that many decimals (the stream keeps the precision).
+void PutQuantity(tablestream& out, double value, int decimals);
+// The barrier's name and its type letter, W for a wall and B for a berm.
+void PutNameAndType(tablestream& out, const FBarrier& barrier);
+// Two heights around the average (2 decimals) and the length (none), stored feet in the
+// stream's units.
+void PutHeightsAndLength(tablestream& out, double first, double average, double second,
+                         double length);
+// The cost in whole dollars as the row's last cell; the stream's precision is 1 again after it.
+void PutCostAndEndRow(tablestream& out, double cost);
 
 }  // namespace vek

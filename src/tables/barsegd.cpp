@@ -48,15 +48,8 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
         return;
     const int16 units = out.GetUnits();
     const bool wall = barrier->barrierType_ == kBarrierWall;
-    auto number = [&](double value, int decimals) {
-        out.SetPrecision(decimals);
-        out.Float(value).PadCell().EndCell();
-    };
     if (mode_ == kFirst) {
-        out.PadCell().PutName(barrier->name_.str());
-        out.EndCell();
-        out.PutChar(wall ? 'W' : 'B');
-        out.EndCell();
+        PutNameAndType(out, *barrier);
     } else {
         out.EndCell().EndCell();
     }
@@ -64,12 +57,9 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
     out.PadCell().PutName(point->name_.str());
     out.EndCell();
     out.Int(point->number_).PadCell().EndCell();
-    number(InUnits<Float32MetersFeet>(measure_.h1, units), 2);
-    number(InUnits<Float32MetersFeet>(average_, units), 2);
-    number(InUnits<Float32MetersFeet>(measure_.h2, units), 2);
-    number(InUnits<Float32MetersFeet>(measure_.length, units), 0);
+    PutHeightsAndLength(out, measure_.h1, average_, measure_.h2, measure_.length);
     if (wall) {
-        number(InUnits<Float32SquareMetersFeet>(measure_.area, units), 0);
+        PutQuantity(out, InUnits<Float32SquareMetersFeet>(measure_.area, units), 0);
         out.PutChar(tablestream::YesMark(point->onStructure_ != 0));
         out.EndCell();
         out.PutChar(tablestream::YesMark(point->importantReflections_ != 0));
@@ -77,11 +67,9 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
         out.EndCell();
     } else {
         out.EndCell().EndCell().EndCell();
-        number(InUnits<Float32CuMeterYard>(measure_.volume, units), 0);
+        PutQuantity(out, InUnits<Float32CuMeterYard>(measure_.volume, units), 0);
     }
-    out.SetPrecision(0);
-    out.Float(cost_).PadCell().EndRow();
-    out.SetPrecision(1);
+    PutCostAndEndRow(out, cost_);
 }
 
 void FBarrierSegDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
