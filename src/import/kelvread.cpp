@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <utility>
@@ -171,12 +172,18 @@ void FKelvoraInput::ReadBody(bool importShielding) {
         PushBackLine();
     }
 
-    Section section = Section::kNone;
-    auto expected = [this](int16& count, uint32 text) {
-        count =
-            static_cast<int16>(std::clamp<int32>(ReadInteger(tokens_.TokenAt(1)), 0, INT16_MAX));
-        ShowPhase(text, count > 0 ? static_cast<std::size_t>(count - 1) : 0);
+    // The sections whose header gives the number of records that follow.
+    const struct {
+        const char* keyword;
+        Section section;
+        int16& expected;
+        uint32 text;
+    } counted[] = {
+        {"2", Section::kRoadways, expectedRoadways_, kKelvReadingRoadways},
+        {"3", Section::kBarriers, expectedBarriers_, kKelvReadingBarriers},
+        {"5", Section::kReceivers, expectedReceivers_, kKelvReadingReceivers},
     };
+    Section section = Section::kNone;
     while (!Stopped() && ReadLine()) {
         if (tokens_.StartsInColumn1(0)) {
             const std::string& keyword = tokens_.TokenAt(0);
@@ -185,19 +192,14 @@ void FKelvoraInput::ReadBody(bool importShielding) {
                 section = Section::kGeneral;
                 continue;
             }
-            if (keyword == "2") {
-                section = Section::kRoadways;
-                expected(expectedRoadways_, kKelvReadingRoadways);
-                continue;
-            }
-            if (keyword == "3") {
-                section = Section::kBarriers;
-                expected(expectedBarriers_, kKelvReadingBarriers);
-                continue;
-            }
-            if (keyword == "5") {
-                section = Section::kReceivers;
-                expected(expectedReceivers_, kKelvReadingReceivers);
+            const auto header = std::find_if(std::begin(counted), std::end(counted),
+                                             [&](const auto& c) { return keyword == c.keyword; });
+            if (header != std::end(counted)) {
+                section = header->section;
+                const int16 count = static_cast<int16>(
+                    std::clamp<int32>(ReadInteger(tokens_.TokenAt(1)), 0, INT16_MAX));
+                header->expected = count;
+                ShowPhase(header->text, count > 0 ? static_cast<std::size_t>(count - 1) : 0);
                 continue;
             }
             if (keyword == "6") {
