@@ -24,11 +24,9 @@ PtObject* LoadRowObject(PtBase* db, PtObjectId id, PtHolder<PtObject>& held, con
     return nullptr;
 }
 
-bool FObjectPointRow::LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObject>& point,
-                                     bool objectOnEveryPosition) const {
+bool FObjectPointRow::LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObject>& point) const {
     bool failed = false;
-    if (position_ == kFirstPoint || objectOnEveryPosition)
-        LoadRowObject(db_, object_, object, module_, __LINE__, failed);
+    if (position_ == kFirstPoint) LoadRowObject(db_, object_, object, module_, __LINE__, failed);
     if (!failed) LoadRowObject(db_, point_, point, module_, __LINE__, failed);
     return !failed;
 }
@@ -79,10 +77,9 @@ void FObjectNoteRow::WriteCells(tablestream& out) {
 
 void FSegmentNoteRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> object, point;
-    if (!LoadReferences(object, point, true)) return;
-    auto* owner = dynamic_cast<FPolylineObject*>(object.get());
-    auto* named = dynamic_cast<FNamedPoint*>(point.get());
-    if (!owner || !named) return;
+    FPolylineObject* owner = nullptr;
+    FNamedPoint* named = nullptr;
+    if (!LoadAs(object, point, owner, named)) return;
     PtString name;
     owner->GetName(name);
     out.PutText(name.str() + "::" + named->name_.str() + "  " + SegmentNotes(*named));

@@ -51,10 +51,9 @@ public:
     // A database error in the error box under the row's module name.
     void ReportError(int16 status, int line) const;
 
-    // The object (on the first point, or always when asked) and the point, each when its id is
-    // set. False when a load failed; a missing object or point leaves its pointer null.
-    bool LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObject>& point,
-                        bool objectOnEveryPosition = false) const;
+    // The object (on the first point) and the point, each when its id is set. False when a load
+    // failed; a missing object or point leaves its pointer null.
+    bool LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObject>& point) const;
     // The same as their classes; false when the row has nothing to write (a failed load, no
     // point, or no object on the first point).
     template <class O, class P>

@@ -23,10 +23,9 @@ void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePo
 
 void FParallelCrossSegmentNoteRow::WriteCells(tablestream& out) {
     PtHolder<PtObject> surface, point;
-    if (!LoadReferences(surface, point, true)) return;
-    auto* p = dynamic_cast<TLSurfacePoint*>(point.get());
-    auto* s = dynamic_cast<TLSurface*>(surface.get());
-    if (!p || !s) return;
+    TLSurface* s = nullptr;
+    TLSurfacePoint* p = nullptr;
+    if (!LoadAs(surface, point, s, p)) return;
     out.PutText(s->name_.str() + "::" + std::to_string(p->number_) + "  " + p->notes_.str());
     out.EndRow();
 }
