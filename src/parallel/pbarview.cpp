@@ -115,10 +115,7 @@ FParallelBarrierView::FParallelBarrierView(FZORDocument& document, TWindow* pare
 }
 
 FParallelBarrierView::~FParallelBarrierView() {
-    // The window lets go of the screen before the drawing data frees it.
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     if (design_) design_->Release();
     design_ = nullptr;
 }
@@ -130,9 +127,7 @@ void FParallelBarrierView::SetCurrentDesign(TLDesign* design) {
         design_->Release();
         design_ = nullptr;
     }
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     if (design && design != design_) {
         design->Hold();
         design_ = design;
@@ -447,8 +442,7 @@ namespace {
 FParallelBarrierView* NewViewOn(FZORDocument& document, TLDesign* design) {
     auto* view = new FParallelBarrierView(document);
     view->SetCurrentDesign(design);
-    TDocManager* manager = document.GetDocManager();
-    view = static_cast<FParallelBarrierView*>(manager ? manager->InitView(view) : view);
+    view = InitNewView(document, view);
     if (view) view->SetDocTitle(document.GetTitle().c_str(), 0);
     return view;
 }

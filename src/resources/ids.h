@@ -372,6 +372,9 @@ constexpr uint32 kStrApplyParallelTraffic = 25048;
 constexpr uint32 kStrAssignTrafficQuestion = 25076;
 constexpr uint32 kStrApplyBeforeAssign = 25618;
 
+// String-table texts of the graphic views.
+constexpr uint32 kStrApplyBeforeEditing = 25617;  // apply the input dialog before a graphic edit
+
 // String-table texts of the shell.
 constexpr uint32 kStrNMPlotRunning = 25073;
 constexpr uint32 kStrRenumberQuestion = 25094;

@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kModule = "ARCVIEW";
 // Profiles look straight at the plane of station and elevation from very far away.
 constexpr double kProfileLens = 1000000.0;
-constexpr uint32 kApplyBeforeEditing = 25617;
 constexpr uint32 kApplyBeforeRegistering = 25619;
 constexpr uint32 kNoInsertLocation = 25063;
 constexpr uint32 kProfileNotRegistered = 25602;
@@ -129,9 +128,7 @@ void FArcView::ForgetRoadway() {
 
 void FArcView::SetRoadway(FRoadway* roadway) {
     if (roadway != roadway_ && roadway_) ForgetRoadway();
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     if (roadway != roadway_) {
         if (roadway) roadway->Hold();
         roadway_ = roadway;
@@ -167,9 +164,7 @@ bool FArcView::VnCheckObject() {
 
 bool FArcView::VnRevert(bool) {
     selection_.clear();
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     if (!CheckRoadway()) return true;
     SetRoadway(roadway_);
     KeepView();
@@ -306,7 +301,7 @@ void FArcView::InterpolateElevations(const FRoadPoint* point) {
 void FArcView::ApplyProfilePoint(const FKXPoint& world) {
     DrawCrossHair({0, 0});
     FZORDocument& run = GetZORDocument();
-    if (TView* dialog = run.QueryUnappliedChanges(true, kApplyBeforeEditing, this)) {
+    if (TView* dialog = run.QueryUnappliedChanges(true, kStrApplyBeforeEditing, this)) {
         StartObjectInput(nullptr, -1);
         Invalidate();
         Ui().BringToTop(dialog->GetWindow());
@@ -592,9 +587,7 @@ void FArcView::LoadRegistration() {
 // ---- creation ------------------------------------------------------------------------------
 
 FArcView* NewArcView(FZORDocument& document) {
-    auto* view = new FArcView(document);
-    TDocManager* manager = document.GetDocManager();
-    return static_cast<FArcView*>(manager ? manager->InitView(view) : view);
+    return InitNewView(document, new FArcView(document));
 }
 
 bool ShowRoadwayProfile(FZORDocument& run, FRoadway* roadway) {

@@ -95,9 +95,7 @@ FBarrierElevationView::FBarrierElevationView(FZORDocument& document, TWindow* pa
 }
 
 FBarrierElevationView::~FBarrierElevationView() {
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     DropDesign();
 }
 
@@ -125,9 +123,7 @@ void FBarrierElevationView::DropDesign() {
 
 void FBarrierElevationView::SetCurrentDesign(FBarrierDesign* design) {
     if (design != design_ && design_) DropDesign();
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     if (design != design_) {
         design_ = design;
         if (design_) design_->Hold();
@@ -619,9 +615,7 @@ bool FBarrierElevationView::VnUnitsChanged() {
 // ---- creation ------------------------------------------------------------------------------
 
 FBarrierElevationView* NewBarrierElevationView(FZORDocument& document) {
-    auto* view = new FBarrierElevationView(document);
-    TDocManager* manager = document.GetDocManager();
-    return static_cast<FBarrierElevationView*>(manager ? manager->InitView(view) : view);
+    return InitNewView(document, new FBarrierElevationView(document));
 }
 
 bool ShowBarrierDesign(FZORDocument& run, FBarrierDesign* design) {

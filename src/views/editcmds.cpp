@@ -24,7 +24,6 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "IOBJVIEW";
-constexpr uint32 kApplyBeforeEditing = 25617;
 constexpr uint32 kApplyBeforeDeleting = 25627;
 constexpr int16 kParallelReceiver = 10;
 constexpr int16 kParallelSource = 11;
@@ -33,6 +32,18 @@ constexpr int16 kParallelDesign = 13;
 FEditDialogs& Dialogs() {
     static FEditDialogs dialogs;
     return dialogs;
+}
+
+// The entity's object, loaded into the holder, and its point list; null when the entity has no
+// object, the load failed (reported) or the object has no point list.
+FPointOnDemandLSet* LoadPointsOf(TWindow* owner, const FScreenEntity& entity,
+                                 PtHolder<FPolylineObject>& object) {
+    if (entity.ObjectRef().IsEmpty()) return nullptr;
+    if (const int16 st = entity.ObjectRef().Get(object.out()); st != PtOK) {
+        ReportDBError(owner, st, kModule, __LINE__);
+        return nullptr;
+    }
+    return object->GetPoints();
 }
 
 bool IsCutLine(const FScreenEntity* entity) {
@@ -217,7 +228,7 @@ bool FInputObjectView::LoadSelectedSegment(const char* caption, PtHolder<FPolyli
         EditError(25626, caption);
         return false;
     }
-    if (!ConfirmNoPendingEdits(kApplyBeforeEditing)) return false;
+    if (!ConfirmNoPendingEdits(kStrApplyBeforeEditing)) return false;
     FScreenEntity* entity = selection_.front();
     if (RefusedKind(entity, false)) {
         EditError(25629, "Add Point Error");
@@ -292,18 +303,13 @@ void FInputObjectView::CmSubdivideSegment() {
 void FInputObjectView::CmDivideObject() {
     constexpr const char* kCaption = "Divide Object Error";
     if (selection_.size() != 1) return EditError(25626, kCaption);
-    if (!ConfirmNoPendingEdits(kApplyBeforeEditing)) return;
+    if (!ConfirmNoPendingEdits(kStrApplyBeforeEditing)) return;
     FScreenEntity* entity = selection_.front();
     if (RefusedKind(entity, true)) return EditError(25634, kCaption);
-    if (entity->ObjectRef().IsEmpty()) return;
     PtHolder<FPolylineObject> object;
-    int16 st = entity->ObjectRef().Get(object.out());
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
-    FPointOnDemandLSet* list = object->GetPoints();
+    FPointOnDemandLSet* list = LoadPointsOf(this, *entity, object);
     if (!list) return;
+    int16 st = PtOK;
     const long at = PositionOf(list, entity->SecondPointRef().GetId());
     if (const uint32 refusal = CheckDivide(list->GetNum(), at); refusal == 25636)
         return EditError(refusal, kCaption);
@@ -364,7 +370,7 @@ void FInputObjectView::CmCombineObjects() {
     constexpr const char* kCombineCaption = "Object Combine Error";
     constexpr const char* kKindCaption = "Combine Objects Error";
     if (selection_.size() != 2) return EditError(25632, kCombineCaption);
-    if (!ConfirmNoPendingEdits(kApplyBeforeEditing)) return;
+    if (!ConfirmNoPendingEdits(kStrApplyBeforeEditing)) return;
     FScreenEntity* ea = selection_.front();
     FScreenEntity* eb = selection_.back();
     if (RefusedKind(ea, true) || RefusedKind(eb, true)) return EditError(25630, kKindCaption);
@@ -526,15 +532,10 @@ void FInputObjectView::DeleteSegmentPoint(bool second) {
     if (!ConfirmNoPendingEdits(kApplyBeforeDeleting)) return;
     FScreenEntity* entity = selection_.front();
     if (IsCutLine(entity)) return EditError(25669, "Delete Error");
-    if (entity->ObjectRef().IsEmpty()) return;
     PtHolder<FPolylineObject> object;
-    int16 st = entity->ObjectRef().Get(object.out());
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
-    FPointOnDemandLSet* list = object->GetPoints();
+    FPointOnDemandLSet* list = LoadPointsOf(this, *entity, object);
     if (!list) return;
+    int16 st = PtOK;
     const int16 kind = entity->GetEntityType();
     if (kind == kEntityReceiver || kind == kParallelReceiver || kind == kParallelSource ||
         kind == kParallelDesign || list->GetNum() <= 2) {

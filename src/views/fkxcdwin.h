@@ -106,6 +106,14 @@ public:
     // Set-up happens again at the next paint (after the drawing data was replaced); the
     // selection, whose entities go with the drawing data, is emptied.
     void ResetViewport();
+    // Frees the drawing data the window shows: the window lets go of the screen first, so that
+    // nothing draws the data meanwhile.
+    template <class Data>
+    void DropDrawingData(std::unique_ptr<Data>& data) {
+        theZORKXData = nullptr;
+        ResetViewport();
+        data.reset();
+    }
     // The picked screen entities (not owned).
     const FScreenEntityList& GetSelection() const { return selection_; }
     // The selection becomes the list, in its order; the caller erases and draws the marks.

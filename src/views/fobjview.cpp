@@ -483,6 +483,11 @@ void FObjectView::ShowImportedDXF(bool background) {
     Invalidate();
 }
 
+std::unique_ptr<FKXDataParasite> FObjectView::MakeParasite() {
+    auto* host = dynamic_cast<FKXData*>(GetZORDocument().GetDrawingData());
+    return host ? std::make_unique<FKXDataParasite>(this, this, host) : nullptr;
+}
+
 void FObjectView::CmShowHide() {
     FDisplayState edited = displayState_;
     FFilterDialog dialog(this, edited, availability_);

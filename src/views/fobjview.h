@@ -60,6 +60,17 @@ public:
     static const char* GetTypeName(int16 typeCode);
     const std::string& GetStatusText() const { return statusText_; }
 
+    // The drawing data goes, and a parasite of the run's drawing data as it is now (none
+    // without one) is what the window shows from then on.
+    template <class Data>
+    void AttachParasite(std::unique_ptr<Data>& data) {
+        DropDrawingData(data);
+        data = MakeParasite();
+        theZORKXData = data.get();
+    }
+    // A parasite of the run's drawing data as it is now; null without one.
+    std::unique_ptr<FKXDataParasite> MakeParasite();
+
     // Show/Hide: the dialog on the current display state; OK redefines the layers and repaints.
     void CmShowHide();
     // The drawing's extents with a 5 % margin; at least the 3.0 minimum around a drawing

@@ -25,8 +25,6 @@ constexpr const char* kInputErrorCaption = "Object Input Error";
 constexpr uint32 kPlanNotRegistered = 25601;
 constexpr uint32 kMouseEntering = 25603;
 constexpr uint32 kPuckEntering = 25604;
-constexpr uint32 kApplyBeforeEditing = 25617;
-constexpr uint32 kLinkCountNotZero = 25622;
 constexpr uint32 kTooFewPointsEntered = 26081;
 constexpr uint32 kApplyBeforeMoving = 25672;
 constexpr float32 kSnapTolerance = 20.0f;
@@ -45,12 +43,6 @@ std::string FormatPrompt(const std::string& prompt, const std::string& text) {
     std::string result = prompt;
     if (const auto at = result.find("%s"); at != std::string::npos) result.replace(at, 2, text);
     return result;
-}
-
-void CopyCoordinates(const FPoint& from, FPoint& to) {
-    to.x_.SetValue(from.x_.Value());
-    to.y_.SetValue(from.y_.Value());
-    to.z_.SetValue(from.z_.Value());
 }
 }  // namespace
 
@@ -232,7 +224,7 @@ void FInputObjectView::EndObjectInput(int16 releaseTools) {
         if (m_nPointCount == 0 && !object->IsStored()) {
             // Not stored: nothing but the view may hold it.
             if (object->HoldCount() != 1)
-                ReportDBWarning(this, kLinkCountNotZero, static_cast<int16>(object->HoldCount()),
+                ReportDBWarning(this, kStrLinkCountNotZero, static_cast<int16>(object->HoldCount()),
                                 kModule, __LINE__);
         } else if (m_nPointCount < object->GetMinPoints()) {
             DiscardInputObject(object);
@@ -313,7 +305,7 @@ int16 FInputObjectView::SnapToObject(int32& x, int32& y, FPoint& point) {
         FPoint* corner = nullptr;
         if (refs[i]->Get(corner) != PtOK || !corner) continue;
         corners[i].number_ = corner->number_;
-        CopyCoordinates(*corner, corners[i]);
+        corners[i].CopyCoordinates(*corner);
         corner->Release();
         if (!ProjectPoint(corners[i], cx[i], cy[i])) continue;
         d[i] = std::hypot(static_cast<double>(cx[i] - x), static_cast<double>(cy[i] - y));
@@ -324,7 +316,7 @@ int16 FInputObjectView::SnapToObject(int32& x, int32& y, FPoint& point) {
     if (unmeasured(d[0]) && unmeasured(d[1])) return 0;
     const int chosen = d[1] - Tolerance(d[1]) > d[0] ? 0 : 1;
     point.number_ = corners[chosen].number_;
-    CopyCoordinates(corners[chosen], point);
+    point.CopyCoordinates(corners[chosen]);
     x = cx[chosen];
     y = cy[chosen];
     return 1;
@@ -332,7 +324,7 @@ int16 FInputObjectView::SnapToObject(int32& x, int32& y, FPoint& point) {
 
 int16 FInputObjectView::AddInputPoint(const FPoint& given) {
     FZORDocument& run = GetZORDocument();
-    if (TView* dialog = run.QueryUnappliedChanges(true, kApplyBeforeEditing, this)) {
+    if (TView* dialog = run.QueryUnappliedChanges(true, kStrApplyBeforeEditing, this)) {
         // The entry ends where it is: the points kept are stored, drawn and announced.
         EndObjectInput(1);
         Invalidate();
@@ -347,7 +339,7 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
         EndObjectInput(1);
         return 0;
     }
-    CopyCoordinates(given, *point);
+    point->CopyCoordinates(given);
     ++m_nPointCount;
     const auto fail = [&](int16 st, int line) {
         ReportDBError(this, st, kModule, line);
@@ -675,7 +667,7 @@ void FInputObjectView::RecordPick(const FPoint& point) {
     if (m_nPickCount < 0 || m_nPickCount > 2) return;
     FPoint& pick = m_pickPoints[m_nPickCount++];
     pick.number_ = point.number_;
-    CopyCoordinates(point, pick);
+    pick.CopyCoordinates(point);
     if (m_nPickCount < 3) return;
     const int16 mode = m_nPickMode;
     const int answer = RunRegistrationDialog(m_pickPoints[0], m_pickPoints[1], m_pickPoints[2]);

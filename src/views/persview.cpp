@@ -65,7 +65,7 @@ bool DirectionFromAngles(const FViewAngles& angles, KX_PNT_3D& direction) {
 
 FPerspectiveView::FPerspectiveView(FZORDocument& document, TWindow* parent)
     : FObjectView(document, parent, 1.0, -1.0, 1.0, kLens) {
-    AttachDrawingData();
+    AttachParasite(drawingData_);
     displayState_.SetAllObjectsShown(1);
     displayState_.SetAttitudeShown(1);
     availability_ = displayState_;
@@ -79,10 +79,7 @@ FPerspectiveView::FPerspectiveView(FZORDocument& document, TWindow* parent, doub
 }
 
 FPerspectiveView::~FPerspectiveView() {
-    // The window lets go of the screen before the drawing data frees it.
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
 }
 
 void FPerspectiveView::RegisterCommands() {
@@ -108,16 +105,6 @@ void FPerspectiveView::RegisterCommands() {
 
 const char* FPerspectiveView::StaticName() { return kPerspectiveViewName; }
 const char* FPerspectiveView::GetViewName() { return kPerspectiveViewName; }
-
-void FPerspectiveView::AttachDrawingData() {
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
-    auto* host = dynamic_cast<FKXData*>(GetZORDocument().GetDrawingData());
-    if (!host) return;
-    drawingData_ = std::make_unique<FKXDataParasite>(this, this, host);
-    theZORKXData = drawingData_.get();
-}
 
 void FPerspectiveView::SetupViewport() {
     FKXCADWindow::SetupViewport();
@@ -251,16 +238,14 @@ bool FPerspectiveView::VnRevert(bool) {
     SetDirty(0, 1);
     selection_.clear();
     KeepView();
-    AttachDrawingData();
+    AttachParasite(drawingData_);
     Invalidate();
     return true;
 }
 
 bool FPerspectiveView::VnCheckObject() {
     // The run's drawing data goes next; nothing may draw the old one meanwhile.
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     return true;
 }
 

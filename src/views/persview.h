@@ -63,9 +63,6 @@ protected:
     void Rotate(int azimuthSteps, int polarSteps);
     // The viewport looks along the angles' direction, its zoom kept.
     void ApplyViewAngles(double polar, double azimuth);
-    // A parasite of the run's drawing data as it is now (none without one).
-    void AttachDrawingData();
-
     FViewAngles angles_;
     std::unique_ptr<FKXData> drawingData_;
 

@@ -39,7 +39,6 @@ constexpr uint32 kOneRoadwayForProfile = 25062;
 constexpr uint32 kShieldQuestion = 25098;
 constexpr uint32 kSelectRoadAndBarrierSegments = 25099;
 constexpr uint32 kNotAWall = 25600;
-constexpr uint32 kApplyBeforeEditing = 25617;
 constexpr uint32 kApplyBeforeDesign = 25621;
 constexpr uint32 kSelectOneRoadway = 25641;
 constexpr uint32 kOnlyRoadways = 25642;
@@ -47,7 +46,6 @@ constexpr uint32 kSelectOneObject = 25643;
 constexpr uint32 kApplyBeforeDefault = 25644;
 constexpr uint32 kSelectRoadAndReceivers = 25645;
 constexpr uint32 kApplyBeforeLists = 25659;
-constexpr uint32 kLinkCountNotZero = 25622;
 
 constexpr const char* kShieldCaption = "Specify Shielded Roadways";
 constexpr const char* kAdjustCaption = "Specify Adjustments";
@@ -131,7 +129,7 @@ FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     availability_.SetDXFObjectsShown(1);
     availability_.SetContoursShown(1);
     availability_.SetDXFBackgroundShown(1);
-    AttachDrawingData();
+    AttachParasite(drawingData_);
     activeOrder_ = ++theActivations;
     Responses().On<vnQueryPlanSelection>(
         [this](const PlanSelectionQueryStruct& q) { return VnQueryPlanSelection(q); });
@@ -145,10 +143,7 @@ FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
 
 FPlanView::~FPlanView() {
     extensions_.clear();
-    // The window lets go of the screen before the drawing data frees it.
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
 }
 
 const char* FPlanView::StaticName() { return kPlanViewName; }
@@ -187,16 +182,6 @@ void FPlanView::EvSetFocus() {
     FObjectView::EvSetFocus();
 }
 
-void FPlanView::AttachDrawingData() {
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
-    auto* host = dynamic_cast<FKXData*>(GetZORDocument().GetDrawingData());
-    if (!host) return;
-    drawingData_ = std::make_unique<FKXDataParasite>(this, this, host);
-    theZORKXData = drawingData_.get();
-}
-
 void FPlanView::DropSelection() {
     EraseSelection();
     selection_.clear();
@@ -215,7 +200,7 @@ bool FPlanView::VnRevert(bool clear) {
     // The run rebuilt its drawing data: show the new one, at the same place.
     selection_.clear();
     KeepView();
-    AttachDrawingData();
+    AttachParasite(drawingData_);
     return FInputObjectView::VnRevert(clear);
 }
 
@@ -228,9 +213,7 @@ bool FPlanView::CanClose() {
 bool FPlanView::VnCheckObject() {
     // The run's drawing data goes next; nothing may draw the old one meanwhile.
     selection_.clear();
-    theZORKXData = nullptr;
-    ResetViewport();
-    drawingData_.reset();
+    DropDrawingData(drawingData_);
     return true;
 }
 
@@ -474,7 +457,7 @@ void DeleteDesign(PtObject* design, TWindow* owner, FZORDocument& run) {
     if (const int16 st = design->Delete(PtFLAT); st != PtOK)
         ReportDBError(owner, st, kModule, __LINE__);
     if (design->HoldCount() != 1)
-        ReportDBWarning(owner, kLinkCountNotZero, static_cast<int16>(design->HoldCount() - 1),
+        ReportDBWarning(owner, kStrLinkCountNotZero, static_cast<int16>(design->HoldCount() - 1),
                         kModule, __LINE__);
     design->Release();
     run.MarkChanged(false, true);
@@ -688,7 +671,7 @@ void FPlanView::CmReverseDirection() {
         Warn(this, ApplicationText(kOnlyRoadways), kReverseCaption);
         return;
     }
-    if (!ConfirmNoPendingEdits(kApplyBeforeEditing)) return;
+    if (!ConfirmNoPendingEdits(kStrApplyBeforeEditing)) return;
     FPolylineObject* object = nullptr;
     if (const int16 st = first->ObjectRef().Get(object); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);

@@ -156,8 +156,6 @@ protected:
     void EvSetFocus() override;
 
 private:
-    // A parasite of the run's drawing data as it is now (none without one).
-    void AttachDrawingData();
     void RegisterCommands();
     // The 25619 question of the input dialogs: false when a dialog answered.
     bool NoDialogKeepsChanges();

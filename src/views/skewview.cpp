@@ -15,9 +15,7 @@ constexpr double kSkewLens = 1000000.0;
 
 void CopyPoint(const FPoint& from, FPoint& to) {
     to.number_ = from.number_;
-    to.x_ = from.x_;
-    to.y_ = from.y_;
-    to.z_ = from.z_;
+    to.CopyCoordinates(from);
 }
 
 // A run-time object of the run: assigned and stored in the run's memory.
@@ -95,10 +93,7 @@ FSkewView::FSkewView(FZORDocument& document, TWindow* parent)
 }
 
 FSkewView::~FSkewView() {
-    // The window lets go of the screen before the drawing data frees it.
-    theZORKXData = nullptr;
-    ResetViewport();
-    section_.reset();
+    DropDrawingData(section_);
     // While the run closes, its drawing data is gone already and nobody is told.
     RemoveLine(HasDocument());
     crossings_.reset();
@@ -156,9 +151,7 @@ void FSkewView::RemoveLine(bool announce) {
 }
 
 void FSkewView::BuildSection() {
-    theZORKXData = nullptr;
-    ResetViewport();
-    section_.reset();
+    DropDrawingData(section_);
     section_ = std::make_unique<FKXDataSkew>(&GetZORDocument(), this, this, crossings_.get(),
                                              start_, end_);
     // Built at the next paint, which fits the view to it.
@@ -199,9 +192,7 @@ bool FSkewView::VnRevert(bool) {
 }
 
 FSkewView* NewSkewView(FZORDocument& document) {
-    auto* view = new FSkewView(document);
-    TDocManager* manager = document.GetDocManager();
-    return static_cast<FSkewView*>(manager ? manager->InitView(view) : view);
+    return InitNewView(document, new FSkewView(document));
 }
 
 }  // namespace vek

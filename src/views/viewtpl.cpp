@@ -67,8 +67,7 @@ TView* ShowOrCreateView(TDocument& document, TDocTemplate& tpl, const char* view
     }
     TView* view = tpl.ConstructView(document);
     if (!view) return nullptr;
-    TDocManager* manager = ManagerOf(document);
-    return manager ? manager->InitView(view) : view;
+    return InitNewView(document, view);
 }
 
 bool OpenPlanView(TDocument& document) {
@@ -82,9 +81,7 @@ bool OpenPerspectiveView(TDocument& document) {
 }
 
 FListView* NewListView(FZORDocument& document) {
-    auto* view = new FListView(document);
-    TDocManager* manager = ManagerOf(document);
-    return static_cast<FListView*>(manager ? manager->InitView(view) : view);
+    return InitNewView(document, new FListView(document));
 }
 
 void RegisterViewCommands(FCommandRegistry& registry) {

@@ -280,6 +280,14 @@ private:
     DocumentShower shower_;
 };
 
+// Hands the new view to the document's manager (TDocManager::InitView): the view, or null when
+// it was refused. Without a manager the view is answered as made.
+template <class View>
+View* InitNewView(TDocument& document, View* view) {
+    TDocManager* manager = document.GetDocManager();
+    return static_cast<View*>(manager ? manager->InitView(view) : view);
+}
+
 // The document manager's own texts.
 enum : uint32 {
     IDS_UNABLEOPEN = 32504,   // "Unable to open run."
