@@ -22,6 +22,24 @@ const ParallelKind kParallelDesigns{kParallelDesignNotFound, kParallelDesignName
 const BarrierKind kContourDesigns{kBarrierDesignNotFound, kBarrierDesignNameTaken, 723, 779, 779};
 constexpr int kSecondListLine = 911, kMultiOkLine = 970;
 
+// Each kind's messages and lines, with its Open, Delete and Remember As captions.
+template <class Design>
+struct DesignTexts {
+    const typename FDesignNameDialog<Design>::Kind& kind;
+    const char *open, *erase, *saveAs;
+};
+const DesignTexts<FBarrierDesign> kBarrierTexts{
+    kBarrierDesigns, "Open Barrier Design", "Delete Barrier Design", "Remember Barrier Design As"};
+const DesignTexts<TLDesign> kParallelTexts{kParallelDesigns, "Open Parallel Barrier Design",
+                                           "Delete Parallel Barrier Design",
+                                           "Remember Parallel Barrier Design As"};
+const DesignTexts<FBarrierDesign>& TextsOf(const FBarrierDesign*) { return kBarrierTexts; }
+const DesignTexts<TLDesign>& TextsOf(const TLDesign*) { return kParallelTexts; }
+template <class Design>
+const DesignTexts<Design>& TextsOf() {
+    return TextsOf(static_cast<const Design*>(nullptr));
+}
+
 // The first count characters of a UTF-8 text, never cutting a character in two.
 std::string FirstCharacters(const std::string& text, std::size_t count) {
     std::size_t chars = 0;
@@ -171,62 +189,36 @@ void FDesignNameDialog<Design>::SaveAsOk(std::string& name, int16& accepted) {
 template class FDesignNameDialog<FBarrierDesign>;
 template class FDesignNameDialog<TLDesign>;
 
-// ---- barrier designs -------------------------------------------------------------------------
+// ---- opening, deleting and remembering as ----------------------------------------------------
 
-FBarrierDesignDialog::FBarrierDesignDialog(TWindow* parent, FBarrierDesignOnDemand& design,
-                                           FZORDocument* document, uint32 resId, TModule* module)
-    : FBarrierDesignDialog(parent, design, document, "Open Barrier Design", resId, module) {}
+template <class Design, bool Deleting>
+FDesignChoiceDialog<Design, Deleting>::FDesignChoiceDialog(TWindow* parent,
+                                                           PtOnDemand<Design>& design,
+                                                           FZORDocument* document, uint32 resId,
+                                                           TModule* module)
+    : FDesignNameDialog<Design>(parent, design, document, TextsOf<Design>().kind,
+                                Deleting ? TextsOf<Design>().erase : TextsOf<Design>().open, resId,
+                                module) {}
 
-FBarrierDesignDialog::FBarrierDesignDialog(TWindow* parent, FBarrierDesignOnDemand& design,
-                                           FZORDocument* document, const char* caption,
-                                           uint32 resId, TModule* module)
-    : FDesignNameDialog(parent, design, document, kBarrierDesigns, caption, resId, module) {}
+template <class Design>
+FDesignSaveAsDialog<Design>::FDesignSaveAsDialog(TWindow* parent, PtOnDemand<Design>& design,
+                                                 FZORDocument* document, uint32 resId,
+                                                 TModule* module)
+    : FDesignNameDialog<Design>(parent, design, document, TextsOf<Design>().kind,
+                                TextsOf<Design>().saveAs, resId, module) {}
 
-FBarrierDesignDeleteDialog::FBarrierDesignDeleteDialog(TWindow* parent,
-                                                       FBarrierDesignOnDemand& design,
-                                                       FZORDocument* document, uint32 resId,
-                                                       TModule* module)
-    : FBarrierDesignDialog(parent, design, document, "Delete Barrier Design", resId, module) {}
-
-FBarrierDesignSaveAsDialog::FBarrierDesignSaveAsDialog(TWindow* parent,
-                                                       FBarrierDesignOnDemand& design,
-                                                       FZORDocument* document, uint32 resId,
-                                                       TModule* module)
-    : FBarrierDesignDialog(parent, design, document, "Remember Barrier Design As", resId, module) {}
-
-void FBarrierDesignSaveAsDialog::SetupWindow() {
-    FBarrierDesignDialog::SetupWindow();
-    ShowOpenDesignName();
+template <class Design>
+void FDesignSaveAsDialog<Design>::SetupWindow() {
+    FDesignNameDialog<Design>::SetupWindow();
+    this->ShowOpenDesignName();
 }
 
-// ---- parallel-barrier designs ----------------------------------------------------------------
-
-FParallelDesignDialog::FParallelDesignDialog(TWindow* parent, TLDesignOnDemand& design,
-                                             FZORDocument* document, uint32 resId, TModule* module)
-    : FParallelDesignDialog(parent, design, document, "Open Parallel Barrier Design", resId,
-                            module) {}
-
-FParallelDesignDialog::FParallelDesignDialog(TWindow* parent, TLDesignOnDemand& design,
-                                             FZORDocument* document, const char* caption,
-                                             uint32 resId, TModule* module)
-    : FDesignNameDialog(parent, design, document, kParallelDesigns, caption, resId, module) {}
-
-FParallelDesignDeleteDialog::FParallelDesignDeleteDialog(TWindow* parent, TLDesignOnDemand& design,
-                                                         FZORDocument* document, uint32 resId,
-                                                         TModule* module)
-    : FParallelDesignDialog(parent, design, document, "Delete Parallel Barrier Design", resId,
-                            module) {}
-
-FParallelDesignSaveAsDialog::FParallelDesignSaveAsDialog(TWindow* parent, TLDesignOnDemand& design,
-                                                         FZORDocument* document, uint32 resId,
-                                                         TModule* module)
-    : FParallelDesignDialog(parent, design, document, "Remember Parallel Barrier Design As", resId,
-                            module) {}
-
-void FParallelDesignSaveAsDialog::SetupWindow() {
-    FParallelDesignDialog::SetupWindow();
-    ShowOpenDesignName();
-}
+template class FDesignChoiceDialog<FBarrierDesign, false>;
+template class FDesignChoiceDialog<FBarrierDesign, true>;
+template class FDesignSaveAsDialog<FBarrierDesign>;
+template class FDesignChoiceDialog<TLDesign, false>;
+template class FDesignChoiceDialog<TLDesign, true>;
+template class FDesignSaveAsDialog<TLDesign>;
 
 // ---- contours --------------------------------------------------------------------------------
 

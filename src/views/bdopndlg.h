@@ -66,32 +66,23 @@ protected:
 extern template class FDesignNameDialog<FBarrierDesign>;
 extern template class FDesignNameDialog<TLDesign>;
 
-// Open Barrier Design: on OK the caller's reference holds the design of the typed name.
-class FBarrierDesignDialog : public FDesignNameDialog<FBarrierDesign> {
+// Open or Delete (Deleting) a design of one kind: on OK the caller's reference holds the
+// design of the typed name. The kind gives the caption, the messages and the error-box lines.
+template <class Design, bool Deleting>
+class FDesignChoiceDialog : public FDesignNameDialog<Design> {
 public:
-    FBarrierDesignDialog(TWindow* parent, FBarrierDesignOnDemand& design, FZORDocument* document,
-                         uint32 resId = kDesignNameDialog, TModule* module = nullptr);
-
-protected:
-    FBarrierDesignDialog(TWindow* parent, FBarrierDesignOnDemand& design, FZORDocument* document,
-                         const char* caption, uint32 resId, TModule* module);
+    FDesignChoiceDialog(TWindow* parent, PtOnDemand<Design>& design, FZORDocument* document,
+                        uint32 resId = kDesignNameDialog, TModule* module = nullptr);
 };
 
-class FBarrierDesignDeleteDialog : public FBarrierDesignDialog {
+// Remember Design As: the caller's reference is the open design; on OK `accepted` is 1 and
+// `name` holds the name to give it (no other design of the kind bears that name).
+template <class Design>
+class FDesignSaveAsDialog : public FDesignNameDialog<Design> {
 public:
-    FBarrierDesignDeleteDialog(TWindow* parent, FBarrierDesignOnDemand& design,
-                               FZORDocument* document, uint32 resId = kDesignNameDialog,
-                               TModule* module = nullptr);
-};
-
-// Remember Barrier Design As: the caller's reference is the open design; on OK `accepted` is 1
-// and `name` holds the name to give it (no other design bears that name).
-class FBarrierDesignSaveAsDialog : public FBarrierDesignDialog {
-public:
-    FBarrierDesignSaveAsDialog(TWindow* parent, FBarrierDesignOnDemand& design,
-                               FZORDocument* document, uint32 resId = kDesignNameDialog,
-                               TModule* module = nullptr);
-    void CmOk() override { SaveAsOk(name, accepted); }
+    FDesignSaveAsDialog(TWindow* parent, PtOnDemand<Design>& design, FZORDocument* document,
+                        uint32 resId = kDesignNameDialog, TModule* module = nullptr);
+    void CmOk() override { this->SaveAsOk(name, accepted); }
 
     std::string name;
     int16 accepted = 0;
@@ -100,35 +91,19 @@ protected:
     void SetupWindow() override;
 };
 
-// Open Parallel Barrier Design.
-class FParallelDesignDialog : public FDesignNameDialog<TLDesign> {
-public:
-    FParallelDesignDialog(TWindow* parent, TLDesignOnDemand& design, FZORDocument* document,
-                          uint32 resId = kDesignNameDialog, TModule* module = nullptr);
+extern template class FDesignChoiceDialog<FBarrierDesign, false>;
+extern template class FDesignChoiceDialog<FBarrierDesign, true>;
+extern template class FDesignSaveAsDialog<FBarrierDesign>;
+extern template class FDesignChoiceDialog<TLDesign, false>;
+extern template class FDesignChoiceDialog<TLDesign, true>;
+extern template class FDesignSaveAsDialog<TLDesign>;
 
-protected:
-    FParallelDesignDialog(TWindow* parent, TLDesignOnDemand& design, FZORDocument* document,
-                          const char* caption, uint32 resId, TModule* module);
-};
-
-class FParallelDesignDeleteDialog : public FParallelDesignDialog {
-public:
-    FParallelDesignDeleteDialog(TWindow* parent, TLDesignOnDemand& design, FZORDocument* document,
-                                uint32 resId = kDesignNameDialog, TModule* module = nullptr);
-};
-
-class FParallelDesignSaveAsDialog : public FParallelDesignDialog {
-public:
-    FParallelDesignSaveAsDialog(TWindow* parent, TLDesignOnDemand& design, FZORDocument* document,
-                                uint32 resId = kDesignNameDialog, TModule* module = nullptr);
-    void CmOk() override { SaveAsOk(name, accepted); }
-
-    std::string name;
-    int16 accepted = 0;
-
-protected:
-    void SetupWindow() override;
-};
+using FBarrierDesignDialog = FDesignChoiceDialog<FBarrierDesign, false>;
+using FBarrierDesignDeleteDialog = FDesignChoiceDialog<FBarrierDesign, true>;
+using FBarrierDesignSaveAsDialog = FDesignSaveAsDialog<FBarrierDesign>;
+using FParallelDesignDialog = FDesignChoiceDialog<TLDesign, false>;
+using FParallelDesignDeleteDialog = FDesignChoiceDialog<TLDesign, true>;
+using FParallelDesignSaveAsDialog = FDesignSaveAsDialog<TLDesign>;
 
 // The barrier design a sound-level (kind 0) or noise-reduction (kind 1) contour of the zone is
 // calculated for; on OK the caller's reference holds it.
