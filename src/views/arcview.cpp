@@ -514,19 +514,15 @@ void FArcView::PuckAddPoint(int32 x, int32 y) {
         }
     }
     SetPuckInput(1);
-    FPoint tablet, world;
-    tablet.x_.SetValue(static_cast<float32>(x));
-    tablet.y_.SetValue(static_cast<float32>(y));
-    TabletToWorld(tablet, world);
+    FPoint world;
     TPoint at;
-    if (!ProjectPoint(world, at.x, at.y)) return;
+    if (!PuckPressPoint(x, y, world, at)) return;
     FKXPoint w{0, world.x_.Value(), world.y_.Value(), 0};
     if (SnapStation(at, w)) {
-        FPoint snapped, back;
+        FPoint snapped;
         snapped.x_.SetValue(w.x);
         snapped.y_.SetValue(w.y);
-        WorldToTablet(snapped, back);
-        PuckMove(static_cast<int32>(back.x_.Value()), static_cast<int32>(back.y_.Value()));
+        MovePuckTo(snapped);
     }
     if (at == puckLast_) {
         DrawCrossHair({0, 0});

@@ -153,6 +153,13 @@ void FDigitizerWindow::TabletToWorld(const FPoint& point, FPoint& result) const 
     Transform(m_registration, point, result);
 }
 
+void FDigitizerWindow::TabletToWorld(int32 x, int32 y, FPoint& result) const {
+    FPoint tablet;
+    tablet.x_.SetValue(static_cast<float32>(x));
+    tablet.y_.SetValue(static_cast<float32>(y));
+    TabletToWorld(tablet, result);
+}
+
 void FDigitizerWindow::WorldToTablet(const FPoint& point, FPoint& result) const {
     double inverse[4][4];
     if (!Invert(m_registration, inverse))

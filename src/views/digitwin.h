@@ -54,6 +54,8 @@ public:
 
     void SetRegistration(const double matrix[4][4]);
     void TabletToWorld(const FPoint& point, FPoint& result) const;
+    // The world point of the tablet position (x, y), as the puck reports it.
+    void TabletToWorld(int32 x, int32 y, FPoint& result) const;
     // With the inverse registration; an identity when it cannot be inverted.
     void WorldToTablet(const FPoint& point, FPoint& result) const;
 

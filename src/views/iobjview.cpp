@@ -547,17 +547,10 @@ void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
         }
     }
     m_bPuckInput = 1;
-    FPoint tablet, world;
-    tablet.x_.SetValue(static_cast<float32>(x));
-    tablet.y_.SetValue(static_cast<float32>(y));
-    TabletToWorld(tablet, world);
+    FPoint world;
     TPoint at;
-    if (!ProjectPoint(world, at.x, at.y)) return;
-    if (SnapToObject(at.x, at.y, world)) {
-        FPoint back;
-        WorldToTablet(world, back);
-        PuckMove(static_cast<int32>(back.x_.Value()), static_cast<int32>(back.y_.Value()));
-    }
+    if (!PuckPressPoint(x, y, world, at)) return;
+    if (SnapToObject(at.x, at.y, world)) MovePuckTo(world);
     if (at == m_ptPuckLast) {
         EndObjectInput(1);
         Ui().Beep();
@@ -579,11 +572,19 @@ void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
     m_ptPuckLast = m_ptPuckCurrent = at;
 }
 
+bool FInputObjectView::PuckPressPoint(int32 x, int32 y, FPoint& world, TPoint& at) {
+    TabletToWorld(x, y, world);
+    return ProjectPoint(world, at.x, at.y);
+}
+
+void FInputObjectView::MovePuckTo(const FPoint& world) {
+    FPoint back;
+    WorldToTablet(world, back);
+    PuckMove(static_cast<int32>(back.x_.Value()), static_cast<int32>(back.y_.Value()));
+}
+
 bool FInputObjectView::PuckToWorld(int32 x, int32 y, FPoint& world) const {
-    FPoint tablet;
-    tablet.x_.SetValue(static_cast<float32>(x));
-    tablet.y_.SetValue(static_cast<float32>(y));
-    TabletToWorld(tablet, world);
+    TabletToWorld(x, y, world);
     const double wx = world.x_.Value(), wy = world.y_.Value();
     return wx >= lower_.x - Tolerance(lower_.x) && wx <= upper_.x + Tolerance(upper_.x) &&
            wy >= lower_.y - Tolerance(lower_.y) && wy <= upper_.y + Tolerance(upper_.y);

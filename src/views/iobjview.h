@@ -154,6 +154,11 @@ protected:
     void SetPuckInput(int16 on) { m_bPuckInput = on; }
     // The world point of a tablet position; false when it lies outside the visible rectangle.
     bool PuckToWorld(int32 x, int32 y, FPoint& world) const;
+    // A puck press at the tablet position: its world point and where that shows in the window;
+    // false when the point does not project.
+    bool PuckPressPoint(int32 x, int32 y, FPoint& world, TPoint& at);
+    // The puck's band follows to the world point, as if the puck stood on it (a snap).
+    void MovePuckTo(const FPoint& world);
     // Takes the puck's band off the screen; the next puck move draws it anew.
     void ErasePuckBand();
 
