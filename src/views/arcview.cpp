@@ -175,24 +175,19 @@ bool FArcView::VnRevert(bool) {
 bool FArcView::VnObjectCreated(const ViewNotificationStruct&) { return true; }
 
 bool FArcView::VnObjectDeleted(const ViewNotificationStruct& payload) {
-    if (!IsKindShown(payload.kind) || payload.kind != kEntityRoadway || payload.object.IsEmpty() ||
-        !roadway_ || payload.object.GetId() != roadway_->GetId() || !drawingData_)
-        return true;
-    selection_.clear();
-    drawingData_->UpdateObject(roadway_, KX_DELETE, 1, 0);
-    if (payload.redraw) {
-        crossHairGone_ = true;
-        Invalidate();
-    }
-    return true;
+    return UpdateRoadway(payload, KX_DELETE);
 }
 
 bool FArcView::VnObjectChanged(const ViewNotificationStruct& payload) {
+    return UpdateRoadway(payload, KX_MODIFY);
+}
+
+bool FArcView::UpdateRoadway(const ViewNotificationStruct& payload, int16 action) {
     if (!IsKindShown(payload.kind) || payload.kind != kEntityRoadway || payload.object.IsEmpty() ||
         !roadway_ || payload.object.GetId() != roadway_->GetId() || !drawingData_)
         return true;
     selection_.clear();
-    drawingData_->UpdateObject(roadway_, KX_MODIFY, 1, 0);
+    drawingData_->UpdateObject(roadway_, action, 1, 0);
     if (payload.redraw) {
         crossHairGone_ = true;
         Invalidate();

@@ -92,6 +92,9 @@ private:
     // Re-reads the roadway; false after a database error box.
     bool CheckRoadway();
     void ForgetRoadway();
+    // A deletion or change (action) of the shown roadway reaches the profile's drawing data;
+    // others pass. Always true.
+    bool UpdateRoadway(const ViewNotificationStruct& payload, int16 action);
 
     FRoadway* roadway_ = nullptr;
     std::unique_ptr<FKXDataArcView> drawingData_;
