@@ -423,32 +423,32 @@ void FPlanView::CreateBarrierDesign() {
     SetCursor(TCursorId::Arrow);
 }
 
-void FPlanView::CmOpenBarrierDesign() {
-    FZORDocument& run = GetZORDocument();
-    FBarrierDesignOnDemand chosen;
-    FBarrierDesignDialog dialog(this, chosen, &run);
-    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
-    FBarrierDesign* design = nullptr;
+template <class Design, bool Deleting>
+Design* FPlanView::ChooseDesign() {
+    PtOnDemand<Design> chosen;
+    FDesignChoiceDialog<Design, Deleting> dialog(this, chosen, &GetZORDocument());
+    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return nullptr;
+    if (Deleting && !NoDialogKeepsChanges()) return nullptr;
+    Design* design = nullptr;
     if (const int16 st = chosen.Get(design); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
-        return;
+        return nullptr;
     }
-    ShowBarrierDesign(run, design);
-    design->Release();
+    return design;
+}
+
+void FPlanView::CmOpenBarrierDesign() {
+    if (FBarrierDesign* design = ChooseDesign<FBarrierDesign, false>()) {
+        ShowBarrierDesign(GetZORDocument(), design);
+        design->Release();
+    }
 }
 
 void FPlanView::CmOpenParallelDesign() {
-    FZORDocument& run = GetZORDocument();
-    TLDesignOnDemand chosen;
-    FParallelDesignDialog dialog(this, chosen, &run);
-    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
-    TLDesign* design = nullptr;
-    if (const int16 st = chosen.Get(design); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
+    if (TLDesign* design = ChooseDesign<TLDesign, false>()) {
+        ShowParallelBarrierView(GetZORDocument(), design);
+        design->Release();
     }
-    ShowParallelBarrierView(run, design);
-    design->Release();
 }
 
 namespace {
@@ -465,31 +465,17 @@ void DeleteDesign(PtObject* design, TWindow* owner, FZORDocument& run) {
 }  // namespace
 
 void FPlanView::CmDeleteBarrierDesign() {
+    FBarrierDesign* design = ChooseDesign<FBarrierDesign, true>();
+    if (!design) return;
     FZORDocument& run = GetZORDocument();
-    FBarrierDesignOnDemand chosen;
-    FBarrierDesignDeleteDialog dialog(this, chosen, &run);
-    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
-    if (!NoDialogKeepsChanges()) return;
-    FBarrierDesign* design = nullptr;
-    if (const int16 st = chosen.Get(design); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
     run.Notify<vnBarrierDesignDeleted>(BarrierDesignNotificationStruct{design}, this);
     DeleteDesign(design, this, run);
 }
 
 void FPlanView::CmDeleteParallelDesign() {
+    TLDesign* design = ChooseDesign<TLDesign, true>();
+    if (!design) return;
     FZORDocument& run = GetZORDocument();
-    TLDesignOnDemand chosen;
-    FParallelDesignDeleteDialog dialog(this, chosen, &run);
-    if (dialog.Execute() != IDOK || chosen.IsEmpty()) return;
-    if (!NoDialogKeepsChanges()) return;
-    TLDesign* design = nullptr;
-    if (const int16 st = chosen.Get(design); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
     DropSelection();
     if (theZORKXData) theZORKXData->UpdateObject(design, kRemove, 1, 1);
     NotifyObject(design, nullptr, vnObjectDeleted, 1, 0);

@@ -159,6 +159,11 @@ private:
     void RegisterCommands();
     // The 25619 question of the input dialogs: false when a dialog answered.
     bool NoDialogKeepsChanges();
+    // The design chosen in its kind's Open (or Delete) dialog, loaded and held for the caller;
+    // null when cancelled, when a Delete finds an input dialog keeping changes, or when the load
+    // fails (reported).
+    template <class Design, bool Deleting>
+    Design* ChooseDesign();
     // Empties the selection and its marks.
     void DropSelection();
     std::unique_ptr<FKXDataParasite> drawingData_;
