@@ -397,21 +397,6 @@ bool FRegisterTypedDialog::CmCompute() {
     return Fit(rightPoints, leftPoints, rightPoints[2], leftPoints[2]);
 }
 
-FRegisterPlanTypedDialog::FRegisterPlanTypedDialog(TWindow* parent, FZORDocument* doc, uint32 resId,
-                                                   TModule* module)
-    : FRegisterTypedDialog(parent, doc, resId, module) {}
-
-void FRegisterPlanTypedDialog::SetupWindow() {
-    FRegisterTypedDialog::SetupWindow();
-    SetCaption("Register Plan with Typed Coordinates");
-    StoreRegistration(kLoad);
-}
-
-void FRegisterPlanTypedDialog::StoreRegistration(int16 direction) {
-    if (preferences)
-        MoveRegistration(preferences->planRegistration_, &preferences->planRegistered_, direction);
-}
-
 // ---- the DXF drawing ----------------------------------------------------------------------------
 
 namespace {
@@ -491,21 +476,6 @@ bool FRegisterMatchDialog::CmCompute() {
     return Fit(targets, rightPoints, targets[2], rightPoints[2]);
 }
 
-FRegisterPlanMatchDialog::FRegisterPlanMatchDialog(TWindow* parent, FZORDocument* doc, uint32 resId,
-                                                   TModule* module)
-    : FRegisterMatchDialog(parent, doc, resId, module) {}
-
-void FRegisterPlanMatchDialog::SetupWindow() {
-    FRegisterMatchDialog::SetupWindow();
-    SetCaption("Register Plan with Match Line");
-    StoreRegistration(kLoad);
-}
-
-void FRegisterPlanMatchDialog::StoreRegistration(int16 direction) {
-    if (preferences)
-        MoveRegistration(preferences->planRegistration_, &preferences->planRegistered_, direction);
-}
-
 // ---- existing input -----------------------------------------------------------------------------
 
 FRegisterExistingDialog::FRegisterExistingDialog(TWindow* parent, FZORDocument* doc,
@@ -537,23 +507,6 @@ bool FRegisterExistingDialog::CmCompute() {
     return Fit(leftPoints, rightPoints, leftPoints[2], rightPoints[2]);
 }
 
-FRegisterPlanExistingDialog::FRegisterPlanExistingDialog(TWindow* parent, FZORDocument* doc,
-                                                         const FPoint& p1, const FPoint& p2,
-                                                         const FPoint& p3, uint32 resId,
-                                                         TModule* module)
-    : FRegisterExistingDialog(parent, doc, p1, p2, p3, resId, module) {}
-
-void FRegisterPlanExistingDialog::SetupWindow() {
-    FRegisterExistingDialog::SetupWindow();
-    SetCaption("Register Plan using Existing Input");
-    StoreRegistration(kLoad);
-}
-
-void FRegisterPlanExistingDialog::StoreRegistration(int16 direction) {
-    if (preferences)
-        MoveRegistration(preferences->planRegistration_, &preferences->planRegistered_, direction);
-}
-
 FRegisterProfileExistingDialog::FRegisterProfileExistingDialog(TWindow* parent, FZORDocument* doc,
                                                                const FPoint& p1, const FPoint& p2,
                                                                const FPoint& p3, uint32 resId,
@@ -575,6 +528,35 @@ void FRegisterProfileExistingDialog::StoreRegistration(int16 direction) {
         MoveRegistration(preferences->profileRegistration_, &preferences->profileRegistered_,
                          direction);
 }
+
+// ---- the plan's registrations -------------------------------------------------------------------
+
+namespace {
+const char* PlanCaption(const FRegisterTypedDialog*) {
+    return "Register Plan with Typed Coordinates";
+}
+const char* PlanCaption(const FRegisterMatchDialog*) { return "Register Plan with Match Line"; }
+const char* PlanCaption(const FRegisterExistingDialog*) {
+    return "Register Plan using Existing Input";
+}
+}  // namespace
+
+template <class Method>
+void FRegisterPlanDialog<Method>::SetupWindow() {
+    Method::SetupWindow();
+    this->SetCaption(PlanCaption(this));
+    StoreRegistration(FRegisterBaseDialog::kLoad);
+}
+
+template <class Method>
+void FRegisterPlanDialog<Method>::StoreRegistration(int16 direction) {
+    if (FPreferences* p = this->preferences.get())
+        this->MoveRegistration(p->planRegistration_, &p->planRegistered_, direction);
+}
+
+template class FRegisterPlanDialog<FRegisterTypedDialog>;
+template class FRegisterPlanDialog<FRegisterMatchDialog>;
+template class FRegisterPlanDialog<FRegisterExistingDialog>;
 
 void InstallRegistrationDialogs() {
     SetProfileRegistrationRunner([](FArcView& view, FZORDocument& run, const FPoint& p1,

@@ -130,7 +130,8 @@ private:
 // Typed coordinates (30500): the left column digitized (or picked), the right one typed.
 class FRegisterTypedDialog : public FRegisterBaseDialog {
 public:
-    FRegisterTypedDialog(TWindow* parent, FZORDocument* document, uint32 resId, TModule* module);
+    FRegisterTypedDialog(TWindow* parent, FZORDocument* document,
+                         uint32 resId = kRegisterTypedDialog, TModule* module = nullptr);
     void TypedFieldChanged() override;
     void SetChanged(int16 flag) override;
     void PuckButton0(int32 x, int32 y) override;
@@ -144,16 +145,6 @@ protected:
 
     std::array<std::unique_ptr<TStatic>, 5> headings_;  // 228, 227, 226, 224, 225
     int16 typedEntered[6] = {};                         // fields 203, 204, 209, 210, 215, 216
-};
-
-class FRegisterPlanTypedDialog : public FRegisterTypedDialog {
-public:
-    FRegisterPlanTypedDialog(TWindow* parent, FZORDocument* document,
-                             uint32 resId = kRegisterTypedDialog, TModule* module = nullptr);
-    void StoreRegistration(int16 direction) override;
-
-protected:
-    void SetupWindow() override;
 };
 
 // The DXF drawing registered to typed coordinates: the left column holds the three points
@@ -177,7 +168,9 @@ protected:
 // same three again after the sheet moved.
 class FRegisterMatchDialog : public FRegisterBaseDialog {
 public:
-    using FRegisterBaseDialog::FRegisterBaseDialog;
+    FRegisterMatchDialog(TWindow* parent, FZORDocument* document,
+                         uint32 resId = kRegisterMatchDialog, TModule* module = nullptr)
+        : FRegisterBaseDialog(parent, document, resId, module) {}
     void PuckButton0(int32 x, int32 y) override;
     void CmRetry() override;
     bool CmCompute() override;
@@ -191,22 +184,13 @@ protected:
     int16 digitizingCurrent = 1;
 };
 
-class FRegisterPlanMatchDialog : public FRegisterMatchDialog {
-public:
-    FRegisterPlanMatchDialog(TWindow* parent, FZORDocument* document,
-                             uint32 resId = kRegisterMatchDialog, TModule* module = nullptr);
-    void StoreRegistration(int16 direction) override;
-
-protected:
-    void SetupWindow() override;
-};
-
 // Existing input (30700): three points picked with the mouse (left) digitized on the tablet
 // (right).
 class FRegisterExistingDialog : public FRegisterBaseDialog {
 public:
     FRegisterExistingDialog(TWindow* parent, FZORDocument* document, const FPoint& p1,
-                            const FPoint& p2, const FPoint& p3, uint32 resId, TModule* module);
+                            const FPoint& p2, const FPoint& p3,
+                            uint32 resId = kRegisterExistingDialog, TModule* module = nullptr);
     void PuckButton0(int32 x, int32 y) override;
     void CmRetry() override { CloseWindow(IDRETRY); }
     bool CmCompute() override;
@@ -217,16 +201,24 @@ protected:
     bool RightIsWorld() const override { return false; }
 };
 
-class FRegisterPlanExistingDialog : public FRegisterExistingDialog {
+// The plan registered by one method (typed coordinates, match line or existing input): the
+// set-up names the dialog and loads the plan's matrix; a store keeps it with the plan's flag.
+template <class Method>
+class FRegisterPlanDialog : public Method {
 public:
-    FRegisterPlanExistingDialog(TWindow* parent, FZORDocument* document, const FPoint& p1,
-                                const FPoint& p2, const FPoint& p3,
-                                uint32 resId = kRegisterExistingDialog, TModule* module = nullptr);
+    using Method::Method;
     void StoreRegistration(int16 direction) override;
 
 protected:
     void SetupWindow() override;
 };
+
+extern template class FRegisterPlanDialog<FRegisterTypedDialog>;
+extern template class FRegisterPlanDialog<FRegisterMatchDialog>;
+extern template class FRegisterPlanDialog<FRegisterExistingDialog>;
+using FRegisterPlanTypedDialog = FRegisterPlanDialog<FRegisterTypedDialog>;
+using FRegisterPlanMatchDialog = FRegisterPlanDialog<FRegisterMatchDialog>;
+using FRegisterPlanExistingDialog = FRegisterPlanDialog<FRegisterExistingDialog>;
 
 class FRegisterProfileExistingDialog : public FRegisterExistingDialog {
 public:
