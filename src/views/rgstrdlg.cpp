@@ -221,6 +221,14 @@ void FRegisterBaseDialog::NextPoint() {
         MovePointerToField(currentPoint < 3 ? LeftX(currentPoint) : RightX(currentPoint - 3));
 }
 
+bool FRegisterBaseDialog::DigitizePoint(int32 x, int32 y, int16 first, int16 last) {
+    if (currentPoint < first || currentPoint > last) return false;
+    Ui().Beep();
+    StoreTabletPoint(x, y);
+    NextPoint();
+    return true;
+}
+
 void FRegisterBaseDialog::FinishDigitizing(bool enable) {
     if (enable) {
         ok_.EnableWindow(true);
@@ -375,10 +383,7 @@ void FRegisterTypedDialog::SetChanged(int16 flag) {
 }
 
 void FRegisterTypedDialog::PuckButton0(int32 x, int32 y) {
-    if (currentPoint < 0 || currentPoint > 2) return;
-    Ui().Beep();
-    StoreTabletPoint(x, y);
-    NextPoint();
+    if (!DigitizePoint(x, y, 0, 2)) return;
     if (currentPoint == 3) {
         FinishDigitizing(false);
         SetChanged(1);
@@ -444,10 +449,7 @@ void FRegisterMatchDialog::SetupWindow() {
 }
 
 void FRegisterMatchDialog::PuckButton0(int32 x, int32 y) {
-    if (currentPoint < 0 || currentPoint > 5) return;
-    Ui().Beep();
-    StoreTabletPoint(x, y);
-    NextPoint();
+    if (!DigitizePoint(x, y, 0, 5)) return;
     if (digitizingCurrent && currentPoint == 3) {
         digitizingCurrent = 0;
         ShowStepHelp(186);
@@ -492,10 +494,7 @@ void FRegisterExistingDialog::SetupWindow() {
 }
 
 void FRegisterExistingDialog::PuckButton0(int32 x, int32 y) {
-    if (currentPoint < 3 || currentPoint > 5) return;
-    Ui().Beep();
-    StoreTabletPoint(x, y);
-    NextPoint();
+    if (!DigitizePoint(x, y, 3, 5)) return;
     if (currentPoint == 6) {
         FinishDigitizing(true);
         SetChanged(1);

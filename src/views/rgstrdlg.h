@@ -92,6 +92,9 @@ protected:
     void StoreTabletPoint(int32 x, int32 y);
     // The next point becomes current; the pointer moves to its X field.
     void NextPoint();
+    // A puck press while a point from first to last index is current: a beep, the tablet
+    // position into that point and the next one current. False, with nothing done, otherwise.
+    bool DigitizePoint(int32 x, int32 y, int16 first, int16 last);
     void FinishDigitizing(bool enable);
     // Zeroes the points from first to last index and their fields.
     void ClearPoints(int16 first, int16 last);
