@@ -397,23 +397,18 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
 // ---- cross hair ----------------------------------------------------------------------------
 
 void FArcView::DrawCrossHair(const TPoint& point) {
-    QWidget* w = GetHandle();
-    gdi::TDC* dc = w ? GetClientDC() : nullptr;
-    if (dc) {
+    if (QWidget* w = GetHandle()) {
         const int width = w->width(), height = w->height();
-        const int oldRop = dc->SetROP2(gdi::R2_NOT);
-        const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
-        const auto cross = [&](const TPoint& p) {
-            dc->MoveTo(0, p.y);
-            dc->LineTo(width, p.y);
-            dc->MoveTo(p.x, 0);
-            dc->LineTo(p.x, height);
-        };
-        if (crossHair_.x != 0 && crossHair_.y != 0 && !crossHairGone_) cross(crossHair_);
-        if (point.x != 0 && point.y != 0) cross(point);
-        dc->SelectObject(pen);
-        dc->SetROP2(oldRop);
-        ReleaseClientDC(dc);
+        DrawInverted([&](gdi::TDC& dc) {
+            const auto cross = [&](const TPoint& p) {
+                dc.MoveTo(0, p.y);
+                dc.LineTo(width, p.y);
+                dc.MoveTo(p.x, 0);
+                dc.LineTo(p.x, height);
+            };
+            if (crossHair_.x != 0 && crossHair_.y != 0 && !crossHairGone_) cross(crossHair_);
+            if (point.x != 0 && point.y != 0) cross(point);
+        });
     }
     crossHair_ = point;
 }

@@ -123,7 +123,8 @@ bool FKXCADWindow::DragPan(QEvent* event) {
         type != QEvent::MouseMove)
         return false;
     auto* e = static_cast<QMouseEvent*>(event);
-    const int32 x = static_cast<int32>(e->position().x()), y = static_cast<int32>(e->position().y());
+    const int32 x = static_cast<int32>(e->position().x()),
+                y = static_cast<int32>(e->position().y());
     if (type == QEvent::MouseButtonPress) {
         if (e->button() != Qt::MiddleButton) return false;
         // A drag of the left button (a band, a pan, a click pending) keeps the mouse.
@@ -289,12 +290,7 @@ void FKXCADWindow::FitExtents(FKXPoint& lower, FKXPoint& upper) {
 }
 
 void FKXCADWindow::ZoomToBox(const FKXPoint& lower, const FKXPoint& upper) {
-    if (!viewportReady_) return;
-    if (std::fabs(lower.x - upper.x) < kMinimumZoom ||
-        std::fabs(lower.y - upper.y) < kMinimumZoom) {
-        MessageBox(this, ApplicationText(kZoomTooSmall), "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
+    if (!viewportReady_ || RefuseTinyBox(lower, upper)) return;
     lower_ = lower;
     upper_ = upper;
     ApplyCorners();
@@ -724,12 +720,17 @@ void FKXCADWindow::ZoomOut() {
     Invalidate();
 }
 
-void FKXCADWindow::ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper) {
+bool FKXCADWindow::RefuseTinyBox(const FKXPoint& lower, const FKXPoint& upper) {
     if (std::fabs(upper.x - lower.x) < kMinimumZoom ||
         std::fabs(upper.y - lower.y) < kMinimumZoom) {
         MessageBox(this, ApplicationText(kZoomTooSmall), "Zoom Error", MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return true;
     }
+    return false;
+}
+
+void FKXCADWindow::ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper) {
+    if (RefuseTinyBox(lower, upper)) return;
     lower_ = lower;
     upper_ = upper;
     ApplyCorners(false);
@@ -761,7 +762,8 @@ void FKXCADWindow::ZoomAbout(const TPoint& device, double factor) {
     FKXPoint before;
     if (!viewportReady_ || !(factor > 0) || !DeviceToWorld(device.x, device.y, before)) return;
     const double cx = (lower_.x + upper_.x) / 2.0, cy = (lower_.y + upper_.y) / 2.0;
-    const double hw = (upper_.x - lower_.x) / 2.0 * factor, hh = (upper_.y - lower_.y) / 2.0 * factor;
+    const double hw = (upper_.x - lower_.x) / 2.0 * factor,
+                 hh = (upper_.y - lower_.y) / 2.0 * factor;
     if (2 * std::fabs(hw) < kMinimumZoom || 2 * std::fabs(hh) < kMinimumZoom) return;
     const FKXPoint keptLower = lower_, keptUpper = upper_;
     lower_ = {lower_.number, static_cast<float32>(cx - hw), static_cast<float32>(cy - hh), 0};
@@ -829,18 +831,13 @@ void FKXCADWindow::ArmZoomWindow() {
 }
 
 void FKXCADWindow::DrawBand() {
-    gdi::TDC* dc = GetClientDC();
-    if (!dc) return;
-    const int oldRop = dc->SetROP2(gdi::R2_NOT);
-    const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
-    dc->MoveTo(press_.x, press_.y);
-    dc->LineTo(press_.x, band_.y);
-    dc->LineTo(band_.x, band_.y);
-    dc->LineTo(band_.x, press_.y);
-    dc->LineTo(press_.x, press_.y);
-    dc->SelectObject(pen);
-    dc->SetROP2(oldRop);
-    ReleaseClientDC(dc);
+    DrawInverted([this](gdi::TDC& dc) {
+        dc.MoveTo(press_.x, press_.y);
+        dc.LineTo(press_.x, band_.y);
+        dc.LineTo(band_.x, band_.y);
+        dc.LineTo(band_.x, press_.y);
+        dc.LineTo(press_.x, press_.y);
+    });
 }
 
 void FKXCADWindow::EndMouse() {

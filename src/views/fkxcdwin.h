@@ -166,6 +166,19 @@ protected:
     void SetPanCursor() { SetCursor(TCursorId::Pan); }
     void SetZoomCursor() { SetCursor(TCursorId::Zoom); }
     void SetBandCursor() { SetCursor(TCursorId::Band); }
+    // Draws on the window in inverting ink (R2_NOT, the black pen), so that drawing the same
+    // lines again takes them off; nothing without a device context.
+    template <class Draw>
+    void DrawInverted(Draw draw) {
+        gdi::TDC* dc = GetClientDC();
+        if (!dc) return;
+        const int oldRop = dc->SetROP2(gdi::R2_NOT);
+        const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
+        draw(*dc);
+        dc->SelectObject(pen);
+        dc->SetROP2(oldRop);
+        ReleaseClientDC(dc);
+    }
     // The band's outline, inverted: drawn twice it is gone.
     void DrawBand();
     void EndMouse();
@@ -174,6 +187,8 @@ protected:
     void ResetViewportKeepingZoom();
     // The corners checked for the minimum size ("Zoom Error") and viewed without retarget.
     void ChangeCornersChecked(const FKXPoint& lower, const FKXPoint& upper);
+    // A box narrower than the minimum zoom in x or y is refused with "Zoom Error" (true).
+    bool RefuseTinyBox(const FKXPoint& lower, const FKXPoint& upper);
 
     KX_PNT_3D direction_;
     double lens_;

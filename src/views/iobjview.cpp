@@ -110,15 +110,10 @@ void FInputObjectView::MovePointerTo(int32 x, int32 y) {
 }
 
 void FInputObjectView::InvertLine(const TPoint& from, const TPoint& to) {
-    gdi::TDC* dc = GetClientDC();
-    if (!dc) return;
-    const int oldRop = dc->SetROP2(gdi::R2_NOT);
-    const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
-    dc->MoveTo(from.x, from.y);
-    dc->LineTo(to.x, to.y);
-    dc->SelectObject(pen);
-    dc->SetROP2(oldRop);
-    ReleaseClientDC(dc);
+    DrawInverted([&](gdi::TDC& dc) {
+        dc.MoveTo(from.x, from.y);
+        dc.LineTo(to.x, to.y);
+    });
 }
 
 void FInputObjectView::ErasePuckBand() {
@@ -274,7 +269,8 @@ void FInputObjectView::DiscardInputObject(FPolylineObject* object) {
         }
     }
     if (object->IsStored())
-        if (const int16 st = object->Delete(); st != PtOK) ReportDBError(this, st, kModule, __LINE__);
+        if (const int16 st = object->Delete(); st != PtOK)
+            ReportDBError(this, st, kModule, __LINE__);
     SetDirty(1, 1);
     std::string text = ApplicationText(kTooFewPointsEntered);
     const std::size_t kindAt = text.find("%s");
