@@ -95,6 +95,17 @@ void PurgeItem(LL_LIST_HDR* list, LL_LIST_ITEM* item) {
     KX_PURGE_ENTITY(static_cast<KX_ENTITY*>(Unlink(list, item)));
 }
 
+// Purges every entity of the list that drop picks (drop is also asked about an item without
+// data); the walk reads the next item before it purges one.
+template <class Drop>
+void PurgeEntitiesWhere(LL_LIST_HDR* list, Drop drop) {
+    for (LL_LIST_ITEM* item = list->head; item != nullptr;) {
+        LL_LIST_ITEM* next = item->next;
+        if (drop(static_cast<KX_ENTITY*>(item->data))) PurgeItem(list, item);
+        item = next;
+    }
+}
+
 int32 Recount(const LL_LIST_HDR* list) {
     int32 n = 0;
     for (const LL_LIST_ITEM* i = list->head; i != nullptr; i = i->next) ++n;
@@ -258,15 +269,11 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
              item = item->next) {
             auto* block = static_cast<KX_BLOCK_ENT*>(item->data);
             if (block != nullptr && block->entities != nullptr)
-                for (LL_LIST_ITEM* inner = block->entities->head; inner != nullptr;) {
-                    LL_LIST_ITEM* next = inner->next;
-                    auto* entity = static_cast<KX_ENTITY*>(inner->data);
-                    if (entity == nullptr || !IsLayerVisible(entity))
-                        PurgeItem(block->entities, inner);
-                    else
-                        AssignLayer(entity);
-                    inner = next;
-                }
+                PurgeEntitiesWhere(block->entities, [this](KX_ENTITY* entity) {
+                    if (entity == nullptr || !IsLayerVisible(entity)) return true;
+                    AssignLayer(entity);
+                    return false;
+                });
             cancelled_ = StepAndPollCancel(progress, ++handled, total);
         }
 
@@ -325,16 +332,12 @@ void FDXFInput::DropOutOfRange() {
     bool dropped = false;
     auto drop = [this, &dropped](LL_LIST_HDR* list) {
         if (list == nullptr) return;
-        for (LL_LIST_ITEM* item = list->head; item != nullptr;) {
-            LL_LIST_ITEM* next = item->next;
-            if (const auto* entity = static_cast<const KX_ENTITY*>(item->data);
-                entity != nullptr && !HasFloatCoordinates(entity)) {
-                PurgeItem(list, item);
-                ++skippedOutOfRange_;
-                dropped = true;
-            }
-            item = next;
-        }
+        PurgeEntitiesWhere(list, [&](const KX_ENTITY* entity) {
+            if (entity == nullptr || HasFloatCoordinates(entity)) return false;
+            ++skippedOutOfRange_;
+            dropped = true;
+            return true;
+        });
     };
     drop(area_->entities);
     if (area_->blocks != nullptr)

@@ -429,6 +429,36 @@ TEST_F(DxfImport, BackgroundKeepsThePicture) {
     KX_PURGE_DATA_AREA(target);
 }
 
+// A block keeps what its layers show and a float can hold, on the background's layer; the rest
+// is taken out of the block (the out-of-range line counted), the block itself stays.
+TEST_F(DxfImport, BackgroundBlocksKeepTheirShownEntities) {
+    Dxf d;
+    Layers(d, {{"0", 0, 7}, {"HIDDEN", 1, 7}});
+    d.Section("BLOCKS").g(0, "BLOCK").g(8, "0").g(2, "SIGN").g(70, "0").g(10, "0").g(20, "0");
+    d.Line(0, 0, 1, 1).Line(0, 0, 2, 2, "HIDDEN");
+    d.g(0, "LINE").g(8, "0").g(10, "1e39").g(20, "0").g(11, "1").g(21, "1");
+    d.Line(0, 0, 3, 3, "UNRECORDED").g(0, "ENDBLK").End();
+    d.Section("ENTITIES").g(0, "INSERT").g(8, "0").g(2, "SIGN").g(10, "5").g(20, "5");
+    d.End().Eof();
+
+    FDXFWallpaperImport reader(nullptr, Write("sign.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    EXPECT_EQ(reader.SkippedOutOfRange(), 1);
+    const LL_LIST_HDR* blocks = reader.GetDataArea()->blocks;
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->count, 1);
+    const auto* block = static_cast<const KX_BLOCK_ENT*>(blocks->head->data);
+    ASSERT_NE(block->entities, nullptr);
+    std::vector<std::string> kept;
+    for (const LL_LIST_ITEM* i = block->entities->head; i != nullptr; i = i->next) {
+        const auto* e = static_cast<const KX_ENTITY*>(i->data);
+        kept.push_back(std::to_string(e->type) + "@" + e->layer);
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"2@DXF W", "2@DXF W"}))
+        << "the shown line and the one on a layer the table does not hold";
+    EXPECT_EQ(block->entities->count, 2);
+}
+
 TEST(ContourLevel, FromTheLayerName) {
     struct Case {
         const char* layer;
