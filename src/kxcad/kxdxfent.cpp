@@ -18,7 +18,17 @@ constexpr FGroup<KX_ENTITY> kCommonGroups[] = {
     {67, &KX_ENTITY::paperSpace}, {210, &KX_ENTITY::extrusion},
 };
 
-bool IsCommon(int16 code) { return FindGroup(kCommonGroups, code) != nullptr; }
+// A group every entity has, stored into the entity (none for null) with one look-up: false
+// when the code is none of them, for the kind's own groups to take.
+bool StoreCommon(KX_ENTITY* e, int16 code, const char* value) {
+    const FGroup<KX_ENTITY>* g = FindGroup(kCommonGroups, code);
+    if (g == nullptr) return false;
+    if (e == nullptr || value == nullptr) return true;
+    StoreInto<FEntityValues>(*e, g, code, value);
+    // Another layer name: the slot found for the old one no longer holds.
+    if (code == 8) e->layerSlotStamp = 0;
+    return true;
+}
 
 // The groups of each kind's type data (void: the kind's record).
 template <class T, std::size_t N>
@@ -231,9 +241,7 @@ int16 ReadSimple(std::FILE* s, KX_ENTITY* e, int16* code, char* value, int16 typ
     if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return -2;
     void* data = StartEntity(e, type);
     while (*code != 0) {
-        if (IsCommon(*code))
-            KX_DXFI_GET_B_GROUPS(e, *code, value);
-        else if (data != nullptr)
+        if (!StoreCommon(e, *code, value) && data != nullptr)
             store(data, *code, value);
         if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
             DropData(type, data);
@@ -263,10 +271,7 @@ void AppendChild(LL_LIST_HDR*& list, KX_ENTITY* child) {
 }  // namespace
 
 void KX_DXFI_GET_B_GROUPS(KX_ENTITY* e, int16 code, const char* value) {
-    if (e == nullptr || value == nullptr) return;
-    // Another layer name: the slot found for the old one no longer holds.
-    if (StoreGroup<FEntityValues>(*e, kCommonGroups, code, value) && code == 8)
-        e->layerSlotStamp = 0;
+    StoreCommon(e, code, value);
 }
 
 int16 KX_DXFI_GET_LINE(std::FILE* s, KX_ENTITY* e, int16* c, char* v) {
@@ -318,9 +323,7 @@ int16 KX_DXFI_GET_VIEWPORT(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
     auto* data = static_cast<KX_VIEWPORT_ENT*>(StartEntity(e, KX_VIEWPORT));
     ViewportCounters counters;
     while (*code != 0) {
-        if (IsCommon(*code))
-            KX_DXFI_GET_B_GROUPS(e, *code, value);
-        else if (data != nullptr)
+        if (!StoreCommon(e, *code, value) && data != nullptr)
             StoreViewport(data, counters, *code, value);
         if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
             DropData(KX_VIEWPORT, data);
@@ -341,9 +344,7 @@ int16 KX_DXFI_GET_INSERT(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
     };
     for (;;) {
         if (*code != 0) {
-            if (IsCommon(*code))
-                KX_DXFI_GET_B_GROUPS(e, *code, value);
-            else if (data != nullptr)
+            if (!StoreCommon(e, *code, value) && data != nullptr)
                 StoreInsert(data, *code, value);
             if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
             continue;
@@ -355,9 +356,7 @@ int16 KX_DXFI_GET_INSERT(std::FILE* s, KX_ENTITY* e, int16* code, char* value) {
             KX_ENTITY* att = KX_CREATE_ENTITY();
             void* attData = att != nullptr ? StartEntity(att, KX_ATTRIB) : nullptr;
             while (*code != 0) {
-                if (att != nullptr && IsCommon(*code))
-                    KX_DXFI_GET_B_GROUPS(att, *code, value);
-                else if (attData != nullptr)
+                if (!StoreCommon(att, *code, value) && attData != nullptr)
                     StoreAttrib(attData, *code, value);
                 if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) {
                     DropData(KX_ATTRIB, attData);
@@ -394,11 +393,7 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
     };
     for (;;) {
         if (*code != 0) {
-            if (IsCommon(*code)) {
-                KX_DXFI_GET_B_GROUPS(e, *code, value);
-            } else {
-                StorePolyline(p, *code, value);
-            }
+            if (!StoreCommon(e, *code, value)) StorePolyline(p, *code, value);
             if (KX_DXFI_READ_GRPVAL(s, code, value) != 0) return fail();
             continue;
         }
@@ -417,9 +412,7 @@ int16 KX_DXFI_GET_POLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* value)
             v->endWidth = p->endWidth;
             bool v40 = false, v41 = false;
             while (*code != 0) {
-                if (IsCommon(*code)) {
-                    KX_DXFI_GET_B_GROUPS(vertex, *code, value);
-                } else {
+                if (!StoreCommon(vertex, *code, value)) {
                     StoreVertex(v, *code, value);
                     if (*code == 40 && !Empty(value)) v40 = true;
                     if (*code == 41 && !Empty(value)) v41 = true;
@@ -466,8 +459,8 @@ int16 KX_DXFI_GET_LWPOLYLINE(std::FILE* s, KX_ENTITY* e, int16* code, char* valu
     double constantWidth = 0;
     int16 flags = 0;
     while (*code != 0) {
-        if (IsCommon(*code)) {
-            KX_DXFI_GET_B_GROUPS(e, *code, value);
+        if (StoreCommon(e, *code, value)) {
+            // taken by the entity itself
         } else if (*code == 10) {
             current = nullptr;
             KX_ENTITY* vertex = KX_CREATE_ENTITY();

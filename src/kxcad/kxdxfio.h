@@ -62,12 +62,10 @@ const FGroup<T>* FindGroup(const FGroup<T> (&groups)[N], int16 code) {
     return nullptr;
 }
 
-// The value into the field its code names, by the rules of Values (its Real, Int and Text);
-// false when the code is none of the record's groups.
-template <class Values, class T, std::size_t N>
-bool StoreGroup(T& record, const FGroup<T> (&groups)[N], int16 code, const char* value) {
-    const FGroup<T>* g = FindGroup(groups, code);
-    if (g == nullptr) return false;
+// The value into the field of the group its code was found as, by the rules of Values (its
+// Real, Int and Text).
+template <class Values, class T>
+void StoreInto(T& record, const FGroup<T>* g, int16 code, const char* value) {
     const int axis = code - g->code;
     if (g->real) Values::Real(record.*g->real, value);
     if (g->integer) Values::Int(record.*g->integer, value);
@@ -77,6 +75,14 @@ bool StoreGroup(T& record, const FGroup<T> (&groups)[N], int16 code, const char*
         KX_PNT_3D& p = record.*g->point3;
         Values::Real(axis == 0 ? p.x : axis == 10 ? p.y : p.z, value);
     }
+}
+
+// The value into the field its code names; false when the code is none of the record's groups.
+template <class Values, class T, std::size_t N>
+bool StoreGroup(T& record, const FGroup<T> (&groups)[N], int16 code, const char* value) {
+    const FGroup<T>* g = FindGroup(groups, code);
+    if (g == nullptr) return false;
+    StoreInto<Values>(record, g, code, value);
     return true;
 }
 
