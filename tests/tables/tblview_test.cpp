@@ -26,6 +26,7 @@
 #include "resources/ids.h"
 #include "tables/sndrtbl.h"
 #include "tables/tbltpl.h"
+#include "tests/support/designrun.h"
 #include "views/viewfixture.h"
 
 namespace vek::test {
@@ -60,6 +61,19 @@ protected:
         EXPECT_FALSE(app_->IsCommandEnabled(kCmTableSoundLevels)) << "no results yet";
         boxes_->QueueAnswer(IDYES);  // save the run first
         EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
+        return OpenedTable();
+    }
+    // The standard run with as many more receivers, given results directly (a calculation of
+    // them in a debug build would take most of the time), and its sound levels table.
+    FTableView* TableWithReceivers(int receivers) {
+        OpenRun(WriteRun("levels", StandardSampleRun(), [receivers](PtBase* db) {
+            const FDesignRun results(db, receivers, 1);
+            EXPECT_TRUE(results.ok());
+        }));
+        return OpenedTable();
+    }
+    // The sound levels table from the Tables menu, in a frame with room for it.
+    FTableView* OpenedTable() {
         EXPECT_TRUE(app_->IsCommandEnabled(kCmTableSoundLevels));
         // A frame with room for the table's own size (a smaller one clips the window).
         app_->frame->GetHandle()->showNormal();
@@ -291,7 +305,7 @@ TEST_F(SoundLevelsInProgram, ACancelledCalculationThatKeptResultsEnablesTheResul
 }
 
 TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {
-    FTableView* table = CalculatedTable(GeneratedHighwayStudy(4, 6, 200));
+    FTableView* table = TableWithReceivers(200);
     ASSERT_NE(table, nullptr);
     FRunTableCore& core = table->GetTable();
     ASSERT_GE(core.Rows().Count(), 200 + 19);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,10 @@ protected:
         ::unsetenv("KXLINK");
         DocumentTest::TearDown();
     }
-    // Writes the study as a run on disk, as make_sample_run does.
-    std::string WriteRun(const std::string& name, const SampleStudy& study) {
+    // Writes the study as a run on disk, as make_sample_run does; more, when given, adds to the
+    // run's database before it is written.
+    std::string WriteRun(const std::string& name, const SampleStudy& study,
+                         const std::function<void(PtBase*)>& more = nullptr) {
         const std::string path = RunPath(name);
         PtBase db;
         PtDictionary* dictionary = nullptr;
@@ -117,6 +120,7 @@ protected:
         EXPECT_EQ(db.Open(path.c_str(), 2, dictionary, ProgramClassList()), PtOK);
         db.BeginTransaction();
         EXPECT_EQ(BuildSampleRun(&db, study), PtOK);
+        if (more) more(&db);
         EXPECT_EQ(db.CommitTransaction(), PtOK);
         db.Close();
         PtBase::ReleaseDictionary(dictionary);
