@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <chrono>
@@ -688,31 +689,32 @@ TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
     EXPECT_EQ(ce.GetText(), "Recalculate Contours...");
 }
 
-// The whole command in the program: the zone picked with the mouse, 234 from the menu, our
-// plotter on the sample run, the clock moved on through the polls.
 // Closing the plan view with an unsaved contour set asks first. Cancel keeps the view; Yes saves
 // the set through Save Contour Set, and a save dialog cancelled keeps the view too; with a name
-// the set is written and the view closes.
+// the set is written and the view closes. A view that closes too early ends the test there, with
+// the failure, rather than in a crash on the view that went.
 TEST_F(ContourCommands, ClosingTheViewAsksToSaveAnUnsavedSet) {
     OpenStudy(QuietStudy());
     UsePreparedDrawing();
     SelectZone();
     CalculateContours(view_, 0);
     ASSERT_TRUE(manager_->IsContourSetUnsaved());
-    QWidget* frame = view_->GetParent()->GetHandle();
+    const QPointer<QWidget> frame = view_->GetParent()->GetHandle();
     const auto close = [&](int answer) {
         boxes_->Clear();
         boxes_->QueueAnswer(answer);
         frame->close();
         QApplication::processEvents();
     };
+    // Still open: the run and its plan view are there, the view's frame not deleted.
+    const auto viewStays = [&] { return frame && Doc() && FindView<FPlanView>() == view_; };
     const std::string question = "An unsaved contour is present.\nDo You Wish To Save It?";
     close(IDCANCEL);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
-    EXPECT_EQ(FindView<FPlanView>(), view_);
+    ASSERT_TRUE(viewStays()) << "Cancel closed the view";
     close(IDYES);
     EXPECT_EQ(titles_, std::vector<std::string>{"Save Contour Set"});
-    EXPECT_EQ(FindView<FPlanView>(), view_);
+    ASSERT_TRUE(viewStays()) << "a cancelled save closed the view";
     EXPECT_TRUE(manager_->IsContourSetUnsaved());
     const std::string set = runDir_ + "/closing.slc";
     files_ = {set};
@@ -740,6 +742,8 @@ TEST_F(ContourCommands, ClosingTheRunWithNoDiscardsTheSet) {
     EXPECT_EQ(Doc(), nullptr);
 }
 
+// The whole command in the program: the zone picked with the mouse, 234 from the menu, our
+// plotter on the sample run, the clock moved on through the polls.
 TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     OpenStudy(SampleRunOfEveryKind());
     WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
