@@ -20,6 +20,7 @@ namespace vek {
 namespace {
 constexpr const char* kModule = "SGCNTDLG";
 constexpr const char* kHelpFile = "vek.hlp";
+constexpr uint32 kApplyBeforeDeleting = 25627;
 
 // Kinds of the parallel-barrier analysis: neither drawn nor marking the run changed.
 bool IsParallelKind(int16 kind) { return kind == 10 || kind == 11 || kind == 12; }
@@ -524,6 +525,9 @@ void FSegContDialog::CmNew() {
 }
 
 void FSegContDialog::CmDelete() {
+    // A delete is stored at once: inside another dialog's unapplied changes it would go or stay
+    // with them.
+    if (!ConfirmNoPendingEdits(kApplyBeforeDeleting)) return;
     PtObject* current = GetCurrentObject();
     if (MessageBox(this, Format(25049, GetObjectName()), "Delete VEK Input Object",
                    MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)

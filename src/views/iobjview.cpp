@@ -37,13 +37,6 @@ double Tolerance(double v) { return std::fabs(v) * 1e-7 + 1e-7; }
 void InputError(TWindow* owner, uint32 id) {
     MessageBox(owner, ApplicationText(id), kInputErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
-
-// The prompt with its "%s" replaced by the text.
-std::string FormatPrompt(const std::string& prompt, const std::string& text) {
-    std::string result = prompt;
-    if (const auto at = result.find("%s"); at != std::string::npos) result.replace(at, 2, text);
-    return result;
-}
 }  // namespace
 
 FInputObjectView::FInputObjectView(FZORDocument& document, TWindow* parent, double dx, double dy,
@@ -639,16 +632,6 @@ void FInputObjectView::ToggleSnap() {
 }
 
 // ---- unapplied changes and picks -----------------------------------------------------------
-
-bool FInputObjectView::ConfirmNoPendingEdits(uint32 promptId) {
-    FZORDocument& run = GetZORDocument();
-    TView* dialog = run.QueryUnappliedChanges(false, promptId, this);
-    if (!dialog) return true;
-    const std::string text = WindowCaption(dialog->GetViewName(), run.GetTitle());
-    MessageBox(this, FormatPrompt(ApplicationText(promptId), text), text, MB_OK | MB_ICONSTOP);
-    Ui().BringToTop(dialog->GetWindow());
-    return false;
-}
 
 void FInputObjectView::StartPick(int16 pickMode, uint32 helpContext) {
     if (PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences()) {

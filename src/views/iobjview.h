@@ -98,8 +98,7 @@ public:
     // The vertex nearest to (x, y) when the snap button is down: the point takes its number,
     // coordinates and z, (x, y) its device position.
     int16 SnapToObject(int32& x, int32& y, FPoint& point);
-    // False, after telling the user, while an input dialog holds unapplied changes.
-    bool ConfirmNoPendingEdits(uint32 promptId);
+    using FZORView::ConfirmNoPendingEdits;
 
     void StartPick(int16 pickMode, uint32 helpContext);
     void RecordPick(const FPoint& point);

@@ -5,6 +5,9 @@
 
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/module.h"
+#include "platform/core/uiservices.h"
 
 namespace vek {
 
@@ -12,6 +15,18 @@ namespace {
 constexpr const char* kPropertyNames[] = {"View Type", "Shrink To View", "Icon ID"};
 constexpr int kPropertyFlags[] = {5, 6, 6};  // text, constant; value, constant
 }  // namespace
+
+bool FZORView::ConfirmNoPendingEdits(uint32 promptId) {
+    FZORDocument& run = GetZORDocument();
+    TView* dialog = run.QueryUnappliedChanges(false, promptId, this);
+    if (!dialog) return true;
+    const std::string caption = WindowCaption(dialog->GetViewName(), run.GetTitle());
+    std::string text = ApplicationText(promptId);
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, caption);
+    MessageBox(GetWindow(), text, caption, MB_OK | MB_ICONSTOP);
+    Ui().BringToTop(dialog->GetWindow());
+    return false;
+}
 
 FZORView::FZORView(FZORDocument& document) : TView(document) {
     SetDirty(0, 1);

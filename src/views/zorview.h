@@ -42,6 +42,12 @@ public:
     virtual const char* GetViewType() = 0;
 
     virtual void SetDirty(int16 dirty, int16 warn);
+
+    // Before a command that writes at once, outside any dialog's pending changes: false, after
+    // telling the user with the prompt (its "%s" the dialog's caption) and bringing that dialog
+    // to the front, while another input dialog of the run holds unapplied changes. Those stay
+    // there to Apply or discard; nothing is written in their transaction.
+    bool ConfirmNoPendingEdits(uint32 promptId);
     int16 GetDirty() const { return dirty_; }
 
     // The run's notifications, one handler per code (see vncodes.h).

@@ -13,6 +13,7 @@
 #include "dialogs/contdlg.h"
 #include "dialogs/elevdlg.h"
 #include "dialogs/grndzdlg.h"
+#include "dialogs/recvrdlg.h"
 #include "dialogs/inputdialogfixture.h"
 #include "dialogs/rodwydlg.h"
 #include "dialogs/treedilg.h"
@@ -312,6 +313,103 @@ TEST_F(InputDialogBase, DeleteTakesTheLinesPointsAndLeavesADefaultLine) {
     boxes_->QueueAnswer(IDYES);
     Click(dialog, kIdDeleteButton);
     EXPECT_NE(dialog->GetLine(), nullptr);
+}
+
+// A delete is stored at once, so while another input dialog holds unapplied changes it is
+// refused with the plan view's message naming that dialog, whichever of the receiver and the
+// roadway dialog holds them: no nesting error, nothing deleted, the other dialog's values still
+// there. Applied and saved, they are in the run's file; the delete then goes through and marks
+// the results invalid.
+TEST_F(InputDialogBase, ADeleteWaitsForAnotherDialogsChanges) {
+    for (const bool receiverHolds : {true, false}) {
+        SCOPED_TRACE(receiverHolds ? "receiver dialog holds changes" : "roadway dialog holds");
+        const std::string run = WriteRun(receiverHolds ? "a" : "b", SampleRunOfEveryKind());
+        OpenRun(run);
+        Settle();
+        auto* receivers = OpenDialog<FReceiverDialog>(kCmInputReceivers);
+        auto* roadways = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+        ASSERT_TRUE(receivers && roadways);
+        SetResultsValid(1);
+        const long roadwayCount = FRoadwayAllSet(Doc()->GetDatabase()).GetNum();
+        const long receiverCount = FReceiverAllSet(Doc()->GetDatabase()).GetNum();
+        const std::string receiverName = receivers->GetObjectName();
+        const std::string roadwayName = roadways->GetObjectName();
+        const int16 standing = Depth();
+        auto* heightField =
+            qobject_cast<QLineEdit*>(receivers->GetCurrentPage()->GetDlgItem(209));
+        ASSERT_NE(heightField, nullptr);
+        FSegContDialog* holder = receiverHolds ? static_cast<FSegContDialog*>(receivers) : roadways;
+        FSegContDialog* deleter = receiverHolds ? static_cast<FSegContDialog*>(roadways) : receivers;
+        if (receiverHolds) {
+            heightField->selectAll();
+            QTest::keyClick(heightField, Qt::Key_Delete);
+            QTest::keyClicks(heightField, "15");
+        } else {
+            TypeInto(roadways, 4, 1, "7");
+        }
+        Settle();
+        ASSERT_TRUE(holder->IsModified());
+        ASSERT_EQ(Depth(), standing + 1);
+
+        boxes_->Clear();
+        boxes_->QueueAnswer(IDYES);  // should the delete ask after all
+        Click(deleter, kIdDeleteButton);
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].text, "You must First Apply Changes in Input Dialog \"" +
+                                               holder->GetPromptTitle() +
+                                               "\" before Deleting a Point or Object(s).");
+        EXPECT_EQ(FRoadwayAllSet(Doc()->GetDatabase()).GetNum(), roadwayCount);
+        EXPECT_EQ(FReceiverAllSet(Doc()->GetDatabase()).GetNum(), receiverCount);
+        EXPECT_EQ(ResultsValid(), 1);
+        EXPECT_EQ(Depth(), standing + 1);
+        EXPECT_TRUE(holder->IsModified());
+        EXPECT_EQ(deleter->GetObjectName(), receiverHolds ? roadwayName : receiverName);
+        if (receiverHolds)
+            EXPECT_EQ(heightField->text().toStdString(), "15");
+        else
+            EXPECT_EQ(Cell(roadways, 4, 1), "7");
+
+        // Applied, the other dialog's changes stand; the delete then goes.
+        boxes_->Clear();
+        Click(holder, kIdApplyButton);
+        EXPECT_FALSE(holder->IsModified());
+        EXPECT_EQ(Depth(), standing);
+        boxes_->QueueAnswer(IDYES);
+        Click(deleter, kIdDeleteButton);
+        for (const auto& box : boxes_->Boxes())
+            EXPECT_EQ(box.text.find("Nesting"), std::string::npos) << box.text;
+        EXPECT_EQ(Depth(), standing);
+        EXPECT_EQ(ResultsValid(), 0);
+        EXPECT_EQ(FRoadwayAllSet(Doc()->GetDatabase()).GetNum(),
+                  roadwayCount - (receiverHolds ? 1 : 0));
+        EXPECT_EQ(FReceiverAllSet(Doc()->GetDatabase()).GetNum(),
+                  receiverCount - (receiverHolds ? 0 : 1));
+        ASSERT_TRUE(app_->RouteCommand(kCmFileSave));
+        ASSERT_TRUE(app_->RouteCommand(kCmFileClose));
+        Settle();
+
+        // The run's file as the dialogs show it again.
+        boxes_->Clear();
+        OpenRun(run);
+        Settle();
+        EXPECT_EQ(FRoadwayAllSet(Doc()->GetDatabase()).GetNum(),
+                  roadwayCount - (receiverHolds ? 1 : 0));
+        EXPECT_EQ(FReceiverAllSet(Doc()->GetDatabase()).GetNum(),
+                  receiverCount - (receiverHolds ? 0 : 1));
+        if (receiverHolds) {
+            auto* again = OpenDialog<FReceiverDialog>(kCmInputReceivers);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->GetObjectName(), receiverName);
+            EXPECT_FLOAT_EQ(static_cast<float>(again->GetReceiver()->height_.Get(0)), 15.0f);
+        } else {
+            auto* again = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->GetObjectName(), roadwayName);
+            EXPECT_FLOAT_EQ(std::stof(Cell(again, 4, 1)), 7.0f);
+        }
+        ASSERT_TRUE(app_->RouteCommand(kCmFileClose));
+        Settle();
+    }
 }
 
 TEST_F(InputDialogBase, HelpOpensTheDialogsOwnPageAndClosesWithIt) {
