@@ -157,7 +157,14 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
         progress->LoadLine1Text(25030);
         RemoveDXFObjectEntities(owner, db, drawing, progress.get());
         progress->LoadLine1Text(25030);
-        DeleteAllDXFObjects(owner, db, progress.get());
+        if (DeleteAllDXFObjects(owner, db, progress.get()) != 0) {
+            // Told; the earlier DXF polylines stay, with their entities.
+            whole.Abort();
+            BuildDXFObjectEntities(owner, db, drawing, *progress);
+            progress.reset();
+            RedrawAllViews(document);
+            return 0;
+        }
         RedrawAllViews(document);
     }
 

@@ -207,6 +207,7 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         progress->Show();
     }
     refused_ = false;
+    storeFailure_ = PtOK;
     storedPoints_ = storedPolylines_ = 0;
     skippedUnsupported_ = skippedOutOfRange_ = 0;
     Read();
@@ -248,7 +249,8 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
 
     int32 handled = 0;
     if (entities != nullptr)
-        for (LL_LIST_ITEM* item = entities->head; item != nullptr && !cancelled_ && !refused_;) {
+        for (LL_LIST_ITEM* item = entities->head;
+             item != nullptr && !cancelled_ && !refused_ && storeFailure_ == PtOK;) {
             LL_LIST_ITEM* next = item->next;
             auto* entity = static_cast<KX_ENTITY*>(item->data);
             if (entity == nullptr || !IsLayerVisible(entity) || ConvertEntity(entity) != 0) {
@@ -277,6 +279,11 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
             cancelled_ = StepAndPollCancel(progress, ++handled, total);
         }
 
+    if (storeFailure_ != PtOK) {
+        // The import stopped at its first failed store, which was told: none of it is kept.
+        group.Abort();
+        return 0;
+    }
     if (refused_) {
         // Nothing of a drawing beyond the limit is stored: the run stays as it was.
         group.Abort();
@@ -404,10 +411,12 @@ int16 FDXFInput::StoreChain(const std::vector<KX_PNT_3D>& points, int16 closed) 
     }
     if (!split) return MakeDXFPolyline(points, closed);
     for (const auto& [first, last] : pieces)
-        MakeDXFPolyline(std::vector<KX_PNT_3D>(points.begin() + static_cast<std::ptrdiff_t>(first),
-                                               points.begin() + static_cast<std::ptrdiff_t>(last)),
-                        0);
-    if (closed) MakeDXFPolyline({points.back(), points.front()}, 0);
+        if (storeFailure_ == PtOK)
+            MakeDXFPolyline(
+                std::vector<KX_PNT_3D>(points.begin() + static_cast<std::ptrdiff_t>(first),
+                                       points.begin() + static_cast<std::ptrdiff_t>(last)),
+                0);
+    if (closed && storeFailure_ == PtOK) MakeDXFPolyline({points.back(), points.front()}, 0);
     return 1;
 }
 
@@ -415,15 +424,16 @@ int16 FDXFInput::MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 clo
     if (db_ == nullptr) return 0;
     ++storedPolylines_;
     storedPoints_ += static_cast<int32>(points.size());
+    if (storeFailure_ != PtOK) return 1;
+    // The first failed store ends the import; it is the one told.
     auto tell = [this](int16 status, int line) {
-        if (toldDatabaseError_) return;
-        toldDatabaseError_ = true;
+        storeFailure_ = status;
         ReportDBError(owner_, status, kModule, line);
     };
     PtHolder<FDXFPolyline> polyline(new FDXFPolyline());
     if (const int16 st = polyline->Assign(db_); st != PtOK) {
         tell(st, __LINE__);
-        return 0;
+        return 1;
     }
     polyline->closed_ = closed;
     polyline->pointCount_ = 0;
@@ -439,7 +449,7 @@ int16 FDXFInput::MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 clo
         if (st == PtOK) st = polyline->points_.Append(point.get());
         if (st != PtOK) {
             tell(st, __LINE__);
-            continue;
+            return 1;
         }
         ++polyline->pointCount_;
     }

@@ -92,7 +92,8 @@ protected:
 
     // Sets the three common groups of the entity (layer, linetype, colour).
     static void SetCommonGroups(KX_ENTITY* entity, const char* layer);
-    // Stores one DXF polyline of the points (x, y, z) in the run; 1 when the object was made.
+    // Stores one DXF polyline of the points (x, y, z) in the run; 1 when the entity was consumed
+    // (0 without a run). A failed store is told and ends the import: nothing more is stored.
     int16 MakeDXFPolyline(const std::vector<KX_PNT_3D>& points, int16 closed);
     // Stores a chain of points as DXF polylines: one when a polyline holds it, else consecutive
     // open pieces that share their ends (and, for a closed chain, the piece that closes it).
@@ -122,7 +123,7 @@ private:
     int32 storedPoints_ = 0, storedPolylines_ = 0;
     int32 skippedUnsupported_ = 0, skippedOutOfRange_ = 0;
     bool usable_ = false;
-    bool toldDatabaseError_ = false;  // one box per import, not one per point
+    int16 storeFailure_ = 0;  // the status of the store that ended the import, told once
 };
 
 class FDXFFileImport : public FDXFInput {

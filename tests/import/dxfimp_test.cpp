@@ -326,6 +326,54 @@ TEST_F(DxfImport, ImportIsBoundedAndKeepsTheArcStepWithinTheBound) {
     EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
+// A store that fails part-way (a full disk) ends the import at its first failure, told once:
+// nothing of the drawing is kept, whichever write fails and whether the engine kept its
+// transaction or lost it, and what the run held before stays, an unsaved change included.
+TEST_F(DxfImport, FailedStoreEndsTheImportAndKeepsNothingOfIt) {
+    auto lines = [&](const std::string& name, int count) {
+        Dxf d;
+        d.Section("ENTITIES");
+        for (int i = 0; i < count; ++i) d.Line(i, 0, i, 1);
+        d.End().Eof();
+        return Write(name, d.text);
+    };
+    const std::string drawing = lines("site.dxf", 20);
+    {
+        FDXFFileImport saved(nullptr, lines("saved.dxf", 1), &db_);
+        ASSERT_EQ(ReadFile(saved), 1);
+        ASSERT_EQ(db_.CommitTransaction(), PtOK);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);
+        FDXFFileImport unsaved(nullptr, lines("unsaved.dxf", 2), &db_);
+        ASSERT_EQ(ReadFile(unsaved), 1);
+    }
+    const std::size_t unsavedPolylines = CountDXFObjects(&db_);
+    const long unsavedPoints = PtAllSet<FPoint>(&db_).GetNum();
+    ASSERT_EQ(unsavedPolylines, 3u);
+    // 20 lines of 2 points: at least 60 row writes, every one of the first 40 failing once.
+    for (const bool lose : {false, true}) {
+        if (lose) {
+            // As the command runs it: the run saved first, the import at depth 0.
+            ASSERT_EQ(db_.CommitTransaction(), PtOK);
+        }
+        for (long at = 0; at < 40; ++at) {
+            SCOPED_TRACE(std::string(lose ? "lost" : "kept") + " at write " +
+                         std::to_string(at));
+            boxes_->Clear();
+            db_.FailWritesAfter(at, PtErrDiskFull, lose);
+            FDXFFileImport reader(nullptr, drawing, &db_);
+            EXPECT_EQ(ReadFile(reader), 0);
+            db_.FailWritesAfter(-1);
+            ASSERT_EQ(boxes_->Boxes().size(), 1u);
+            EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos)
+                << boxes_->Boxes()[0].text;
+            EXPECT_EQ(db_.GetTransactionDepth(), lose ? 0 : 1);
+            EXPECT_EQ(CountDXFObjects(&db_), static_cast<int32>(unsavedPolylines));
+            EXPECT_EQ(PtAllSet<FPoint>(&db_).GetNum(), unsavedPoints);
+        }
+    }
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);
+}
+
 TEST_F(DxfImport, FileWithoutLayerTableImports) {
     Dxf d;
     d.Section("ENTITIES").Line(0, 0, 1, 0, "ANY").Line(1, 0, 2, 0).End().Eof();

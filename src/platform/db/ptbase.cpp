@@ -569,6 +569,8 @@ int16 PtBase::Close() {
         Exec("ROLLBACK;");
         levels_.clear();
     }
+    lostLevels_ = 0;
+    lostStatus_ = PtOK;
     // Run-time objects belong to the open database: let them go.
     auto runtime = std::move(runtimeById_);
     runtimeById_.clear();
@@ -597,10 +599,29 @@ int16 PtBase::SetPageLimit(long pages) {
     return Exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
 }
 
+void PtBase::FailWritesAfter(long writes, int16 status, bool loseTransaction) {
+    failAfter_ = writes;
+    failStatus_ = status;
+    failLoses_ = loseTransaction;
+}
+
+int16 PtBase::InjectedFailure() {
+    if (failAfter_ < 0) return PtOK;
+    if (failAfter_ > 0) {
+        --failAfter_;
+        return PtOK;
+    }
+    if (failLoses_ && db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    detail_ = "a write failed (simulated)";
+    return failStatus_;
+}
+
 // --- transactions ----------------------------------------------------------------
 
 int16 PtBase::BeginTransaction() {
     if (state_ != kOpen) return PtErrNotOpen;
+    if (lostLevels_ > 0) return lostStatus_;
     const int16 st = levels_.empty()
                          ? Exec("BEGIN IMMEDIATE;")
                          : Exec(("SAVEPOINT d" + std::to_string(levels_.size() + 1)).c_str());
@@ -620,14 +641,25 @@ int16 PtBase::WriteNextId() {
 
 int16 PtBase::CommitTransaction() {
     if (state_ != kOpen) return PtErrNotOpen;
+    if (lostLevels_ > 0) {
+        const int16 st = lostStatus_;
+        if (--lostLevels_ == 0) lostStatus_ = PtOK;
+        return st;
+    }
     if (levels_.empty()) return PtErrNoTransaction;
     if (levels_.size() == 1) {
         int16 st = WriteNextId();
+        if (st == PtOK) st = InjectedFailure();
         if (st == PtOK) st = Exec("COMMIT;");
         if (st != PtOK) {
             // A failed commit (a full disk) keeps the transaction open when it
-            // can; when the engine rolled it back, memory follows the file.
-            if (sqlite3_get_autocommit(db_)) ResyncAfterLostTransaction();
+            // can; when the engine rolled it back, memory follows the file and
+            // the committed level is over.
+            if (sqlite3_get_autocommit(db_)) {
+                ResyncAfterLostTransaction(st);
+                lostLevels_ = 0;
+                lostStatus_ = PtOK;
+            }
             return st;
         }
         storedNextId_ = nextId_;
@@ -645,6 +677,10 @@ int16 PtBase::CommitTransaction() {
 
 int16 PtBase::AbortTransaction() {
     if (state_ != kOpen) return PtErrNotOpen;
+    if (lostLevels_ > 0) {
+        if (--lostLevels_ == 0) lostStatus_ = PtOK;
+        return PtOK;
+    }
     if (levels_.empty()) return PtErrNoTransaction;
     int16 st;
     if (levels_.size() == 1) {
@@ -675,7 +711,9 @@ void PtBase::RevertLevel(Level& level) {
     for (auto& [cls, gen] : generations_) ++gen;
 }
 
-void PtBase::ResyncAfterLostTransaction() {
+void PtBase::ResyncAfterLostTransaction(int16 status) {
+    lostLevels_ = static_cast<int16>(lostLevels_ + levels_.size());
+    lostStatus_ = status;
     while (!levels_.empty()) {
         Level level = std::move(levels_.back());
         levels_.pop_back();
@@ -911,6 +949,7 @@ int16 PtBase::Reload(PtObject* object) {
 }
 
 int16 PtBase::WriteRow(PtObject* object) {
+    if (const int16 st = InjectedFailure(); st != PtOK) return st;
     scratch_.clear();
     PtArchive ar = PtArchive::Writer(scratch_);
     object->Persist(ar);
@@ -966,10 +1005,11 @@ int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth
 
 int16 PtBase::EndWrite(bool ownTransaction, int16 status) {
     if (ownTransaction) {
+        if (status == PtOK) status = InjectedFailure();
         if (status == PtOK) status = Exec("COMMIT;");
         if (status != PtOK) RollbackAfterFailure();
     } else if (status != PtOK && sqlite3_get_autocommit(db_)) {
-        ResyncAfterLostTransaction();
+        ResyncAfterLostTransaction(status);
     }
     return status;
 }
@@ -978,6 +1018,7 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     if (state_ != kOpen) return PtErrNotOpen;
     if (object->deleted_) return PtErrNotFound;
     if (object->GetClassInfo().runtime) return StoreRuntime(object);
+    if (lostLevels_ > 0) return lostStatus_;
 
     // Everything the object refers to gets an id first; a deep store also
     // writes the referenced objects that are in memory.
@@ -1035,6 +1076,7 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
     if (state_ != kOpen) return PtErrNotOpen;
     if (object->deleted_) return PtErrNotFound;
     if (object->GetClassInfo().runtime) return DeleteRuntime(object);
+    if (lostLevels_ > 0) return lostStatus_;
     std::set<PtObject*> done{object};
     // PtSHALLOW: the object and what it refers to directly; PtDEEP: all it reaches.
     if (depth >= PtSHALLOW) DeleteRefs(object, done, depth >= PtDEEP);
@@ -1050,7 +1092,8 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
             break;
         }
         sqlite3_bind_int64(s, 1, o->id_);
-        st = StatusOf(sqlite3_step(s));
+        st = InjectedFailure();
+        if (st == PtOK) st = StatusOf(sqlite3_step(s));
         sqlite3_reset(s);
     }
     st = EndWrite(own, st);

@@ -81,10 +81,19 @@ public:
     // One word of flags the run document keeps on its database.
     int flags = 0;
 
+    // While a transaction the engine lost (a full disk) still has levels its owners hold, a
+    // begin, a store and a delete are refused with the status that lost it, a commit of such a
+    // level answers that status and an abort ends it: nothing stored after the loss commits
+    // on its own, and each owner unwinds its level as after any failure.
     int16 BeginTransaction();
     int16 CommitTransaction();
     int16 AbortTransaction();
-    int16 GetTransactionDepth() const { return static_cast<int16>(levels_.size()); }
+    // The levels open, those of a lost transaction included.
+    int16 GetTransactionDepth() const {
+        return static_cast<int16>(levels_.size() + lostLevels_);
+    }
+    // The status that lost the transaction whose levels are still held, else 0.
+    int16 LostTransactionStatus() const { return lostLevels_ > 0 ? lostStatus_ : int16{PtOK}; }
 
     // Loads the object of that id (held; the caller releases it).
     int16 Load(PtObjectId id, PtObject*& out);
@@ -112,6 +121,11 @@ public:
 
     // Simulates a full disk for tests: the database may grow to this many pages.
     int16 SetPageLimit(long pages);
+    // Simulates a failing disk for tests: after that many more row writes, row deletes and
+    // commits, each one fails with the status until this is called with -1; with
+    // loseTransaction the first failure also rolls back the open transaction whole, as the
+    // engine does when a full disk stops it in the middle of a write.
+    void FailWritesAfter(long writes, int16 status = PtErrDiskFull, bool loseTransaction = false);
 
     // For tests and benchmarks: how many objects are in memory.
     std::size_t LoadedCount() const { return loaded_.size(); }
@@ -147,7 +161,11 @@ private:
     int16 StoreRuntime(PtObject* object);
     int16 DeleteRuntime(PtObject* object);
     void RevertLevel(Level& level);
-    void ResyncAfterLostTransaction();
+    // The engine rolled the transaction back after a failure with that status: memory
+    // follows the file, and the levels their owners still hold stay lost until they end them.
+    void ResyncAfterLostTransaction(int16 status);
+    // The status a test made this write point fail with, else 0.
+    int16 InjectedFailure();
 
     // A cached statement in use: reset (and its bindings cleared) when it goes
     // out of scope, so that no statement stays stepped to a row and keeps a
@@ -196,6 +214,11 @@ private:
     int lockFd_ = -1;  // the run's lock file, held while the run is open
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::vector<Level> levels_;
+    int16 lostLevels_ = 0;  // levels still held of a transaction the engine lost
+    int16 lostStatus_ = PtOK;
+    long failAfter_ = -1;  // write points left before the injected failure; -1: none
+    int16 failStatus_ = PtOK;
+    bool failLoses_ = false;
 
     std::map<std::string, ClassRow> classRows_;  // by class name
     std::unordered_map<int, const PtClassInfo*> classById_;

@@ -398,6 +398,52 @@ TEST_F(RunFiles, FullDiskFailsTheStoreAndKeepsWhatWasCommitted) {
     EXPECT_EQ(VolumesIn(db_), before);
 }
 
+// When a full disk makes the engine roll the transaction back, nothing stored after it
+// commits on its own: every later store, delete and begin is refused with the status that
+// lost it until the owners have ended their levels, each commit of a lost level fails, and
+// the file keeps only what was committed before.
+TEST_F(RunFiles, NothingCommitsByItselfAfterALostTransaction) {
+    StoreTraffic(db_, 1, 2);
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);  // a standing transaction
+    StoreTraffic(db_, 2);
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);  // a command's own level
+    StoreTraffic(db_, 3);
+    db_.FailWritesAfter(0, PtErrDiskFull, /*loseTransaction*/ true);
+    auto* failed = new TTraffic();
+    ASSERT_EQ(failed->Assign(&db_), PtOK);
+    failed->volume = 4;
+    EXPECT_EQ(failed->Store(), PtErrDiskFull);
+    db_.FailWritesAfter(-1);  // the disk has room again
+    EXPECT_EQ(db_.GetTransactionDepth(), 2);
+    EXPECT_EQ(db_.LostTransactionStatus(), PtErrDiskFull);
+    EXPECT_EQ(failed->Store(), PtErrDiskFull) << "a store after the loss would commit by itself";
+    failed->Release();
+    auto* other = new TTraffic();
+    ASSERT_EQ(other->Assign(&db_), PtOK);
+    other->volume = 5;
+    EXPECT_EQ(other->Store(), PtErrDiskFull);
+    other->Release();
+    EXPECT_EQ(db_.BeginTransaction(), PtErrDiskFull);
+    EXPECT_EQ(db_.GetTransactionDepth(), 2);
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}}));
+
+    // The command's level fails to commit; the standing one is aborted.
+    EXPECT_EQ(db_.CommitTransaction(), PtErrDiskFull);
+    EXPECT_EQ(db_.GetTransactionDepth(), 1);
+    EXPECT_EQ(db_.AbortTransaction(), PtOK);
+    EXPECT_EQ(db_.GetTransactionDepth(), 0);
+    EXPECT_EQ(db_.LostTransactionStatus(), PtOK);
+    ASSERT_EQ(Reopen(), PtOK);
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}}));
+
+    // Afterwards transactions work as before.
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);
+    StoreTraffic(db_, 6);
+    ASSERT_EQ(db_.CommitTransaction(), PtOK);
+    ASSERT_EQ(Reopen(), PtOK);
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}, {6, 1}}));
+}
+
 // A program killed in the middle of its commits: the run opens with every
 // committed batch whole and no part of the one under way.
 TEST_F(RunFiles, KilledInTheMiddleOfACommitLosesOnlyUncommittedWork) {
