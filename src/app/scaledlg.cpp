@@ -15,6 +15,11 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "SCALEDLG";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLinePreferencesStore = 210;
+constexpr int kLinePreferencesRelease = 176;
 constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 998;
 constexpr int kIdFitToPage = 302, kIdFixedScale = 303, kIdScale = 304, kIdScaleUnit = 305;
 constexpr int kIdHMargin = 306, kIdHMarginUnit = 307, kIdVMargin = 308, kIdVMarginUnit = 309;
@@ -93,7 +98,7 @@ void FSetPrintScaleDialog::CmOk() {
     preferences_->SetFitToPage(fitToPage_.GetCheck() == BF_CHECKED ? 1 : 0);
     scale_->TransferValue(preferences_->printScale_, units, tdGetData);  // also when disabled
     if (const int16 st = preferences_->Store(PtDEEP); st != PtOK)
-        ReportDBError(this, st, kModule, 210);
+        ReportDBError(this, st, kModule, kLinePreferencesStore);
     run_->MarkChanged(false, true);
     StoreMargin("HMARGIN", *hMargin_);
     StoreMargin("VMARGIN", *vMargin_);
@@ -105,7 +110,7 @@ void FSetPrintScaleDialog::CmCancel() {
     // The preferences are let go unchanged: nothing of the dialog reaches the run.
     if (preferences_) {
         const int16 st = preferences_.release()->Release();
-        if (st != PtOK) ReportDBError(this, st, kModule, 176);
+        if (st != PtOK) ReportDBError(this, st, kModule, kLinePreferencesRelease);
     }
     CloseWindow(IDCANCEL);
 }

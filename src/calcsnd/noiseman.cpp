@@ -16,6 +16,11 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "..\\CALCSND\\NOISEMAN.CPP";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineSteadyFlows = 407;
+constexpr int kLineOverride = 774;
 
 // Band weights of the sub-sources, applied as the energy is put into the arrays.
 constexpr double kTireWeight[kNoiseBands] = {0.3,  0.31, 0.32, 0.34, 0.35, 0.38, 0.41, 0.44,
@@ -149,7 +154,7 @@ int16 FNoiseManager::LoadSegment(FRoadSegment* segment) {
                 AddEmission(steadyEnergy_, t, pavement, fullThrottle_, speed_[t], share, 389, 390);
         },
         &typesSeen_);
-    if (st != PtOK) ReportDBError(nullptr, st, kModule, 407);
+    if (st != PtOK) ReportDBError(nullptr, st, kModule, kLineSteadyFlows);
     stackTypesPresent_ = static_cast<int16>(typesSeen_ & stackMask_);
     return stackTypesPresent_;
 }
@@ -170,7 +175,7 @@ void FNoiseManager::ComputeAcceleratingEmissions(float32 start, float32 end) {
     for (long i = 0; i < list.GetNum(); ++i) {
         FVehicleOverride* loaded = nullptr;
         if (const int16 st = list.Get(loaded, i, PtSTART); st != PtOK) {
-            if (st != kEndOfSet) ReportDBError(nullptr, st, kModule, 774);
+            if (st != kEndOfSet) ReportDBError(nullptr, st, kModule, kLineOverride);
             return;
         }
         PtHolder<FVehicleOverride> o(loaded);

@@ -15,6 +15,11 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "..\\CALCSND\\SPEEDS.CPP";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineTrafficChoice = 391;
+constexpr int kLineFlows = 437;
 
 // Acceleration rows (a, b, c, d, n) of the standard types: the speed after x
 // feet from rest is vmax (1 - e^(-(x/k)^n)) with vmax = a e^(-b G), k = c e^(-d G).
@@ -147,7 +152,7 @@ void FSpeedTracker::SetSegmentOverrides(FRoadSegment* segment) {
     if (FRoadPoint* start = segment->GetStartRoadPoint(); start && !start->traffic_.IsEmpty()) {
         FTrafficChoice* loaded = nullptr;
         if (const int16 st = start->traffic_.Get(loaded); st != PtOK) {
-            ReportDBError(nullptr, st, kModule, 391);
+            ReportDBError(nullptr, st, kModule, kLineTrafficChoice);
             return;
         }
         PtHolder<FTrafficChoice> choice(loaded);
@@ -159,7 +164,7 @@ void FSpeedTracker::SetSegmentOverrides(FRoadSegment* segment) {
             },
             &met);
         if (st != PtOK) {
-            ReportDBError(nullptr, st, kModule, 437);
+            ReportDBError(nullptr, st, kModule, kLineFlows);
             return;
         }
     }

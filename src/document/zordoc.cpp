@@ -18,6 +18,16 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "ZORDOC";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineResultsInvalidStore = 593;
+constexpr int kLinePreferencesAssign = 735;
+constexpr int kLinePreferencesStore = 742;
+constexpr int kLineDXFPolylineLoad = 667;
+constexpr int kLineDXFPolylineDelete = 674;
+constexpr int kLineNameQuery = 886;
+constexpr int kLineNameQueryFirst = 897;
 
 using Maker = THook<struct DrawingDataHook, FDrawingDataMaker>;
 
@@ -262,7 +272,7 @@ void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
     }
     MessageBox(MainWindow(), ApplicationText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
     preferences->resultsValid_ = 0;
-    if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 593);
+    if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, kLineResultsInvalidStore);
     preferences.reset();
     Notify<vnResultsInvalidated>();
 }
@@ -311,12 +321,12 @@ FPreferences* FZORDocument::LoadPreferences() {
     if (preferencesSet->GetNum() > 0) return TakeAndHold(preferencesSet.get(), 0, 754);
     auto* preferences = new FPreferences();
     if (const int16 st = preferences->Assign(GetDatabase()); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, 735);
+        ReportDBError(nullptr, st, kModule, kLinePreferencesAssign);
         preferences->Release();
         return nullptr;
     }
     if (const int16 st = preferences->Store(); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, 742);
+        ReportDBError(nullptr, st, kModule, kLinePreferencesStore);
         preferences->Release();
         return nullptr;
     }
@@ -368,18 +378,18 @@ void FZORDocument::PurgeDXFObjects() {
         std::vector<PtObjectId> ids;
         if (const int16 st = GetDatabase()->ListIds(FDXFPolyline::StaticClassInfo(), ids);
             st != PtOK)
-            ReportDBError(nullptr, st, kModule, 667);
+            ReportDBError(nullptr, st, kModule, kLineDXFPolylineLoad);
         int16 count = 0;
         for (const PtObjectId id : ids) {
             PtObject* object = nullptr;
             int16 st = GetDatabase()->Load(id, object);
             if (st != PtOK) {
-                ReportDBError(nullptr, st, kModule, 667);
+                ReportDBError(nullptr, st, kModule, kLineDXFPolylineLoad);
                 break;
             }
             st = object->Delete(PtDEEP);  // its points belong to it alone
             if (st != PtOK) {
-                ReportDBError(nullptr, st, kModule, 674);
+                ReportDBError(nullptr, st, kModule, kLineDXFPolylineDelete);
                 object->Release();
                 break;
             }
@@ -413,13 +423,13 @@ T* FZORDocument::QueryFirst(PtAllSet<T>* set, const PtString& name, int setupLin
     }
     PtOnDemandLSet<T> found;
     if (const int16 st = set->Query(query, found); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, 886);
+        ReportDBError(nullptr, st, kModule, kLineNameQuery);
         return nullptr;
     }
     if (found.GetNum() == 0) return nullptr;
     T* object = nullptr;
     if (const int16 st = found.Get(object, 0, PtSTART); st != PtOK) {
-        ReportDBError(nullptr, st, kModule, 897);
+        ReportDBError(nullptr, st, kModule, kLineNameQueryFirst);
         return nullptr;
     }
     return object;

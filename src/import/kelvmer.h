@@ -1,5 +1,6 @@
-// kelvmer.h — import of the earlier noise program's input files (*.dat): the
-// reader that turns one file into records, and the import that makes them the
+// kelvmer.h — import of the earlier noise program's input files (*.dat):
+// FKelvoraInput, the reader that turns one file into records (defined in
+// kelvread.cpp), and the import that makes them (kelvmer.cpp) the
 // run's roadways with traffic, barriers (also on roadway structures) and
 // receivers with their roadway adjustments, in one transaction of its own.
 #pragma once

@@ -1,4 +1,5 @@
-// The reading half of the import: lines, numbers and the sections of a file.
+// kelvread.cpp — the reading half of the import: FKelvoraInput (declared in kelvmer.h) and
+// its lines, numbers and the sections of a file.
 #include <algorithm>
 #include <charconv>
 #include <cmath>

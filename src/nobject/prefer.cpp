@@ -13,6 +13,16 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\PREFER";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineFlowAssign = 511;
+constexpr int kLineFlowStore = 518;
+constexpr int kLineFlowAppend = 525;
+constexpr int kLineEmissionStore = 561;
+constexpr int kLineDesignPointAssign = 772;
+constexpr int kLineDesignPointAppend = 777;
+constexpr int kLineDesignPointStore = 782;
 constexpr uint32 kPointNumberingLimit = 26101;
 constexpr uint32 kObjectNumberingLimit = 26102;
 
@@ -243,20 +253,20 @@ FTrafficChoice* FPreferences::NewTrafficChoice(FTrafficChoice* copy) {
         for (int16 type = kAutomobiles; type <= kMotorcycles; ++type) {
             PtHolder<FVehicleFlowStruct> flow(new FVehicleFlowStruct(type));
             if (const int16 st = flow->Assign(GetBase()); st != PtOK) {
-                ReportDBError(nullptr, st, kModule, 511);
+                ReportDBError(nullptr, st, kModule, kLineFlowAssign);
                 return nullptr;
             }
             if (const int16 st = flow->Store(); st != PtOK) {
-                ReportDBError(nullptr, st, kModule, 518);
+                ReportDBError(nullptr, st, kModule, kLineFlowStore);
                 return nullptr;
             }
             if (const int16 st = choice->flows_.Append(flow.get()); st != PtOK) {
-                ReportDBError(nullptr, st, kModule, 525);
+                ReportDBError(nullptr, st, kModule, kLineFlowAppend);
                 return nullptr;
             }
         }
         if (const int16 st = group.Commit(); st != PtOK) {
-            ReportDBError(nullptr, st, kModule, 525);
+            ReportDBError(nullptr, st, kModule, kLineFlowAppend);
             return nullptr;
         }
     }
@@ -267,7 +277,7 @@ FTrafficChoice* FPreferences::NewTrafficChoice(FTrafficChoice* copy) {
 FEmission* FPreferences::NewEmission(FEmission* copy) {
     PtHolder<FEmission> emission(copy ? new FEmission(*copy) : new FEmission());
     if (emission->CopyStatus() != PtOK) return nullptr;  // shown; nothing new stays
-    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, 561);
+    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, kLineEmissionStore);
     return emission.release();
 }
 
@@ -328,10 +338,10 @@ TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* tem
     for (FPoint* point : {first, second}) {
         if (!point) continue;
         if (const int16 st = point->Assign(GetBase()); st != PtOK)
-            ReportDBError(nullptr, st, kModule, 772);
+            ReportDBError(nullptr, st, kModule, kLineDesignPointAssign);
         if (const int16 st = design->points_.Append(point); st != PtOK)
-            ReportDBError(nullptr, st, kModule, 777);
-        if (const int16 st = point->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, 782);
+            ReportDBError(nullptr, st, kModule, kLineDesignPointAppend);
+        if (const int16 st = point->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, kLineDesignPointStore);
     }
     return design;
 }

@@ -8,6 +8,10 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "..\\NOBJECT\\TLDESIGN";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineCopyAssign = 82;
 
 // Copies every member of a list into new objects made by make (held by the
 // destination list until its owner is stored). A failure other than the end
@@ -180,7 +184,7 @@ TLDesign::TLDesign(const TLDesign& source)
     // would hold the design, and the design its members.
     if (PtBase* base = source.GetBase()) {
         if (const int16 st = Assign(base); st != PtOK) {
-            ReportDBError(nullptr, st, kModule, 82);
+            ReportDBError(nullptr, st, kModule, kLineCopyAssign);
             return;
         }
     }

@@ -1,5 +1,6 @@
-// designtbls.cpp — the templates of the barrier design's tables: their report header rows with
-// the placeholders the header block replaces, the column titles and the units rows.
+// designtbls.cpp — the templates of the Sound Levels table and of the barrier design's tables:
+// their report header rows with the placeholders the header block replaces, the column titles
+// and the units rows.
 #include <utility>
 
 #include "resources/ids.h"
@@ -8,6 +9,43 @@
 namespace vek {
 
 namespace {
+
+// The sound levels table: report header rows 1 to 9 (with the pavement note), a border row, the
+// column titles over rows 11 to 16, the units row and a border row, over 13 columns.
+DialogResource MakeSoundLevelsDialog() {
+    std::vector<SpreadCellResource> texts =
+        With(ReportRows(1, 10, 3), {{7, 1, " %B"},
+                                    {7, 3, " %b"},
+                                    {7, 9, " Average pavement type shall be used unless "},
+                                    {8, 9, " a State highway agency substantiates the use "},
+                                    {9, 9, " of a different type with approval of BREV."}});
+    // Each column's title lines stand from row 12 down.
+    const std::vector<std::vector<const char*>> titles = {
+        {" Receiver", " Name"},
+        {" No."},
+        {" #DUs"},
+        {" Existing", " %c"},
+        {" No Barrier", " Calculated", " %c"},
+        {" Crit'n"},
+        {" Increase over", " existing", " Calculated"},
+        {" Crit'n", " Sub'l Inc"},
+        {" Impact", " Type"},
+        {" With Barrier", " Calculated", " %c"},
+        {" Noise", " Reduction", " Calculated"},
+        {" Goal"},
+        {" Calculated", " minus", " Goal"},
+    };
+    const char* units[13] = {"",    "", "",     " dBA", " dBA", " dBA", " dB",
+                             " dB", "", " dBA", " dB",  " dB",  " dB"};
+    for (int32 c = 1; c <= 13; ++c) {
+        int32 row = 12;
+        for (const char* line : titles[size_t(c - 1)]) texts.push_back({row++, c, line});
+        texts.push_back({17, c, units[c - 1]});
+    }
+    return MakeFilledTableTemplate(kSoundLevelsDialog, "Sound Level Diagnostics", 560, 220,
+                                   {14, 5, 5, 8, 9, 6, 9, 7, 8, 9, 9, 5, 9}, 18, 11,
+                                   std::move(texts));
+}
 
 DialogResource MakeDiagnosisByBarrierDialog() {
     return MakeFilledTableTemplate(kDiagnosisByBarrierDialog, "Diagnosis by Barrier Segment", 460,
@@ -149,6 +187,7 @@ DialogResource MakeStructureBarrierDialog() {
 }  // namespace
 
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs) {
+    dialogs.push_back(MakeSoundLevelsDialog());
     dialogs.push_back(MakeReflectorBarrierDialog());
     dialogs.push_back(MakeStructureBarrierDialog());
     dialogs.push_back(MakeDiagnosisByBarrierDialog());

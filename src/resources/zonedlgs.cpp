@@ -1,5 +1,5 @@
-// zonedlgs.cpp — the templates of the building row, tree zone, ground zone and contour zone
-// input dialogs with their pages, and of the three settings dialogs.
+// zonedlgs.cpp — the templates of the terrain line, building row, tree zone, ground zone and
+// contour zone input dialogs with their pages, and of the three settings dialogs.
 #include <vector>
 
 #include "resources/ids.h"
@@ -10,6 +10,11 @@ namespace vek {
 using K = ControlKind;
 
 namespace {
+
+// The terrain line input dialog: the line's points with their ground elevations.
+DialogResource MakeTerrainLineDialog() {
+    return MakeInputDialogFrame(kTerrainLineDialog, "Terrain Line Input", PointColumns("Z"));
+}
 
 void AddBuildingDialogs(std::vector<DialogResource>& dialogs) {
     // The point numbers are those of the 16-bit field, from 1.
@@ -120,6 +125,9 @@ DialogResource MakeUserPreferencesDialog() {
 }  // namespace
 
 void AddOutlineAndSettingsDialogs(std::vector<DialogResource>& dialogs) {
+    dialogs.push_back(MakeTerrainLineDialog());
+    dialogs.push_back(MakeInputPage(kTerrainLineGeneralDialog, 200, {}));
+    dialogs.push_back(MakeNotesPage(kTerrainLineNotesDialog, 200, 205));
     AddBuildingDialogs(dialogs);
     AddTreeZoneDialogs(dialogs);
     AddGroundZoneDialogs(dialogs);

@@ -19,6 +19,22 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "BARRVIEW";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineSelectedObject = 1396;
+constexpr int kLineStepPreviousIndex = 577;
+constexpr int kLineStepPreviousPoints = 583;
+constexpr int kLineStepNext = 635;
+constexpr int kLineWrapper = 1316;
+constexpr int kLinePerturb = 1428;
+constexpr int kLinePerturbStore = 838;
+constexpr int kLineDesignStore = 1290;
+constexpr int kLineCopyAssign = 1087;
+constexpr int kLineCopyStore = 1091;
+constexpr int kLineDesignReread = 1101;
+constexpr int kLineDesignReload = 1239;
+constexpr int kLineDesignDelete = 1183;
 constexpr const char* kErrorCaption = "Barrier View Error";
 constexpr uint32 kSelectOneSegment = 25012;
 constexpr uint32 kSelectSomeSegments = 25614;
@@ -264,7 +280,7 @@ void FBarrierElevationView::StepSegment(bool next) {
     FScreenEntity* entity = selection_.front();
     FPolylineObject* object = nullptr;
     if (const int16 st = entity->ObjectRef().Get(object); st != PtOK) {
-        ReportDBError(this, st, kModule, 1396);
+        ReportDBError(this, st, kModule, kLineSelectedObject);
         return;
     }
     auto* barrier = dynamic_cast<FBarrier*>(object);
@@ -276,7 +292,7 @@ void FBarrierElevationView::StepSegment(bool next) {
     int16 status = PtOK;
     const long at = IndexOfPoint(*barrier, entity->FirstPointRef(), status);
     if (status != PtOK) {
-        ReportDBError(this, status, kModule, next ? 635 : 577);
+        ReportDBError(this, status, kModule, next ? kLineStepNext : kLineStepPreviousIndex);
         return;
     }
     if (at < 0) return;
@@ -287,7 +303,7 @@ void FBarrierElevationView::StepSegment(bool next) {
     int16 st = barrier->points_.Get(first, from, PtSTART);
     if (st == PtOK) st = barrier->points_.Get(second, from + 1, PtSTART);
     if (st != PtOK) {
-        ReportDBError(this, st, kModule, next ? 635 : 583);
+        ReportDBError(this, st, kModule, next ? kLineStepNext : kLineStepPreviousPoints);
         return;
     }
     SelectSegment(first, second, barrier);
@@ -360,7 +376,7 @@ void FBarrierElevationView::Perturb(bool down) {
             for (long i = 0; !found && i < design_->wrappers_.GetNum(); ++i) {
                 FBarrierWrapper* w = nullptr;
                 if (const int16 st = design_->wrappers_.Get(w, i, PtSTART); st != PtOK) {
-                    ReportDBError(this, st, kModule, 1316);
+                    ReportDBError(this, st, kModule, kLineWrapper);
                     break;
                 }
                 if (w->barrier_.GetId() != segment->ObjectRef().GetId()) {
@@ -371,7 +387,7 @@ void FBarrierElevationView::Perturb(bool down) {
                 for (long j = 0; j < wrapper->perturbs_.GetNum(); ++j) {
                     FPerturb* p = nullptr;
                     if (const int16 st = wrapper->perturbs_.Get(p, j, PtSTART); st != PtOK) {
-                        ReportDBError(this, st, kModule, 1428);
+                        ReportDBError(this, st, kModule, kLinePerturb);
                         break;
                     }
                     if (p->first_.GetId() == first->GetId()) {
@@ -400,7 +416,7 @@ void FBarrierElevationView::Perturb(bool down) {
         if (next != before) {
             perturb->step_ = static_cast<int16>(next);
             if (const int16 st = perturb->Store(); st != PtOK) {
-                ReportDBError(this, st, kModule, 838);
+                ReportDBError(this, st, kModule, kLinePerturbStore);
                 perturb->step_ = before;
                 perturb->Release();
                 wrapper->Release();
@@ -480,7 +496,7 @@ bool FBarrierElevationView::VnCommit(bool) {
     if (GetZORDocument().QueryUnappliedChanges(true, kApplyBeforeRemember, this)) return false;
     if (!design_) return true;
     if (const int16 st = design_->Store(); st != PtOK) {
-        ReportDBError(this, st, kModule, 1290);
+        ReportDBError(this, st, kModule, kLineDesignStore);
         // Nothing was remembered: the view and its changes stay.
         return false;
     }
@@ -506,12 +522,12 @@ bool FBarrierElevationView::CmRememberAs() {
         copy->name_ = name.c_str();
         if (!copy->IsAssigned())
             if (const int16 st = copy->Assign(design_->GetBase()); st != PtOK)
-                ReportDBError(this, st, kModule, 1087);
-        if (const int16 st = copy->Store(); st != PtOK) ReportDBError(this, st, kModule, 1091);
+                ReportDBError(this, st, kModule, kLineCopyAssign);
+        if (const int16 st = copy->Store(); st != PtOK) ReportDBError(this, st, kModule, kLineCopyStore);
         FBarrierDesign* old = design_;
         if (old->IsStored())
             if (const int16 st = old->GetBase()->Reread(old); st != PtOK)
-                ReportDBError(this, st, kModule, 1101);
+                ReportDBError(this, st, kModule, kLineDesignReread);
         BarrierDesignReplacedStruct payload{old, copy};
         GetDocument().NotifyViews(vnBarrierDesignReplaced, TNotifyItem(payload), this);
         SetCurrentDesign(copy);
@@ -554,7 +570,7 @@ bool FBarrierElevationView::VnRevert(bool) {
         int16 st = PtOK;
         if (!ReloadDesign(st)) {
             if (st != PtErrNotFound) {
-                ReportDBError(this, st, kModule, 1239);
+                ReportDBError(this, st, kModule, kLineDesignReload);
                 SetDirty(0, 0);
                 return true;
             }
@@ -578,7 +594,7 @@ bool FBarrierElevationView::VnCheckObject() {
         DropDesign();
         return true;
     }
-    ReportDBError(this, st, kModule, 1183);
+    ReportDBError(this, st, kModule, kLineDesignDelete);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// barrview.h — the barrier elevation view, where barriers are designed: one
+// barrview.h — FBarrierElevationView, the barrier view, where barriers are designed: one
 // barrier design seen in perspective with its elevations five times
 // exaggerated. Its barrier segments are stepped through and raised or lowered
 // one perturbation step at a time (Shift and the arrow keys, or the Barrier

@@ -17,6 +17,11 @@ namespace vek {
 
 namespace {
 constexpr const char* kModule = "PERSVIEW";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineClickedPoint = 466;
+constexpr int kLineZoomPoint = 584;
 constexpr double kStep = 5.0;
 constexpr double kLens = 100.0;
 constexpr float32 kZoomPickTolerance = 20.0f;
@@ -149,7 +154,7 @@ bool FPerspectiveView::ClickAt(const FKXPoint& point, uint32 keys) {
     if (first->FirstPointRef().IsEmpty()) return true;
     FPoint* p = nullptr;
     if (const int16 st = first->FirstPointRef().Get(p); st != PtOK) {
-        ReportDBError(this, st, kModule, 466);
+        ReportDBError(this, st, kModule, kLineClickedPoint);
         return result;
     }
     const KX_PNT_3D at = ToKX(*p);
@@ -191,7 +196,7 @@ void FPerspectiveView::EvLButtonUp(uint32 keys, const TPoint& point) {
     if (found && !found->FirstPointRef().IsEmpty()) {
         FPoint* p = nullptr;
         if (const int16 st = found->FirstPointRef().Get(p); st != PtOK) {
-            ReportDBError(this, st, kModule, 584);
+            ReportDBError(this, st, kModule, kLineZoomPoint);
             EndMouse();
             Invalidate();
             return;

@@ -253,6 +253,26 @@ TEST_F(Preferences, FailedStoreIsShownWithTheFactorysLine) {
     EXPECT_EQ(loose.roadwayCounter_, 0);
 }
 
+// The lines the boxes show are fixed numbers that support knows each failure by: an edit of the
+// module that moves its code (or a call turned to __LINE__) must not change what the user reads.
+TEST_F(Preferences, BoxesShowTheFailuresFixedLines) {
+    FPreferences loose;  // in no database: every store fails
+    const auto shows = [&](const char* line) {
+        for (const auto& box : boxes_->Boxes())
+            if (box.text.find(std::string("at line: ") + line + " of ..\\NOBJECT\\PREFER") !=
+                std::string::npos)
+                return true;
+        return false;
+    };
+    PtHolder<FEmission> emission(loose.NewEmission(nullptr));
+    EXPECT_TRUE(shows("561"));
+    boxes_->Clear();
+    PtHolder<FPoint> point(new FPoint());
+    PtHolder<TLDesign> design(loose.NewTLDesign(point.get(), nullptr, nullptr));
+    EXPECT_TRUE(shows("754"));  // the design's number
+    EXPECT_TRUE(shows("772"));  // its point, which has no database to go to
+}
+
 TEST_F(Preferences, EveryMemberSurvivesTheRun) {
     prefs_->reserved1_ = 1.5f;
     prefs_->subsourceHeight_.SetValue(12);
