@@ -459,6 +459,8 @@ constexpr uint32 kRegisterTypedDialog = 30500;
 constexpr uint32 kRegisterExistingDialog = 30700;
 constexpr uint32 kRegisterMatchDialog = 30800;
 constexpr uint32 kBarrierDesignNotFound = 25013;
+// A contour dialog over a run without barrier designs: how to make one.
+constexpr uint32 kNoBarrierDesignForContours = 26185;
 constexpr uint32 kBarrierDesignNameTaken = 25014;
 constexpr uint32 kParallelDesignNotFound = 25660;
 constexpr uint32 kParallelDesignNameTaken = 25661;

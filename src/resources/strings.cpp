@@ -653,6 +653,11 @@ const StringEntry kStrings[] = {
      "Design."},
     // The design-name, contour-launch and registration dialogs.
     {25013, "Barrier Design not Found."},
+    {26185,
+     "This run has no barrier design yet. A contour is calculated for a remembered barrier "
+     "design: select barriers and receivers in the plan view, choose Barrier Analysis > New, "
+     "and remember the design in the barrier view (Barrier Analysis > Remember As...). It is "
+     "then listed here."},
     {25014, "A different Barrier Design with that Name already exists."},
     {25660, "Parallel Barrier Design not Found."},
     {25661, "A different Parallel Barrier Design with that Name already exists."},

@@ -26,7 +26,8 @@ DialogResource MakeDesignNameDialog() {
 }
 
 // The contour zone's name (shown, not edited) over one name field and list per design, and OK
-// and Cancel at the right.
+// and Cancel at the right. A run without designs shows, in the lists' place, how to make one
+// (static 12, hidden while there are designs).
 DialogResource MakeContourLaunchDialog(uint32 id, const char* caption, int cx, int cy,
                                        bool twoDesigns) {
     DialogResource d = CaptionedDialog(id, caption, cx, cy);
@@ -37,6 +38,7 @@ DialogResource MakeContourLaunchDialog(uint32 id, const char* caption, int cx, i
         {10, K::Static, twoDesigns ? "Primary Design &Name:" : "Design &Name:", 7, 36, 104, 9},
         {230, K::Edit, "", 7, 47, 104, 12},
         {231, K::ListBox, "", 7, 63, 104, listHeight},
+        {12, K::Static, "", 7, 63, twoDesigns ? 216 : 104, listHeight},
     };
     if (twoDesigns) {
         d.controls.push_back({30, K::Static, "Design N&ame:", 119, 36, 104, 9});

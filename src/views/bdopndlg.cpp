@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kModule = "BDOPNDLG";
 constexpr int kIdName = 230, kIdList = 231, kIdSecondName = 232, kIdSecondList = 233;
-constexpr int kIdZoneName = 234;
+constexpr int kIdZoneName = 234, kIdNoDesignNote = 12;
 constexpr unsigned kZoneNameLength = 29;
 
 using BarrierKind = FDesignNameDialog<FBarrierDesign>::Kind;
@@ -241,6 +241,7 @@ FContourLaunchDialog::FContourLaunchDialog(TWindow* parent, int16 contourKind, F
     : FDesignNameDialog(parent, design, document, kContourDesigns, ContourCaption(contourKind),
                         resId, module),
       zoneName_(this, kIdZoneName, kZoneNameLength + 1),
+      noDesignNote_(this, kIdNoDesignNote),
       zone_(zone),
       kind(contourKind) {}
 
@@ -252,6 +253,14 @@ void FContourLaunchDialog::SetupWindow() {
         zoneName_.SetText(name.str());
     }
     zoneName_.EnableWindow(false);
+    ShowNoDesignNote({&list_});
+}
+
+void FContourLaunchDialog::ShowNoDesignNote(std::initializer_list<TListBox*> lists) {
+    const bool none = list_.GetCount() == 0;
+    if (none) noDesignNote_.SetText(ApplicationText(kNoBarrierDesignForContours));
+    noDesignNote_.Show(none ? SW_SHOW : SW_HIDE);
+    for (TListBox* list : lists) list->Show(none ? SW_HIDE : SW_SHOW);
 }
 
 // Contours need a barrier design: OK without a name tells so, as an unknown name does.
@@ -276,6 +285,7 @@ void FMultiContourLaunchDialog::SetupWindow() {
     ListDesigns<FBarrierDesign>(this, document_, secondList_, kSecondListLine);
     secondList_.OnSelChange([this] { EvSecondListSelChange(); });
     secondList_.OnDblClk([this] { EvSecondListDblClk(); });
+    ShowNoDesignNote({&list_, &secondList_});
 }
 
 void FMultiContourLaunchDialog::EvSecondListSelChange() {

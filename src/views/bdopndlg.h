@@ -118,8 +118,11 @@ public:
 
 protected:
     void SetupWindow() override;
+    // With no design to list, the note how to make one takes the lists' place.
+    void ShowNoDesignNote(std::initializer_list<TListBox*> lists);
 
     TEdit zoneName_;
+    TStatic noDesignNote_;
     FContourZone* zone_;
     int16 kind;  // 0 sound level, 1 noise reduction, 2 level difference
 };

@@ -5,6 +5,7 @@
 #include "views/bdopndlg.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -63,6 +64,11 @@ protected:
         // The press of the first click names the item the double click lands on.
         QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // The note of a contour dialog over a run without designs, when it is shown.
+    static std::string ShownNote(TDialog& d) {
+        const auto* note = qobject_cast<QLabel*>(d.GetDlgItem(12));
+        return note && note->isVisible() ? note->text().toStdString() : std::string();
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> out;
@@ -217,6 +223,8 @@ TEST_F(DesignDialogs, ContourDialogsShowTheZoneAndTheirKind) {
         EXPECT_EQ(dialog.GetCaption(), captions[kind]);
         EXPECT_EQ(Field(dialog, 234)->text(), "North Zone");
         EXPECT_FALSE(Field(dialog, 234)->isEnabled());
+        EXPECT_EQ(ShownNote(dialog), "");
+        EXPECT_TRUE(List(dialog, 231)->isVisible());
         DoubleClick(dialog, 231, 0);
         EXPECT_EQ(dialog.GetReturnValue(), IDOK);
         EXPECT_EQ(chosen.GetId(), wall);
@@ -224,8 +232,9 @@ TEST_F(DesignDialogs, ContourDialogsShowTheZoneAndTheirKind) {
     zone->Release();
 }
 
-// Contours need a barrier design: OK with a name field left empty (a run without designs has
-// nothing to choose) says that the design is not found and keeps the dialog open.
+// Contours need a barrier design: a run without designs has nothing to choose, and the dialog
+// says, in the lists' place, how a design is made. OK with a name field left empty says that
+// the design is not found and keeps the dialog open.
 TEST_F(DesignDialogs, ContourDialogsRefuseAnEmptyName) {
     FBarrierDesignOnDemand primary, second;
     FContourLaunchDialog single(nullptr, 0, nullptr, primary, Doc());
@@ -233,6 +242,13 @@ TEST_F(DesignDialogs, ContourDialogsRefuseAnEmptyName) {
     for (FContourLaunchDialog* dialog : {&single, static_cast<FContourLaunchDialog*>(&both)}) {
         ASSERT_TRUE(dialog->Create());
         dialog->Show(1);
+        const std::string note = ShownNote(*dialog);
+        EXPECT_NE(note.find("Barrier Analysis > New"), std::string::npos) << note;
+        EXPECT_NE(note.find("remember"), std::string::npos) << note;
+        EXPECT_FALSE(List(*dialog, 231)->isVisible());
+        if (dialog == &both) {
+            EXPECT_FALSE(List(*dialog, 233)->isVisible());
+        }
         dialog->CmOk();
         EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Barrier Design not Found."});
         boxes_->Clear();
@@ -245,6 +261,9 @@ TEST_F(DesignDialogs, ContourDialogsRefuseAnEmptyName) {
     FMultiContourLaunchDialog half(nullptr, 2, nullptr, primary, second, Doc());
     ASSERT_TRUE(half.Create());
     half.Show(1);
+    EXPECT_EQ(ShownNote(half), "");
+    EXPECT_TRUE(List(half, 231)->isVisible());
+    EXPECT_TRUE(List(half, 233)->isVisible());
     Type(half, 230, "Wall");
     half.CmOk();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Error: Barrier Design not Found."});

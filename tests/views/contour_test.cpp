@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -128,8 +129,9 @@ protected:
         TimedViews::TearDown();
     }
 
-    // The study with a barrier design "Design A", opened in a plan view.
-    void OpenStudy(const SampleStudy& study, int16 tolerance = 1) {
+    // The study with a barrier design "Design A" (unless it is to have none), opened in a plan
+    // view.
+    void OpenStudy(const SampleStudy& study, int16 tolerance = 1, bool withDesign = true) {
         runDir_ = WriteRun("contours", study);
         {
             PtBase db;
@@ -138,11 +140,13 @@ protected:
             db.Connect();
             ASSERT_EQ(db.Open(runDir_.c_str(), 2, dictionary, ProgramClassList()), PtOK);
             db.BeginTransaction();
-            PtHolder<FBarrierDesign> design(new FBarrierDesign);
-            design->name_ = "Design A";
-            ASSERT_EQ(design->Assign(&db), PtOK);
-            ASSERT_EQ(design->Store(), PtOK);
-            designId_ = design->GetId();
+            if (withDesign) {
+                PtHolder<FBarrierDesign> design(new FBarrierDesign);
+                design->name_ = "Design A";
+                ASSERT_EQ(design->Assign(&db), PtOK);
+                ASSERT_EQ(design->Store(), PtOK);
+                designId_ = design->GetId();
+            }
             std::vector<PtObjectId> zones;
             ASSERT_EQ(db.ListIds(FContourZone::StaticClassInfo(), zones), PtOK);
             for (PtObjectId id : zones) {
@@ -152,7 +156,6 @@ protected:
                 ASSERT_EQ(o->Store(), PtOK);
                 o->Release();
             }
-            design.reset();
             ASSERT_EQ(db.CommitTransaction(), PtOK);
             db.Close();
             PtBase::ReleaseDictionary(dictionary);
@@ -180,6 +183,20 @@ protected:
         return study;
     }
     void SelectZone() { view_->CmSelectKind(kEntityContourZone); }
+    // The frame's menu item of the command, its menu opened as the user opens it.
+    QAction* MenuItem(uint32 command) {
+        QAction* found = nullptr;
+        std::function<void(QMenu*)> search = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) search(a->menu());
+                if (a->data().toUInt() != command) continue;
+                found = a;
+                emit menu->aboutToShow();
+            }
+        };
+        for (QMenu* menu : app_->frame->GetMenus()) search(menu);
+        return found;
+    }
 
     // A shell script as the plotter: it keeps its configuration, its grid and its pid, then
     // runs body.
@@ -742,6 +759,46 @@ TEST_F(ContourCommands, ClosingTheRunWithNoDiscardsTheSet) {
     EXPECT_EQ(Doc(), nullptr);
 }
 
+// A run without a barrier design: the program's launch dialog, opened from the menu, says in
+// its list's place how a design is made; OK with no name still refuses with 25013, and Cancel
+// computes nothing.
+TEST_F(ContourCommands, ALaunchWithoutADesignSaysHowToMakeOne) {
+    OpenStudy(QuietStudy(), 1, /*withDesign*/ false);
+    UsePreparedDrawing();
+    SelectZone();
+    SetContourLaunch({});
+    std::string note;
+    bool listShown = true, seen = false;
+    auto* ticks = new QTimer(QApplication::instance());
+    QObject::connect(ticks, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog =
+            modal ? dynamic_cast<FContourLaunchDialog*>(TWindow::FromHandle(modal)) : nullptr;
+        if (!dialog || seen) return;
+        seen = true;
+        if (const auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(12));
+            label && label->isVisible())
+            note = label->text().toStdString();
+        listShown = dialog->GetDlgItem(231)->isVisible();
+        Save(modal->grab().toImage(), "contour-launch-no-design.png");
+        dialog->CmOk();
+        dialog->CmCancel();
+    });
+    ticks->start(20);
+    QAction* calculate = MenuItem(kCmSoundLevelContour);
+    ASSERT_NE(calculate, nullptr);
+    calculate->trigger();
+    ticks->stop();
+    delete ticks;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(note, ApplicationText(kNoBarrierDesignForContours));
+    EXPECT_NE(note.find("Barrier Analysis > New"), std::string::npos);
+    EXPECT_FALSE(listShown);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Barrier Design not Found."});
+    EXPECT_FALSE(fs::exists(runDir_ + "/temp.grd"));
+    EXPECT_TRUE(manager_->IsGridPathEmpty());
+}
+
 // The whole command in the program: the zone picked with the mouse, 234 from the menu, our
 // plotter on the sample run, the clock moved on through the polls.
 TEST_F(ContourCommands, SampleRunWithOurPlotter) {
@@ -780,16 +837,7 @@ TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     });
     ticks->start(20);
     // Calculate Sound Level Contour from the menu as the user opens it: enabled, then chosen.
-    QAction* calculate = nullptr;
-    std::function<void(QMenu*)> search = [&](QMenu* menu) {
-        for (QAction* a : menu->actions()) {
-            if (a->menu()) search(a->menu());
-            if (a->data().toUInt() != kCmSoundLevelContour) continue;
-            calculate = a;
-            emit menu->aboutToShow();
-        }
-    };
-    for (QMenu* menu : app_->frame->GetMenus()) search(menu);
+    QAction* calculate = MenuItem(kCmSoundLevelContour);
     ASSERT_NE(calculate, nullptr);
     EXPECT_TRUE(calculate->isEnabled());
     calculate->trigger();
