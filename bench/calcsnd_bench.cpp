@@ -437,6 +437,47 @@ BENCHMARK(BM_CalculateHighway)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
+// --- One wall on each side: 3 roadways of 50 segments of 100 ft along y = 60, 0 and -60 ft, a
+// wall of 20 points with one perturbation step up and down on each side of them at y = 120 and
+// y = -120 ft, and state.range(0) receivers behind the walls, by turns on either side, spread
+// over the length, so that each sees the roads over one wall; calculated by state.range(1)
+// workers.
+SampleStudy OneWallEachSideStudy(int receivers) {
+    // The generated job's roadways, walls and steps, moved: the roadways to either side of
+    // y = 0, the walls straight out to either side of them.
+    const int segments = 50;
+    const float32 length = 100.0f * segments;
+    SampleStudy study = GeneratedHighwayStudy(segments, 20, 0);
+    for (SampleRoadway& road : study.roadways)
+        for (SampleVertex& p : road.points) p.y += 60.0f;
+    for (std::size_t b = 0; b < study.barriers.size(); ++b)
+        for (SampleVertex& p : study.barriers[b].points) p.y = b == 0 ? 120.0f : -120.0f;
+    const int perSide = (receivers + 1) / 2;
+    for (int i = 0; i < receivers; ++i) {
+        const int k = i / 2;
+        const float32 side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float32 x = (static_cast<float32>(k) + 0.5f) * length / static_cast<float32>(perSide);
+        study.receivers.push_back({"R" + std::to_string(i + 1),
+                                   {x, side * (165.0f + 30.0f * static_cast<float32>(k % 3)), 0.0f},
+                                   k % 2 == 0 ? 5.0f : 15.0f});
+    }
+    return study;
+}
+
+void BM_CalculateOneWallEachSide(benchmark::State& state) {
+    TimeWholeCalculation(state, OneWallEachSideStudy(static_cast<int>(state.range(0))),
+                         state.range(1));
+}
+BENCHMARK(BM_CalculateOneWallEachSide)
+    ->ArgNames({"receivers", "workers"})
+    ->Args({2, 1})
+    ->Args({10, 1})
+    ->Args({10, 15})
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
 // --- A corridor: 5 roadways of 200 segments (20,000 ft), 2 walls of state.range(0) points each
 // along them and state.range(1) receivers spread over the length, by state.range(2) workers (0:
 // every core). The time per receiver against the wall points shows whether a search over the

@@ -1,6 +1,7 @@
 #include "acoustics/impednce.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -183,6 +184,39 @@ thread_local FastImpedanceMemo fastImpedanceMemo;
 
 bool SameBits(float32 a, float32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+std::uint32_t Bits(float32 v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Bumped whenever the tables are built or freed: a reflection coefficient kept from before
+// was read from other tables.
+std::atomic<std::uint32_t> tablesEpoch{1};
+
+// The ground reflection coefficients a thread calculated, by the exact bits of what they depend
+// on: the flow resistivity, angle, frequency and distance, the two settings the fast path reads
+// and the tables' epoch; with the impedance, admittance and sine the calculation leaves.
+struct ReflectionMemo {
+    struct Entry {
+        std::uint32_t key[7] = {};  // key[6] == 0: empty (epochs start at 1)
+        HComplex coefficient;
+        HComplex impedance;
+        HComplex admittance;
+        float32 sine = 0;
+    };
+    static constexpr int kEntries = 4096;
+    std::unique_ptr<Entry[]> entries{new Entry[kEntries]};
+
+    static int Slot(const std::uint32_t (&key)[7]) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::uint32_t k : key) h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+        return static_cast<int>((h ^ (h >> 32)) & (kEntries - 1));
+    }
+};
+
+thread_local ReflectionMemo reflectionMemo;
+
 }  // namespace
 
 void HFastSurfaceImpedance::SetGeometry(float32 angle, float32 frequency) {
@@ -198,6 +232,33 @@ void HFastSurfaceImpedance::SetGeometry(float32 angle, float32 frequency) {
     impedance_ = e.impedance;
     admittance_ = e.admittance;
     sine_ = std::sin(angle);
+}
+
+HComplex HFastSurfaceImpedance::ReflectionCoefficient(float32 angle, float32 frequency,
+                                                      float32 distance) {
+    if (!boundaryLossTable)
+        return HSurfaceImpedance::ReflectionCoefficient(angle, frequency, distance);
+    const HAcousticSettings& settings = AcousticSettings();
+    const std::uint32_t key[7] = {Bits(flowResistivity_),
+                                  Bits(std::fabs(angle)),
+                                  Bits(frequency),
+                                  Bits(distance),
+                                  Bits(settings.MAXIMUM_GROUND_WAVE_DISTANCE),
+                                  Bits(settings.FOUR_LOG10_1_1),
+                                  tablesEpoch.load(std::memory_order_relaxed)};
+    ReflectionMemo::Entry& e = reflectionMemo.entries[ReflectionMemo::Slot(key)];
+    if (std::memcmp(e.key, key, sizeof key) == 0) {
+        impedance_ = e.impedance;
+        admittance_ = e.admittance;
+        sine_ = e.sine;
+        return e.coefficient;
+    }
+    e.coefficient = HSurfaceImpedance::ReflectionCoefficient(angle, frequency, distance);
+    e.impedance = impedance_;
+    e.admittance = admittance_;
+    e.sine = sine_;
+    std::memcpy(e.key, key, sizeof key);
+    return e.coefficient;
 }
 
 HComplex HFastSurfaceImpedance::BoundaryLossFactor(HComplex w2) const {
@@ -237,6 +298,7 @@ HComplex HFastSurfaceImpedance::BoundaryLossFactor(HComplex w2) const {
 }
 
 void HFastSurfaceImpedance::BuildTables() {
+    tablesEpoch.fetch_add(1, std::memory_order_relaxed);
     TheVFastImpedance().BuildImpedanceTable();
     boundaryLossTable.reset(new BoundaryLossCell[kBoundaryLossPhases * kBoundaryLossMagnitudes]);
     for (int i = 0; i < kBoundaryLossPhases; ++i) {
@@ -251,6 +313,7 @@ void HFastSurfaceImpedance::BuildTables() {
 }
 
 void HFastSurfaceImpedance::FreeTables() {
+    tablesEpoch.fetch_add(1, std::memory_order_relaxed);
     TheVFastImpedance().FreeImpedanceTable();
     boundaryLossTable.reset();
 }

@@ -83,6 +83,10 @@ public:
 
     HComplex BoundaryLossFactor(HComplex w2) const override;
     void SetGeometry(float32 angle, float32 frequency) override;
+    // As the exact model's, from the tables; the same arguments over the same flow resistivity
+    // answer what they answered last time on this thread (a receiver asks many again), with the
+    // geometry those values leave.
+    HComplex ReflectionCoefficient(float32 angle, float32 frequency, float32 distance) override;
 
     // Build (or rebuild) and free the impedance and boundary-loss tables under
     // the engine settings in force.

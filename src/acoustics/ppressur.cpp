@@ -41,6 +41,80 @@ const DiffractionConstants& Constants() {
     return constants;
 }
 
+std::uint32_t Bits(float32 v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint32_t k) { return (h ^ k) * 0xFF51AFD7ED558CCDull; }
+
+// Per-band values a thread calculated, by the exact bits of what they depend on, for the paths
+// that ask for them again: the mirrors of one geometry leave the later vertices of many paths
+// as they were, and the planes of one wedge share distances. Direct-mapped: a collision only
+// calculates again. An entry holds the bands first to last of its key.
+template <int kWords, int kEntries>
+class BandMemo {
+public:
+    struct Entry {
+        std::uint32_t key[kWords];
+        HComplex value[kLastCalculatedBand - kFirstCalculatedBand + 1];
+    };
+    // The entry of the key: found is whether it holds the key's values; if not, the caller
+    // fills value and then calls Keep.
+    Entry& Find(const std::uint32_t (&key)[kWords], bool& found) {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::uint32_t k : key) h = Mix(h, k);
+        Entry& e = entries_[(h ^ (h >> 31)) & (kEntries - 1)];
+        found = std::memcmp(e.key, key, sizeof key) == 0;
+        return e;
+    }
+    static void Keep(Entry& e, const std::uint32_t (&key)[kWords]) {
+        std::memcpy(e.key, key, sizeof key);
+    }
+    // Forgets every entry (the key's first word is never 0 in use).
+    void Clear() {
+        for (int i = 0; i < kEntries; ++i) entries_[i].key[0] = 0;
+    }
+
+private:
+    std::unique_ptr<Entry[]> entries_{new Entry[kEntries]()};
+};
+
+// The first word of every key: the band range, never 0.
+std::uint32_t BandWord(const HBandRange& bands) {
+    return 0x10000u | static_cast<std::uint32_t>(bands.first) << 8 |
+           static_cast<std::uint32_t>(bands.last);
+}
+
+// What the paths of one thread's calculations ask again: the vertex factors v D(k, r, l, K) by
+// the distances, angles and sign they are calculated from; the amplitude factors of the air and
+// the trees by a path's length and tree fraction; the free-field pressure at a distance. The
+// first two hold for the wave numbers and absorption they were calculated with: a calculation
+// with other tables empties them.
+struct PathTermMemo {
+    BandMemo<9, 2048> vertex;
+    BandMemo<3, 512> path;
+    BandMemo<2, 256> freeField;
+    float32 waveNumber[kNumBands] = {};
+    float32 absorption[kNumBands] = {};
+
+    void Use(const HBandTables& tables) {
+        if (std::memcmp(waveNumber, tables.waveNumber, sizeof waveNumber) == 0 &&
+            std::memcmp(absorption, tables.absorption, sizeof absorption) == 0)
+            return;
+        std::memcpy(waveNumber, tables.waveNumber, sizeof waveNumber);
+        std::memcpy(absorption, tables.absorption, sizeof absorption);
+        vertex.Clear();
+        path.Clear();
+    }
+};
+
+PathTermMemo& Memo() {
+    thread_local PathTermMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 const float32 kBuildingCap[kNumBands] = {
@@ -136,6 +210,7 @@ void SoundPressureLevel::CalculateSoundPressureLevel(float32 out[kNumBands], int
     }
     pathsSummed_ = 0;
     for (int b = 0; b < kNumBands; ++b) sum_[b] = 0.0;
+    Memo().Use(tables_);
     // The factors kept are those of this source and these bands.
     tripleFactors_.clear();
     reflectionSlots_.clear();
@@ -150,8 +225,9 @@ void SoundPressureLevel::CalculateSoundPressureLevel(float32 out[kNumBands], int
     }
     if (r0 < kShortestDistance) r0 = kShortestDistance;
 
+    const HComplex* free = FreeField(r0);
     for (int b = bands_.first; b <= bands_.last; ++b) {
-        const double ratio = std::norm(sum_[b]) / std::norm(FreeFieldPressure(b, r0));
+        const double ratio = std::norm(sum_[b]) / std::norm(free[b - kFirstCalculatedBand]);
         out[b] = ratio > kEnergyCap ? kEnergyCap : static_cast<float32>(ratio);
     }
 
@@ -243,7 +319,9 @@ void SoundPressureLevel::SumPaths(const ReflectGeometry& g) {
     ++tripleGeneration_;
     float32 r = static_cast<float32>(g.Source().Distance(g.Receiver()));
     if (r < kShortestDistance) r = kShortestDistance;
-    for (int b = bands_.first; b <= bands_.last; ++b) freeField_[b] = FreeFieldPressure(b, r);
+    const HComplex* free = FreeField(r);
+    for (int b = bands_.first; b <= bands_.last; ++b)
+        freeField_[b] = free[b - kFirstCalculatedBand];
     const int32_t count = pathmaker_->PathCount();
     for (int32_t p = 0; p < count; ++p) {
         const Path& path = pathmaker_->GetPath(p);
@@ -272,6 +350,18 @@ const HComplex* SoundPressureLevel::TripleReflection(int16 a, int16 b, int16 c,
     return factors.data();
 }
 
+const HComplex* SoundPressureLevel::FreeField(float32 r) const {
+    const std::uint32_t key[2] = {BandWord(bands_), Bits(r)};
+    bool found = false;
+    auto& e = Memo().freeField.Find(key, found);
+    if (!found) {
+        for (int b = bands_.first; b <= bands_.last; ++b)
+            e.value[b - kFirstCalculatedBand] = FreeFieldPressure(b, r);
+        Memo().freeField.Keep(e, key);
+    }
+    return e.value;
+}
+
 void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
     const Deflection* d = deflections_.data();
     const int m = path.Count() - 1;
@@ -283,14 +373,25 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
         *trace_ << " direct " << r << " geom->source " << g.Source().X() << "," << g.Source().Y()
                 << " geom->receiver " << g.Receiver().X() << "," << g.Receiver().Y() << std::endl;
 
+    // The amplitude factor of each band's attenuation over the path's length, 0 where the
+    // attenuation is none.
+    PathTermMemo& memo = Memo();
+    const std::uint32_t pathKey[3] = {BandWord(bands_), Bits(l), Bits(treeFraction_)};
+    bool pathFound = false;
+    auto& spread = memo.path.Find(pathKey, pathFound);
     for (int b = bands_.first; b <= bands_.last; ++b) {
         work_[b] = freeField_[b];
-        const float32 a = FoliageAttenuation(l * treeFraction_, b) + tables_.absorption[b] * l;
-        if (trace_)
-            *trace_ << " f = " << kBandCalculationFrequency[b] << " K(f) = " << work_[b]
-                    << " chi = " << a << std::endl;
-        if (a > 0) work_[b] /= Amplitude(a);
+        HComplex& amplitude = spread.value[b - kFirstCalculatedBand];
+        if (!pathFound || trace_) {
+            const float32 a = FoliageAttenuation(l * treeFraction_, b) + tables_.absorption[b] * l;
+            if (trace_)
+                *trace_ << " f = " << kBandCalculationFrequency[b] << " K(f) = " << work_[b]
+                        << " chi = " << a << std::endl;
+            amplitude = a > 0 ? Amplitude(a) : 0.0;
+        }
+        if (amplitude.real() != 0.0) work_[b] /= amplitude.real();
     }
+    if (!pathFound) memo.path.Keep(spread, pathKey);
 
     const LOSlink* in = d[path.Vertex(0)].LinkTo(path.Vertex(1));
     if (!in) return;
@@ -341,11 +442,29 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
         else if (reflect2)
             reflection = TripleReflection(a, b, c, face2, static_cast<float32>(g2), reflected);
 
+        const std::uint32_t vertexKey[9] = {BandWord(bands_),
+                                            Bits(remaining),
+                                            Bits(travelled),
+                                            Bits(rv),
+                                            Bits(l),
+                                            Bits(out->DepartureAngle()),
+                                            Bits(in->ArrivalAngle()),
+                                            Bits(in->EndWedgeAngle()),
+                                            skipped ? 1u : 0u};
+        bool vertexFound = false;
+        auto& diffraction = memo.vertex.Find(vertexKey, vertexFound);
+        if (!vertexFound) {
+            for (int band = bands_.first; band <= bands_.last; ++band) {
+                const double k = tables_.waveNumber[band];
+                const double fp =
+                    FresnelParameter(k, remaining, travelled, rv, departure, arrival, wedge);
+                diffraction.value[band - kFirstCalculatedBand] =
+                    v * DiffractionFactor(k, rv, l, fp);
+            }
+            memo.vertex.Keep(diffraction, vertexKey);
+        }
         for (int band = bands_.first; band <= bands_.last; ++band) {
-            const double k = tables_.waveNumber[band];
-            const double fp =
-                FresnelParameter(k, remaining, travelled, rv, departure, arrival, wedge);
-            work_[band] *= v * DiffractionFactor(k, rv, l, fp);
+            work_[band] *= diffraction.value[band - kFirstCalculatedBand];
             work_[band] *= in->Factor(band);
             if (reflection) work_[band] *= reflection[band];
         }

@@ -74,6 +74,8 @@ private:
     void BuildLinks(const ReflectGeometry& g);
     void SumPaths(const ReflectGeometry& g);
     void SumPath(const ReflectGeometry& g, const Path& path);
+    // The free-field pressure per band (from kFirstCalculatedBand) at distance r.
+    const HComplex* FreeField(float32 r) const;
     // The reflection factors per band at vertex b of the triple a, b, c of
     // the geometry in hand: they depend on the triple alone, not on the path
     // that runs through it, so each is calculated once per geometry.

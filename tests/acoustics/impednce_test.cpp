@@ -125,6 +125,38 @@ TEST_F(FastTables, SetGeometryAnswersTheTableOrTheFormulaExactly) {
     HFastSurfaceImpedance::BuildTables();
 }
 
+// A ground's reflection coefficient asked again on a thread is the one calculated, to the bit,
+// and leaves the impedance, admittance and sine the calculation leaves, whatever grounds and
+// arguments came in between; a changed ground-wave distance or magnitude step, or tables built
+// again under other term counts, answer anew.
+TEST_F(FastTables, AReflectionCoefficientAskedAgainIsTheOneCalculated) {
+    const auto expectFresh = [](const char* what) {
+        for (int round = 0; round < 2; ++round)
+            for (const GroundCase& c : kGroundCases)
+                for (const float angle : {c.angle, -c.angle, 0.7f}) {
+                    HGroundSurfaceImpedance kept(c.cgs), fresh(c.cgs);
+                    const HComplex q = kept.ReflectionCoefficient(angle, c.f, c.distance);
+                    const HComplex expected =
+                        fresh.HSurfaceImpedance::ReflectionCoefficient(angle, c.f, c.distance);
+                    EXPECT_EQ(q, expected) << what << " " << c.cgs << " " << angle;
+                    EXPECT_EQ(kept.GetImpedance(), fresh.GetImpedance()) << what;
+                    EXPECT_EQ(kept.GetAdmittance(), fresh.GetAdmittance()) << what;
+                    EXPECT_EQ(kept.GetSineOfAngle(), fresh.GetSineOfAngle()) << what;
+                }
+    };
+    expectFresh("first");
+    HAcousticSettings& s = AcousticSettings();
+    s.MAXIMUM_GROUND_WAVE_DISTANCE = 40;
+    expectFresh("ground-wave distance");
+    s.FOUR_LOG10_1_1 *= 1.5f;
+    expectFresh("magnitude step");
+    s = saved_;
+    s.NUM_HIGH_GROUND_WAVE_TERMS = 1;
+    s.NUM_LOW_GROUND_WAVE_TERMS = 2;
+    HFastSurfaceImpedance::BuildTables();
+    expectFresh("tables built again");
+}
+
 TEST_F(FastTables, FlowResistivityZeroIsOneCgsRayl) {
     HGroundSurfaceImpedance zero(0.0f), one(1.0f);
     zero.SetGeometry(0.1f, 500);

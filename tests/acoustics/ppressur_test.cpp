@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <iterator>
+#include <vector>
 
 #include "enginefix.h"
 
@@ -108,6 +110,48 @@ TEST_F(PressureTest, ThinWallWithoutReflectionsPassesTheDiffractedPathAlone) {
     // The wall shields: about 14 dB at 250 Hz, more above.
     EXPECT_LT(out[7], 0.05f);
     EXPECT_LT(out[20], out[7]);
+}
+
+// The terms a thread keeps for the paths that ask again never stand in for terms of other
+// trees, bands or tables: each row over a wall with its ground reflections is the row the same
+// calculation gives first after other tables emptied what was kept, in any order.
+TEST_F(PressureTest, RowsDoNotDependOnWhatTheThreadCalculatedBefore) {
+    const auto row = [&](float trees, int16 from, int16 to) {
+        HVGSourcePoint* s = Source(0, 0, 1);
+        HVGBarrierPoint* w = Wall(10, 0, 5);
+        HVGReceiverPoint* r = Receiver(20, 0, 1);
+        Calculate({Line(s, {0, 0}, {10, 0}, {s}), Line(w, {10, 0}, {20, 0}, {w, r})}, {0, 1},
+                  {20, 1}, r, from, to, trees);
+        return std::vector<float>(out + from, out + to + 1);
+    };
+    const HBandTables first = tables;
+    HBandTables other = tables;
+    for (int b = 0; b < kNumBands; ++b) {
+        other.waveNumber[b] *= 1.01f;
+        other.absorption[b] = 0.002f * b;
+    }
+    // Emptied by a calculation under other tables, then this calculation first.
+    const auto fresh = [&](const HBandTables& t, float trees, int16 from, int16 to) {
+        tables = &t == &first ? other : first;
+        row(0, 6, 20);
+        tables = t;
+        return row(trees, from, to);
+    };
+    const struct {
+        float trees;
+        int16 from, to;
+    } cases[] = {{0, 6, 20}, {0.5f, 6, 20}, {0, 6, 12}, {0, 13, 20}, {0.5f, 9, 16}};
+    std::vector<std::vector<float>> kept;
+    tables = first;
+    for (const auto& c : cases) kept.push_back(row(c.trees, c.from, c.to));
+    tables = other;
+    const std::vector<float> otherRow = row(0, 6, 20);
+    for (std::size_t i = std::size(cases); i-- > 0;) {
+        const auto& c = cases[i];
+        EXPECT_EQ(fresh(first, c.trees, c.from, c.to), kept[i]) << i;
+    }
+    EXPECT_EQ(fresh(other, 0, 6, 20), otherRow);
+    EXPECT_NE(otherRow, kept[0]);
 }
 
 // Along flat ground with the source and receiver on it every detour is 0:
