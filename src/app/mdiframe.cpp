@@ -1,6 +1,8 @@
 #include "app/mdiframe.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "app/apxprint.h"
 #include "app/newprapp.h"
@@ -83,6 +85,15 @@ void newproMDIClient::CmFilePrintPreview() {
         }
     }
     app->printing = 0;
+    // The keys go back to the window that was previewed, never to whichever child of another
+    // run the system would bring forward.
+    const std::vector<TMDIChild*> open = GetChildren();
+    if (std::find(open.begin(), open.end(), child) != open.end()) {
+        if (QWidget* main = app->frame->GetHandle()) main->activateWindow();
+        child->Activate();
+        if (TWindow* window = child->GetClientWindow(); window && window->IsWindow())
+            window->SetFocus();
+    }
     // Print from the preview: the print dialog, as File > Print opens it.
     if (print && GetActiveMDIChild() == child) CmFilePrint();
 }

@@ -375,12 +375,15 @@ void newproApp::EvNewView(TView& view) {
     const uint16 icon = props     ? props->GetIconId()
                         : zorView ? static_cast<uint16>(zorView->GetIconId())
                                   : kDefaultViewIcon;
+    TMDIChild* before = frame->GetClientWindow()->GetActiveMDIChild();
     auto child =
         std::make_unique<newproMDIChild>(*frame->GetClientWindow(), "", view.GetWindow(), shrink);
     child->SetIcon(icon);
     child->Create();
     child->Show(SW_SHOW);
     views_[child.get()] = &view;
+    childRuns_[child.get()] = &view.GetDocument();
+    openedFrom_[child.get()] = views_.count(before) ? before : nullptr;
     newproMDIChild* shown = child.get();
     children_.push_back(std::move(child));
     shown->Activate();
@@ -395,19 +398,44 @@ TView* newproApp::ViewOf(TMDIChild* child) const {
 }
 
 void newproApp::EvChildActivated(TMDIChild* child) {
+    if (views_.count(child)) {
+        std::erase(activations_, child);
+        activations_.insert(activations_.begin(), child);
+    }
     if (!docManager_) return;
     TView* view = ViewOf(child);
     if (view) docManager_->SetCurrentDoc(&view->GetDocument());
 }
 
+TMDIChild* newproApp::ChildAfterClose(TMDIChild* closing) const {
+    const auto from = openedFrom_.find(closing);
+    if (from != openedFrom_.end() && from->second && views_.count(from->second)) return from->second;
+    const auto run = childRuns_.find(closing);
+    if (run == childRuns_.end()) return nullptr;
+    for (TMDIChild* child : activations_) {
+        const auto other = childRuns_.find(child);
+        if (child != closing && other != childRuns_.end() && other->second == run->second)
+            return child;
+    }
+    return nullptr;
+}
+
 void newproApp::EvChildClosed(TMDIChild* child) {
+    // Only the window the user was in hands the keys on; one closed behind it leaves them.
+    const bool wasActive = !activations_.empty() && activations_.front() == child;
+    TMDIChild* back = wasActive ? ChildAfterClose(child) : nullptr;
     TView* view = ViewOf(child);
     views_.erase(child);
+    childRuns_.erase(child);
+    openedFrom_.erase(child);
+    for (auto& [opened, from] : openedFrom_)
+        if (from == child) from = nullptr;
+    std::erase(activations_, child);
     const bool viewGone = child->IsClientGone();
     // The child's window is closing now; the objects go once that is over.
     QMetaObject::invokeMethod(
         qApp,
-        [this, child, view, viewGone] {
+        [this, child, view, viewGone, back] {
             TDocument* doc = nullptr;
             if (view && !viewGone) {
                 doc = &view->GetDocument();
@@ -415,6 +443,12 @@ void newproApp::EvChildClosed(TMDIChild* child) {
                 delete view;
             }
             std::erase_if(children_, [child](const auto& c) { return c.get() == child; });
+            // After the client area's own choice, which follows the order the windows opened in.
+            if (back && views_.count(back)) {
+                back->Activate();
+                if (TWindow* window = back->GetClientWindow(); window && window->IsWindow())
+                    window->SetFocus();
+            }
             if (docManager_ && docManager_->GetCurrentDoc() == doc) {
                 TMDIChild* next = frame ? frame->GetClientWindow()->GetActiveMDIChild() : nullptr;
                 TView* nextView = ViewOf(next);

@@ -99,6 +99,9 @@ public:
 
 private:
     void SetupResponseTable();
+    // The child to bring forward when that one closes: the one it was opened from while that
+    // is open, else the one of its run active last; null when its run has no other.
+    TMDIChild* ChildAfterClose(TMDIChild* closing) const;
     // The current run as the registered commands see it, or null.
     FRun* CurrentFRun() const;
     void Help(const char* file, uint32 command, uint32 data, int16& opened);
@@ -115,6 +118,11 @@ private:
     std::unique_ptr<FZORStatusBar> statusBarOwner_;
     std::unique_ptr<AboutDialog> splash_;
     std::map<TMDIChild*, TView*> views_;
+    // The run of each open child, and the child that was active when it opened (null once that
+    // one has closed): closing a window brings back the one the user came from, in its run.
+    std::map<TMDIChild*, TDocument*> childRuns_;
+    std::map<TMDIChild*, TMDIChild*> openedFrom_;
+    std::vector<TMDIChild*> activations_;  // the open children, the one active last first
     std::vector<std::unique_ptr<newproMDIChild>> children_;
     std::vector<std::string> startupRuns_;
     std::unique_ptr<class FStatusBarViewShell> viewShell_;

@@ -57,38 +57,11 @@ protected:
         QApplication::processEvents();
         boxes_->Clear();
     }
-    void StartProgram() {
-        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-        InstallProgramParts(*manager);
-        LaunchProgram(std::move(manager), [](newproApp& app) {
-            app.SetRunAccess(std::make_unique<FZORRunAccess>());
-            RegisterProgramCommands(app.Commands());
-        });
-    }
-    void EndProgram() {
-        app_.reset();
-        UninstallProgramParts();
-    }
     void TearDown() override {
         EndProgram();
         ProgramTest::TearDown();
     }
 
-    // The MDI child that frames the view's window.
-    static QMdiSubWindow* FrameOf(TView* view) {
-        TWindow* window = view ? view->GetWindow() : nullptr;
-        QWidget* w = window ? window->GetHandle() : nullptr;
-        while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
-        return qobject_cast<QMdiSubWindow*>(w);
-    }
-    // Makes the view's child the active one, as a click on it does.
-    static void Activate(TView* view) {
-        QMdiSubWindow* frame = FrameOf(view);
-        ASSERT_NE(frame, nullptr);
-        frame->mdiArea()->setActiveSubWindow(frame);
-        if (TWindow* window = view->GetWindow()) window->GetHandle()->setFocus();
-        QApplication::processEvents();
-    }
     TView* ViewNamed(const char* name) {
         for (TView* v : Doc()->Views())
             if (std::string(v->GetViewName()).rfind(name, 0) == 0) return v;

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
+#include "app/zorrunaccess.h"
+#include "document/programclasses.h"
 #include "document/docfixture.h"
 #include "document/poetdoc.h"
 #include "document/zordoc.h"
@@ -38,6 +42,34 @@ protected:
         app_->GetSplash()->CloseWindow(IDCANCEL);
         ui_->directories.push_back(RunPath(runName));
         app_->GetDocManager()->CmFileNew();
+    }
+    // The program as its entry starts it: every part's templates, views, dialogs and commands.
+    void StartProgram() {
+        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
+        InstallProgramParts(*manager);
+        LaunchProgram(std::move(manager), [](newproApp& app) {
+            app.SetRunAccess(std::make_unique<FZORRunAccess>());
+            RegisterProgramCommands(app.Commands());
+        });
+    }
+    void EndProgram() {
+        app_.reset();
+        UninstallProgramParts();
+    }
+    // The MDI child that frames the view's window.
+    static QMdiSubWindow* FrameOf(TView* view) {
+        TWindow* window = view ? view->GetWindow() : nullptr;
+        QWidget* w = window ? window->GetHandle() : nullptr;
+        while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+        return qobject_cast<QMdiSubWindow*>(w);
+    }
+    // Makes the view's child the active one, as a click on it does.
+    static void Activate(TView* view) {
+        QMdiSubWindow* frame = FrameOf(view);
+        ASSERT_NE(frame, nullptr);
+        frame->mdiArea()->setActiveSubWindow(frame);
+        if (TWindow* window = view->GetWindow()) window->GetHandle()->setFocus();
+        QApplication::processEvents();
     }
     void TearDown() override {
         app_.reset();

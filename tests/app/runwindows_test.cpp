@@ -1,0 +1,156 @@
+// Two runs open in the program as its entry builds it, each with several windows: the window
+// that comes forward when one closes, and the windows the commands act on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/apxprint.h"
+#include "programfixture.h"
+#include "resources/ids.h"
+#include "views/viewnames.h"
+
+namespace vek::test {
+namespace {
+
+class TwoRuns : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartProgram();
+        app_->frame->GetHandle()->resize(1200, 900);
+        OpenNewRun("runA");
+        runA_ = Doc();
+        OpenNewRun("runB");
+        runB_ = Doc();
+        QApplication::processEvents();
+        ASSERT_NE(runA_, nullptr);
+        ASSERT_NE(runB_, nullptr);
+        ASSERT_NE(runA_, runB_);
+        boxes_->Clear();
+    }
+    void TearDown() override {
+        EndProgram();
+        ProgramTest::TearDown();
+    }
+
+    QMdiArea* Area() const {
+        return qobject_cast<QMdiArea*>(app_->frame->GetClientWindow()->GetHandle());
+    }
+    // The run's views of that name (their caption's first part), oldest first.
+    static std::vector<TView*> ViewsNamed(FZORDocument* run, const char* name) {
+        std::vector<TView*> views;
+        for (TView* v : run->Views())
+            if (std::string(v->GetViewName()).rfind(name, 0) == 0) views.push_back(v);
+        return views;
+    }
+    static TView* ViewNamed(FZORDocument* run, const char* name) {
+        const std::vector<TView*> views = ViewsNamed(run, name);
+        return views.empty() ? nullptr : views.back();
+    }
+    // The view of the active child window.
+    TView* ActiveView() const {
+        return app_->ViewOf(app_->frame->GetClientWindow()->GetActiveMDIChild());
+    }
+    // The window the keys go to now: the focus window, else the active child window.
+    QWidget* KeyTarget() const {
+        if (QWidget* w = QApplication::focusWidget()) return w;
+        QMdiSubWindow* sub = Area()->activeSubWindow();
+        return sub && sub->widget() ? sub->widget() : app_->frame->GetHandle();
+    }
+    // A command chosen from the menu while the view is active.
+    void Choose(TView* from, uint32 command) {
+        Activate(from);
+        ASSERT_TRUE(app_->RouteCommand(command)) << command;
+        QApplication::processEvents();
+    }
+    // Ctrl+F4 on the active child window, as the user closes it.
+    void CloseActive() {
+        QTest::keyClick(KeyTarget(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    FZORDocument* runA_ = nullptr;
+    FZORDocument* runB_ = nullptr;
+};
+
+// With two runs open, closing a window of run A (Print Preview by Esc, an input dialog, a
+// table or a second plan view, each by Ctrl+F4, after a new window of run B) brings back the window
+// of run A that was active before it opened, or another window of run A when that one has
+// closed meanwhile; never the window of run B opened after it, which the next command would
+// then act on.
+TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
+    TView* planA = ViewNamed(runA_, kPlanViewName);
+    TView* planB = ViewNamed(runB_, kPlanViewName);
+    ASSERT_NE(planA, nullptr);
+    ASSERT_NE(planB, nullptr);
+    auto expectActive = [&](TView* view, const char* when) {
+        EXPECT_EQ(ActiveView(), view) << when << ": active " << (ActiveView() ? ActiveView()->GetViewName() : "none");
+        EXPECT_EQ(app_->CurrentRun(), &view->GetDocument()) << when;
+    };
+
+    // Print Preview, closed with Esc.
+    Activate(planA);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<PreviewWindow*>(TWindow::FromHandle(w)) && w->isVisible()) {
+                previewed = true;
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+    });
+    ASSERT_TRUE(app_->RouteCommand(kCmFilePrintPreview));
+    QApplication::processEvents();
+    EXPECT_TRUE(previewed);
+    expectActive(planA, "after Print Preview");
+
+    const struct {
+        const char* what;
+        uint32 command;
+        const char* name;
+    } windows[] = {
+        {"an input dialog", kCmInputReceivers, "Receiver Input"},
+        {"a table", kCmTableReceivers, "Receiver Input Table"},
+        {"a second plan view", kCmNewPlanView, kPlanViewName},
+    };
+    for (const auto& w : windows) {
+        Choose(planA, w.command);
+        TView* opened = ViewNamed(runA_, w.name);
+        ASSERT_NE(opened, nullptr) << w.what;
+        ASSERT_NE(opened, planA) << w.what;
+        expectActive(opened, w.what);
+        // A window of run B opened in between, then back to the window to close it.
+        Choose(planB, kCmNewPlanView);
+        Activate(opened);
+        CloseActive();
+        EXPECT_TRUE(ViewNamed(runA_, w.name) == nullptr || ViewNamed(runA_, w.name) == planA)
+            << w.what << " is still open";
+        expectActive(planA, w.what);
+    }
+
+    // The window it came from closed meanwhile: another window of run A comes forward.
+    Choose(planA, kCmNewPlanView);
+    TView* secondPlan = ViewNamed(runA_, kPlanViewName);
+    ASSERT_NE(secondPlan, planA);
+    Choose(secondPlan, kCmTableReceivers);
+    TView* table = ViewNamed(runA_, "Receiver Input Table");
+    ASSERT_NE(table, nullptr);
+    Choose(planB, kCmNewPlanView);
+    Activate(secondPlan);
+    CloseActive();
+    ASSERT_EQ(ViewsNamed(runA_, kPlanViewName).size(), 1u);
+    Activate(table);
+    CloseActive();
+    EXPECT_EQ(ViewNamed(runA_, "Receiver Input Table"), nullptr);
+    expectActive(planA, "the table whose plan view had closed");
+}
+
+}  // namespace
+}  // namespace vek::test
