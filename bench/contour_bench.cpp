@@ -18,6 +18,7 @@
 #include "contour/contcalc.h"
 #include "contour/contpool.h"
 #include "contour/grid.h"
+#include "contour/gridfile.h"
 #include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "nobject/prefer.h"

@@ -5,8 +5,15 @@
 #include <memory>
 
 #include "calcsnd/planegeo.h"
+#include "contour/contcalc.h"
 #include "contour/contdxf.h"
+#include "contour/gridfile.h"
+#include "contour/surfmesh.h"
+#include "kxcad/kxentity.h"
 #include "kxcad/kxgeom2d.h"
+#include "nobject/fobject.h"
+#include "platform/core/progress.h"
+#include "platform/db/ptbase.h"
 #include "nobject/setiter.h"
 #include "platform/db/dberror.h"
 #include "resources/version.h"

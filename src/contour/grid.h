@@ -12,15 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "contour/contcalc.h"
-#include "contour/gridfile.h"
-#include "contour/surfmesh.h"
-#include "kxcad/kxentity.h"
-#include "nobject/fobject.h"
-#include "platform/core/progress.h"
-#include "platform/db/ptbase.h"
+#include "platform/core/types.h"
 
 namespace vek {
+
+class ContourCalculator;
+class FContourZone;
+class FProgressDialog;
+class FSurfaceMesh;
+class PtBase;
+class gridofstream;
+struct KX_DATA_AREA;
+struct KX_POLY_3D;
 
 // Progress texts of the grid.
 enum : uint32 {

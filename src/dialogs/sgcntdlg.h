@@ -1,8 +1,8 @@
 // sgcntdlg.h — FSegContDialog, the base of every object input dialog, and
-// FObjectInputDialog over it: a modeless dialog and a view of the run that shows one object of its kind at a time, its fields on
-// tab pages and its row elements in the spreadsheet. Edits are held in a
-// transaction of the dialog's own, begun by the first change and committed by
-// Apply or aborted by a revert; at most one input dialog holds one.
+// FObjectInputDialog over it: a modeless dialog and a view of the run that shows one object of its
+// kind at a time, its fields on tab pages and its row elements in the spreadsheet. Edits are held
+// in a transaction of the dialog's own, begun by the first change and committed by Apply or aborted
+// by a revert; at most one input dialog holds one.
 #pragma once
 #include <string>
 #include <type_traits>

@@ -272,7 +272,8 @@ void FZORDocument::MarkChanged(bool resultsAffected, bool checkNesting) {
     }
     MessageBox(MainWindow(), ApplicationText(25616), GetTitle(), MB_OK | MB_ICONEXCLAMATION);
     preferences->resultsValid_ = 0;
-    if (const int16 st = preferences->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, kLineResultsInvalidStore);
+    if (const int16 st = preferences->Store(); st != PtOK)
+        ReportDBError(nullptr, st, kModule, kLineResultsInvalidStore);
     preferences.reset();
     Notify<vnResultsInvalidated>();
 }

@@ -277,7 +277,8 @@ FTrafficChoice* FPreferences::NewTrafficChoice(FTrafficChoice* copy) {
 FEmission* FPreferences::NewEmission(FEmission* copy) {
     PtHolder<FEmission> emission(copy ? new FEmission(*copy) : new FEmission());
     if (emission->CopyStatus() != PtOK) return nullptr;  // shown; nothing new stays
-    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, kLineEmissionStore);
+    if (const int16 st = Store(PtDEEP); st != PtOK)
+        ReportDBError(nullptr, st, kModule, kLineEmissionStore);
     return emission.release();
 }
 
@@ -341,7 +342,8 @@ TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* tem
             ReportDBError(nullptr, st, kModule, kLineDesignPointAssign);
         if (const int16 st = design->points_.Append(point); st != PtOK)
             ReportDBError(nullptr, st, kModule, kLineDesignPointAppend);
-        if (const int16 st = point->Store(); st != PtOK) ReportDBError(nullptr, st, kModule, kLineDesignPointStore);
+        if (const int16 st = point->Store(); st != PtOK)
+            ReportDBError(nullptr, st, kModule, kLineDesignPointStore);
     }
     return design;
 }

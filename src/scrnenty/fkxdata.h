@@ -23,8 +23,6 @@ namespace vek {
 class FZORDocument;
 class PtAllSetBase;
 
-using FScreenEntityList = std::vector<FScreenEntity*>;
-
 class FKXData : public FDrawingData {
 public:
     static constexpr int kLayerCount = 30;

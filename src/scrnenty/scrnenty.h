@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "kxcad/kxentity.h"
 #include "kxcad/kxrecord.h"
@@ -23,7 +24,11 @@
 
 namespace vek {
 
+class FScreenEntity;
 class FSkewSelectObject;
+
+// The picked entities of a view, in the order picked.
+using FScreenEntityList = std::vector<FScreenEntity*>;
 
 // The module names the screen entities' boxes give, one a kind of entity.
 inline constexpr const char* kBarrenty = "..\\SCRNENTY\\BARRENTY";

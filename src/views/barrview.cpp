@@ -523,7 +523,8 @@ bool FBarrierElevationView::CmRememberAs() {
         if (!copy->IsAssigned())
             if (const int16 st = copy->Assign(design_->GetBase()); st != PtOK)
                 ReportDBError(this, st, kModule, kLineCopyAssign);
-        if (const int16 st = copy->Store(); st != PtOK) ReportDBError(this, st, kModule, kLineCopyStore);
+        if (const int16 st = copy->Store(); st != PtOK)
+            ReportDBError(this, st, kModule, kLineCopyStore);
         FBarrierDesign* old = design_;
         if (old->IsStored())
             if (const int16 st = old->GetBase()->Reread(old); st != PtOK)

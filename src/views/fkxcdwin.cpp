@@ -20,8 +20,10 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
+#include "platform/gdi/qtdc.h"
 #include "platform/owl/application.h"
 #include "resources/ids.h"
+#include "scrnenty/fkxdata.h"
 #include "views/viewshell.h"
 
 namespace vek {

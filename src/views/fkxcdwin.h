@@ -19,15 +19,19 @@
 #include <vector>
 
 #include "kxcad/kxgeom3d.h"
-#include "platform/gdi/qtdc.h"
-
-class QPainter;
 #include "platform/owl/window.h"
 #include "scrnenty/dispstat.h"
-#include "scrnenty/fkxdata.h"
+#include "scrnenty/scrnenty.h"
 #include "views/viewkeys.h"
 
+class QPainter;
+
 namespace vek {
+
+class FKXData;
+namespace gdi {
+class TQtWindow;
+}
 
 class FKXCADWindow : public TWindow, public FEntityView {
 public:

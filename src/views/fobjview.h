@@ -10,6 +10,7 @@
 
 #include "platform/owl/printout.h"
 #include "resources/ids.h"
+#include "scrnenty/fkxdata.h"
 #include "scrnenty/prntsheet.h"
 #include "views/fkxcdwin.h"
 #include "views/zorview.h"

@@ -7,7 +7,13 @@
 #include <cmath>
 #include <functional>
 
+#include "contour/contcalc.h"
+#include "contour/gridfile.h"
+#include "contour/surfmesh.h"
 #include "contourfixture.h"
+#include "kxcad/kxentity.h"
+#include "nobject/fobject.h"
+#include "platform/core/progress.h"
 
 namespace vek {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "dialogs/treedilg.h"
 #include "outlinefixture.h"
+#include "support/typekeys.h"
 
 namespace vek::test {
 namespace {
@@ -58,16 +59,6 @@ protected:
         auto dialog = std::make_unique<D>(nullptr, Doc());
         EXPECT_TRUE(dialog->Create());
         return dialog;
-    }
-    static QLineEdit* Edit(TDialog& d, int id) {
-        return qobject_cast<QLineEdit*>(d.GetDlgItem(id));
-    }
-    static void Type(TDialog& d, int id, const char* text) {
-        QLineEdit* e = Edit(d, id);
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
     }
     // A line chosen as the user does, with the keys.
     static void Choose(TDialog& d, int id, int line) {

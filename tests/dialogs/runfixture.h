@@ -1,44 +1,22 @@
-// runfixture.h — a new run in a scratch directory, for the dialog tests, a terrain line
-// maker, and the run with a fake tablet.
+// runfixture.h — the new run of support/newrun.h with Qt up, for the dialog tests, a terrain
+// line maker, and the run with a fake tablet.
 #pragma once
 #include <QTest>
 #include <memory>
 
-#include "document/docfixture.h"
-#include "document/poetdoc.h"
-#include "document/programclasses.h"
-#include "document/zordoc.h"
 #include "nobject/prefer.h"
-#include "platform/docview/docview.h"
 #include "platform/owl/qtapp.h"
 #include "platform/tablet/tablet.h"
+#include "support/newrun.h"
 
 namespace vek::test {
 
-class QuietView : public TView {
-public:
-    explicit QuietView(FZORDocument& doc) : TView(doc) {}
-    const char* GetViewName() override { return "Plan View"; }
-};
-
-class RunTest : public DocumentTest {
+class RunTest : public NewRunTest {
 protected:
     void SetUp() override {
         EnsureQApplication();
-        DocumentTest::SetUp();
-        manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
-        manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, QuietView>>(
-            "Plan View", "", "", "", 0));
-        ui_->directories.push_back(RunPath("study"));
-        manager_->CmFileNew();
-        ASSERT_NE(Doc(), nullptr);
-        boxes_->Clear();
+        NewRunTest::SetUp();
     }
-    void TearDown() override {
-        manager_.reset();
-        DocumentTest::TearDown();
-    }
-    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(manager_->GetCurrentDoc()); }
     PtBase* Db() { return Doc()->GetDatabase(); }
 
     // A stored terrain line with points at (10 i, 20 i, i) feet, numbered from 1.
@@ -60,8 +38,6 @@ protected:
         EXPECT_EQ(line->Store(), PtOK);
         return line;
     }
-
-    std::unique_ptr<FPoetDocManager> manager_;
 };
 
 // A new run with a fake tablet in place of the real one: the test presses the puck's keys.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scrnenty/runfixture.h"
+#include "support/steppedwall.h"
 
 namespace vek::test {
 namespace {
@@ -23,40 +24,13 @@ protected:
     // A run of one wall (10 ft, 2 up, 1 down, 2 ft increments) at ground 4 ft, a receiver and
     // a roadway, and a stored design of all three with the given subsource height.
     void MakeRun(int16 units = 0, float32 subsource = 8) {
-        SampleStudy study;
+        SampleStudy study =
+            SteppedWallStudy(4, {{"R", {50, 100, 2}, 5}}, {{0, -100, 1}, {200, -100, 3}});
         study.units = units;
-        SampleBarrier wall;
-        wall.name = "W";
-        wall.points = {{0, 0, 4}, {100, 0, 4}, {200, 0, 4}};
-        wall.heightFeet = 10;
-        wall.stepsUp = 2;
-        wall.stepsDown = 1;
-        wall.incrementFeet = 2;
-        study.barriers.push_back(wall);
-        study.receivers.push_back({"R", {50, 100, 2}, 5});
-        SampleRoadway road;
-        road.name = "Road";
-        road.points = {{0, -100, 1}, {200, -100, 3}};
-        study.roadways.push_back(road);
         ASSERT_EQ(BuildSampleRun(*Doc(), study), PtOK);
         Doc()->units = units;  // as opening the run reads it
-        design_ = new FBarrierDesign;
-        design_->Assign(Doc()->GetDatabase());
+        design_ = NewSteppedWallDesign(*Doc(), subsource, true);
         design_->name_ = "D";
-        design_->subsourceHeight_ = subsource;
-        FBarrier* barrier = Doc()->GetFirstMember(Doc()->barrierSet.get());
-        auto* wrapper = new FBarrierWrapper(barrier);
-        wrapper->Assign(Doc()->GetDatabase());
-        ASSERT_EQ(wrapper->Store(), PtOK);
-        design_->wrappers_.Append(wrapper);
-        wrapper->Release();
-        barrier->Release();
-        FReceiver* receiver = Doc()->GetFirstMember(Doc()->receiverSet.get());
-        design_->receivers_.Append(receiver);
-        receiver->Release();
-        FRoadway* roadway = Doc()->GetFirstMember(Doc()->roadwaySet.get());
-        design_->roadways_.Append(roadway);
-        roadway->Release();
         ASSERT_EQ(design_->Store(), PtOK);
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 
 #include "nobject/barrdesn.h"
 #include "scrnenty/bdenty.h"
+#include "support/steppedwall.h"
 #include "viewfixture.h"
 #include "views/bdopndlg.h"
 
@@ -26,40 +27,10 @@ protected:
     // A run of a three-point wall (10 ft, 2 up, 1 down) between a roadway and two receivers,
     // and a new design of all of it shown in a barrier view, as the plan's New makes it.
     FBarrierElevationView* Open() {
-        SampleStudy study;
-        SampleBarrier wall;
-        wall.name = "W";
-        wall.points = {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}};
-        wall.heightFeet = 10;
-        wall.stepsUp = 2;
-        wall.stepsDown = 1;
-        wall.incrementFeet = 2;
-        study.barriers.push_back(wall);
-        study.receivers.push_back({"R1", {50, 60, 0}, 5});
-        study.receivers.push_back({"R2", {150, 60, 0}, 5});
-        SampleRoadway road;
-        road.name = "Road";
-        road.points = {{-50, -60, 0}, {250, -60, 0}};
-        study.roadways.push_back(road);
-        OpenRun(WriteRun("design", study));
-        PtBase* db = Doc()->GetDatabase();
-        auto* design = new FBarrierDesign;
-        design->subsourceHeight_ = 8;
-        FBarrier* barrier = Doc()->GetFirstMember(Doc()->barrierSet.get());
-        auto* wrapper = new FBarrierWrapper(barrier);
-        wrapper->Assign(db);
-        EXPECT_EQ(wrapper->Store(), PtOK);
-        wrapperId_ = wrapper->GetId();
-        design->wrappers_.Append(wrapper);
-        wrapper->Release();
-        barrier->Release();
-        for (long i = 0; i < Doc()->receiverSet->GetNum(); ++i) {
-            PtObject* r = nullptr;
-            Doc()->receiverSet->GetMember(r, i, PtSTART);
-            design->receivers_.Append(dynamic_cast<FReceiver*>(r));
-            r->Release();
-        }
-        design->Assign(db);
+        OpenRun(WriteRun("design",
+                         SteppedWallStudy(0, {{"R1", {50, 60, 0}, 5}, {"R2", {150, 60, 0}, 5}},
+                                          {{-50, -60, 0}, {250, -60, 0}})));
+        FBarrierDesign* design = NewSteppedWallDesign(*Doc(), 8, false, &wrapperId_);
         design->name_ = "unsaved";
         EXPECT_TRUE(ShowBarrierDesign(*Doc(), design));
         design->Release();

@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "dialogs/outlinefixture.h"
 #include "nobject/prefer.h"
-#include "outlinefixture.h"
+#include "support/typekeys.h"
 
 namespace vek::test {
 namespace {
@@ -21,16 +22,6 @@ protected:
         boxes_->Clear();
     }
     PtHolder<FPreferences> Preferences() { return PtHolder<FPreferences>(Doc()->GetPreferences()); }
-    static QLineEdit* Edit(TDialog& d, int id) {
-        return qobject_cast<QLineEdit*>(d.GetDlgItem(id));
-    }
-    static void Type(TDialog& d, int id, const char* text) {
-        QLineEdit* e = Edit(d, id);
-        ASSERT_NE(e, nullptr) << id;
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
 };
 
 TEST_F(ContourLevels, RangesTypedUpsideDownAreStoredInOrder) {
