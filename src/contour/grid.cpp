@@ -25,13 +25,21 @@ namespace {
 constexpr const char* kModule = "CONTOUR";
 constexpr int32 kSubgridSize = 5;
 
+// The least reach of a roadway's segment: the distance within which the input check finds a
+// receiver too close to a roadway.
+constexpr double kLeastRoadwayReach = 1.0;
+
 void Collect(PtAllSetBase* set, std::vector<FPlanSegment>& out, int line) {
     GASSegIter walk(set);
     int16 st = walk.First();
     for (; st == PtOK; st = walk.Next()) {
         const FPoint* a = walk.GetFirstPoint();
         const FPoint* b = walk.GetSecondPoint();
-        if (a && b) out.push_back({a->x_.Value(), a->y_.Value(), b->x_.Value(), b->y_.Value()});
+        double reach = 0;
+        if (const auto* roadway = dynamic_cast<const FRoadway*>(walk.GetObject()))
+            reach = std::max(roadway->width_.Value() / 2.0, kLeastRoadwayReach);
+        if (a && b)
+            out.push_back({a->x_.Value(), a->y_.Value(), b->x_.Value(), b->y_.Value(), reach});
     }
     if (st != PtOK && st != kEndOfSet) ReportDBError(nullptr, st, kModule, line);
 }
@@ -67,6 +75,14 @@ bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s) {
     return KX_POINTONLINE(&line, &q) != 0;
 }
 
+bool PointOnRoadway(const KX_POLY_3D& p, const FPlanSegment& s) {
+    if (PointOnSegment(p, s)) return true;
+    const double dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+    const double t =
+        len2 > 0 ? std::clamp(((p.x - s.ax) * dx + (p.y - s.ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (s.ax + t * dx), p.y - (s.ay + t * dy)) < s.reach;
+}
+
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s) {
     const double dx = s.bx - s.ax, dy = s.by - s.ay;
     const double len = std::hypot(dx, dy);
@@ -100,8 +116,10 @@ int64_t FAbstractGrid::OwnPointCount() const {
 }
 
 int16 FAbstractGrid::CheckReceiverGeometry(KX_POLY_3D& p) const {
+    // The engine cannot place a receiver on the pavement, where the input check finds one too
+    // close to the roadway: such a point is on the roadway.
     for (const FPlanSegment& s : common_->roadways)
-        if (PointOnSegment(p, s)) return 1;
+        if (PointOnRoadway(p, s)) return 1;
     for (const auto* edges : {&common_->treeZoneEdges, &common_->groundZoneEdges})
         for (const FPlanSegment& s : *edges)
             if (PointOnSegment(p, s)) {

@@ -34,8 +34,10 @@ enum : uint32 {
 };
 
 // A plan segment of the run, for the checks of a grid point against roadways and zone edges.
+// A roadway's segment reaches over its pavement: half the roadway's width, at least a foot.
 struct FPlanSegment {
     double ax, ay, bx, by;
+    double reach = 0;
 };
 
 // A point of a grid that needs the calculator: its indexes, its place on the
@@ -121,7 +123,8 @@ public:
     // The parent indexes (i, j) of every 2 x 2 block, in the order they are refined.
     std::vector<std::pair<int32, int32>> Blocks() const;
     int64_t OwnPointCount() const;
-    // 1 on a roadway; 2 on a tree or ground zone edge, the point moved off it; else 0.
+    // 1 on a roadway (its pavement too); 2 on a tree or ground zone edge, the point moved off
+    // it; else 0.
     int16 CheckReceiverGeometry(KX_POLY_3D& p) const;
 
     int16 Level() const { return level_; }
@@ -199,6 +202,8 @@ int16 ContourLevelLimit(double step, double minimumSpacing);
 void AdvanceSubgridName(std::array<char, 5>& name);
 
 bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s);
+// On the segment or nearer to it than its reach.
+bool PointOnRoadway(const KX_POLY_3D& p, const FPlanSegment& s);
 // Moves p 0.01 ft off the segment, perpendicular to it; a segment without length moves nothing.
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s);
 

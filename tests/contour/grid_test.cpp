@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -157,6 +158,42 @@ TEST_F(GridBuildTest, ConeRefinesDepthFirstAndARoadwayPointIs120) {
     } while (LL_SET_LIST_CURRPNTR(area->entities, 2) == 2);
     EXPECT_GE(onRoad, 13);
     EXPECT_EQ(cone.calls, drawn - onRoad);
+    KX_PURGE_DATA_AREA(area);
+}
+
+// A roadway entered by hand, 24 ft wide, across the grid at no grid line: the points on its
+// pavement, which the engine cannot calculate (it gave them no value), are on the roadway and get
+// 120 without a calculation; the points beyond it are calculated.
+TEST_F(GridBuildTest, PointsOnAPavementAre120) {
+    PtHolder<FContourZone> zone(Zone(600, 300, 10));
+    const FPlanSegment a{103.37, -41.62, 612.81, 188.25}, b{612.81, 188.25, 1190.4, 233.9};
+    PtHolder<FRoadway> road(test::StoreOutline<FRoadway, FRoadPoint>(
+        &db_, {{a.ax, a.ay, 0}, {a.bx, a.by, 0}, {b.bx, b.by, 0}}));
+    road->width_.SetValue(24);
+    ASSERT_EQ(road->Store(), PtOK);
+    FormulaCalculator flat([](double, double) { return 60.0f; });
+    KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
+    ASSERT_TRUE(BuildContourGrid(zone.get(), &db_, file_, &flat, nullptr, area));
+    const auto distance = [](const KX_POLY_3D& p, const FPlanSegment& s) {
+        const double dx = s.bx - s.ax, dy = s.by - s.ay;
+        const double t =
+            std::clamp(((p.x - s.ax) * dx + (p.y - s.ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(p.x - s.ax - t * dx, p.y - s.ay - t * dy);
+    };
+    int onRoad = 0, drawn = 0;
+    for (const LL_LIST_ITEM* i = area->entities->head; i; i = i->next) {
+        const auto* pt = static_cast<const KX_PNT_ENT*>(
+            KX_GET_ENTITY_DATA(static_cast<const KX_ENTITY*>(i->data)));
+        KX_POLY_3D p;
+        p.x = pt->point.x;
+        p.y = pt->point.y;
+        const double d = std::min(distance(p, a), distance(p, b));
+        ++drawn;
+        EXPECT_EQ(pt->point.z == 120.0, d < 12) << p.x << "," << p.y << " " << d;
+        onRoad += pt->point.z == 120.0;
+    }
+    EXPECT_GT(onRoad, 0);
+    EXPECT_EQ(flat.calls, drawn - onRoad);
     KX_PURGE_DATA_AREA(area);
 }
 

@@ -124,7 +124,8 @@ TEST(ContourPlotter, ThreeByThreeWithASubgridAndBadFiles) {
     ASSERT_EQ(g.subgrids[0].values.size(), 16u);
     EXPECT_FLOAT_EQ(g.subgrids[0].values[0], 50);  // (0, 1) at (0, 50)
 
-    // No data (-10000, 120) draws nothing; a subgrid past its parent is refused.
+    // No data (-10000) draws nothing, nor do cells of roadway points (120) only, which stand
+    // above every level; a subgrid past its parent is refused.
     WriteGrid(file, 3, 3, 100, [](double x, double) { return x > 150 ? -10000.0 : 120.0; });
     EXPECT_TRUE(Lines(file, {50}).empty());
     WriteGrid(file, 3, 3, 100, [](double x, double y) { return x + y; },
@@ -135,6 +136,39 @@ TEST(ContourPlotter, ThreeByThreeWithASubgridAndBadFiles) {
     // A file cut short has no end record.
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 8);
     EXPECT_FALSE(plotter::ReadGrid(file, g = {}, error));
+}
+
+// A roadway along the grid row y = 20 (its points 120) with levels falling away from it: the
+// cells beside it are traced, the roadway standing for a level above every contour. Each level
+// runs on both sides from the grid's left edge to its right; one between the rows' own values
+// and the roadway lies where a level rising 3 dB a halving of the distance reaches it.
+TEST(ContourPlotter, RoadwayPointsStandAboveEveryLevel) {
+    test::TempDir dir;
+    const std::string file = (dir / "road.grd").string();
+    WriteGrid(file, 9, 5, 10,
+              [](double, double y) { return y == 20 ? 120.0 : 80 - std::fabs(y - 20); });
+    // Within 3 dB of the row's own value the line bends a little where it passes the cells'
+    // centres.
+    const struct {
+        double level, distance, within;  // from the roadway
+    } cases[] = {
+        {65, 15, 1e-9},                                     // between the rows' own 60 and 70
+        {72, 10 * std::pow(10.0, -(72.0 - 70) / 10), 0.5},  // 6.3 from the roadway
+        {75, 10 * std::pow(10.0, -(75.0 - 70) / 10), 1e-9},  // 3.16
+        {79, 10 * std::pow(10.0, -(79.0 - 70) / 10), 1e-9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const auto lines = Lines(file, {c.level});
+        ASSERT_EQ(lines.size(), 2u);
+        for (const auto& line : lines) {
+            EXPECT_FALSE(line.closed);
+            const double side = line.vertices.front().y < 20 ? -1 : 1;
+            for (const auto& v : line.vertices)
+                EXPECT_NEAR(v.y, 20 + side * c.distance, c.within);
+            EXPECT_NEAR(std::fabs(line.vertices.front().x - line.vertices.back().x), 80, 1e-9);
+        }
+    }
 }
 
 // A subgrid is refused unless it lies inside its parent, also where its far edge would pass

@@ -850,6 +850,29 @@ TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     EXPECT_EQ(view_->GetDisplayState().ContoursShown(), 1);
     EXPECT_EQ(view_->GetDisplayState().ReceiversShown(), 0);
     Save(Picture(view_), "plan-view-contours.png");
+
+    // The lines reach the highway (its grid row holds the roadway marker): they are drawn
+    // between the highway (y 0) and the wall (y 60), and an open line ends only on the zone's
+    // outline (x -100 and 2100, y -250 and 500) or outside it, never in open ground.
+    int besideTheWall = 0;
+    for (const LL_LIST_ITEM* i = Area()->entities->head; i; i = i->next) {
+        const auto* e = static_cast<const KX_ENTITY*>(i->data);
+        if (std::string(e->layer) != kContourLayer || e->type != KX_POLYLINE) continue;
+        const auto* line = static_cast<const KX_POLYLINE_ENT*>(e->data);
+        std::vector<KX_PNT_3D> at;
+        for (const LL_LIST_ITEM* v = line->vertices->head; v; v = v->next)
+            at.push_back(static_cast<const KX_VERTEX_ENT*>(
+                             static_cast<const KX_ENTITY*>(v->data)->data)
+                             ->point);
+        for (const KX_PNT_3D& p : at) besideTheWall += p.y > 0 && p.y < 60 && p.x > 500 && p.x < 1500;
+        if (at.empty() || (line->flags & 1)) continue;
+        for (const KX_PNT_3D* end : {&at.front(), &at.back()}) {
+            const double inside = std::min({end->x + 100, 2100 - end->x, end->y + 250, 500 - end->y});
+            EXPECT_LT(inside, 0.01) << "a line at " << end->z << " ends at " << end->x << ","
+                                    << end->y;
+        }
+    }
+    EXPECT_GT(besideTheWall, 0);
 }
 
 }  // namespace

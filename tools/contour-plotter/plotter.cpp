@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -21,7 +22,13 @@ std::string Trim(std::string s) {
     return s.substr(k);
 }
 
-bool NoData(double v) { return !std::isfinite(v) || v == -10000.0 || v == 120.0; }
+bool NoData(double v) { return !std::isfinite(v) || v == -10000.0; }
+
+// A grid point on a roadway carries no level of its own: it stands for one above every contour,
+// held as infinity while the cells are traced.
+constexpr double kRoadwayMarker = 120.0;
+constexpr double kAboveEveryLevel = std::numeric_limits<double>::infinity();
+double TracedValue(double v) { return v == kRoadwayMarker ? kAboveEveryLevel : v; }
 
 // --- the grid file's records ----------------------------------------------------------
 
@@ -228,17 +235,25 @@ public:
         std::vector<P> loop;
         for (int k = 0; k < 4; ++k) Edge(c[k], c[(k + 1) % 4], loop);
         std::vector<double> vals;
+        double levels = 0;  // the sum of the outline's own levels
+        int withLevel = 0;
         for (const P& p : loop) {
             double v;
             if (!lat_.Has(p, v) || NoData(v)) return;  // no contours through no data
-            vals.push_back(v);
+            vals.push_back(TracedValue(v));
+            if (vals.back() != kAboveEveryLevel) levels += vals.back(), ++withLevel;
         }
+        if (withLevel == 0) return;  // all on roadways: above every level
         double centreValue = 0;
         for (const P& corner : c) {
             double v = 0;  // every corner is on the outline, found above
             lat_.Has(corner, v);
             centreValue += v / 4;
         }
+        // Beside a roadway the centre, about half as far from it as the outline's other points,
+        // is 3 dB above their mean, as the level rises towards a roadway (Crossing).
+        if (withLevel < static_cast<int>(loop.size()))
+            centreValue = levels / withLevel + 10 * std::log10(2.0);
         Fan fan{{2 * x + s, 2 * y + s},
                 centreValue,
                 centreValue,
@@ -263,6 +278,15 @@ Vertex Place(const Grid& g, const P& p) {
     return {g.xr + g.di * (double(p.x) / 2 / kTop), g.yr + g.dj * (double(p.y) / 2 / kTop)};
 }
 
+// Where the level crosses the edge from a value va to a value vb on its other side, as a fraction
+// of the edge from va's end. Towards a roadway point the level rises as it does towards a line
+// source, 3 dB a halving of the distance, from the value at the edge's other end.
+double Crossing(double va, double vb, double level) {
+    if (vb == kAboveEveryLevel) return 1 - std::pow(10.0, -(level - va) / 10);
+    if (va == kAboveEveryLevel) return std::pow(10.0, -(level - vb) / 10);
+    return (level - va) / (vb - va);
+}
+
 void Triangle(const Grid& g, const P p[3], const double v[3], double level,
               std::vector<Segment>& out) {
     EdgeKey keys[2];
@@ -272,7 +296,7 @@ void Triangle(const Grid& g, const P p[3], const double v[3], double level,
         int i = e, j = (e + 1) % 3;
         if ((v[i] >= level) == (v[j] >= level)) continue;
         if (p[j] < p[i]) std::swap(i, j);  // the same crossing from either side
-        const double t = (level - v[i]) / (v[j] - v[i]);
+        const double t = Crossing(v[i], v[j], level);
         const Vertex a = Place(g, p[i]), b = Place(g, p[j]);
         if (found < 2) {
             keys[found] = {p[i], p[j]};
