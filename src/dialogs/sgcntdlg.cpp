@@ -245,8 +245,10 @@ void FSegContDialog::UpdateButtons() {
 }
 
 bool FSegContDialog::PageFieldsValid() {
-    FChildTabDialog* page = GetCurrentPage();
-    return !page || page->ControlsCanClose();
+    if (!FTabDialog::PageFieldsValid()) return false;
+    if (FFlowSheet* flows = GetCommandSheet(); flows && flows->Sheet().ReportRefusedCell())
+        return false;
+    return !GetSpreadSheet().ReportRefusedCell();
 }
 
 int FSegContDialog::Transfer(void* buffer, TTransferDirection direction) {

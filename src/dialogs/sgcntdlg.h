@@ -126,10 +126,11 @@ public:
 
     bool EvCommand(uint32 id) override;
 
-    // Every field of the current page passes its validator; the first that does not is
-    // reported and takes the focus. Apply, New, a new row, a tab change and choosing another
-    // object check it first and stop when it fails.
-    bool PageFieldsValid();
+    // Every field of the current page passes its validator and no cell of the sheets holds a
+    // text it refused; the first field or cell that does not is reported and takes the focus.
+    // Apply, New, a new row, a tab change and choosing another object check it first and stop
+    // when it fails.
+    bool PageFieldsValid() override;
 
     // A new row (Insert, Append): the page's fields are checked and the dialog's transaction
     // begun first, so that the new element is stored inside it and a revert takes it back.

@@ -41,11 +41,13 @@ void FTabDialog::SetupTabPart() {
 
 // A page with a field its validator refuses, a page that refuses to close, or a tab without a
 // page keeps the page on show and puts the strip back on its tab.
+bool FTabDialog::PageFieldsValid() { return !currentPage_ || currentPage_->ControlsCanClose(); }
+
 void FTabDialog::SelectTab(int16 index, bool force) {
     if (!force && index == currentTab_) return;
     if (currentPage_) {
         // A field its validator refuses is reported, takes the focus and keeps the page.
-        if (!currentPage_->ControlsCanClose()) {
+        if (!PageFieldsValid()) {
             tabStrip_.SetProp(kTabActive, currentTab_);
             return;
         }

@@ -41,6 +41,9 @@ public:
 
     // Shows the page of a tab: see the source for when a change is refused.
     void SelectTab(int16 index, bool force);
+    // What the current page shows can be left: every field passes its validator (the first
+    // that does not is reported and takes the focus).
+    virtual bool PageFieldsValid();
 
     int16 GetCurrentTab() const { return currentTab_; }
     FChildTabDialog* GetCurrentPage() const { return currentPage_.get(); }

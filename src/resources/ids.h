@@ -362,6 +362,11 @@ constexpr uint32 kBitmapCopyTraffic = 1068;    // the face of the roadway dialog
 constexpr uint32 kStrFloatNotInRange = 24520;  // "Value not in range %f to %f"
 constexpr uint32 kStrInt16NotInRange = 24523;  // "Value not in range %d to %d"
 constexpr uint32 kStrInt32NotInRange = 24524;  // "Value not in range %ld to %ld"
+// A refusal named after its field ("%s: %s") or its cell's column and row ("%s in row %s: %s"),
+// and a key a number field does not take ("\"%s\" cannot be typed here: ...").
+constexpr uint32 kStrFieldRefusal = 24525;
+constexpr uint32 kStrCellRefusal = 24526;
+constexpr uint32 kStrKeyRefused = 24527;
 
 // String-table texts of the roadway and traffic dialogs.
 constexpr uint32 kStrLinkCountNotZero = 25622;

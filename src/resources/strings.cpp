@@ -77,6 +77,9 @@ const StringEntry kStrings[] = {
     {24520, "Value not in range %f to %f"},
     {24523, "Value not in range %d to %d"},
     {24524, "Value not in range %ld to %ld"},
+    {24525, "%s: %s"},
+    {24526, "%s in row %s: %s"},
+    {24527, "\"%s\" cannot be typed here: the field takes a number"},
     // The file dialogs' questions.
     {24521, "%s already exists.\nDo you want to replace it?"},
     {24522, "%s\nThis file does not exist.\nDo you want to create it?"},

@@ -26,7 +26,7 @@ TEST_F(BuildingRowDialog, PercentageAndHeightTypedAndApplied) {
     boxes_->Clear();
     Press(dialog, kIdApplyButton);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes().back().text, "Value not in range 20 to 80");
+    EXPECT_EQ(boxes_->Boxes().back().text, "Building Percentage (%): Value not in range 20 to 80");
     EXPECT_EQ(row->buildingPercentage_, 20);
     EXPECT_TRUE(dialog->IsModified());
 

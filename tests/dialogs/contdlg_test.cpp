@@ -51,9 +51,9 @@ TEST_F(ContourZoneDialog, AppliedSettingsKeepTheResultsValidADeletedZoneDoesNot)
         const char* typed;
         const char* report;
     } refused[] = {
-        {204, "10000", "Value not in range 0 to 9999"},
-        {205, "0", "Value not in range 0.010000 to 99999.000000"},
-        {202, "-5", "Value not in range 0.000000 to 99999.000000"},
+        {204, "10000", "Contour Tolerance (dB): Value not in range 0 to 9999"},
+        {205, "0", "Minimum Grid Spacing (ft): Value not in range 0.010000 to 99999.000000"},
+        {202, "-5", "Grid Height (ft): Value not in range 0.000000 to 99999.000000"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);

@@ -43,7 +43,7 @@ TEST_F(GroundZoneDialog, TheTypeFillsTheFlowResistivityAndOnlyCustomTakesATypedO
     boxes_->Clear();
     Press(dialog, kIdApplyButton);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes().back().text, "Value not in range 20 to 30000");
+    EXPECT_EQ(boxes_->Boxes().back().text, "Flow Resistivity (cgs Rayls): Value not in range 20 to 30000");
     EXPECT_TRUE(dialog->IsModified());
     ChooseType(dialog, 1);  // Water
     EXPECT_EQ(FieldText(dialog, 201), "20000");

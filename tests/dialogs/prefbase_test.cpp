@@ -152,10 +152,10 @@ TEST_F(Settings, NothingIsStoredOrAnnouncedWhileAFieldOrAnInputDialogRefuses) {
         const char* typed;
         const char* report;
     } refused[] = {
-        {205, "10000", "Value not in range 0 to 100"},
-        {205, "150", "Value not in range 0 to 100"},
-        {205, "-5", "Value not in range 0 to 100"},
-        {208, "-3", "Value not in range 0.000000 to 99999.000000"},
+        {205, "10000", "Relative Humidity (%): Value not in range 0 to 100"},
+        {205, "150", "Relative Humidity (%): Value not in range 0 to 100"},
+        {205, "-5", "Relative Humidity (%): Value not in range 0 to 100"},
+        {208, "-3", "Subsource Height (m): Value not in range 0.000000 to 99999.000000"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -317,9 +318,10 @@ TEST_F(RoadwayDialog, DeletingAFlowObeysARefusedFirstChange) {
     traffic->Release();
 }
 
-// A flow the cells cannot take is refused with the cell's range and never stored as another
-// value: "-30" vehicles an hour is not 30.
-TEST_F(RoadwayDialog, ANegativeFlowIsRefusedWithTheCellsRange) {
+// A flow the cells cannot take is refused with the cell's column, row and range and never
+// stored as another value: "-30" vehicles an hour is not 30. What was typed stays in its cell,
+// marked, and Apply refuses as long as it does; corrected, it is applied.
+TEST_F(RoadwayDialog, ARefusedFlowStaysInItsCellAndApplyRefusesIt) {
     Open(SampleRunOfEveryKind());
     FRoadwayDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
@@ -335,28 +337,66 @@ TEST_F(RoadwayDialog, ANegativeFlowIsRefusedWithTheCellsRange) {
         return std::pair{f->hourlyVolume_, f->hourlySpeed_.Value()};
     };
     TVbxSpreadSheet& sheet = dialog->GetTrafficSheet();
+    const auto shown = [&](int32 col, int32 row) {
+        const auto views = sheet.GetHandle()->findChildren<QTableView*>();
+        return views.back()->model()->index(row - 1, col - 1).data().toString().toStdString();
+    };
     const struct {
         int32 col, row;
         const char* typed;
         const char* report;
     } refused[] = {
-        {2, 1, "-30", "Value not in range 0 to 99999"},
-        {2, 2, "100000", "Value not in range 0 to 99999"},
-        {3, 3, "-5", "Value not in range 0.000000 to 999.000000"},
+        {2, 1, "-30", "Veh / hr in row 1: Value not in range 0 to 99999"},
+        {2, 2, "100000", "Veh / hr in row 2: Value not in range 0 to 99999"},
+        {2, 3, "-100", "Veh / hr in row 3: Value not in range 0 to 99999"},
+        {3, 3, "-5", "Speed (mph) in row 3: Value not in range 0.000000 to 999.000000"},
     };
+    std::vector<std::pair<int32, float>> before;
+    for (long i = 0; i < 3; ++i) before.push_back(stored(i));
     for (const auto& r : refused) {
         SCOPED_TRACE(r.typed);
-        const auto before = stored(r.row - 1);
-        const std::string shown = Cell(sheet, r.col, r.row);
         boxes_->Clear();
         TypeInto(sheet, r.col, r.row, r.typed);
         ASSERT_EQ(boxes_->Boxes().size(), 1u);
         EXPECT_EQ(boxes_->Boxes()[0].text, r.report);
         EXPECT_EQ(boxes_->Boxes()[0].owner, dialog);
-        EXPECT_EQ(Cell(sheet, r.col, r.row), shown);
+        EXPECT_EQ(shown(r.col, r.row), r.typed);
         dialog->CommitHeldTrafficRows();
-        EXPECT_EQ(stored(r.row - 1), before);
+        EXPECT_EQ(stored(r.row - 1), before[static_cast<std::size_t>(r.row - 1)]);
     }
+    // Apply, twice: each time the first refused cell is named, and nothing is applied.
+    for (int i = 0; i < 2; ++i) {
+        boxes_->Clear();
+        Click(dialog, kIdApplyButton);
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].text, refused[0].report);
+        EXPECT_TRUE(dialog->IsModified());
+        EXPECT_EQ(shown(2, 1), "-30");
+    }
+    // The tab stays while a refused text does.
+    dialog->SelectTab(0, false);
+    Settle();
+    EXPECT_EQ(dialog->GetCurrentTab(), 1);
+    // Corrected, every cell is applied. Each is typed over from another cell, as a click on the
+    // current cell would open its editor on what it shows.
+    const auto retype = [&](int32 col, int32 row, const std::string& text) {
+        QTableView* v = sheet.GetHandle()->findChildren<QTableView*>().back();
+        v->setCurrentIndex(v->model()->index(row - 1, col == 2 ? 2 : 1));
+        TypeInto(sheet, col, row, text);
+    };
+    boxes_->Clear();
+    retype(2, 1, "40");
+    retype(2, 2, "50");
+    retype(2, 3, "60");
+    retype(3, 3, "45");
+    Click(dialog, kIdApplyButton);
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    EXPECT_FALSE(dialog->IsModified());
+    EXPECT_EQ(stored(0).first, 40);
+    EXPECT_EQ(stored(1).first, 50);
+    EXPECT_EQ(stored(2).first, 60);
+    EXPECT_FLOAT_EQ(stored(2).second, 45.0f);
+    EXPECT_EQ(shown(2, 3), "60");
     traffic->Release();
 }
 

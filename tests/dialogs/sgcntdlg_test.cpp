@@ -106,7 +106,7 @@ TEST_F(InputDialogBase, ARefusedFieldStopsApplyTabNewRowNewAndAnotherObject) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "500");
-    const std::string report = "Value not in range 0.000000 to 100.000000";
+    const std::string report = "Height (ft): Value not in range 0.000000 to 100.000000";
     struct Step {
         const char* what;
         std::function<void()> act;

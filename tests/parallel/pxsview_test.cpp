@@ -285,7 +285,7 @@ TEST_F(ParallelDesignCommands, CrossSectionDialogOfTheDesign) {
     TypeIntoField(dialog, 201, "1.5");
     EXPECT_FALSE(dialog->PageFieldsValid());
     ASSERT_FALSE(boxes_->Boxes().empty());
-    EXPECT_EQ(boxes_->Boxes().back().text.rfind("Value not in range", 0), 0u)
+    EXPECT_NE(boxes_->Boxes().back().text.find(": Value not in range"), std::string::npos)
         << boxes_->Boxes().back().text;
     boxes_->Clear();
     dialog->VnRevert(false);
@@ -544,7 +544,8 @@ TEST_F(ParallelDesignCommands, LocationHorizWithinItsRange) {
     TypeIntoField(dialog, 221, "999999.5");
     EXPECT_FALSE(dialog->PageFieldsValid());
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes()[0].text.rfind("Value not in range", 0), 0u);
+    EXPECT_NE(boxes_->Boxes()[0].text.find(": Value not in range"), std::string::npos)
+        << boxes_->Boxes()[0].text;
     boxes_->Clear();
     TypeIntoField(dialog, 221, "-99999");
     EXPECT_TRUE(dialog->PageFieldsValid());

@@ -1,13 +1,17 @@
 #include "platform/owl/edit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/owl/application.h"
 #include "platform/owl/framewin.h"
+#include "resources/ids.h"
 
 namespace vek {
 
@@ -32,7 +36,15 @@ bool TFilterValidator::IsValidInput(const std::string& text) const {
     return std::all_of(text.begin(), text.end(), [this](char c) { return Allows(c); });
 }
 
-// Refuses a key as it is typed when the text would no longer fit the validator.
+void ShowRefusedKeys(QWidget* field, const QString& keys) {
+    if (!field || !field->hasFocus() || keys.isEmpty()) return;
+    const std::string text = ApplicationText(kStrKeyRefused, keys.toStdString().c_str());
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       QString::fromStdString(text), field);
+}
+
+// Refuses a key as it is typed when the text would no longer fit the validator; a key a number
+// field does not take is named in a tip at the field.
 class TEdit::Filter : public QValidator {
 public:
     Filter(TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
@@ -41,7 +53,15 @@ public:
         if (!v) return Acceptable;
         const std::string typed = input.toStdString();
         const std::string adjusted = v->AdjustInput(typed);
-        if (!v->IsValidInput(adjusted)) return Invalid;
+        if (!v->IsValidInput(adjusted)) {
+            if (const auto* filter = dynamic_cast<const TFilterValidator*>(v)) {
+                QString keys;
+                for (const QChar c : input)
+                    if (!filter->Allows(c.toLatin1()) && !keys.contains(c)) keys += c;
+                ShowRefusedKeys(edit_.GetHandle(), keys);
+            }
+            return Invalid;
+        }
         if (adjusted != typed) {
             const bool atEnd = pos == input.size();
             input = QString::fromStdString(adjusted);
@@ -145,7 +165,26 @@ void TMultiLineEdit::SetText(const std::string& text) {
     writing_ = false;
 }
 
-void ReportValidatorRefusal(TWindow* owner, const std::string& text) {
+// The name of an edit field: the text of the label put before it, without its mnemonic mark
+// and colon.
+std::string FieldName(const TWindow* field) {
+    const QWidget* w = field ? field->GetHandle() : nullptr;
+    if (!w || !w->parentWidget() || !dynamic_cast<const TEdit*>(field)) return {};
+    const QLabel* label = nullptr;
+    for (const QObject* child : w->parentWidget()->children()) {
+        if (child == w) break;
+        if (const auto* l = qobject_cast<const QLabel*>(child)) label = l;
+    }
+    if (!label) return {};
+    QString name = label->text().remove('&').trimmed();
+    while (name.endsWith(':')) name.chop(1);
+    return name.trimmed().toStdString();
+}
+
+void ReportValidatorRefusal(TWindow* owner, const std::string& refusal) {
+    const std::string name = FieldName(owner);
+    const std::string text =
+        name.empty() ? refusal : ApplicationText(kStrFieldRefusal, name.c_str(), refusal.c_str());
     TApplication* app = TApplication::Current();
     const std::string caption = app ? app->GetName() : std::string("VEK");
     TWindow* dialog = owner;

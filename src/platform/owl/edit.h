@@ -40,7 +40,11 @@ private:
 // Shows why a typed text was refused: owned by the dialog the window is on (else the main
 // window), captioned with the program's name, with the exclamation icon; task-modal without
 // any window.
+// A refusal of an edit field names the field by its label ("Width (ft): Value not in range ...").
 void ReportValidatorRefusal(TWindow* owner, const std::string& text);
+// Keys a number field or cell does not take, named in a tip at the field while it has the
+// focus, so that a refused key never vanishes without a sign.
+void ShowRefusedKeys(QWidget* field, const QString& keys);
 
 // Accepts only the characters of its set, written with ranges ("0-9+-.").
 class TFilterValidator : public TValidator {

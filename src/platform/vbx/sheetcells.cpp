@@ -1,5 +1,6 @@
 // sheetcells.cpp — the spreadsheet's cells and texts: the model the views read and write,
 // what a cell of each kind accepts, the cells' looks, and the block texts.
+#include <QLineEdit>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
@@ -68,6 +69,8 @@ QValidator::State NumberValidator::validate(QString& input, int&) const {
             continue;
         }
         if (i == 0 && (c == '+' || c == '-')) continue;
+        // The cell's editor names the key it did not take.
+        if (auto* edit = qobject_cast<QLineEdit*>(parent())) ShowRefusedKeys(edit, QString(c));
         return Invalid;
     }
     return Acceptable;
@@ -84,6 +87,12 @@ QVariant TVbxSpreadSheet::Impl::data(const QModelIndex& index, int role) const {
     const int32 col = index.column() + 1, row = index.row() + 1;
     const CellAttr a = Attr(col, row);
     const int16 kind = a.kind.value_or(kCellText);
+    if (const std::string* refused = Refused(col, row)) {
+        // Shown as typed, marked, until it is corrected or the rows are emptied.
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(*refused);
+        if (role == Qt::BackgroundRole) return QBrush(kRefusedBack);
+        if (role == Qt::ForegroundRole) return QBrush(kRefusedText);
+    }
     switch (role) {
         case Qt::DisplayRole: {
             if (kind == kCellCheckBox || kind == kCellButton) return {};
@@ -183,26 +192,49 @@ bool TVbxSpreadSheet::Impl::AcceptsUserText(int32 col, int32 row, std::string& t
 }
 
 // A typed or pasted text a number cell cannot take (beyond its range, or no number): the cell
-// keeps what it held and the user is told the cell's range, once the editor has closed.
-bool TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row) {
+// shows it, marked, and the user is told the cell's column, row and range once the editor has
+// closed.
+bool TVbxSpreadSheet::Impl::ReportRangeRefusal(int32 col, int32 row, bool report) {
     const CellAttr a = Attr(col, row);
     const int16 kind = a.kind.value_or(kCellText);
     if (!IsNumericKind(kind) || a.locked.value_or(false) || (onDemand_ && !Held(row))) return false;
-    const bool decimal = kind == kCellDecimal;
-    const std::string* format =
-        ApplicationModule().FindString(decimal ? kStrFloatNotInRange : kStrInt16NotInRange);
-    const double low = a.minimum.value_or(-1e300), high = a.maximum.value_or(1e300);
-    char text[200];
-    if (decimal)
-        std::snprintf(text, sizeof text, format ? format->c_str() : "Value not in range %f to %f",
-                      low, high);
-    else
-        std::snprintf(text, sizeof text, format ? format->c_str() : "Value not in range %d to %d",
-                      static_cast<int>(std::clamp(low, -2e9, 2e9)),
-                      static_cast<int>(std::clamp(high, -2e9, 2e9)));
-    const std::string message = text;
+    if (!report) return true;
+    const std::string message = RefusalText(col, row);
     QTimer::singleShot(0, this, [this, message] { ReportValidatorRefusal(&owner_, message); });
     return true;
+}
+
+std::string TVbxSpreadSheet::Impl::RefusalText(int32 col, int32 row) const {
+    const CellAttr a = Attr(col, row);
+    const bool decimal = a.kind.value_or(kCellText) == kCellDecimal;
+    const double low = a.minimum.value_or(-1e300), high = a.maximum.value_or(1e300);
+    const std::string range =
+        decimal ? ApplicationText(kStrFloatNotInRange, low, high)
+                : ApplicationText(kStrInt16NotInRange, static_cast<int>(std::clamp(low, -2e9, 2e9)),
+                                  static_cast<int>(std::clamp(high, -2e9, 2e9)));
+    std::string column = Trimmed(CellText(col, 0));
+    if (column.empty()) column = std::to_string(col);
+    std::string rowName = Trimmed(CellText(0, row));
+    if (rowName.empty()) rowName = std::to_string(row);
+    return ApplicationText(kStrCellRefusal, column.c_str(), rowName.c_str(), range.c_str());
+}
+
+void TVbxSpreadSheet::Impl::ForgetRefused(int32 c1, int32 c2, int32 r1, int32 r2) {
+    std::erase_if(refused_, [&](const auto& entry) {
+        const auto [r, c] = entry.first;
+        return r >= r1 && r <= r2 && c >= c1 && c <= c2;
+    });
+}
+
+void TVbxSpreadSheet::Impl::ShiftRefused(int32 row, int32 delta) {
+    std::map<std::pair<int32, int32>, std::string> moved;
+    for (auto& [cell, text] : refused_) {
+        const auto [r, c] = cell;
+        if (delta < 0 && r == row) continue;
+        moved.emplace(std::pair{r >= row + (delta < 0 ? 1 : 0) ? r + delta : r, c},
+                      std::move(text));
+    }
+    refused_ = std::move(moved);
 }
 
 bool TVbxSpreadSheet::Impl::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -217,10 +249,15 @@ bool TVbxSpreadSheet::Impl::setData(const QModelIndex& index, const QVariant& va
     } else {
         return false;
     }
+    const std::string typed = text;
     if (!AcceptsUserText(col, row, text)) {
-        if (role == Qt::EditRole) ReportRangeRefusal(col, row);
+        if (role == Qt::EditRole && ReportRangeRefusal(col, row)) {
+            refused_[{row, col}] = typed;
+            emit dataChanged(index, index);
+        }
         return false;
     }
+    if (refused_.erase({row, col})) emit dataChanged(index, index);
     const bool differs = CellText(col, row) != text;
     SetCellText(col, row, text);
     if (Row* r = Held(row); r && differs) r->changed = true;

@@ -65,6 +65,10 @@ std::string WithoutTrailingBlanks(std::string text);
 std::string Trimmed(const std::string& text);
 
 inline QColor FromColorRef(int32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// The marks of a cell that refused what was typed into it.
+inline const QColor kRefusedBack{255, 210, 210};
+inline const QColor kRefusedText{160, 0, 0};
+
 inline bool IsNumericKind(int16 kind) { return kind == kCellDecimal || kind == kCellInteger; }
 
 // Typed numbers accept digits, thousands separators, one point (decimal
@@ -207,8 +211,20 @@ public:
     void Cut();
     void Paste();
     bool AcceptsUserText(int32 col, int32 row, std::string& text) const;
-    // False when the cell is none that reports (not a number cell, or not open to the user).
-    bool ReportRangeRefusal(int32 col, int32 row);
+    // False when the cell is none that reports (not a number cell, or not open to the user);
+    // report false only answers that.
+    bool ReportRangeRefusal(int32 col, int32 row, bool report = true);
+    // The refusal of a number cell: its range, after its column and row.
+    std::string RefusalText(int32 col, int32 row) const;
+    // The text a number cell refused, or none.
+    const std::string* Refused(int32 col, int32 row) const {
+        const auto it = refused_.find({row, col});
+        return it == refused_.end() ? nullptr : &it->second;
+    }
+    // Refused texts of the rows first .. last forgotten (a cleared block, rows gone).
+    void ForgetRefused(int32 c1, int32 c2, int32 r1, int32 r2);
+    // Refused texts of rows from `row` on move by delta rows (-1: the row itself goes).
+    void ShiftRefused(int32 row, int32 delta);
     void Print();
 
     void SetAttr(const std::function<void(CellAttr&)>& set);
@@ -233,6 +249,10 @@ public:
     std::vector<std::string> headings_;  // per column 0..
     CellAttr sheet_;
     std::map<int32, Row> rows_;
+    // What the user typed or pasted into a number cell that could not take it: shown in its
+    // cell, marked, until the cell takes a text or its rows are emptied, so that nothing typed
+    // disappears behind the value it would have replaced. (row, column) to the text.
+    std::map<std::pair<int32, int32>, std::string> refused_;
     std::map<int32, float> rowHeights_;
     std::set<int32> hidden_;  // rows hidden by 199
     int32 hiddenFrozen_ = 0;  // rows the main view hides because they are frozen

@@ -164,10 +164,17 @@ void TVbxSpreadSheet::Impl::Paste() {
             if (c > maxCols_) break;
             std::string text = cells[k];
             // Each cell keeps to its kind: what it cannot take it leaves as it was.
+            const std::string pasted = text;
             if (!AcceptsUserText(c, r, text)) {
-                if (!reported) reported = ReportRangeRefusal(c, r);
+                const bool reports = ReportRangeRefusal(c, r, !reported);
+                if (reports) {
+                    refused_[{r, c}] = pasted;
+                    CellsChanged(r, r);
+                }
+                reported = reported || reports;
                 continue;
             }
+            if (refused_.erase({r, c})) CellsChanged(r, r);
             if (CellText(c, r) == text) continue;
             SetCellText(c, r, text);
             if (Row* row = Held(r)) row->changed = true;
@@ -225,6 +232,7 @@ void TVbxSpreadSheet::Impl::Action(int32 action) {
                     if (static_cast<std::size_t>(c) < row.cells.size())
                         row.cells[static_cast<std::size_t>(c)].clear();
             }
+            ForgetRefused(std::max(b.c1, 1), b.c2, b.r1, b.r2);
             CellsChanged(b.r1, b.r2);
             return;
         }
@@ -264,6 +272,7 @@ void TVbxSpreadSheet::Impl::Action(int32 action) {
             // cell being typed into keeps nothing of what was typed.
             if (onDemand_) {
                 CancelEdits();
+                refused_.clear();
                 DiscardAll();
                 if (widget_ && widget_->isVisible())
                     Fetch();

@@ -21,6 +21,7 @@ void TVbxSpreadSheet::Impl::SetRowCount(int32 count) {
             const int32 first = std::max(count + 1, rows_.upper_bound(count)->first);
             Discard(first, lastHeld);
         }
+        ForgetRefused(0, maxCols_, count + 1, modelRows_);
         beginRemoveRows({}, count, modelRows_ - 1);
         modelRows_ = count;
         endRemoveRows();
@@ -168,6 +169,7 @@ void TVbxSpreadSheet::Impl::InsertRowAt(int32 row) {
         }
     }
     rows_.merge(moved);
+    ShiftRefused(row, +1);
     std::map<int32, float> heights;
     for (auto& [r, h] : rowHeights_) heights[r >= row ? r + 1 : r] = h;
     rowHeights_ = std::move(heights);
@@ -212,6 +214,7 @@ void TVbxSpreadSheet::Impl::DeleteRowAt(int32 row) {
         }
     }
     rows_.merge(moved);
+    ShiftRefused(row, -1);
     std::map<int32, float> heights;
     for (auto& [r, h] : rowHeights_)
         if (r != row) heights[r > row ? r - 1 : r] = h;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include "platform/owl/edit.h"
 #include "platform/vbx/sheetimpl.h"
 
 namespace vek {
@@ -57,6 +58,20 @@ bool TVbxSpreadSheet::IsRowChanged(int32 row) const {
 
 void TVbxSpreadSheet::SetRowUnchanged(int32 row) {
     if (Row* r = impl_->Held(row)) r->changed = false;
+}
+
+bool TVbxSpreadSheet::ReportRefusedCell() {
+    Impl& s = *impl_;
+    if (s.refused_.empty()) return false;
+    const auto [row, col] = s.refused_.begin()->first;
+    if (QTableView* v = row <= s.frozen_ && s.frozenView_ ? s.frozenView_ : s.main_) {
+        const QModelIndex cell = v->model()->index(row - 1, col - 1);
+        v->scrollTo(cell);
+        v->setCurrentIndex(cell);
+        v->setFocus();
+    }
+    ReportValidatorRefusal(this, s.RefusalText(col, row));
+    return true;
 }
 
 void TVbxSpreadSheet::FetchVisibleRows() { impl_->Fetch(); }

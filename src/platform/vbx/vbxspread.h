@@ -157,6 +157,12 @@ public:
     bool IsRowChanged(int32 row) const;
     void SetRowUnchanged(int32 row);
 
+    // A text typed or pasted into a number cell that could not take it stays in that cell,
+    // marked, until it is corrected or the rows are emptied. The first such cell (by row, then
+    // column) is reported with its column, row and range and made the current cell; false when
+    // the sheet holds none.
+    bool ReportRefusedCell();
+
     // Fetches the rows about to be shown now, rather than when the event loop
     // next gets to it.
     void FetchVisibleRows();

@@ -10,11 +10,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <sstream>
 
 #include "platform/core/messagebox.h"
 #include "platform/vbx/sheetfixture.h"
+#include "resources/resource.h"
 
 namespace vek::test {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 class Sheet : public ::testing::Test {
 protected:
     void SetUp() override {
+        LoadApplicationResources();
         ASSERT_TRUE(dlg.Create());
         dlg.Show(SW_SHOW);
         Settle();
@@ -132,6 +135,9 @@ TEST_F(Sheet, TypedCellsKeepToTheirKinds) {
     });
     dlg.ClickCell(3, 2);
     Type("1a,2b50.5");
+    // A letter is not taken, and the cell says so where the user looks.
+    EXPECT_EQ(QToolTip::text().toStdString(),
+              "\"b\" cannot be typed here: the field takes a number");
     Enter();
     Settle();
     EXPECT_EQ(dlg.Cell(3, 2), "1250.5");
@@ -146,21 +152,30 @@ TEST_F(Sheet, TypedCellsKeepToTheirKinds) {
     Settle();
     EXPECT_EQ(dlg.Cell(2, 3), "a, b");
 
-    // A number a cell cannot take keeps the cell's value and is reported with the cell's range
-    // once the editor has closed; a minus sign is typed, never dropped, and taken where the
+    // A number a cell cannot take is reported with the cell's column, row and range once the
+    // editor has closed; the cell keeps its value but shows what was typed, marked, until a
+    // text it takes replaces it. A minus sign is typed, never dropped, and taken where the
     // range goes below 0.
     ScopedScriptedMessageBoxes boxes;
+    const auto shown = [&](int32 col, int32 row) {
+        return dlg.View()->model()->index(row - 1, col - 1).data().toString().toStdString();
+    };
+    const auto marked = [&](int32 col, int32 row) {
+        return dlg.View()->model()->index(row - 1, col - 1).data(Qt::BackgroundRole).isValid();
+    };
     const struct {
         int32 col, row;
         const char* typed;
         const char* kept;
         const char* report;  // none: taken
     } typed[] = {
-        {4, 3, "250", "3", "Value not in range 0 to 100"},
-        {4, 6, "-30", "6", "Value not in range 0 to 100"},
-        {4, 7, "-", "7", "Value not in range 0 to 100"},
+        {4, 3, "250", "3", "Count in row 3: Value not in range 0 to 100"},
+        {4, 6, "-30", "6", "Count in row 6: Value not in range 0 to 100"},
+        {4, 7, "-", "7", "Count in row 7: Value not in range 0 to 100"},
         {3, 8, "-30", "-30", nullptr},
-        {3, 9, "-2000000", "90.5", "Value not in range -1000000.000000 to 1000000.000000"},
+        {3, 9, "-", "90.5", "X in row 9: Value not in range -1000000.000000 to 1000000.000000"},
+        {3, 10, "-2000000", "100.5",
+         "X in row 10: Value not in range -1000000.000000 to 1000000.000000"},
     };
     for (const auto& t : typed) {
         SCOPED_TRACE(t.typed);
@@ -172,12 +187,41 @@ TEST_F(Sheet, TypedCellsKeepToTheirKinds) {
         EXPECT_EQ(dlg.Cell(t.col, t.row), t.kept);
         if (!t.report) {
             EXPECT_TRUE(boxes->Boxes().empty());
+            EXPECT_EQ(shown(t.col, t.row), "-30.00");
             continue;
         }
         ASSERT_EQ(boxes->Boxes().size(), 1u);
         EXPECT_EQ(boxes->Boxes()[0].text, t.report);
         EXPECT_EQ(boxes->Boxes()[0].owner, &dlg);
+        EXPECT_EQ(shown(t.col, t.row), t.typed);
+        EXPECT_TRUE(marked(t.col, t.row));
     }
+    // The sheet answers for what it refused, first by row: the cell becomes the current one.
+    boxes->Clear();
+    EXPECT_TRUE(dlg.sheet.ReportRefusedCell());
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "Count in row 3: Value not in range 0 to 100");
+    EXPECT_EQ(dlg.View()->currentIndex(), dlg.View()->model()->index(2, 3));
+    // Corrected, the cell takes the text and loses its mark; the next refusal is answered.
+    dlg.ClickCell(2, 3);
+    dlg.ClickCell(4, 3);
+    Type("42");
+    Enter();
+    Settle();
+    EXPECT_EQ(dlg.Cell(4, 3), "42");
+    EXPECT_EQ(shown(4, 3), "42");
+    EXPECT_FALSE(marked(4, 3));
+    boxes->Clear();
+    EXPECT_TRUE(dlg.sheet.ReportRefusedCell());
+    EXPECT_EQ(boxes->Boxes().at(0).text, "Count in row 6: Value not in range 0 to 100");
+    // Rows emptied by the program take the refused texts with them.
+    dlg.SetBlock(-1, -1, -1, -1);
+    dlg.sheet.SetProp(kSsAction, kSsActionClear);
+    boxes->Clear();
+    EXPECT_FALSE(dlg.sheet.ReportRefusedCell());
+    EXPECT_TRUE(boxes->Boxes().empty());
+    dlg.sheet.SetProp(kSsAction, kSsActionRefetch);
+    Settle();
 
     dlg.ClickCell(1, 4);
     Type("77");
@@ -253,7 +297,7 @@ TEST_F(Sheet, BlockCopiedAndPasted) {
     dlg.sheet.SetProp(kSsAction, kSsActionPaste);
     Settle();
     ASSERT_EQ(boxes->Boxes().size(), 1u);
-    EXPECT_EQ(boxes->Boxes()[0].text, "Value not in range 0 to 100");
+    EXPECT_EQ(boxes->Boxes()[0].text, "Count in row 11: Value not in range 0 to 100");
     EXPECT_EQ(dlg.Cell(1, 11), "11");       // locked
     EXPECT_EQ(dlg.Cell(2, 11), "abc");      // text
     EXPECT_EQ(dlg.Cell(3, 11), "15");       // the separator dropped
@@ -268,7 +312,8 @@ TEST_F(Sheet, BlockCopiedAndPasted) {
     dlg.sheet.SetProp(kSsAction, kSsActionPaste);
     Settle();
     ASSERT_EQ(boxes->Boxes().size(), 1u);
-    EXPECT_EQ(boxes->Boxes()[0].text, "Value not in range -1000000.000000 to 1000000.000000");
+    EXPECT_EQ(boxes->Boxes()[0].text,
+              "X in row 11: Value not in range -1000000.000000 to 1000000.000000");
     EXPECT_EQ(dlg.Cell(3, 11), "15");
     EXPECT_EQ(dlg.Cell(4, 11), "5");
     EXPECT_EQ(dlg.Cell(5, 11), "0");
