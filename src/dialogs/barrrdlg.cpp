@@ -204,8 +204,8 @@ std::string FBarrierDialog::FormatRow(PtObject* element, int32 row) {
     constexpr const char* format =
         "%s\t%d\t%f\t%f\t%f\t%f\t%f\t%d\t%d\t%d\t%d\t%s\t%s\t%s\t%f\t%f\t%s\r";
     auto write = [&](char* out, std::size_t size) {
-        return std::snprintf(out, size, format, p->name_.c_str(), p->number_, p->x_.Get(u),
-                             p->y_.Get(u), p->z_.Get(u), p->height_.Get(u), p->increment_.Get(u),
+        return std::snprintf(out, size, format, p->name_.c_str(), p->number_, p->x_.Shown(u),
+                             p->y_.Shown(u), p->z_.Shown(u), p->height_.Shown(u), p->increment_.Shown(u),
                              p->stepsUp_, p->stepsDown_, p->onStructure_, p->importantReflections_,
                              "Show", "Select", "Edit", static_cast<double>(p->nrcLeft_),
                              static_cast<double>(p->nrcRight_), p->notes_.c_str());

@@ -8,7 +8,7 @@ namespace vek {
 
 std::string FormatOutlineRow(const FPoint& p, int16 units, bool withZ) {
     const char* format = withZ ? "%d\t%f\t%f\t%f\r" : "%d\t%f\t%f\r";
-    const double x = p.x_.Get(units), y = p.y_.Get(units), z = p.z_.Get(units);
+    const double x = p.x_.Shown(units), y = p.y_.Shown(units), z = p.z_.Shown(units);
     // Made to the length it needs: no coordinate is too large for the row.
     const int size = std::snprintf(nullptr, 0, format, p.number_, x, y, z);
     if (size <= 0) return {};

@@ -151,7 +151,7 @@ std::string FRoadwayDialog::FormatRow(PtObject* element, int32) {
     const char* pavement =
         p->pavementType_ >= 0 && p->pavementType_ < 4 ? kPavementNames[p->pavementType_] : "";
     return FormatString("%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r", p->name_.c_str(), p->number_,
-                        p->x_.Get(units), p->y_.Get(units), p->z_.Get(units), pavement,
+                        p->x_.Shown(units), p->y_.Shown(units), p->z_.Shown(units), pavement,
                         p->onStructure_, p->notes_.c_str());
 }
 

@@ -45,10 +45,10 @@ int16 VehicleTypeOfName(const std::string& name) {
 std::string FormatFlowRow(const FVehicleFlowStruct& f, int16 units) {
     return FormatString("%s\t%ld\t%.2f\t%d\t%.2f\t%d\t%d\t%.2f\t%d\t%d\t%d\t%.2f\r",
                         VehicleTypeName(f.vehicleType_), static_cast<long>(f.hourlyVolume_),
-                        f.hourlySpeed_.Get(units), f.percentOfTotal_, f.percentSpeed_.Get(units),
-                        f.ldnDayPercent_, f.ldnNightPercent_, f.ldnSpeed_.Get(units),
+                        f.hourlySpeed_.Shown(units), f.percentOfTotal_, f.percentSpeed_.Shown(units),
+                        f.ldnDayPercent_, f.ldnNightPercent_, f.ldnSpeed_.Shown(units),
                         f.cnelDayPercent_, f.cnelEveningPercent_, f.cnelNightPercent_,
-                        f.cnelSpeed_.Get(units));
+                        f.cnelSpeed_.Shown(units));
 }
 
 const char* ReadVehicleTypeCell(const char* s, int16& type) {

@@ -463,7 +463,7 @@ void FEditConverter::ShowUnit(const char* unit) {
 template <class V, class Converter>
 unsigned FEditConverter::TransferConverted(Converter& value, int16 units,
                                            TTransferDirection direction) {
-    V v = static_cast<V>(value.Get(units));
+    V v = static_cast<V>(value.Shown(units));
     if (direction == tdSetData) {
         const unsigned result = Transfer(&v, direction);
         KeepShown(value.Value());

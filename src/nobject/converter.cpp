@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "platform/db/ptarchive.h"
 
@@ -35,6 +36,26 @@ int16 ScaleInt16(int16 value, double factor) {
 template <class Stored, class Answer>
 void FUnitConverter<Stored, Answer>::Persist(PtArchive& ar) {
     ar.Field("value", value_);
+}
+
+template <class Stored, class Answer>
+Answer FUnitConverter<Stored, Answer>::Shown(int16 units) const {
+    const Answer exact = Get(units);
+    if constexpr (std::is_same_v<Stored, float32>) {
+        if (!std::isfinite(exact) || exact == 0) return exact;
+        // A float holds at most nine significant digits; the fewest that store back as the
+        // same value are what was typed.
+        for (int digits = 1; digits <= 9; ++digits) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.*e", digits - 1, exact);
+            const double shown = std::strtod(text, nullptr);
+            const auto typed = static_cast<Stored>(shown);
+            const Stored stored =
+                units == kMetricUnits ? static_cast<Stored>(ToEnglish(typed)) : typed;
+            if (stored == value_) return shown;
+        }
+    }
+    return exact;
 }
 
 template class FUnitConverter<float32, double>;

@@ -47,6 +47,10 @@ public:
 
     // The stored value in the given unit system.
     Answer Get(int16 units) const { return units == kMetricUnits ? ToMetric(value_) : value_; }
+    // The stored value in the given unit system at the precision the stored value holds: the
+    // shortest decimal that Set would store as the same value, so that what was typed shows as
+    // typed (200 m, not 199.999997) and the stored value stays as it is.
+    Answer Shown(int16 units) const;
     // Stores a value given in that unit system.
     void Set(int16 units, Stored value) {
         value_ = units == kMetricUnits ? static_cast<Stored>(ToEnglish(value)) : value;

@@ -35,7 +35,7 @@ const char* AfterTab(const std::string& row, int n) {
 // ---- rows ----------------------------------------------------------------------------------
 
 std::string FormatSurfaceRow(const TLSurfacePoint& p, int16 units) {
-    return FormatString("%d\t%f\t%f\t%f\t%s\r", p.number_, p.x_.Get(units), p.y_.Get(units), p.nrc_,
+    return FormatString("%d\t%f\t%f\t%f\t%s\r", p.number_, p.x_.Shown(units), p.y_.Shown(units), p.nrc_,
                         p.notes_.c_str());
 }
 

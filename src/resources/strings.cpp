@@ -20,8 +20,8 @@ const StringEntry kStrings[] = {
     {24339, "Close the current run"},
     {52, "Import Kelvora 2.0 File"},
     {51, "Import a DXF File"},
-    {24340, "Preview the printed page of the current view"},
-    {24337, "Print the current view"},
+    {24340, "Display full pages as read-only"},
+    {24337, "Print this run"},
     {24338, "Choose the printer and its settings"},
     {297, "Set the drawing scale for the Printing and Print Preview of Graphical Views"},
     // The print preview.
@@ -87,7 +87,7 @@ const StringEntry kStrings[] = {
     // Edit.
     {24321, "Reverses the last operation"},
     {24322, "Cut the selection to the clipboard"},
-    {24323, "Copy the selection to the clipboard"},
+    {24323, "Copies the selection and puts it on the Clipboard"},
     {24324, "Paste from the clipboard"},
     {24325, "Deletes the fully or partially selected VEK Objects"},
     {24326, "Clear the list"},
@@ -191,7 +191,7 @@ const StringEntry kStrings[] = {
     {247, "Go to the previous barrier segment"},
     {248, "Raise the current barrier segment one step"},
     {249, "Lower the current barrier segment one step"},
-    {187, "Check the line of sight over the barriers"},
+    {187, "Calculate Line of Sight... Test"},
     // Parallel Barriers.
     {261, "Start a new parallel-barrier design"},
     {260, "Open a remembered parallel-barrier design"},
@@ -237,9 +237,9 @@ const StringEntry kStrings[] = {
     {306, "Display the parallel-barrier roadways for user-defined vehicles"},
     {272, "Display the parallel-barrier cross section"},
     {273, "Display the parallel-barrier analysis locations"},
-    {292, "Hide the selected rows of the table"},
-    {291, "Show all rows of the table"},
-    {127, "Export the table as comma-separated text"},
+    {292, "Hide the selected Rows in the Current Table"},
+    {291, "Show all hidden Rows in the Current Table"},
+    {127, "Export Table to File"},
     // Window.
     {24361, "Arrange the windows overlapping"},
     {24362, "Arrange the windows side by side"},

@@ -77,7 +77,7 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
     } else {
         out.EndCell();
         PutQuantity(out, InUnits<Float32CuMeterYard>(volume_, units), 0);
-        PutQuantity(out, barrier->bermTopWidth_.Get(units), 0);
+        PutQuantity(out, barrier->bermTopWidth_.Shown(units), 0);
         exportstream slope(units);  // the two numbers joined, as one cell
         slope.SetPrecision(1);
         slope.Float(barrier->bermRun_);

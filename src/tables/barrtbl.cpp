@@ -16,16 +16,16 @@ void WriteBarrierRow(tablestream& out, const FBarrier* barrier, const FBarrierPo
     if (wall || berm) out.PutChar(wall ? 'W' : 'B');
     out.EndCell();
     out.SetPrecision(2);
-    if (first) out.Float(barrier->minimumHeight_.Get(units)).PadCell();
+    if (first) out.Float(barrier->minimumHeight_.Shown(units)).PadCell();
     out.EndCell();
-    if (first) out.Float(barrier->maximumHeight_.Get(units)).PadCell();
+    if (first) out.Float(barrier->maximumHeight_.Shown(units)).PadCell();
     out.EndCell();
-    if (wall) out.Float(barrier->wallCost_.Get(units)).PadCell();
+    if (wall) out.Float(barrier->wallCost_.Shown(units)).PadCell();
     out.EndCell();
-    if (berm) out.Float(barrier->bermCost_.Get(units)).PadCell();
+    if (berm) out.Float(barrier->bermCost_.Shown(units)).PadCell();
     out.EndCell();
     out.SetPrecision(1);
-    if (berm) out.Float(barrier->bermTopWidth_.Get(units)).PadCell();
+    if (berm) out.Float(barrier->bermTopWidth_.Shown(units)).PadCell();
     out.EndCell();
     if (berm) {
         char runRise[96];
@@ -35,15 +35,15 @@ void WriteBarrierRow(tablestream& out, const FBarrier* barrier, const FBarrierPo
     }
     out.EndCell();
     out.SetPrecision(2);
-    if (first) out.Float(barrier->additionalCost_.Get(units)).PadCell();
+    if (first) out.Float(barrier->additionalCost_.Shown(units)).PadCell();
     out.EndCell();
     out.EndCell();
     FObjectPointRow::PutNamedPointCells(out, point);
-    out.Float(point.height_.Get(units)).PadCell();
+    out.Float(point.height_.Shown(units)).PadCell();
     // The last point starts no segment: its row ends with its height.
     if (position != kLastPoint) {
         out.EndCell();
-        out.Float(point.increment_.Get(units)).PadCell().EndCell();
+        out.Float(point.increment_.Shown(units)).PadCell().EndCell();
         out.Int(point.stepsUp_).PadCell().EndCell();
         out.Int(point.stepsDown_).PadCell().EndCell();
         out.PutChar(tablestream::YesMark(point.onStructure_ != 0));

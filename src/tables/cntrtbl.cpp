@@ -7,9 +7,9 @@ namespace {
 void WriteZoneCells(tablestream& out, const FContourZone* zone) {
     const int16 units = out.GetUnits();
     out.SetPrecision(2);
-    if (zone) out.Float(zone->gridHeight_.Get(units)).PadCell();
+    if (zone) out.Float(zone->gridHeight_.Shown(units)).PadCell();
     out.EndCell();
-    if (zone) out.Float(zone->minimumGridSpacing_.Get(units)).PadCell();
+    if (zone) out.Float(zone->minimumGridSpacing_.Shown(units)).PadCell();
     out.EndCell();
     if (zone) out.Int(zone->tolerance_).PadCell();
     out.EndCell();

@@ -34,12 +34,12 @@ bool FObjectPointRow::LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObje
 void FObjectPointRow::PutCoordinateCells(tablestream& out, const FPoint& point, bool withZ) {
     const int16 units = out.GetUnits();
     out.SetPrecision(1);
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
-    out.Float(point.y_.Get(units)).PadCell();
+    out.Float(point.x_.Shown(units)).PadCell().EndCell();
+    out.Float(point.y_.Shown(units)).PadCell();
     if (withZ) {
         out.EndCell();
         out.SetPrecision(2);
-        out.Float(point.z_.Get(units)).PadCell();
+        out.Float(point.z_.Shown(units)).PadCell();
     }
 }
 

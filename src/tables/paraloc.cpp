@@ -78,9 +78,9 @@ FRunTableCore::FAfter FParallelDesignTable::ParallelDesignReplaced(
 void PutSectionPosition(tablestream& out, const FPoint& point) {
     const int16 units = out.GetUnits();
     out.SetPrecision(1);
-    out.Float(point.x_.Get(units)).PadCell().EndCell();
+    out.Float(point.x_.Shown(units)).PadCell().EndCell();
     out.SetPrecision(2);
-    out.Float(point.y_.Get(units)).PadCell().EndCell();
+    out.Float(point.y_.Shown(units)).PadCell().EndCell();
 }
 
 FParallelReceiverRow::FParallelReceiverRow(PtBase* db, PtObjectId location, PtObjectId point,

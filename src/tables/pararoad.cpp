@@ -60,7 +60,7 @@ void FParallelRoadwayRow::WriteCells(tablestream& out) {
         const LEQVehicleInfo& v = info[k];
         if (v.filled) out.Int(v.volume).PadCell();
         out.EndCell();
-        if (v.filled) out.Float(v.speed.Get(units)).PadCell();
+        if (v.filled) out.Float(v.speed.Shown(units)).PadCell();
         if (k < 4) out.EndCell();
     }
     out.SetPrecision(1);

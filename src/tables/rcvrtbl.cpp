@@ -12,7 +12,7 @@ void WriteReceiverRow(tablestream& out, const FReceiver* receiver, const FPoint&
     out.Int(receiver->dwellingUnits_).PadCell().EndCell();
     FObjectPointRow::PutCoordinateCells(out, point, true);
     out.EndCell();
-    out.Float(receiver->height_.Get(units)).PadCell().EndCell();
+    out.Float(receiver->height_.Shown(units)).PadCell().EndCell();
     out.SetPrecision(0);
     out.Float(receiver->existingLevel_).PadCell().EndCell();
     out.Float(receiver->impactCriteria_).PadCell().EndCell();

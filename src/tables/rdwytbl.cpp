@@ -11,14 +11,14 @@ void WriteRoadRow(tablestream& out, const FRoadway* roadway, const FRoadPoint& p
     const bool segment = position != kLastPoint;
     out.SetPrecision(1);
     PutObjectName(out, roadway);
-    if (first) out.Float(roadway->width_.Get(units)).PadCell();
+    if (first) out.Float(roadway->width_.Shown(units)).PadCell();
     out.EndCell();
     out.EndCell();
     FObjectPointRow::PutNamedPointCells(out, point);
     const bool device = first && roadway->controlDevice_ != kControlNone;
     if (device) out.PadCell().PutControlDevice(roadway->controlDevice_);
     out.EndCell();
-    if (device) out.Float(roadway->speedConstraint_.Get(units)).PadCell();
+    if (device) out.Float(roadway->speedConstraint_.Shown(units)).PadCell();
     out.EndCell();
     if (device) out.Int(roadway->percentAffected_).PadCell();
     out.EndCell();

@@ -40,25 +40,25 @@ void BaseVehicleInfo::Load(int16 trafficType, const FVehicleFlowStruct& flow, in
     switch (trafficType) {
         case kTrafficLeq:
             values[0] = flow.hourlyVolume_;
-            speed = flow.hourlySpeed_.Get(units);
+            speed = flow.hourlySpeed_.Shown(units);
             count = 1;
             break;
         case kTrafficLeqPercent:
             values[0] = flow.percentOfTotal_;
-            speed = flow.percentSpeed_.Get(units);
+            speed = flow.percentSpeed_.Shown(units);
             count = 1;
             break;
         case kTrafficLdn:
             values[0] = flow.ldnDayPercent_;
             values[1] = flow.ldnNightPercent_;
-            speed = flow.ldnSpeed_.Get(units);
+            speed = flow.ldnSpeed_.Shown(units);
             count = 2;
             break;
         default:
             values[0] = flow.cnelDayPercent_;
             values[1] = flow.cnelEveningPercent_;
             values[2] = flow.cnelNightPercent_;
-            speed = flow.cnelSpeed_.Get(units);
+            speed = flow.cnelSpeed_.Shown(units);
             count = 3;
             break;
     }

@@ -302,7 +302,8 @@ void FInputObjectView::CmSubdivideSegment() {
 
 void FInputObjectView::CmDivideObject() {
     constexpr const char* kCaption = "Divide Object Error";
-    if (selection_.size() != 1) return EditError(25626, kCaption);
+    // Without one segment selected the refusal is captioned as the other segment commands'.
+    if (selection_.size() != 1) return EditError(25626, "Object Divide Error");
     if (!ConfirmNoPendingEdits(kStrApplyBeforeEditing)) return;
     FScreenEntity* entity = selection_.front();
     if (RefusedKind(entity, true)) return EditError(25634, kCaption);

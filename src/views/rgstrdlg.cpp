@@ -148,7 +148,7 @@ double FRegisterBaseDialog::ReadField(int id) const {
 }
 
 double FRegisterBaseDialog::Shown(const FCoordinate& c, bool world) const {
-    return world ? c.Get(Units()) : c.Value();
+    return world ? c.Shown(Units()) : c.Value();
 }
 
 void FRegisterBaseDialog::Take(FCoordinate& c, double shown, bool world) const {
@@ -181,10 +181,10 @@ void FRegisterBaseDialog::TransferData(TTransferDirection direction) {
 void FRegisterBaseDialog::ShowVerification(const FPoint& target, const FPoint& source) {
     FPoint computed;
     Transform(registration, source, computed);
-    WriteField(kTargetX, target.x_.Get(Units()));
-    WriteField(kTargetX + 1, target.y_.Get(Units()));
-    WriteField(kComputedX, computed.x_.Get(Units()));
-    WriteField(kComputedX + 1, computed.y_.Get(Units()));
+    WriteField(kTargetX, target.x_.Shown(Units()));
+    WriteField(kTargetX + 1, target.y_.Shown(Units()));
+    WriteField(kComputedX, computed.x_.Shown(Units()));
+    WriteField(kComputedX + 1, computed.y_.Shown(Units()));
 }
 
 void FRegisterBaseDialog::MovePointerToField(int id) {

@@ -1,5 +1,8 @@
 // The tool bar and the status bar.
 #include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <functional>
 
 #include "app/shellfixture.h"
 #include "nobject/fpoint.h"
@@ -49,6 +52,69 @@ TEST_F(Shell, StatusBarShowsTheViewsKinds) {
     EXPECT_EQ(dynamic_cast<TTextGadget*>(g[1])->GetText(), "Objects Shown:");
     EXPECT_NE(dynamic_cast<TBitmapGadget*>(g[3]), nullptr);
     EXPECT_EQ(dynamic_cast<TTextGadget*>(g[6])->GetText(), "X: ");
+}
+
+// The message pane shows a sentence whole, however long it is, and takes its first width back
+// for a shorter one.
+TEST_F(Shell, StatusBarShowsItsMessageWhole) {
+    FZORStatusBar& bar = *TheStatusBar;
+    auto* pane = dynamic_cast<TTextGadget*>(bar.Gadgets().back());
+    ASSERT_NE(pane, nullptr);
+    auto* label = qobject_cast<QLabel*>(pane->GetWidget());
+    ASSERT_NE(label, nullptr);
+    const int first = label->width();
+    for (const std::string text :
+         {ApplicationText(26081, "Roadway", 2), ApplicationText(26081, "Terrain Line", 2),
+          std::string("Roadway : Highway")}) {
+        SCOPED_TRACE(text);
+        bar.SetStatusText(text);
+        EXPECT_EQ(bar.GetStatusText(), text);
+        EXPECT_GE(label->contentsRect().width(),
+                  QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(text)));
+    }
+    EXPECT_EQ(label->width(), first);
+}
+
+// The program's own menus show the hints of the Tables menu and of Line of Sight in the words
+// the tables and the barrier view give them.
+TEST_F(Shell, MenuHintsOfTheTablesAndTheLineOfSight) {
+    const struct {
+        uint32 command;
+        const char* hint;
+    } hints[] = {
+        {292, "Hide the selected Rows in the Current Table"},
+        {291, "Show all hidden Rows in the Current Table"},
+        {24323, "Copies the selection and puts it on the Clipboard"},
+        {127, "Export Table to File"},
+        {24337, "Print this run"},
+        {24340, "Display full pages as read-only"},
+        {187, "Calculate Line of Sight... Test"},
+    };
+    std::function<QAction*(QMenu*, uint32)> find = [&](QMenu* menu, uint32 id) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                if (QAction* inner = find(a->menu(), id)) return inner;
+            if (a->data().toUInt() == id) return a;
+        }
+        return nullptr;
+    };
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.command);
+        QAction* action = nullptr;
+        QMenu* owner = nullptr;
+        for (QMenu* menu : app->frame->GetMenus())
+            if ((action = find(menu, h.command))) {
+                owner = action->parentWidget() ? qobject_cast<QMenu*>(action->parentWidget())
+                                               : menu;
+                break;
+            }
+        ASSERT_NE(action, nullptr);
+        ASSERT_NE(owner, nullptr);
+        owner->popup(QPoint(0, 0));
+        emit owner->hovered(action);
+        EXPECT_EQ(TheStatusBar->GetHintText(), h.hint);
+        owner->hide();
+    }
 }
 
 // Coordinates are "%s: %5.1f"; labels X/Y in the plan, H/Z in the profile.

@@ -95,6 +95,27 @@ TEST_F(RoadwayDialog, PointsRowsThePavementCheckAndApply) {
     p2->Release();
 }
 
+// In a metric run 200 m typed as a point's X comes back as typed, in the sheet and in the
+// roadway table, while the stored feet stay what 200 m makes.
+TEST_F(RoadwayDialog, AMetricCoordinateComesBackAsTyped) {
+    Open(SampleRunOfEveryKind());
+    Doc()->units = kMetricUnits;
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    TVbxSpreadSheet& sheet = dialog->GetSpreadSheet();
+    TypeInto(sheet, 3, 1, "200");
+    Click(dialog, kIdApplyButton);
+    EXPECT_FALSE(dialog->IsModified());
+    FRoadPoint* p = PointAt(dialog->GetRoadway(), 0);
+    Float32MetersFeet typed;
+    typed.Set(kMetricUnits, 200.0f);
+    EXPECT_EQ(p->x_.Value(), typed.Value());
+    p->Release();
+    dialog->Transfer(nullptr, tdSetData);
+    Settle();
+    EXPECT_EQ(Cell(sheet, 3, 1), "200.000000");
+}
+
 TEST_F(RoadwayDialog, RowTexts) {
     Open(SampleRunOfEveryKind());
     FRoadwayDialog* dialog = OpenDialog();

@@ -105,31 +105,32 @@ TEST_F(Field, KeysOutsideTheValidatorsSetAreRefusedAsTyped) {
     }
 }
 
+// A refusal names the field by its label.
 TEST_F(Field, ValuesOutOfRangeAreReportedWithTheRange) {
     Make(new FFloat32RangeValidator(0, 999999, 11));
     EXPECT_EQ(Report("999999"), "accepted");
-    EXPECT_EQ(Report("999999.5"), "Value not in range 0.000000 to 999999.000000");
-    EXPECT_EQ(Report(""), "Value not in range 0.000000 to 999999.000000");
+    EXPECT_EQ(Report("999999.5"), "Height: Value not in range 0.000000 to 999999.000000");
+    EXPECT_EQ(Report(""), "Height: Value not in range 0.000000 to 999999.000000");
     EXPECT_EQ(boxes_->Boxes().back().flags & MB_ICONEXCLAMATION, unsigned{MB_ICONEXCLAMATION});
     // The refused field takes the focus.
     EXPECT_EQ(QApplication::focusWidget(), Line());
 
-    EXPECT_EQ(Report("-30"), "Value not in range 0.000000 to 999999.000000");
+    EXPECT_EQ(Report("-30"), "Height: Value not in range 0.000000 to 999999.000000");
 
     Make(new FInt16RangeValidator(0, 30000, 7), 7);
     EXPECT_EQ(Report("30000"), "accepted");
-    EXPECT_EQ(Report("-30"), "Value not in range 0 to 30000");
-    EXPECT_EQ(Report("70000"), "Value not in range 0 to 30000");  // not wrapped into range
-    EXPECT_EQ(Report("+"), "Value not in range 0 to 30000");
+    EXPECT_EQ(Report("-30"), "Height: Value not in range 0 to 30000");
+    EXPECT_EQ(Report("70000"), "Height: Value not in range 0 to 30000");  // not wrapped into range
+    EXPECT_EQ(Report("+"), "Height: Value not in range 0 to 30000");
 
     Make(new FInt16RangeValidator(-999, 999, 7), 7);
     EXPECT_EQ(Report("-999"), "accepted");
-    EXPECT_EQ(Report("-1000"), "Value not in range -999 to 999");
+    EXPECT_EQ(Report("-1000"), "Height: Value not in range -999 to 999");
 
     Make(new FInt32RangeValidator(0, 999999, 10), 10);
     EXPECT_EQ(Report("999999"), "accepted");
-    EXPECT_EQ(Report("1000000"), "Value not in range 0 to 999999");
-    EXPECT_EQ(Report("99999999999999999999"), "Value not in range 0 to 999999");
+    EXPECT_EQ(Report("1000000"), "Height: Value not in range 0 to 999999");
+    EXPECT_EQ(Report("99999999999999999999"), "Height: Value not in range 0 to 999999");
 }
 
 TEST_F(Field, IntegerValuesMoveInTheirOwnWidth) {
@@ -201,7 +202,7 @@ TEST_F(Field, AStoredValueOutOfRangeIsShownWholeAndCheckedOnceEdited) {
     QTest::keyClick(Line(), Qt::Key_Backspace);
     EXPECT_FALSE(edit.CanClose());
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes()[0].text, "Value not in range 0.000000 to 999999.000000");
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Height (ft): Value not in range 0.000000 to 999999.000000");
     // A value that fits gives the edit its own length back.
     Float32MetersFeet near(5.0f);
     edit.TransferValue(near, 0, tdSetData);
@@ -259,7 +260,7 @@ TEST_F(Field, APictureFieldTakesOnlyWhatFitsAndReportsWithItsMessage) {
     EXPECT_EQ(line->text().toStdString(), "PC");
     EXPECT_FALSE(edit->CanClose());
     ASSERT_FALSE(boxes_->Boxes().empty());
-    EXPECT_EQ(boxes_->Boxes().back().text, "Value not in range %f to %f");
+    EXPECT_EQ(boxes_->Boxes().back().text, "Height: Value not in range %f to %f");
     line->setText("PCC");
     EXPECT_TRUE(edit->CanClose());
 }

@@ -28,6 +28,38 @@ TEST(Converter, MetersFeetGetSetAndConvert) {
     EXPECT_FLOAT_EQ(v.Value(), 2.5f);
 }
 
+// A value shows as it was typed, in either unit system: 200 m is stored as 656.168 ft in a float,
+// which converts back to 199.99999695 m; shown, it is the fewest digits that store back as the
+// same float, and showing never changes what is stored.
+TEST(Converter, StoredValuesShowAsTyped) {
+    const struct {
+        int16 units;
+        float32 typed;
+        double shown;
+    } cases[] = {
+        {kMetricUnits, 200.0f, 200.0},        {kMetricUnits, 0.3f, 0.3},
+        {kMetricUnits, -1234.56f, -1234.56},  {kMetricUnits, 1e6f, 1e6},
+        {kEnglishUnits, 656.168f, 656.168},   {kEnglishUnits, 0.1f, 0.1},
+        {kEnglishUnits, 1234567.0f, 1234567}, {kMetricUnits, 0.0f, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Float32MetersFeet v;
+        v.Set(c.units, c.typed);
+        const float32 stored = v.Value();
+        EXPECT_DOUBLE_EQ(v.Shown(c.units), c.shown);
+        EXPECT_EQ(v.Value(), stored);
+        // Typed again as shown, the same float is stored.
+        Float32MetersFeet again;
+        again.Set(c.units, static_cast<float32>(v.Shown(c.units)));
+        EXPECT_EQ(again.Value(), stored);
+    }
+    // A stored value nobody typed keeps every digit its float holds.
+    Float32MetersFeet full(1.0f / 3.0f);
+    EXPECT_EQ(static_cast<float32>(full.Shown(kEnglishUnits)), 1.0f / 3.0f);
+    EXPECT_EQ(Int16Converter(7).Shown(kMetricUnits), 7);
+}
+
 // Each kind: its two labels and the factors of both directions, applied to 1.
 TEST(Converter, EveryKindsLabelsAndFactors) {
     const struct {

@@ -192,6 +192,12 @@ TEST_F(EditCommands, DivideSplitsAtTheSegmentsStartPoint) {
     study.roadways.push_back({"Two", {{0, 300, 0}, {100, 300, 0}}});
     FPlanView* view = Open(study);
     ASSERT_NE(view, nullptr);
+    // Nothing selected: the refusal of the segment commands, under Divide's own caption.
+    EXPECT_TRUE(Command(kCmDivideObject));
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(Texts()[0], ApplicationText(25626));
+    EXPECT_EQ(Captions()[0], "Object Divide Error");
+    boxes_->Clear();
     Select<FRoadway>(view, {{"R", 1}});
     EXPECT_TRUE(Command(kCmDivideObject));
     Select<FRoadway>(view, {{"Two", 1}});

@@ -88,12 +88,16 @@ QWidget* TTextGadget::CreateWidget() {
                             : align_ == TAlign::Right ? Qt::AlignRight
                                                       : Qt::AlignHCenter;
     label->setAlignment(h | Qt::AlignVCenter);
-    const QFontMetrics fm(GetGadgetWindow() ? GetGadgetWindow()->GadgetFont() : label->font());
-    const int charWidth = fm.averageCharWidth();
-    // At least as wide as its first text, whatever the font's letters are like.
-    const int textWidth = fm.horizontalAdvance(label->text());
-    label->setFixedWidth(std::max(numChars_ * charWidth, textWidth) + 6);
+    FitWidth(label);
     return label;
+}
+
+// The gadget's width of characters, widened to its text, whatever the font's letters are like:
+// a text is never cut.
+void TTextGadget::FitWidth(QLabel* label) const {
+    const QFontMetrics fm(GetGadgetWindow() ? GetGadgetWindow()->GadgetFont() : label->font());
+    const int textWidth = fm.horizontalAdvance(label->text());
+    label->setFixedWidth(std::max(numChars_ * fm.averageCharWidth(), textWidth) + 6);
 }
 
 void TTextGadget::ApplyBorder() {
@@ -102,7 +106,10 @@ void TTextGadget::ApplyBorder() {
 
 void TTextGadget::SetText(const std::string& text) {
     text_ = text;
-    if (auto* label = qobject_cast<QLabel*>(Widget())) label->setText(QString::fromStdString(text));
+    if (auto* label = qobject_cast<QLabel*>(Widget())) {
+        label->setText(QString::fromStdString(text));
+        FitWidth(label);
+    }
 }
 
 TBitmapGadget::TBitmapGadget(uint32 bitmapId, int id, TBorderStyle border)

@@ -63,6 +63,7 @@ public:
     enum class TAlign { Left, Center, Right };
     TTextGadget(int id = 0, TBorderStyle border = TBorderStyle::Recessed,
                 TAlign align = TAlign::Left, int numChars = 10, std::string text = {});
+    // The gadget widens to a text longer than its width of characters, and narrows back.
     void SetText(const std::string& text);
     const std::string& GetText() const { return text_; }
     int GetNumChars() const { return numChars_; }
@@ -70,6 +71,7 @@ public:
 protected:
     QWidget* CreateWidget() override;
     void ApplyBorder() override;
+    void FitWidth(QLabel* label) const;
 
 private:
     TAlign align_;

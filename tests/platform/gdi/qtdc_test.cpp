@@ -145,6 +145,33 @@ TEST(QtImageDC, UprightRectanglesHaveThePaintersPixels) {
                         }
 }
 
+// Four corners that are not an upright rectangle, though three of their four sides run upright
+// (a tree or ground zone of four points), or two do: begun at each corner and turned either
+// way, so that each of the rectangle's four checks is the one that fails, they are filled as
+// polygons, never as their bounding box.
+TEST(QtImageDC, FourCornersThatAreNoRectangleKeepTheirShape) {
+    App();
+    const POINT shapes[][4] = {
+        {{0, 0}, {10, 0}, {10, 10}, {3, 10}},   // one corner pulled in
+        {{1, 1}, {12, 1}, {12, 13}, {1, 9}},    // one corner lifted
+        {{0, 0}, {10, 0}, {13, 10}, {3, 10}},   // a parallelogram
+        {{2, 2}, {14, 2}, {9, 12}, {2, 12}},    // one side slanting
+    };
+    for (const auto& shape : shapes)
+        for (int start = 0; start < 4; ++start)
+            for (const bool reversed : {false, true}) {
+                POINT corners[4];
+                for (int i = 0; i < 4; ++i)
+                    corners[i] = shape[(reversed ? start + 4 - i : start + i) % 4];
+                for (const int fill : {ALTERNATE, WINDING})
+                    ASSERT_EQ(PolygonThroughContext(QImage::Format_RGB32, corners, fill, 1, kInk),
+                              PolygonByPainter(QImage::Format_RGB32, corners, fill, 1, kInk))
+                        << "from " << corners[0].x << ',' << corners[0].y << " to "
+                        << corners[2].x << ',' << corners[2].y << " start " << start
+                        << (reversed ? " reversed" : "");
+            }
+}
+
 TEST(QtWindow, ClientAreaAndContext) {
     App();
     QWidget widget;

@@ -438,6 +438,28 @@ TEST_F(Sheet, ColumnsTakeTheWidthOfWhatTheyShow) {
     EXPECT_GE(dlg.View()->columnWidth(1), fm.horizontalAdvance(QString::fromStdString(longName)));
 }
 
+// A hidden row shows nothing, so its text widens no column, however long; shown again, it
+// widens its column to hold the text.
+TEST_F(Sheet, AHiddenRowWidensNoColumnUntilItIsShown) {
+    const std::string longName = "a point name far longer than any other of the column";
+    owner.Fill(4);
+    owner.rows[2] = "3\t" + longName + "\t30.5\t3\t1\tTraffic\tDGAC\r";
+    dlg.sheet.SetProp(kSsRow, 3);
+    dlg.sheet.SetProp(kSsRowHidden, 1);
+    dlg.sheet.SetProp(kSsAction, kSsActionRefetch);
+    Settle();
+    ASSERT_EQ(dlg.Cell(2, 3), longName);
+    ASSERT_TRUE(dlg.View()->isRowHidden(2));
+    const int advance = QFontMetrics(dlg.View()->font()).horizontalAdvance(
+        QString::fromStdString(longName));
+    EXPECT_LT(dlg.View()->columnWidth(1), advance);
+    dlg.sheet.SetProp(kSsRow, 3);
+    dlg.sheet.SetProp(kSsRowHidden, 0);
+    Settle();
+    EXPECT_FALSE(dlg.View()->isRowHidden(2));
+    EXPECT_GE(dlg.View()->columnWidth(1), advance);
+}
+
 // A text that runs on over empty cells to the sheet's last column widens that column by what
 // the run lacks, not the column it starts in.
 TEST_F(Sheet, ARunningTextWidensTheLastColumnOfItsRun) {
