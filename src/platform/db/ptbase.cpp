@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -247,23 +248,77 @@ int16 PtBase::CheckFile(const std::filesystem::path& file) {
     int rc = CheckIntegrity(db_, problems, complete);
     // Only a check that ran to its end and found nothing but index problems
     // is mended; a check stopped by the damage says nothing of what else is wrong.
+    // Indexes are derived from the objects: they are rebuilt once the open has seen that the
+    // rows themselves are whole (a damaged row loses its index entry too).
+    indexProblem_.clear();
     if (rc == SQLITE_CORRUPT && complete && OnlyIndexesDisagree(problems)) {
-        // Indexes are derived from the objects: rebuilt, they agree again.
-        const std::string first = problems.front();
-        char* message = nullptr;
-        rc = sqlite3_exec(db_, "REINDEX;", nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) {
-            detail_ = file.string() + ": " + first + "; the index cannot be rebuilt (" +
-                      (message ? message : sqlite3_errstr(rc)) + ")";
-            sqlite3_free(message);
-            return PtErrDamaged;
-        }
-        rc = CheckIntegrity(db_, problems, complete);
+        indexProblem_ = problems.front();
+        return PtOK;
     }
     if (rc == SQLITE_OK) return PtOK;
     detail_ = file.string() + ": " + (problems.empty() ? sqlite3_errstr(rc) : problems.front());
     const int16 st = StatusOf(rc);
     return st == PtErrGeneric ? int16{PtErrDamaged} : st;
+}
+
+int16 PtBase::RebuildIndexes(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    {
+        // A row the index lost may be a damaged one: every object must read whole first.
+        Cached s = Statement("SELECT oid, cls, data FROM objects NOT INDEXED");
+        if (!s) return PtErrDamaged;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const PtObjectId id = sqlite3_column_int64(s, 0);
+            const auto it = classById_.find(sqlite3_column_int(s, 1));
+            if (it == classById_.end() || !it->second->factory) return PtErrDamaged;
+            std::unique_ptr<PtObject> copy(it->second->factory());
+            const char* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
+            PtArchive ar = PtArchive::Reader(data, size, this);
+            copy->Persist(ar);
+            if (!ar.complete()) {
+                detail_ = file + ": " + indexProblem_ + "; object " + std::to_string(id) +
+                          " cannot be read";
+                return PtErrDamaged;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            detail_ = file + ": " + sqlite3_errmsg(db_);
+            return PtErrDamaged;
+        }
+    }
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, "REINDEX;", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        detail_ = file + ": " + indexProblem_ + "; the index cannot be rebuilt (" +
+                  (message ? message : sqlite3_errstr(rc)) + ")";
+        sqlite3_free(message);
+        return PtErrDamaged;
+    }
+    std::vector<std::string> problems;
+    bool complete = false;
+    rc = CheckIntegrity(db_, problems, complete);
+    if (rc == SQLITE_OK) return PtOK;
+    detail_ = file + ": " + (problems.empty() ? sqlite3_errstr(rc) : problems.front());
+    return PtErrDamaged;
+}
+
+int16 PtBase::CheckObjectClasses() {
+    Cached s = Statement(
+        "SELECT oid, cls FROM objects NOT INDEXED WHERE cls NOT IN (SELECT id FROM classes) "
+        "OR cls IS NULL LIMIT 1");
+    if (!s) return PtErrDamaged;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return PtOK;
+    if (rc == SQLITE_ROW) {
+        detail_ = "object " + std::to_string(sqlite3_column_int64(s, 0)) + " has class id " +
+                  std::to_string(sqlite3_column_int64(s, 1)) +
+                  ", which the run's class table does not hold";
+        return PtErrDamaged;
+    }
+    detail_ = sqlite3_errmsg(db_);
+    return PtErrDamaged;
 }
 
 int16 PtBase::Create(const PtDictionary* dictionary, const std::string& directory, int16,
@@ -379,6 +434,8 @@ int16 PtBase::Open(const std::string& directory, int16, const PtDictionary* dict
     }
     st = Exec("BEGIN IMMEDIATE;");
     if (st == PtOK) st = CheckSchema(classes, false);
+    if (st == PtOK) st = CheckObjectClasses();
+    if (st == PtOK && !indexProblem_.empty()) st = RebuildIndexes(file);
     if (st == PtOK)
         st = Exec("COMMIT;");
     else
@@ -475,32 +532,123 @@ int16 PtBase::WriteIndexFile() {
     return PtOK;
 }
 
+namespace {
+
+// What a class row says, as one text: its digest tells a row that changed by damage from one
+// another program version wrote whole.
+std::string ClassRowDigest(int id, const std::string& name, const char* parent, int version,
+                           const std::string& schema) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto add = [&](const std::string& text) {
+        for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0x1f) * 1099511628211ull;
+    };
+    add(std::to_string(id));
+    add(name);
+    add(parent ? std::string("+") + parent : std::string("-"));
+    add(std::to_string(version));
+    add(schema);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string ClassDigestKey(int id) { return "class " + std::to_string(id); }
+
+}  // namespace
+
+int16 PtBase::WriteClassDigest(int id, const std::string& digest) {
+    Cached s = Statement("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+    if (!s) return PtErrGeneric;
+    const std::string key = ClassDigestKey(id);
+    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, digest.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        detail_ = sqlite3_errmsg(db_);
+        return StatusOf(rc);
+    }
+    return PtOK;
+}
+
+int16 PtBase::ReadStoredClasses(std::map<std::string, StoredClass>& stored) {
+    stored.clear();
+    std::map<int, std::string> digests;  // by class id, where the run keeps one
+    {
+        Cached s = Statement("SELECT key, value FROM meta WHERE key LIKE 'class %'");
+        if (!s) return PtErrDamaged;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const char* value = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (key && value) digests[std::atoi(key + 6)] = value;
+        }
+        if (rc != SQLITE_DONE) {
+            detail_ = sqlite3_errmsg(db_);
+            return PtErrDamaged;
+        }
+    }
+    Cached s = Statement("SELECT id, name, parent, version, schema FROM classes");
+    if (!s) return PtErrDamaged;
+    std::set<int> ids;
+    int rc;
+    int row = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++row;
+        // A row of another version is still a row of this table: each field of its type.
+        const bool whole = sqlite3_column_type(s, 0) == SQLITE_INTEGER &&
+                           sqlite3_column_type(s, 1) == SQLITE_TEXT &&
+                           (sqlite3_column_type(s, 2) == SQLITE_TEXT ||
+                            sqlite3_column_type(s, 2) == SQLITE_NULL) &&
+                           sqlite3_column_type(s, 3) == SQLITE_INTEGER &&
+                           sqlite3_column_type(s, 4) == SQLITE_TEXT;
+        const int id = sqlite3_column_int(s, 0);
+        if (!whole || id <= 0 || !ids.insert(id).second) {
+            detail_ = "row " + std::to_string(row) + " of the run's class table cannot be read";
+            return PtErrDamaged;
+        }
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const char* parent = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        StoredClass cls;
+        cls.id = id;
+        cls.version = sqlite3_column_int(s, 3);
+        cls.schema = reinterpret_cast<const char*>(sqlite3_column_text(s, 4));
+        cls.hasParent = parent != nullptr;
+        if (parent) cls.parent = parent;
+        if (const auto it = digests.find(id);
+            it != digests.end() &&
+            it->second != ClassRowDigest(id, name, parent, cls.version, cls.schema)) {
+            detail_ = "the run's class table row of class id " + std::to_string(id) +
+                      " is not as it was written";
+            return PtErrDamaged;
+        }
+        if (!stored.emplace(name, std::move(cls)).second) {
+            detail_ = "the run's class table holds class " + name + " twice";
+            return PtErrDamaged;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        detail_ = sqlite3_errmsg(db_);
+        const int16 st = StatusOf(rc);
+        return st == PtErrGeneric ? int16{PtErrDamaged} : st;
+    }
+    for (const auto& [name, cls] : stored)
+        if (cls.hasParent && !stored.count(cls.parent)) {
+            detail_ = "class " + name + " of the run's class table names a parent it does not hold";
+            return PtErrDamaged;
+        }
+    return PtOK;
+}
+
 int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
     classRows_.clear();
     classById_.clear();
     families_.clear();
     idByInfo_.clear();
     // What the run holds.
-    struct Stored {
-        int id;
-        int version;
-        std::string schema;
-    };
-    std::map<std::string, Stored> stored;
-    if (!fresh) {
-        Cached s = Statement("SELECT id, name, version, schema FROM classes");
-        if (!s) return PtErrDamaged;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            stored[reinterpret_cast<const char*>(sqlite3_column_text(s, 1))] = {
-                sqlite3_column_int(s, 0), sqlite3_column_int(s, 2),
-                reinterpret_cast<const char*>(sqlite3_column_text(s, 3))};
-        }
-        if (rc != SQLITE_DONE) {
-            detail_ = sqlite3_errmsg(db_);
-            return StatusOf(rc);
-        }
-    }
+    std::map<std::string, StoredClass> stored;
+    if (!fresh)
+        if (const int16 st = ReadStoredClasses(stored); st != PtOK) return st;
     for (const auto& [name, row] : stored) {
         const PtClassInfo* info = classes.Find(name);
         if (!info) {
@@ -515,6 +663,20 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
         classRows_[name] = {row.id, info};
         classById_[row.id] = info;
     }
+    // A run written before rows had digests gets them now that its rows read whole.
+    if (!fresh)
+        for (const auto& [name, row] : stored) {
+            Cached has = Statement("SELECT 1 FROM meta WHERE key = ?");
+            if (!has) return PtErrGeneric;
+            const std::string key = ClassDigestKey(row.id);
+            sqlite3_bind_text(has, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(has) == SQLITE_ROW) continue;
+            if (const int16 st = WriteClassDigest(
+                    row.id, ClassRowDigest(row.id, name, row.hasParent ? row.parent.c_str() : nullptr,
+                                           row.version, row.schema));
+                st != PtOK)
+                return st;
+        }
     // Classes new to this run join its registry.
     int nextClassId = 1;
     for (const auto& [name, row] : classRows_) nextClassId = std::max(nextClassId, row.id + 1);
@@ -537,6 +699,12 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
             detail_ = sqlite3_errmsg(db_);
             return StatusOf(rc);
         }
+        if (const int16 st = WriteClassDigest(
+                nextClassId, ClassRowDigest(nextClassId, info->name,
+                                            info->parent ? info->parent->name : nullptr,
+                                            info->version, schema));
+            st != PtOK)
+            return st;
         classRows_[info->name] = {nextClassId, info};
         classById_[nextClassId] = info;
         ++nextClassId;

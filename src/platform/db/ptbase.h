@@ -199,6 +199,21 @@ private:
     int16 LockRun(const std::filesystem::path& dir);
     void UnlockRun();
     int16 CheckSchema(const PtClassList& classes, bool fresh);
+    // The class rows of the run as stored: whole (each field of its type, ids distinct, each
+    // parent among them, each row as its digest says), else the run is damaged.
+    struct StoredClass {
+        int id = 0;
+        int version = 0;
+        std::string parent, schema;
+        bool hasParent = false;
+    };
+    int16 ReadStoredClasses(std::map<std::string, StoredClass>& stored);
+    // Every object's class is one of the run's classes, else the run is damaged.
+    int16 CheckObjectClasses();
+    // The indexes the check found at odds with their tables, rebuilt once every object reads
+    // whole under its class; a file whose rows are damaged is refused unchanged.
+    int16 RebuildIndexes(const std::filesystem::path& file);
+    int16 WriteClassDigest(int id, const std::string& digest);
     int16 WriteIndexFile();
     void CloseFile();
     int ClassIdOf(const PtClassInfo& info) const;
@@ -208,6 +223,7 @@ private:
     int state_ = kDisconnected;
     std::filesystem::path directory_;
     std::string detail_;
+    std::string indexProblem_;  // the first index problem the open's check found, to rebuild
     std::string runId_;
     const PtClassList* classes_ = nullptr;
     sqlite3* db_ = nullptr;

@@ -150,8 +150,9 @@ TEST_F(RunFiles, DamagedClassIndexIsRebuiltAtOpenAndNoObjectVanishes) {
     EXPECT_EQ(file.Check("PRAGMA integrity_check"), "ok");
 }
 
-// Two classes of one name in the class table: its unique index cannot be
-// rebuilt, so the run is refused as damaged and left as it was.
+// Two classes of one name in the class table: the row no longer reads as it was
+// written (nor could its unique index be rebuilt), so the run is refused as
+// damaged and left as it was.
 TEST_F(RunFiles, IndexThatCannotBeRebuiltRefusesTheRunAsDamaged) {
     StoreTraffic(db_, 5, 3);
     db_.Close();
@@ -167,7 +168,8 @@ TEST_F(RunFiles, IndexThatCannotBeRebuiltRefusesTheRunAsDamaged) {
 
     EXPECT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtErrDamaged);
     EXPECT_EQ(db_.GetState(), PtBase::kConnected);
-    EXPECT_NE(db_.LastErrorDetail().find("index"), std::string::npos) << db_.LastErrorDetail();
+    EXPECT_NE(db_.LastErrorDetail().find("class table"), std::string::npos)
+        << db_.LastErrorDetail();
     EXPECT_EQ(file.Page("classes", offset), page.substr(0, at) + "TPoint" + page.substr(at + 6));
     EXPECT_EQ(std::filesystem::last_write_time(data), before);
 }
@@ -266,6 +268,91 @@ TEST_F(RunFiles, DamagedCopiesAreRefusedOrRepairedNeverOpenedHalfRead) {
         } else {
             EXPECT_EQ(db_.GetState(), PtBase::kConnected);
         }
+    }
+
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << original;
+    ASSERT_EQ(db_.Open(runDir(), 2, dict_, TestClasses()), PtOK) << db_.LastErrorDetail();
+    EXPECT_EQ(VolumesIn(db_), pristine);
+}
+
+// Damage that the engine's own check takes for a lost index entry or for no damage at all: a
+// row whose class id changed, a class table whose key column no longer reads (a flip in its
+// text), and any byte of the class table flipped. Each is refused as damaged, never as a run of
+// another version nor opened with objects missing, and the refusal changes nothing in the file.
+TEST_F(RunFiles, DamagedClassesAreRefusedAsDamagedAndLeftAsTheyWere) {
+    StoreTraffic(db_, 0x5a5a5a5a);
+    ASSERT_EQ(db_.BeginTransaction(), PtOK);
+    for (int v = 1; v <= 40; ++v) StoreTraffic(db_, v);
+    ASSERT_EQ(db_.CommitTransaction(), PtOK);
+    const auto pristine = VolumesIn(db_);
+    db_.Close();
+    const auto data = std::filesystem::path(runDir()) / kRunDataFile;
+    auto read = [&] {
+        std::ifstream in(data, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string original = read();
+    // The first object's row: its class id is the byte before its data.
+    const std::string volume("\x5a\x5a\x5a\x5a", 4);
+    const std::size_t dataAt = original.find(volume);
+    ASSERT_NE(dataAt, std::string::npos);
+    std::size_t classByte = std::string::npos;
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(data.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT cls, data FROM objects ORDER BY oid LIMIT 1", -1, &s,
+                           nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const std::string blob(static_cast<const char*>(sqlite3_column_blob(s, 1)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        const int cls = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close_v2(raw);
+        const std::size_t row = original.find(blob);
+        ASSERT_NE(row, std::string::npos);
+        ASSERT_EQ(static_cast<unsigned char>(original[row - 1]), cls);
+        classByte = row - 1;
+    }
+    const std::size_t keyText = original.find("id INTEGER PRIMARY KEY, name TEXT");
+    ASSERT_NE(keyText, std::string::npos);
+    DataFile file(runDir());
+    std::streamoff classesPage = 0;
+    const std::size_t pageSize = file.Page("classes", classesPage).size();
+
+    auto opened = [&](const std::string& bytes, const std::string& what) {
+        SCOPED_TRACE(what);
+        std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes;
+        const int16 st = db_.Open(runDir(), 2, dict_, TestClasses());
+        if (st == PtOK) {
+            EXPECT_EQ(VolumesIn(db_), pristine);
+            db_.Close();
+            return st;
+        }
+        EXPECT_EQ(st, PtErrDamaged) << db_.LastErrorDetail();
+        EXPECT_TRUE(read() == bytes) << "the refusal changed the file";
+        return st;
+    };
+    auto flipped = [&](std::size_t offset, unsigned char mask = 0xff) {
+        std::string bytes = original;
+        bytes[offset] = static_cast<char>(bytes[offset] ^ mask);
+        return bytes;
+    };
+    // 1 -> 0xfe: -2 as a one-byte integer, a class the run does not have.
+    EXPECT_EQ(opened(flipped(classByte), "class id of a row"), PtErrDamaged);
+    EXPECT_EQ(opened(flipped(keyText + 8), "PRIMARY in the class table's text"), PtErrDamaged);
+    // Every byte of the page but its free space: header, cell pointers and rows.
+    const std::size_t page = static_cast<std::size_t>(classesPage);
+    auto word = [&](std::size_t at) {
+        return std::size_t(static_cast<unsigned char>(original[at])) << 8 |
+               static_cast<unsigned char>(original[at + 1]);
+    };
+    const std::size_t freeStart = page + 8 + 2 * word(page + 3);
+    const std::size_t cellsStart = page + word(page + 5);
+    for (std::size_t offset = page; offset < page + pageSize; ++offset) {
+        if (offset == freeStart) offset = cellsStart;
+        EXPECT_NE(opened(flipped(offset), "class table byte " + std::to_string(offset)),
+                  PtErrOtherVersion);
     }
 
     std::ofstream(data, std::ios::binary | std::ios::trunc) << original;
