@@ -183,20 +183,6 @@ void FBarrierDialog::UpdateUnitLabels() {
 
 PtAllSetBase* FBarrierDialog::CreateAllSet() { return NewRunSet<FBarrierAllSet>(); }
 
-// A deep delete would follow the portions to the roadways they name.
-int16 FBarrierDialog::DeleteStoredObject(PtObject& object) {
-    auto* barrier = dynamic_cast<FBarrier*>(&object);
-    if (!barrier) return object.Delete(PtFLAT);
-    for (long i = 0; i < barrier->points_.GetNum(); ++i) {
-        PtHolder<FBarrierPoint> point;
-        if (const int16 st = barrier->points_.Get(point.out(), i, PtSTART); st != PtOK) return st;
-        for (auto* list : {&point->shieldedList_, &point->reflectionList_})
-            if (const int16 st = DeleteRoadPortions(*list); st != PtOK) return st;
-        if (const int16 st = point->Delete(PtFLAT); st < 0) return st;
-    }
-    return barrier->Delete(PtFLAT);
-}
-
 std::string FBarrierDialog::FormatRow(PtObject* element, int32 row) {
     auto* p = dynamic_cast<FBarrierPoint*>(element);
     if (!p) return {};

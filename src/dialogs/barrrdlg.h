@@ -62,8 +62,6 @@ public:
     void CreateDefaultObject() override;
     void UpdateUnitLabels() override;
     PtAllSetBase* CreateAllSet() override;
-    // The barrier goes with its points and their road portions; the roadways stay.
-    int16 DeleteStoredObject(PtObject& object) override;
     // A deleted roadway leaves every list of the run that names it.
     bool VnObjectDeleted(const ViewNotificationStruct& s) override;
     // Set data also re-tabs for the barrier shown and makes the More page anew.

@@ -88,29 +88,6 @@ void FReceiverDialog::CreateDefaultObject() {
 
 PtAllSetBase* FReceiverDialog::CreateAllSet() { return NewRunSet<FReceiverAllSet>(); }
 
-// A deep delete would follow the adjustments to the roadways and the results to the barriers.
-int16 FReceiverDialog::DeleteStoredObject(PtObject& object) {
-    auto* receiver = dynamic_cast<FReceiver*>(&object);
-    if (!receiver) return object.Delete(PtFLAT);
-    if (const int16 st = DeleteRoadPortions(receiver->adjustments_); st != PtOK) return st;
-    for (long i = 0; i < receiver->points_.GetNum(); ++i) {
-        PtHolder<FPoint> p;
-        if (const int16 st = receiver->points_.Get(p.out(), i, PtSTART); st != PtOK) return st;
-        if (const int16 st = p->Delete(PtFLAT); st < 0) return st;
-    }
-    if (!receiver->results_.IsEmpty()) {
-        PtHolder<FReceiverResults> results;
-        if (receiver->results_.Get(results.out()) == PtOK) {
-            for (long i = 0; i < results->perturbResults.GetNum(); ++i) {
-                PtHolder<FPerturbVectorResult> r;
-                if (results->perturbResults.Get(r.out(), i, PtSTART) == PtOK) r->Delete(PtFLAT);
-            }
-            results->Delete(PtFLAT);
-        }
-    }
-    return receiver->Delete(PtFLAT);
-}
-
 std::string FReceiverDialog::FormatRow(PtObject* element, int32) {
     auto* a = dynamic_cast<FRoadAdjustment*>(element);
     if (!a || !a->GetRoadway() || !a->GetRoadPoint()) return {};

@@ -34,8 +34,6 @@ public:
     int16 GetObjectType() override { return 0; }
     void CreateDefaultObject() override;
     PtAllSetBase* CreateAllSet() override;
-    // The receiver goes with its point, adjustments and results; roadways and barriers stay.
-    int16 DeleteStoredObject(PtObject& object) override;
 
     // "%s\t%s\t%d\t%f\r": roadway name, road point name and number, adjustment in dB; empty
     // for an entry that lost its roadway or road point.

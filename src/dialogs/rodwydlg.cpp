@@ -121,6 +121,26 @@ int FRoadwayDialog::Transfer(void* buffer, TTransferDirection direction) {
     return FSegContDialog::Transfer(buffer, direction);
 }
 
+FRoadwayDialog::~FRoadwayDialog() {
+    // While the run is there, so that a roadway never applied leaves nothing in it.
+    if (HasDocument()) ReleaseCurrentObject();
+}
+
+void FRoadwayDialog::SetCurrentObject(PtObject* object) {
+    if (object_ && object != object_ && !object_->IsStored() && !object_->IsDeleted() &&
+        !object_->traffic_.IsEmpty() && HasDocument() && GetZORDocument()->GetDatabase()) {
+        FTrafficChoice* traffic = nullptr;
+        if (const int16 st = object_->traffic_.Get(traffic); st == PtOK && traffic) {
+            if (traffic->segmentOwned_ == 1 && traffic->IsStored())
+                if (const int16 gone = traffic->Delete(PtDEEP); gone != PtOK)
+                    ReportDBError(this, gone, kModule, __LINE__);
+            traffic->Release();
+        }
+        object_->traffic_.Clear();
+    }
+    FObjectInputDialog::SetCurrentObject(object);
+}
+
 void FRoadwayDialog::CreateDefaultObject() {
     ReleaseCurrentObject();
     object_ = NewDefaultObject<FRoadway>([](FPreferences& p) { return p.NewRoadway(nullptr); },
@@ -138,11 +158,6 @@ void FRoadwayDialog::UpdateUnitLabels() {
 }
 
 PtAllSetBase* FRoadwayDialog::CreateAllSet() { return NewRunSet<FRoadwayAllSet>(); }
-
-int16 FRoadwayDialog::DeleteStoredObject(PtObject& object) {
-    auto* roadway = dynamic_cast<FRoadway*>(&object);
-    return roadway ? DeleteRoadwayOwned(*roadway) : object.Delete(PtDEEP);
-}
 
 std::string FRoadwayDialog::FormatRow(PtObject* element, int32) {
     auto* p = dynamic_cast<FRoadPoint*>(element);

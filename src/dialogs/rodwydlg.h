@@ -40,6 +40,7 @@ class FRoadwayDialog : public FObjectInputDialog<FRoadway> {
 public:
     FRoadwayDialog(FZORDocument& document, TWindow* parent = nullptr, uint32 resId = kRoadwayDialog,
                    TModule* module = nullptr);
+    ~FRoadwayDialog() override;
 
     static const char* StaticName();
     const char* GetViewName() override { return StaticName(); }
@@ -48,10 +49,11 @@ public:
     void CreateTabPage(int16 index, std::unique_ptr<FChildTabDialog>& page) override;
     int16 GetObjectType() override { return 1; }
     void CreateDefaultObject() override;
+    // A new roadway let go without being applied takes its own traffic, stored when it was
+    // made, with it.
+    void SetCurrentObject(PtObject* object) override;
     void UpdateUnitLabels() override;
     PtAllSetBase* CreateAllSet() override;
-    // The roadway with its points and their own traffic; shared traffic choices stay.
-    int16 DeleteStoredObject(PtObject& object) override;
     int Transfer(void* buffer, TTransferDirection direction) override;
 
     // "%s\t%d\t%f\t%f\t%f\t%s\t%d\t%s\r": name, number, x, y, z, pavement, on structure, notes.

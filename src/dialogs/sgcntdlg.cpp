@@ -526,6 +526,11 @@ void FSegContDialog::CmNew() {
     UpdateButtons();
 }
 
+int16 FSegContDialog::DeleteStoredObject(PtObject& object) {
+    if (auto* polyline = dynamic_cast<FPolylineObject*>(&object)) return polyline->DeleteOwned();
+    return object.Delete(PtDEEP);
+}
+
 void FSegContDialog::CmDelete() {
     // A delete is stored at once: inside another dialog's unapplied changes it would go or stay
     // with them.

@@ -54,9 +54,8 @@ public:
     virtual void UpdateUnitLabels() {}
     // A new set of all objects of the kind; none when the run has no database.
     virtual PtAllSetBase* CreateAllSet() { return nullptr; }
-    // Delete removes the stored object with what it owns; by default everything it reaches.
-    // A kind whose objects refer to shared objects keeps those.
-    virtual int16 DeleteStoredObject(PtObject& object) { return object.Delete(PtDEEP); }
+    // Delete removes the stored object with what it owns, as the model deletes each kind.
+    virtual int16 DeleteStoredObject(PtObject& object);
 
     // The base's answers.
     virtual void UpdateButtons();

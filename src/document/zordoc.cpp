@@ -388,7 +388,8 @@ void FZORDocument::PurgeDXFObjects() {
                 ReportDBError(nullptr, st, kModule, kLineDXFPolylineLoad);
                 break;
             }
-            st = object->Delete(PtDEEP);  // its points belong to it alone
+            auto* polyline = dynamic_cast<FPolylineObject*>(object);
+            st = polyline ? polyline->DeleteOwned() : object->Delete(PtDEEP);
             if (st != PtOK) {
                 ReportDBError(nullptr, st, kModule, kLineDXFPolylineDelete);
                 object->Release();

@@ -957,8 +957,8 @@ int16 DeleteAllDXFObjects(TWindow* owner, PtBase* db, FProgressDialog* progress)
             ReportDBError(owner, st, kModule, __LINE__);
             return st;
         }
-        // Deep: the points belong to the polyline alone.
-        st = object->Delete(PtDEEP);
+        auto* polyline = dynamic_cast<FPolylineObject*>(object);
+        st = polyline ? polyline->DeleteOwned() : object->Delete(PtDEEP);
         if (st != PtOK) {
             object->Release();
             ReportDBError(owner, st, kModule, __LINE__);

@@ -546,6 +546,45 @@ int16 DeleteIfOwn(const PtOnDemand<FTrafficChoice>& ref, TWindow* owner, const c
 }
 }  // namespace
 
+int16 FPolylineObject::DeleteOwned() {
+    if (FPointOnDemandLSet* points = GetPoints())
+        for (long i = 0; i < points->GetNum(); ++i) {
+            FPoint* p = nullptr;
+            if (points->Get(p, i, PtSTART) != PtOK || !p) continue;  // gone already
+            const int16 st = p->IsStored() ? p->Delete(PtFLAT) : int16{PtOK};
+            p->Release();
+            if (st != PtOK) return st;
+        }
+    return Delete(PtFLAT);
+}
+
+int16 FRoadway::DeleteOwned() { return DeleteRoadwayOwned(*this); }
+
+int16 FBarrier::DeleteOwned() {
+    for (long i = 0; i < points_.GetNum(); ++i) {
+        PtHolder<FBarrierPoint> point;
+        if (points_.Get(point.out(), i, PtSTART) != PtOK || !point) continue;
+        for (auto* list : {&point->shieldedList_, &point->reflectionList_})
+            if (const int16 st = DeleteRoadPortions(*list); st != PtOK) return st;
+    }
+    return FPolylineObject::DeleteOwned();
+}
+
+int16 FReceiver::DeleteOwned() {
+    if (const int16 st = DeleteRoadPortions(adjustments_); st != PtOK) return st;
+    // The results with their perturbation results (what they refer to directly); the barriers
+    // those name stay.
+    if (!results_.IsEmpty()) {
+        PtObject* results = nullptr;
+        if (results_.LoadObject(results) == PtOK && results) {
+            const int16 st = results->Delete(PtSHALLOW);
+            results->Release();
+            if (st != PtOK) return st;
+        }
+    }
+    return FPolylineObject::DeleteOwned();
+}
+
 int16 DeleteRoadwayOwned(FRoadway& roadway) {
     if (PtBase* base = roadway.GetBase())
         if (const int16 st = RemoveRoadwayFromSegmentLists(*base, roadway.GetId()); st != PtOK)

@@ -98,6 +98,10 @@ public:
     virtual void GetName(PtString& name) const;
     virtual void SetName(const PtString& name);
     virtual int16 GetTraits() const { return kTraitNone; }
+    // Deletes the stored object with what it owns (its points and what each kind keeps besides)
+    // and nothing it shares with other objects; so every window and importer that deletes an
+    // object leaves no record that nothing refers to. Answers PtOK or the first failing status.
+    virtual int16 DeleteOwned();
 
     // The walk over the points: 0 and a loaded point, or the list's status
     // (kEndOfSet at the end). A closed outline answers its first point once
@@ -194,6 +198,8 @@ public:
     int16 GetMaxPoints() const override { return 1; }  // the ground position
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 0; }
+    // Also its adjustments and its results, never the roadways and barriers they name.
+    int16 DeleteOwned() override;
 
     double GetAdjustmentFactor() const { return adjustment_ / 100.0; }  // decibels
     void SetAdjustmentFactor(double decibels) { adjustment_ = DecibelsToHundredths(decibels); }
@@ -235,6 +241,8 @@ public:
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 153; }
+    // DeleteRoadwayOwned.
+    int16 DeleteOwned() override;
     // 3 when the road point lies on a structure.
     int16 GetSegmentRelation(FPoint* point, const FObject* sourceOwner,
                              FPoint* sourceStart) override;
@@ -266,6 +274,8 @@ public:
     FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint) override;
     FPolylineObject* NewCopy(FPreferences* preferences) override;
     int16 GetTraits() const override { return 121; }
+    // Also each point's shielded and reflection lists, never the roadways they name.
+    int16 DeleteOwned() override;
     // For a barrier point on a structure: 0 when its shielded list names the
     // source segment, else 2 for a roadway source and 1 for an image roadway.
     int16 GetSegmentRelation(FPoint* point, const FObject* sourceOwner,

@@ -509,13 +509,7 @@ void FInputObjectView::CmDeleteObjects() {
         NotifyObject(object.get(), nullptr, vnObjectDeleted, 0, 0);
         if (theZORKXData) theZORKXData->UpdateObject(object.get(), KX_DELETE, 1, 1);
         if (!object->IsAssigned()) continue;
-        if (dynamic_cast<FRoadway*>(object.get()))
-            if (const int16 st = RemoveRoadwayFromSegmentLists(*run.GetDatabase(), id);
-                st != PtOK) {
-                ReportDBError(this, st, kModule, __LINE__);
-                return;
-            }
-        if (const int16 st = object->Delete(); st != PtOK) {
+        if (const int16 st = object->DeleteOwned(); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             return;
         }

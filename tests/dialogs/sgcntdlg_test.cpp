@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "dialogs/barrrdlg.h"
 #include "dialogs/bldngdlg.h"
@@ -20,6 +23,8 @@
 #include "dialogs/validtrs.h"
 #include "platform/owl/help.h"
 #include "platform/owl/qtuiservices.h"
+#include "support/storedrows.h"
+#include "views/planview.h"
 
 namespace vek::test {
 namespace {
@@ -409,6 +414,177 @@ TEST_F(InputDialogBase, ADeleteWaitsForAnotherDialogsChanges) {
         }
         ASSERT_TRUE(app_->RouteCommand(kCmFileClose));
         Settle();
+    }
+}
+
+// The records a run's file holds that nothing refers to, by class: points in no object's list,
+// a segment's own traffic no road point names, flows in no traffic choice, road portions in no
+// list.
+std::map<std::string, long> UnreferencedRecords(PtBase* db) {
+    std::set<PtObjectId> named;
+    const auto nameList = [&named](auto& list) {
+        for (long i = 0; i < list.GetNum(); ++i) named.insert(list.At(i)->GetId());
+    };
+    PtAllSet<FPolylineObject> objects(db);
+    for (long i = 0; i < objects.GetNum(); ++i) {
+        PtHolder<FPolylineObject> o;
+        if (objects.Get(o.out(), i, PtSTART) != PtOK) continue;
+        if (FPointOnDemandLSet* points = o->GetPoints()) nameList(*points);
+        if (auto* roadway = dynamic_cast<FRoadway*>(o.get())) {
+            named.insert(roadway->traffic_.GetId());
+            for (long k = 0; k < roadway->points_.GetNum(); ++k) {
+                PtHolder<FRoadPoint> p;
+                if (roadway->points_.Get(p.out(), k, PtSTART) == PtOK)
+                    named.insert(p->traffic_.GetId());
+            }
+        }
+        if (auto* receiver = dynamic_cast<FReceiver*>(o.get())) nameList(receiver->adjustments_);
+        if (auto* barrier = dynamic_cast<FBarrier*>(o.get()))
+            for (long k = 0; k < barrier->points_.GetNum(); ++k) {
+                PtHolder<FBarrierPoint> p;
+                if (barrier->points_.Get(p.out(), k, PtSTART) != PtOK) continue;
+                nameList(p->shieldedList_);
+                nameList(p->reflectionList_);
+            }
+    }
+    FTrafficChoiceAllSet choices(db);
+    for (long i = 0; i < choices.GetNum(); ++i) {
+        PtHolder<FTrafficChoice> t;
+        if (choices.Get(t.out(), i, PtSTART) == PtOK && (t->segmentOwned_ == 0 || named.count(t->GetId())))
+            nameList(t->flows_);
+    }
+    std::map<std::string, long> left;
+    const auto count = [&](const char* what, const PtClassInfo& cls, auto keep) {
+        std::vector<PtObjectId> ids;
+        db->ListIds(cls, ids);
+        for (PtObjectId id : ids)
+            if (!named.count(id) && !keep(id)) ++left[what];
+    };
+    const auto never = [](PtObjectId) { return false; };
+    count("points", FPoint::StaticClassInfo(), never);
+    count("flows", FVehicleFlowStruct::StaticClassInfo(), never);
+    count("road portions", FRoadPortion::StaticClassInfo(), never);
+    count("segment traffic", FTrafficChoice::StaticClassInfo(), [db](PtObjectId id) {
+        PtObject* o = nullptr;
+        if (db->Load(id, o) != PtOK) return false;
+        const bool shared = static_cast<FTrafficChoice*>(o)->segmentOwned_ == 0;
+        o->Release();
+        return shared;
+    });
+    return left;
+}
+
+// The run file's records by class, but for the emission the program gives a run the first time
+// it opens it.
+std::map<std::string, int> InputRecords(const std::string& run) {
+    std::map<std::string, int> records = RecordsByClass(run);
+    records.erase("FEmission");
+    records.erase("FEmissionElementStruct");
+    return records;
+}
+
+// Every object of the sample run of every kind, deleted with Edit > Delete Entire Object(s) in
+// the plan view and, in a second copy, with its dialog's Delete, then saved: the run's file holds
+// by class the records of the run built without it, and nothing that nothing refers to (the
+// dialog closed first: the new object it then shows is not the run's). In the plan view Undo
+// brings all of it back.
+TEST_F(InputDialogBase, ADeleteTakesWhatTheObjectOwnsFromEveryWindow) {
+    const struct {
+        const char* name;
+        uint32 dialog;
+    } objects[] = {
+        {"Highway", kCmInputRoadways},     {"Wall", kCmInputBarriers},
+        {"R1", kCmInputReceivers},         {"R3", kCmInputReceivers},
+        {"Houses", kCmInputBuildingRows},  {"Ridge", kCmInputTerrainLines},
+        {"Field", kCmInputGroundZones},    {"Wood", kCmInputTreeZones},
+        {"Study Area", kCmInputContourZones},
+    };
+    const SampleStudy sample = SampleRunOfEveryKind();
+    const std::string whole = WriteRun("whole", sample);
+    const std::map<std::string, int> wholeRecords = InputRecords(whole);
+    int copy = 0;
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o.name);
+        SampleStudy without = sample;
+        const auto named = [&o](const auto& x) { return x.name == o.name; };
+        std::erase_if(without.roadways, named);
+        std::erase_if(without.barriers, named);
+        std::erase_if(without.receivers, named);
+        std::erase_if(without.outlines, named);
+        const std::map<std::string, int> expected =
+            InputRecords(WriteRun("without " + std::string(o.name), without));
+        ASSERT_NE(expected, wholeRecords);
+
+        for (const bool fromPlan : {true, false}) {
+            SCOPED_TRACE(fromPlan ? "plan view" : "dialog");
+            const std::string run = WriteRun("run" + std::to_string(++copy), sample);
+            OpenRun(run);
+            Settle();
+            FPlanView* plan = FindView<FPlanView>();
+            ASSERT_NE(plan, nullptr);
+            boxes_->Clear();
+            const auto deleteFromPlan = [&] {
+                PtHolder<FPolylineObject> object;
+                PtAllSet<FPolylineObject> all(Doc()->GetDatabase());
+                for (long i = 0; i < all.GetNum() && !object; ++i) {
+                    PtHolder<FPolylineObject> x;
+                    ASSERT_EQ(all.Get(x.out(), i, PtSTART), PtOK);
+                    PtString name;
+                    x->GetName(name);
+                    if (name.str() == o.name) object = std::move(x);
+                }
+                ASSERT_TRUE(object);
+                FScreenEntityList entities;
+                auto* drawing = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+                ASSERT_NE(drawing, nullptr);
+                drawing->FindEntitiesOfObject(entities, FPolylineObjectOnDemand(object.get()));
+                ASSERT_FALSE(entities.empty());
+                object.reset();
+                plan->ReplaceSelection(entities);
+                boxes_->QueueAnswer(IDYES);
+                QTest::keyClick(plan->GetHandle(), Qt::Key_Delete);
+                Settle();
+                ASSERT_FALSE(boxes_->Boxes().empty());
+                EXPECT_EQ(boxes_->Boxes()[0].text,
+                          "Delete the ENTIRE input object named: " + std::string(o.name) + " ?");
+            };
+            if (fromPlan) {
+                deleteFromPlan();
+                // Undo, then saved: the run's file as it was.
+                QTest::keyClick(plan->GetHandle(), Qt::Key_Z, Qt::ControlModifier);
+                Settle();
+                ASSERT_TRUE(app_->RouteCommand(kCmFileSave));
+                EXPECT_EQ(InputRecords(run), wholeRecords);
+                EXPECT_TRUE(UnreferencedRecords(Doc()->GetDatabase()).empty());
+                boxes_->Clear();
+                deleteFromPlan();
+            } else {
+                auto* dialog = OpenWith<FSegContDialog>(o.dialog);
+                ASSERT_NE(dialog, nullptr);
+                // Another object of the kind chosen in the name list, as the arrow keys do.
+                while (dialog->GetObjectName() != o.name) {
+                    auto* combo = qobject_cast<QComboBox*>(
+                        dialog->GetCurrentPage()->GetDlgItem(kIdNameCombo));
+                    ASSERT_NE(combo, nullptr);
+                    ASSERT_LT(combo->currentIndex() + 1, combo->count());
+                    QTest::keyClick(combo, Qt::Key_Down);
+                    Settle();
+                }
+                ASSERT_EQ(dialog->GetObjectName(), o.name);
+                boxes_->QueueAnswer(IDYES);
+                Click(dialog, kIdDeleteButton);
+                // The last of its kind gone, the dialog shows a new one, which it never stores.
+                Click(dialog, kIdExitButton);
+                Settle();
+                ASSERT_TRUE(ViewsOf<FSegContDialog>().empty());
+            }
+            ASSERT_TRUE(app_->RouteCommand(kCmFileSave));
+            Settle();
+            EXPECT_EQ(InputRecords(run), expected);
+            EXPECT_EQ(UnreferencedRecords(Doc()->GetDatabase()), (std::map<std::string, long>{}));
+            ASSERT_TRUE(app_->RouteCommand(kCmFileClose));
+            Settle();
+        }
     }
 }
 
