@@ -11,6 +11,7 @@
 #include "acoustics/acbands.h"
 #include "acoustics/acmath.h"
 #include "acoustics/acsettng.h"
+#include "acoustics/bitsmemo.h"
 #include "platform/core/messagebox.h"
 
 namespace vek {
@@ -184,38 +185,22 @@ thread_local FastImpedanceMemo fastImpedanceMemo;
 
 bool SameBits(float32 a, float32 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::uint32_t Bits(float32 v) {
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
 // Bumped whenever the tables are built or freed: a reflection coefficient kept from before
-// was read from other tables.
+// was read from other tables. Never 0: it begins the memo's keys.
 std::atomic<std::uint32_t> tablesEpoch{1};
 
-// The ground reflection coefficients a thread calculated, by the exact bits of what they depend
-// on: the flow resistivity, angle, frequency and distance, the two settings the fast path reads
-// and the tables' epoch; with the impedance, admittance and sine the calculation leaves.
-struct ReflectionMemo {
-    struct Entry {
-        std::uint32_t key[7] = {};  // key[6] == 0: empty (epochs start at 1)
-        HComplex coefficient;
-        HComplex impedance;
-        HComplex admittance;
-        float32 sine = 0;
-    };
-    static constexpr int kEntries = 4096;
-    std::unique_ptr<Entry[]> entries{new Entry[kEntries]};
-
-    static int Slot(const std::uint32_t (&key)[7]) {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::uint32_t k : key) h = (h ^ k) * 0xFF51AFD7ED558CCDull;
-        return static_cast<int>((h ^ (h >> 32)) & (kEntries - 1));
-    }
+// A ground reflection coefficient with the impedance, admittance and sine its calculation
+// leaves.
+struct KeptReflection {
+    HComplex coefficient;
+    HComplex impedance;
+    HComplex admittance;
+    float32 sine = 0;
 };
 
-thread_local ReflectionMemo reflectionMemo;
+// The ground reflection coefficients a thread calculated, by the tables' epoch, the flow
+// resistivity, angle, frequency and distance, and the two settings the fast path reads.
+thread_local HBitsMemo<7, KeptReflection, 1024> reflectionMemo;
 
 }  // namespace
 
@@ -239,26 +224,28 @@ HComplex HFastSurfaceImpedance::ReflectionCoefficient(float32 angle, float32 fre
     if (!boundaryLossTable)
         return HSurfaceImpedance::ReflectionCoefficient(angle, frequency, distance);
     const HAcousticSettings& settings = AcousticSettings();
-    const std::uint32_t key[7] = {Bits(flowResistivity_),
-                                  Bits(std::fabs(angle)),
-                                  Bits(frequency),
-                                  Bits(distance),
-                                  Bits(settings.MAXIMUM_GROUND_WAVE_DISTANCE),
-                                  Bits(settings.FOUR_LOG10_1_1),
-                                  tablesEpoch.load(std::memory_order_relaxed)};
-    ReflectionMemo::Entry& e = reflectionMemo.entries[ReflectionMemo::Slot(key)];
-    if (std::memcmp(e.key, key, sizeof key) == 0) {
-        impedance_ = e.impedance;
-        admittance_ = e.admittance;
-        sine_ = e.sine;
-        return e.coefficient;
+    const std::uint32_t key[7] = {tablesEpoch.load(std::memory_order_relaxed),
+                                  FloatBits(flowResistivity_),
+                                  FloatBits(std::fabs(angle)),
+                                  FloatBits(frequency),
+                                  FloatBits(distance),
+                                  FloatBits(settings.MAXIMUM_GROUND_WAVE_DISTANCE),
+                                  FloatBits(settings.FOUR_LOG10_1_1)};
+    bool found = false;
+    auto& e = reflectionMemo.Find(key, found);
+    KeptReflection& kept = e.value;
+    if (found) {
+        impedance_ = kept.impedance;
+        admittance_ = kept.admittance;
+        sine_ = kept.sine;
+        return kept.coefficient;
     }
-    e.coefficient = HSurfaceImpedance::ReflectionCoefficient(angle, frequency, distance);
-    e.impedance = impedance_;
-    e.admittance = admittance_;
-    e.sine = sine_;
-    std::memcpy(e.key, key, sizeof key);
-    return e.coefficient;
+    kept.coefficient = HSurfaceImpedance::ReflectionCoefficient(angle, frequency, distance);
+    kept.impedance = impedance_;
+    kept.admittance = admittance_;
+    kept.sine = sine_;
+    reflectionMemo.Keep(e, key);
+    return kept.coefficient;
 }
 
 HComplex HFastSurfaceImpedance::BoundaryLossFactor(HComplex w2) const {

@@ -8,6 +8,7 @@
 
 #include "acoustics/acmath.h"
 #include "acoustics/acsettng.h"
+#include "acoustics/bitsmemo.h"
 #include "acoustics/impednce.h"
 
 namespace vek {
@@ -41,45 +42,8 @@ const DiffractionConstants& Constants() {
     return constants;
 }
 
-std::uint32_t Bits(float32 v) {
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-std::uint64_t Mix(std::uint64_t h, std::uint32_t k) { return (h ^ k) * 0xFF51AFD7ED558CCDull; }
-
-// Per-band values a thread calculated, by the exact bits of what they depend on, for the paths
-// that ask for them again: the mirrors of one geometry leave the later vertices of many paths
-// as they were, and the planes of one wedge share distances. Direct-mapped: a collision only
-// calculates again. An entry holds the bands first to last of its key.
-template <int kWords, int kEntries>
-class BandMemo {
-public:
-    struct Entry {
-        std::uint32_t key[kWords];
-        HComplex value[kLastCalculatedBand - kFirstCalculatedBand + 1];
-    };
-    // The entry of the key: found is whether it holds the key's values; if not, the caller
-    // fills value and then calls Keep.
-    Entry& Find(const std::uint32_t (&key)[kWords], bool& found) {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::uint32_t k : key) h = Mix(h, k);
-        Entry& e = entries_[(h ^ (h >> 31)) & (kEntries - 1)];
-        found = std::memcmp(e.key, key, sizeof key) == 0;
-        return e;
-    }
-    static void Keep(Entry& e, const std::uint32_t (&key)[kWords]) {
-        std::memcpy(e.key, key, sizeof key);
-    }
-    // Forgets every entry (the key's first word is never 0 in use).
-    void Clear() {
-        for (int i = 0; i < kEntries; ++i) entries_[i].key[0] = 0;
-    }
-
-private:
-    std::unique_ptr<Entry[]> entries_{new Entry[kEntries]()};
-};
+// The values of the calculated bands, first to last of a key's band range.
+using HBandValues = HComplex[kLastCalculatedBand - kFirstCalculatedBand + 1];
 
 // The first word of every key: the band range, never 0.
 std::uint32_t BandWord(const HBandRange& bands) {
@@ -93,9 +57,9 @@ std::uint32_t BandWord(const HBandRange& bands) {
 // first two hold for the wave numbers and absorption they were calculated with: a calculation
 // with other tables empties them.
 struct PathTermMemo {
-    BandMemo<9, 2048> vertex;
-    BandMemo<3, 512> path;
-    BandMemo<2, 256> freeField;
+    HBitsMemo<8, HBandValues, 512> vertex;
+    HBitsMemo<3, HBandValues, 256> path;
+    HBitsMemo<2, HBandValues, 128> freeField;
     float32 waveNumber[kNumBands] = {};
     float32 absorption[kNumBands] = {};
 
@@ -351,7 +315,7 @@ const HComplex* SoundPressureLevel::TripleReflection(int16 a, int16 b, int16 c,
 }
 
 const HComplex* SoundPressureLevel::FreeField(float32 r) const {
-    const std::uint32_t key[2] = {BandWord(bands_), Bits(r)};
+    const std::uint32_t key[2] = {BandWord(bands_), FloatBits(r)};
     bool found = false;
     auto& e = Memo().freeField.Find(key, found);
     if (!found) {
@@ -376,7 +340,7 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
     // The amplitude factor of each band's attenuation over the path's length, 0 where the
     // attenuation is none.
     PathTermMemo& memo = Memo();
-    const std::uint32_t pathKey[3] = {BandWord(bands_), Bits(l), Bits(treeFraction_)};
+    const std::uint32_t pathKey[3] = {BandWord(bands_), FloatBits(l), FloatBits(treeFraction_)};
     bool pathFound = false;
     auto& spread = memo.path.Find(pathKey, pathFound);
     for (int b = bands_.first; b <= bands_.last; ++b) {
@@ -421,15 +385,6 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
         const double departure = out->DepartureAngle();
         const double arrival = in->ArrivalAngle();
         const double wedge = in->EndWedgeAngle();
-        double across = std::sqrt(static_cast<double>(travelled) * travelled +
-                                  static_cast<double>(remaining) * remaining -
-                                  2.0 * travelled * remaining * std::cos(departure - arrival));
-        // Across a vertex the distance cannot exceed the way round it.
-        const double around = static_cast<double>(travelled) + remaining;
-        if (across > l) across = l;
-        if (across > around) across = around;
-        const float32 rv = static_cast<float32>(across);
-
         const double g1 = std::fabs(kPi - departure);
         const bool reflect1 = face1 && 0 <= g1 && g1 <= kPi / 2;
         const double g2 = std::fabs(2 * kPi - wedge - departure);
@@ -442,18 +397,26 @@ void SoundPressureLevel::SumPath(const ReflectGeometry& g, const Path& path) {
         else if (reflect2)
             reflection = TripleReflection(a, b, c, face2, static_cast<float32>(g2), reflected);
 
-        const std::uint32_t vertexKey[9] = {BandWord(bands_),
-                                            Bits(remaining),
-                                            Bits(travelled),
-                                            Bits(rv),
-                                            Bits(l),
-                                            Bits(out->DepartureAngle()),
-                                            Bits(in->ArrivalAngle()),
-                                            Bits(in->EndWedgeAngle()),
+        // The distance across the vertex follows from the rest of the key.
+        const std::uint32_t vertexKey[8] = {BandWord(bands_),
+                                            FloatBits(remaining),
+                                            FloatBits(travelled),
+                                            FloatBits(l),
+                                            FloatBits(out->DepartureAngle()),
+                                            FloatBits(in->ArrivalAngle()),
+                                            FloatBits(in->EndWedgeAngle()),
                                             skipped ? 1u : 0u};
         bool vertexFound = false;
         auto& diffraction = memo.vertex.Find(vertexKey, vertexFound);
         if (!vertexFound) {
+            double across = std::sqrt(static_cast<double>(travelled) * travelled +
+                                      static_cast<double>(remaining) * remaining -
+                                      2.0 * travelled * remaining * std::cos(departure - arrival));
+            // Across a vertex the distance cannot exceed the way round it.
+            const double around = static_cast<double>(travelled) + remaining;
+            if (across > l) across = l;
+            if (across > around) across = around;
+            const float32 rv = static_cast<float32>(across);
             for (int band = bands_.first; band <= bands_.last; ++band) {
                 const double k = tables_.waveNumber[band];
                 const double fp =

@@ -1,8 +1,12 @@
 #include "acoustics/vsegment.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <ostream>
 
+#include "acoustics/bitsmemo.h"
 #include "acoustics/bldgatt.h"
 #include "acoustics/pgeometry.h"
 #include "acoustics/vgpoint.h"
@@ -37,6 +41,31 @@ const VPoint& UndefinedVPoint() {
 }
 
 // ---- VSegment
+
+namespace {
+
+// The arc tangents of the slopes a thread took lately, by the slope's bits: the segments of a
+// wedge's planes and of the lines between their vertices recur over its perturbation
+// combinations and mirrors, and the extended-precision arc tangent is dear.
+long double ArcTangent(long double slope) {
+    // The bytes that hold the value (the x87 format pads its 80 bits), after a word that is
+    // never 0.
+    constexpr std::size_t kSignificant =
+        std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+    static_assert(kSignificant <= 3 * sizeof(std::uint32_t));
+    thread_local HBitsMemo<4, long double, 1024> angles;
+    std::uint32_t key[4] = {1, 0, 0, 0};
+    std::memcpy(key + 1, &slope, kSignificant);
+    bool found = false;
+    auto& e = angles.Find(key, found);
+    if (!found) {
+        e.value = std::atan(slope);
+        angles.Keep(e, key);
+    }
+    return e.value;
+}
+
+}  // namespace
 
 VSegment::VSegment() = default;
 
@@ -115,7 +144,7 @@ void VSegment::ComputeAngles() {
         normalAngle_ = kVPi / 2;
         angle_ = dx < 0 ? kVPi : 0;
     } else {
-        angle_ = std::atan(dy / dx);
+        angle_ = ArcTangent(dy / dx);
         normalAngle_ = angle_ + kVPi / 2;
         if (dx < 0) angle_ += kVPi;
     }

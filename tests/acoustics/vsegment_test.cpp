@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vek {
 namespace {
@@ -63,6 +64,26 @@ TEST(VSegment, Angles) {
     EXPECT_EQ(ground.Flipped(), 1);
     ground.Flip();
     EXPECT_NEAR(static_cast<double>(ground.NormalAngle()), 3.14159265358979 / 2, 1e-12);
+}
+
+// A slope's angle is its arc tangent in extended precision to the bit, however often and in
+// whatever order slopes of the same digits and other signs or exponents are asked for: the
+// angles a thread keeps are kept by the slope's whole value.
+TEST(VSegment, AnglesOfSlopesAskedAgainAreTheirArcTangents) {
+    std::vector<long double> slopes;
+    for (const long double m : {0.5L, 0.75L, 1.0L / 3, 0.1L})
+        for (const long double scale : {1.0L, 2.0L, 1024.0L, 1.0L / 4096, 1e300L, 1e-300L})
+            for (const long double sign : {1.0L, -1.0L}) slopes.push_back(sign * m * scale);
+    const auto expectAngles = [](const std::vector<long double>& order) {
+        for (const long double slope : order) {
+            const long double angle = VSegment({0, 0}, {1, slope}).Angle();
+            const long double expected = std::atan(slope);
+            EXPECT_EQ(angle, expected) << static_cast<double>(slope);
+        }
+    };
+    expectAngles(slopes);
+    expectAngles({slopes.rbegin(), slopes.rend()});
+    expectAngles(slopes);
 }
 
 // The x axis mirrors (x, y) to (x, -y); a point above is in front (side 0),
