@@ -1,9 +1,13 @@
 #include "calcsnd/longrun.h"
 
+#include <cerrno>
+
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
 #include "nobject/prefer.h"
+#include "platform/core/filewrite.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/module.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptobject.h"
@@ -14,6 +18,8 @@ namespace {
 constexpr const char* kModule = "LONGRUN";
 constexpr uint32 kInputCheckSkipped1 = 26073;
 constexpr uint32 kInputCheckSkipped2 = 26074;
+constexpr uint32 kDiagnosticsNotWritten = 26193;
+constexpr const char* kDiagnosticsCaption = "Diagnostics";
 
 }  // namespace
 
@@ -33,6 +39,7 @@ FLongRun::~FLongRun() {
     if (!started_) return;  // refused or declined: nothing to put right
     if (steps_.deleteRunTimeObjects) DeleteRunTimeObjects(run_->GetDatabase());
     if (flagHeld_ && !finished_) StoreResultsFlag(run_, flagAtStart_);
+    CloseDiagnosticsFiles();
 }
 
 bool FLongRun::Start() {
@@ -105,9 +112,27 @@ bool FLongRun::CheckInput(const char* failureText, const char* caption) {
 std::ostream* FLongRun::DiagnosticsFile(int setting, const char* fileName) {
     if (setting == 0) return nullptr;
     auto file = std::make_unique<std::ofstream>(fileName, std::ios::trunc);
-    if (!*file) return nullptr;
+    if (!*file) {
+        // The operation runs on without it; the user asked for it, so hears why there is none.
+        MessageBox(window_, ApplicationText(kDiagnosticsNotWritten, fileName,
+                                            WriteErrorName(errno).c_str()),
+                   kDiagnosticsCaption, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     files_.push_back(std::move(file));
+    names_.emplace_back(fileName);
     return files_.back().get();
+}
+
+void FLongRun::CloseDiagnosticsFiles() {
+    // A diagnostics file cut by a full disk is told, so that nobody reads it as whole.
+    for (std::size_t k = 0; k < files_.size(); ++k)
+        if (const std::string error = CloseWrittenFile(*files_[k]); !error.empty())
+            MessageBox(window_,
+                       ApplicationText(kDiagnosticsNotWritten, names_[k].c_str(), error.c_str()),
+                       kDiagnosticsCaption, MB_OK | MB_ICONEXCLAMATION);
+    files_.clear();
+    names_.clear();
 }
 
 bool FLongRun::Cancelled() {

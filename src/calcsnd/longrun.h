@@ -110,7 +110,11 @@ private:
     FCalcContext context_;
     std::optional<FCalcContextScope> inForce_;
     std::optional<Transactor> transaction_;
+    // Closes the diagnostics files, telling any that could not be written whole.
+    void CloseDiagnosticsFiles();
+
     std::vector<std::unique_ptr<std::ofstream>> files_;
+    std::vector<std::string> names_;  // of the files, in the same order
     std::optional<TWaitCursor> wait_;
     std::unique_ptr<FProgressDialog> progress_;
     FTimerProgressDialog* timerProgress_ = nullptr;

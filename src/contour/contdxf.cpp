@@ -1,10 +1,13 @@
 #include "contour/contdxf.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/core/filewrite.h"
 
 namespace vek {
 
@@ -90,12 +93,17 @@ void WriteEntity(Writer& w, const KX_ENTITY* entity, const char* layer) {
 
 }  // namespace
 
-bool WriteContourDXF(const KX_DATA_AREA* data, const char* layer, const std::string& fileName) {
+bool WriteContourDXF(const KX_DATA_AREA* data, const char* layer, const std::string& fileName,
+                     std::string* writeError) {
     namespace fs = std::filesystem;
     const std::string temporary = fileName + ".part";
+    auto fail = [&](const std::string& cause) {
+        if (writeError) *writeError = cause;
+        return false;
+    };
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out) return fail(WriteErrorName(errno));
         Writer w(out);
         LL_LIST_HDR* entities = data ? data->entities : nullptr;
         if (entities) {
@@ -111,19 +119,18 @@ bool WriteContourDXF(const KX_DATA_AREA* data, const char* layer, const std::str
             w.Group("  0", "ENDSEC");
             w.Group("  0", "EOF");
         }
-        out.flush();
-        if (!out) {
-            out.close();
+        if (const std::string error = CloseWrittenFile(out); !error.empty()) {
             std::error_code ec;
             fs::remove(temporary, ec);
-            return false;
+            return fail(error);
         }
     }
     std::error_code ec;
     fs::rename(temporary, fileName, ec);
     if (ec) {
+        const std::string cause = ec.message();
         fs::remove(temporary, ec);
-        return false;
+        return fail(cause);
     }
     return true;
 }

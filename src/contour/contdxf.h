@@ -13,7 +13,9 @@ constexpr const char* kContourLayer = "Contr DXF";
 // Writes the POLYLINE, TEXT and POINT entities of the layer, in list order,
 // with numbers that read back to the same double. The file is made whole
 // beside its final name and then put in its place, so a failure leaves an
-// older file as it was. False when it could not be written.
-bool WriteContourDXF(const KX_DATA_AREA* data, const char* layer, const std::string& fileName);
+// older file as it was. False when it could not be written; writeError, when given, then
+// names the cause ("No space left on device").
+bool WriteContourDXF(const KX_DATA_AREA* data, const char* layer, const std::string& fileName,
+                     std::string* writeError = nullptr);
 
 }  // namespace vek

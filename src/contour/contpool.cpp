@@ -195,7 +195,8 @@ private:
 
 bool BuildContourGridOnWorkers(FContourZone* zone, FRun& run, const std::string& gridPath,
                                const FContourKind& kind, FCalcContext& context,
-                               FProgressDialog* progress, KX_DATA_AREA* drawing, TWindow* window) {
+                               FProgressDialog* progress, KX_DATA_AREA* drawing, TWindow* window,
+                               std::string* writeError) {
     PtBase* db = run.GetDatabase();
     if (!zone || !db) return false;
     // The run's preferences and emission are made now when it has none, so
@@ -218,7 +219,8 @@ bool BuildContourGridOnWorkers(FContourZone* zone, FRun& run, const std::string&
         // Calculating ends here whatever happened, before the workers go.
         pool.Start(workers);
         FPoolSource source(pool, progress);
-        completed = BuildContourGrid(zone, db, gridPath, kind.kind, source, progress, drawing);
+        completed =
+            BuildContourGrid(zone, db, gridPath, kind.kind, source, progress, drawing, writeError);
     }
     pool.Join();
     for (auto& worker : workers) worker->End();

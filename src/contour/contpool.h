@@ -25,10 +25,11 @@ struct FContourKind {
 
 // The grid of the zone into the grid file, on the workers [VEK]
 // CalculationWorkers asks for. False when the mesh or a calculator could not
-// be made (told) or the user cancelled.
+// be made (told), the user cancelled or the file could not be written (writeError,
+// when given, names the cause).
 bool BuildContourGridOnWorkers(FContourZone* zone, FRun& run, const std::string& gridPath,
                                const FContourKind& kind, FCalcContext& context,
                                FProgressDialog* progress, KX_DATA_AREA* drawing,
-                               TWindow* window = nullptr);
+                               TWindow* window = nullptr, std::string* writeError = nullptr);
 
 }  // namespace vek

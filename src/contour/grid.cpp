@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "calcsnd/planegeo.h"
@@ -15,6 +16,7 @@
 #include "platform/core/progress.h"
 #include "platform/db/ptbase.h"
 #include "nobject/setiter.h"
+#include "platform/core/filewrite.h"
 #include "platform/db/dberror.h"
 #include "resources/version.h"
 
@@ -376,14 +378,16 @@ bool CalculateLevels(FAbstractGrid::GridCommon& common, const FSurfaceMesh& mesh
 
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath,
                       ContourCalculator* calculator, FProgressDialog* progress,
-                      KX_DATA_AREA* drawing) {
+                      KX_DATA_AREA* drawing, std::string* writeError) {
     if (!calculator) return false;
     FCalculatorSource source(*calculator, progress);
-    return BuildContourGrid(zone, db, gridPath, calculator->GetKind(), source, progress, drawing);
+    return BuildContourGrid(zone, db, gridPath, calculator->GetKind(), source, progress, drawing,
+                            writeError);
 }
 
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath, int16 kind,
-                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing) {
+                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing,
+                      std::string* writeError) {
     FSurfaceMesh mesh(zone);
     gridofstream writer(gridPath);
     if (!mesh.IsReady() || !db) return false;
@@ -428,7 +432,15 @@ bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPat
     if (progress) progress->LoadLine1Text(kSubdividingGrids);
     top.Subdivide();
     writer.WriteEnd();
-    return common.cancelled == 0;
+    if (common.cancelled != 0) return false;
+    // A full disk cuts the file short: the plotter must never be handed a part of a grid.
+    if (const std::string error = CloseWrittenFile(writer); !error.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(gridPath, ec)) std::filesystem::remove(gridPath, ec);
+        if (writeError) *writeError = error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vek

@@ -208,12 +208,14 @@ bool PointOnRoadway(const KX_POLY_3D& p, const FPlanSegment& s);
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s);
 
 // The whole grid of a zone into the grid file: false when the mesh could not
-// be made or the user cancelled. The calculator values one point after the
-// other; the source, as it calculates, the grid of the kind given.
+// be made, the user cancelled or the file could not be written (writeError, when
+// given, then names the cause and the cut file is gone). The calculator values one
+// point after the other; the source, as it calculates, the grid of the kind given.
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath,
                       ContourCalculator* calculator, FProgressDialog* progress,
-                      KX_DATA_AREA* drawing);
+                      KX_DATA_AREA* drawing, std::string* writeError = nullptr);
 bool BuildContourGrid(FContourZone* zone, PtBase* db, const std::string& gridPath, int16 kind,
-                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing);
+                      FGridValueSource& source, FProgressDialog* progress, KX_DATA_AREA* drawing,
+                      std::string* writeError = nullptr);
 
 }  // namespace vek

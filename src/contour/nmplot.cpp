@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "contour/plotbounds.h"
+#include "platform/core/filewrite.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/vekini.h"
@@ -131,8 +132,8 @@ bool FNMPlotInterface::WriteConfiguration(const FContourLevels& levels) {
             skipping = true;
         }
     }
-    out.flush();
-    if (!out) {
+    // A cut configuration would give the plotter other levels than the user set.
+    if (writeError_ = CloseWrittenFile(out); !writeError_.empty()) {
         status_ = kCannotCreateConfiguration;
         return false;
     }

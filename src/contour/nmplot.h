@@ -68,6 +68,8 @@ public:
 
     // 0, or the string number of the first failure.
     int16 GetStatus() const { return status_; }
+    // Why the configuration file could not be written, when its writing failed.
+    const std::string& WriteError() const { return writeError_; }
 
     // Writes the configuration from the template: the ">6", ">8" and ">13"
     // sections get their values, every other line is copied. False (with the
@@ -91,6 +93,7 @@ public:
 
 private:
     int16 status_ = 0;
+    std::string writeError_;
     long levelCount_ = 0;
     std::string executable_;
     std::string templatePath_;

@@ -448,6 +448,7 @@ constexpr uint32 kTableEmptyLine = 28611;
 constexpr uint32 kTableExportCaption = 28612;
 constexpr uint32 kTableExportFilter = 28613;
 constexpr uint32 kTableExportCannotOpen = 28614;
+constexpr uint32 kTableExportNotWritten = 28616;
 constexpr uint32 kTablePrintCancelText = 28615;
 constexpr uint32 kTableInvalid = 28620;
 constexpr uint32 kTableImpactNone = 28621;  // 28621 to 28624: impact types 0 to 3

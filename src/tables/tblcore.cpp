@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/core/filewrite.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "resources/ids.h"
@@ -285,12 +286,16 @@ bool FTableCore::ExportToFile(const std::string& path) const {
         text.push_back(c);
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file) file.close();
-    if (!file) {
-        std::string message = TableText(kTableExportCannotOpen);
-        size_t at = message.find("%s");
-        if (at != std::string::npos) message.replace(at, 2, path);
+    const bool opened = file.is_open();
+    std::string error;
+    if (opened) {
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        error = CloseWrittenFile(file);
+    }
+    if (!opened || !error.empty()) {
+        std::string message = TableText(opened ? kTableExportNotWritten : kTableExportCannotOpen);
+        if (size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+        if (size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, error);
         MessageBox(nullptr, message, TableText(kTableExportCaption), MB_OK | MB_ICONSTOP);
         return false;
     }

@@ -87,8 +87,12 @@ std::unique_ptr<FNMPlotInterface> PreparePlotter(FPlanView* view, const std::str
     FZORDocument& document = view->GetZORDocument();
     auto plot = std::make_unique<FNMPlotInterface>(&document, gridPath);
     auto fail = [&] {
-        MessageBox(view, ApplicationText(static_cast<uint32>(plot->GetStatus())), "Error",
-                   MB_OK | MB_ICONSTOP);
+        MessageBox(view,
+                   plot->WriteError().empty()
+                       ? ApplicationText(static_cast<uint32>(plot->GetStatus()))
+                       : ContourText(kConfigurationNotWritten, plot->ConfigurationPath().c_str(),
+                                     plot->WriteError().c_str()),
+                   "Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     };
     if (plot->GetStatus() != 0) return fail();
@@ -244,10 +248,11 @@ void CalculateContours(FPlanView* view, int16 kind) {
     KX_DATA_AREA* area = RunDrawing(view);
     bool changed = PurgeEntitiesOnLayer(area, kContourLayer);
     bool completed = false;
+    std::string writeError;
     {
         const FContourKind what{kind, zone->gridHeight_.Value(), first.get(), second.get()};
         completed = BuildContourGridOnWorkers(zone, document, plot->GridPath(), what, op.Context(),
-                                              &progress, area, view);
+                                              &progress, area, view, &writeError);
     }
     first.reset();
     second.reset();
@@ -258,7 +263,12 @@ void CalculateContours(FPlanView* view, int16 kind) {
         // The grid points written so far belong to no grid.
         changed = PurgeEntitiesOnLayer(area, kContourLayer) || changed;
         op.CloseProgress();
-        MessageBox(view, ApplicationText(kNoContourData), kContourError, MB_OK);
+        MessageBox(view,
+                   writeError.empty()
+                       ? ApplicationText(kNoContourData)
+                       : ContourText(kGridFileNotWritten, plot->GridPath().c_str(),
+                                     writeError.c_str()),
+                   kContourError, MB_OK);
     } else {
         manager->SetGridPath(plot->GridPath());
         changed = true;  // the grid's points are on the layer

@@ -50,6 +50,9 @@ enum : uint32 {
     kContourEntitiesSkipped = 26175,
     kContourSetEndsEarly = 26176,
     kContourSetEndsEarlyEmpty = 26177,
+    kGridFileNotWritten = 26190,
+    kContourSetWriteFailed = 26191,
+    kConfigurationNotWritten = 26192,
 };
 
 // The string-table text with its "%s" (and "%d") filled in.

@@ -226,16 +226,22 @@ bool FContourFileManager::SaveContourSet() {
     TOpenSaveData data(kSaveFlags, ContourSetFilter(kind_), nullptr, directory.c_str(), extension);
     if (ChooseSaveName(data, "Save Contour Set", extension, "Contour Save Error")) {
         bool written = false;
+        std::string writeError;
         {
             TWaitCursor wait;
             auto progress = QuietProgress(view_, "Saving Contour");
             auto* drawing = dynamic_cast<FKXData*>(view_->GetZORDocument().GetDrawingData());
             written =
-                drawing && WriteContourDXF(drawing->GetDataArea(), kContourLayer, data.FileName);
+                drawing && WriteContourDXF(drawing->GetDataArea(), kContourLayer, data.FileName,
+                                           &writeError);
         }
         if (!written) {
             // The set stays unsaved, so nothing is lost by a full disk or a closed directory.
-            MessageBox(view_, ContourText(kContourSetNotWritten, data.FileName.c_str()),
+            MessageBox(view_,
+                       writeError.empty()
+                           ? ContourText(kContourSetNotWritten, data.FileName.c_str())
+                           : ContourText(kContourSetWriteFailed, data.FileName.c_str(),
+                                         writeError.c_str()),
                        kContourError, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }

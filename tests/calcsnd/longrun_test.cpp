@@ -14,6 +14,8 @@
 #include "platform/db/ptset.h"
 #include "support/databaserun.h"
 
+#include "support/fulldisk.h"
+
 namespace vek::test {
 namespace {
 
@@ -165,6 +167,28 @@ TEST_F(LongRun, DiagnosticsFiles) {
     std::getline(in, text);
     EXPECT_EQ(text, "new");
     EXPECT_FALSE(std::filesystem::exists(cwd / "none.txt"));
+
+    // A disk that fills while the operation writes: the file is told as not written, with the
+    // cause, once the operation ends; a file that cannot be made is told at once.
+    ScopedScriptedMessageBoxes boxes;
+    {
+        test::ScopedFileSizeLimit disk(4 << 20);
+        FLongRun op(nullptr, run_.get(), Steps());
+        ASSERT_TRUE(op.Start());
+        std::ostream* file = op.DiagnosticsFile(1, "big.txt");
+        ASSERT_NE(file, nullptr);
+        const std::string line(1000, 'x');
+        for (int i = 0; i < 5000; ++i) *file << line << '\n';
+        EXPECT_TRUE(boxes->Boxes().empty());
+        EXPECT_EQ(op.DiagnosticsFile(1, "no such directory/d.txt"), nullptr);
+        ASSERT_EQ(boxes->Boxes().size(), 1u);
+        EXPECT_EQ(boxes->Boxes()[0].text,
+                  "The diagnostics file no such directory/d.txt could not be written: " +
+                      std::string(std::strerror(ENOENT)) + ".");
+    }
+    ASSERT_EQ(boxes->Boxes().size(), 2u);
+    EXPECT_EQ(boxes->Boxes()[1].text, "The diagnostics file big.txt could not be written: " +
+                                          test::ScopedFileSizeLimit::Cause() + ".");
     ASSERT_EQ(::chdir(old), 0);
 }
 

@@ -12,6 +12,8 @@
 #include "kxcad/kxutil.h"
 #include "support/tempdir.h"
 
+#include "support/fulldisk.h"
+
 namespace vek {
 namespace {
 
@@ -140,6 +142,19 @@ TEST(ContourDXF, EmptyLayerAndFailures) {
         EXPECT_EQ(Read(dir / "ro" / "b.slc"), "old");
     }
     EXPECT_FALSE(WriteContourDXF(area, kContourLayer, (dir / "missing" / "c.slc").string()));
+    // A disk that fills part-way: the cause is named, the old set stays and nothing is left
+    // half-written beside it.
+    std::ofstream(dir / "d.slc") << "old";
+    std::string error;
+    bool written = true;
+    {
+        test::ScopedFileSizeLimit disk(20);
+        written = WriteContourDXF(area, kContourLayer, (dir / "d.slc").string(), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, test::ScopedFileSizeLimit::Cause());
+    EXPECT_EQ(Read(dir / "d.slc"), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.slc.part"));
     KX_PURGE_DATA_AREA(area);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "contour/contcalc.h"
@@ -15,6 +16,8 @@
 #include "kxcad/kxentity.h"
 #include "nobject/fobject.h"
 #include "platform/core/progress.h"
+
+#include "support/fulldisk.h"
 
 namespace vek {
 namespace {
@@ -218,6 +221,30 @@ TEST_F(GridBuildTest, TopGridBeyond32767Points) {
     const auto records = Records(file_);
     ASSERT_GE(records.size(), 11u);
     EXPECT_EQ(records[10], (std::pair<std::string, int32>{"GRID", 42007}));
+}
+
+// A disk that fills while the grid is written: the build fails with the system's cause, and no
+// cut grid is left for the plotter, wherever the file was cut.
+TEST_F(GridBuildTest, FullDiskFailsTheBuildWithItsCauseAndLeavesNoGrid) {
+    PtHolder<FContourZone> zone(Zone(600, 300, 10));
+    FormulaCalculator cone(
+        [](double x, double y) { return float(80 - std::hypot(x - 300, y - 100) / 10); });
+    ASSERT_TRUE(BuildContourGrid(zone.get(), &db_, file_, &cone, nullptr, nullptr));
+    const auto whole = std::filesystem::file_size(file_);
+    ASSERT_GT(whole, 1000u);
+    for (const auto limit : {std::uintmax_t{0}, std::uintmax_t{100}, whole / 2, whole - 1}) {
+        SCOPED_TRACE(limit);
+        std::filesystem::remove(file_);
+        std::string error;
+        bool built = true;
+        {
+            test::ScopedFileSizeLimit disk(limit);
+            built = BuildContourGrid(zone.get(), &db_, file_, &cone, nullptr, nullptr, &error);
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(error, test::ScopedFileSizeLimit::Cause());
+        EXPECT_FALSE(std::filesystem::exists(file_));
+    }
 }
 
 TEST_F(GridBuildTest, CancelDuringTheTopGridLeavesNoEnd) {

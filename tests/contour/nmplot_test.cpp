@@ -13,6 +13,8 @@
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 
+#include "support/fulldisk.h"
+
 namespace vek {
 namespace {
 
@@ -77,6 +79,16 @@ TEST_F(NMPlotTest, ConfigurationSectionsGetTheirValues) {
               ">1\nkeep\n>6\n4\n>8\n" + runDir_ +
                   "/nmplot.dxf\n>13\n1\n1\n1\n 5.000000e+01\n1\n1\n 5.500000e+01\n1\n1\n"
                   " 6.000000e+01\n1\n-9999\n>20\nend\n");
+
+    // A disk that fills while the configuration is written: refused, with the cause.
+    bool written = true;
+    {
+        test::ScopedFileSizeLimit disk(30);
+        written = here->WriteConfiguration({50, 60, 5});
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(here->GetStatus(), kCannotCreateConfiguration);
+    EXPECT_EQ(here->WriteError(), test::ScopedFileSizeLimit::Cause());
 }
 
 TEST_F(NMPlotTest, LevelsAndTheirRefusals) {

@@ -10,6 +10,8 @@
 #include "platform/core/messagebox.h"
 #include "tables/tablesfixture.h"
 
+#include "support/fulldisk.h"
+
 namespace vek {
 namespace {
 
@@ -164,6 +166,19 @@ TEST(TableCore, ExportFileHasCrLfLinesAndAnUnwritableFileIsSaid) {
     ASSERT_EQ(boxes->Boxes().size(), 1u);
     EXPECT_EQ(boxes->Boxes()[0].text, "Cannot open the file " + missing + " for writing.");
     EXPECT_EQ(boxes->Boxes()[0].caption, "Export Table");
+
+    // A disk that fills while the file is written: said, with the system's cause.
+    boxes->Clear();
+    bool exported = true;
+    {
+        test::ScopedFileSizeLimit disk(5);
+        exported = table.ExportToFile(path);
+    }
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "The file " + path + " could not be written: " +
+                                          test::ScopedFileSizeLimit::Cause() +
+                                          ". The table was not exported.");
     std::filesystem::remove_all(dir);
 }
 
