@@ -66,6 +66,8 @@ constexpr uint32 kSkippedUnsupported = 25040;
 constexpr uint32 kSkippedOutOfRange = 25041;
 constexpr uint32 kSkippedOneUnsupported = 25043;
 constexpr uint32 kSkippedOneOutOfRange = 25072;
+constexpr uint32 kTooManyBackgroundEntities = 25096;
+constexpr uint32 kTooManyContourEntities = 25097;
 
 std::string TextWithNumber(uint32 id, long number) {
     const std::string format = ApplicationText(id);
@@ -210,9 +212,18 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
     storeFailure_ = PtOK;
     storedPoints_ = storedPolylines_ = 0;
     skippedUnsupported_ = skippedOutOfRange_ = 0;
+    area_->entityLimit = EntityLimit();
+    area_->entitiesRead = 0;
+    area_->limitReached = 0;
     Read();
     KX_CLOSE_FILE(file_);
     file_ = nullptr;
+    if (area_->limitReached != 0) {
+        // The reading stopped at the bound: what it read is only a part, and none of it is used.
+        refused_ = true;
+        MessageBox(owner_, EntityLimitText(), kImportCaption, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     DropOutOfRange();
     skippedUnsupported_ = area_->unknownEntities;
     // What the drawing would store is measured first, so that one beyond the limit is refused
@@ -514,6 +525,14 @@ int16 FDXFFileImport::ConvertEntity(KX_ENTITY* entity) {
 }
 
 // ---- the background --------------------------------------------------------------------------
+
+std::string FDXFWallpaperImport::EntityLimitText() const {
+    return TextWithNumber(kTooManyBackgroundEntities, kDXFBackgroundMaxEntities);
+}
+
+std::string FDXFContourImport::EntityLimitText() const {
+    return TextWithNumber(kTooManyContourEntities, kDXFContourMaxEntities);
+}
 
 void FDXFWallpaperImport::AssignLayer(KX_ENTITY* entity) {
     SetCommonGroups(entity, kDXFBackgroundLayer);

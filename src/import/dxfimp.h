@@ -40,6 +40,11 @@ std::string FindDXFMessageFile();
 // grow into millions of points. A drawing that needs more is refused and nothing is stored.
 constexpr int32 kDXFImportMaxPoints = 1000000;
 constexpr int32 kDXFImportMaxPolylines = 250000;
+// What one background drawing or one contour set may hold, whatever its file: entities, each
+// polyline's vertices counted. The reading stops at the bound, so that a huge file never fills
+// the memory, and such a file is refused before anything of it is drawn or stored.
+constexpr int32 kDXFBackgroundMaxEntities = 500000;
+constexpr int32 kDXFContourMaxEntities = 1000000;
 
 class FDXFInput {
 public:
@@ -83,6 +88,10 @@ public:
 
 protected:
     virtual int16 Read();
+    // The most entities (vertices counted) the reader reads; 0: no bound of its own.
+    virtual int32 EntityLimit() const { return 0; }
+    // The refusal of a file past EntityLimit, the bound filled in.
+    virtual std::string EntityLimitText() const { return {}; }
     virtual void AssignLayer(KX_ENTITY* entity) = 0;
     // Nonzero when the entity was consumed (it then leaves the drawing).
     virtual int16 ConvertEntity(KX_ENTITY* entity) = 0;
@@ -142,6 +151,8 @@ public:
     void UpdateExtents(KX_PNT_3D& min, KX_PNT_3D& max, int32 priorCount) override;
 
 protected:
+    int32 EntityLimit() const override { return kDXFBackgroundMaxEntities; }
+    std::string EntityLimitText() const override;
     void AssignLayer(KX_ENTITY* entity) override;
     int16 ConvertEntity(KX_ENTITY*) override { return 0; }
     int16 RejectEntity(const KX_ENTITY* entity) override;
@@ -159,6 +170,8 @@ public:
 
 protected:
     int16 Read() override;
+    int32 EntityLimit() const override { return kDXFContourMaxEntities; }
+    std::string EntityLimitText() const override;
     void AssignLayer(KX_ENTITY* entity) override;
     int16 ConvertEntity(KX_ENTITY* entity) override;
     int16 RejectEntity(const KX_ENTITY* entity) override;

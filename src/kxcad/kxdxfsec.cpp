@@ -82,7 +82,24 @@ constexpr FGroup<KX_BLOCK_ENT> kBlockGroups[] = {
 
 // One block, its BLOCK group just read. True when the block ended with its closing group
 // pending; false at the end of the file, where the block is dropped.
-bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value) {
+// What one entity costs against the area's bound: itself and its vertices.
+int32 EntityWeight(const KX_ENTITY* e) {
+    if (e->type != KX_POLYLINE || e->data == nullptr) return 1;
+    const auto* polyline = static_cast<const KX_POLYLINE_ENT*>(e->data);
+    return 1 + (polyline->vertices != nullptr ? polyline->vertices->count : 0);
+}
+
+// Counts the entity against the area's bound; false once the bound is passed.
+bool WithinBound(KX_DATA_AREA* area, const KX_ENTITY* e) {
+    if (area == nullptr || area->entityLimit <= 0) return true;
+    area->entitiesRead += EntityWeight(e);
+    if (area->entitiesRead <= area->entityLimit) return true;
+    area->limitReached = 1;
+    return false;
+}
+
+bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value,
+                  KX_DATA_AREA* area = nullptr) {
     KX_BLOCK_ENT* block = KX_CREATE_BLOCK_ENT();
     auto drop = [&] {
         KX_PURGE_BLOCK(block);
@@ -111,6 +128,10 @@ bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value) {
             KX_PURGE_ENTITY(e);
             return drop();
         }
+        if (r != 0 && !WithinBound(area, e)) {
+            KX_PURGE_ENTITY(e);
+            return drop();
+        }
         if (r == 0)
             KX_PURGE_ENTITY(e);
         else if (block != nullptr)
@@ -122,6 +143,8 @@ bool LoadOneBlock(std::FILE* s, LL_LIST_HDR* list, int16* code, char* value) {
         KX_PURGE_BLOCK(block);
     return true;
 }
+
+int16 LoadBlocks(std::FILE* stream, LL_LIST_HDR* list, const char* name, KX_DATA_AREA* area);
 
 }  // namespace
 
@@ -160,6 +183,10 @@ int16 KX_DXFI_READ_ENTITIES_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
             if (startsEntity) ++area->unknownEntities;
             continue;
         }
+        if (!WithinBound(area, e)) {
+            KX_PURGE_ENTITY(e);
+            break;
+        }
         KX_DXFI_GROW_EXTENTS(area, e);
         if (!LL_ADD_LIST_ITEM(area->entities, LL_TAIL, e, r)) KX_PURGE_ENTITY(e);
     }
@@ -170,10 +197,16 @@ int16 KX_DXFI_READ_BLOCKS_SECTION(std::FILE* stream, KX_DATA_AREA* area) {
     const int16 found = KX_DXFI_FIND_BLOCKS_SECTION(stream, 0);
     if (found != 0) return found;
     if (area == nullptr) return 1;
-    return KX_DXFI_LOAD_BLOCKS(stream, area->blocks, nullptr);
+    return LoadBlocks(stream, area->blocks, nullptr, area);
 }
 
 int16 KX_DXFI_LOAD_BLOCKS(std::FILE* stream, LL_LIST_HDR* list, const char* name) {
+    return LoadBlocks(stream, list, name, nullptr);
+}
+
+namespace {
+
+int16 LoadBlocks(std::FILE* stream, LL_LIST_HDR* list, const char* name, KX_DATA_AREA* area) {
     if (stream == nullptr || list == nullptr) return 1;
     int16 code = -1;
     char value[KX_DXF_VALUE_SIZE] = "";
@@ -184,7 +217,7 @@ int16 KX_DXFI_LOAD_BLOCKS(std::FILE* stream, LL_LIST_HDR* list, const char* name
             if (!pending && KX_DXFI_READ_GRPVAL(stream, &code, value) != 0) return 1;
             pending = false;
             if (IsMarker(code, value, "BLOCK")) {
-                if (!LoadOneBlock(stream, list, &code, value)) return 1;
+                if (!LoadOneBlock(stream, list, &code, value, area)) return 1;
                 ++count;
                 pending = true;  // its closing group: ENDBLK, or an ENDSEC that ends the loop
                 if (IsMarker(code, value, "ENDBLK")) pending = false;
@@ -219,7 +252,9 @@ int16 KX_DXFI_LOAD_BLOCKS(std::FILE* stream, LL_LIST_HDR* list, const char* name
         if (KX_DXFI_READ_GRPVAL(stream, &code, value) != 0) return 1;
         if (IsMarker(code, value, "BLOCK")) ++seen;
     }
-    return LoadOneBlock(stream, list, &code, value) ? 0 : 1;
+    return LoadOneBlock(stream, list, &code, value, area) ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace vek

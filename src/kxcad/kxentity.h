@@ -62,6 +62,12 @@ struct KX_DATA_AREA {
     uint32 layerTableStamp;
     KX_PNT_3D readMin, readMax;                // drawing extents as the DXF reader found them
     int32 unknownEntities;  // entities of kinds the reader does not know, passed over in ENTITIES
+    // The most entities (a polyline's vertices among them) the DXF readers take into the area,
+    // its blocks' included; 0: no bound. A reader that meets one more stops, sets limitReached
+    // and keeps what it had read.
+    int32 entityLimit;
+    int32 entitiesRead;
+    int16 limitReached;
     KX_SCRN_GLB* screen;    // null until the drawing library makes it
     int16 (*purgeScreen)(KX_SCRN_GLB*);  // how the purge of the area frees the screen
 };

@@ -569,6 +569,12 @@ const StringEntry kStrings[] = {
      "%ld entities with a coordinate that is not a finite number or is too large were skipped."},
     {25072, "1 entity with a coordinate that is not a finite number or is too large was skipped."},
     {25042, "DXF Import"},
+    {25096,
+     "This drawing has more than %ld entities (each vertex counted), the most one DXF "
+     "background may hold. Nothing was imported."},
+    {25097,
+     "This contour set has more than %ld entities (each vertex counted), the most one contour "
+     "set may hold. Nothing of it was read."},
     {25053, "Unconverted DXF Objects will now be dropped from this run.  Please be patient."},
     {25054, "You Have Aborted the DXF Purge."},
     {25055, "Purging DXF Objects..."},

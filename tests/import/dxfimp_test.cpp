@@ -396,6 +396,58 @@ TEST_F(DxfImport, VerticesWithoutWidthsAreNotWideAndPolylinesAreSplitOnlyWhenHug
     EXPECT_EQ(Polylines(), (std::multimap<int, int>{{32767, 0}, {7234, 0}}));
 }
 
+// A background drawing and a contour set are read no further than their bound of entities,
+// each vertex counted and a block's entities among them: one at the bound is read whole, one
+// past it is refused with the bound named, and nothing of it is drawn or stored.
+TEST_F(DxfImport, BackgroundIsBoundedByEntities) {
+    auto background = [&](int blockEntities, int extra) {
+        Dxf d;
+        d.Section("ENTITIES");
+        for (int i = 0; i < kDXFBackgroundMaxEntities - blockEntities + extra; ++i)
+            d.Line(i, 0, i, 1);
+        d.End().Section("BLOCKS").g(0, "BLOCK").g(8, "0").g(2, "TREE").g(70, "0");
+        d.g(10, "0").g(20, "0");
+        for (int i = 0; i < blockEntities; ++i) d.Line(i, 0, i, 2);
+        d.g(0, "ENDBLK").End().Eof();
+        return Write("background.dxf", d.text);
+    };
+    {
+        FDXFWallpaperImport whole(nullptr, background(1000, 0), &db_);
+        ASSERT_EQ(ReadFile(whole), 1);
+        EXPECT_FALSE(whole.WasRefused());
+        EXPECT_EQ(whole.GetDataArea()->entities->count, kDXFBackgroundMaxEntities - 1000);
+        EXPECT_TRUE(boxes_->Boxes().empty());
+    }
+    {
+        FDXFWallpaperImport past(nullptr, background(1000, 1), &db_);
+        EXPECT_EQ(ReadFile(past), 0);
+        EXPECT_TRUE(past.WasRefused());
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        EXPECT_EQ(boxes_->Boxes()[0].text,
+                  "This drawing has more than 500000 entities (each vertex counted), the most one "
+                  "DXF background may hold. Nothing was imported.");
+    }
+}
+
+TEST_F(DxfImport, ContourSetIsBoundedByEntities) {
+    // 1,000 lines of 999 vertices: 1,000,000 entities, and one point more.
+    Dxf set;
+    set.Section("ENTITIES");
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < 999; ++i) corners.push_back({i * 1.0, 0});
+    for (int k = 0; k < kDXFContourMaxEntities / 1000; ++k) Polyline(set, "Contour_60", 0, corners);
+    set.g(0, "POINT").g(8, "0").g(10, "1").g(20, "1");
+    set.End().Eof();
+    FDXFContourImport contours(nullptr, Write("set.slc", set.text), &db_);
+    EXPECT_EQ(ReadFile(contours), 0);
+    EXPECT_TRUE(contours.WasRefused());
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "This contour set has more than 1000000 entities (each vertex counted), the most one "
+              "contour set may hold. Nothing of it was read.");
+    EXPECT_EQ(CountDXFObjects(&db_), 0);
+}
+
 TEST_F(DxfImport, CancelLeavesNoDXFPolylines) {
     Dxf d;
     d.Section("ENTITIES");

@@ -53,6 +53,39 @@ protected:
     KX_DATA_AREA* area_ = nullptr;
 };
 
+// The area's bound of entities: a polyline weighs itself and its vertices, a block's entities
+// count with the drawing's, and the reading stops at the first entity past the bound, keeping
+// what it read and saying so.
+TEST_F(KxDxf, ReadingStopsAtTheAreasBoundOfEntities) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 1, 1);
+    d.g(0, "POLYLINE").g(8, "0").g(66, "1").g(70, "0");
+    for (int v = 0; v < 3; ++v) d.g(0, "VERTEX").g(8, "0").g(10, std::to_string(v)).g(20, "0");
+    d.g(0, "SEQEND").Line(2, 2, 3, 3).End();
+    d.Section("BLOCKS").g(0, "BLOCK").g(8, "0").g(2, "B").g(70, "0").g(10, "0").g(20, "0");
+    d.Line(0, 0, 1, 0).Line(0, 0, 0, 1).g(0, "ENDBLK").End().Eof();
+    // line 1, polyline 4, line 1, then the block's two lines: 8 in all.
+    const struct {
+        int32 limit;
+        int entities, blockEntities;
+        int16 reached;
+    } cases[] = {{0, 3, 2, 0}, {8, 3, 2, 0}, {7, 3, 0, 1}, {6, 3, 0, 1}, {5, 2, 0, 1}, {1, 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        KX_PURGE_DATA_AREA(area_);
+        area_ = KX_CREATE_DATA_AREA();
+        area_->entityLimit = c.limit;
+        ReadAll(d.text);
+        EXPECT_EQ(static_cast<int>(Entities(area_->entities).size()), c.entities);
+        int inBlocks = 0;
+        for (LL_LIST_ITEM* i = area_->blocks->head; i != nullptr; i = i->next)
+            inBlocks += static_cast<int>(
+                Entities(static_cast<KX_BLOCK_ENT*>(i->data)->entities).size());
+        EXPECT_EQ(inBlocks, c.blockEntities);
+        EXPECT_EQ(area_->limitReached, c.reached);
+    }
+}
+
 TEST_F(KxDxf, GroupLines) {
     const std::string longValue(300, 'v');
     std::FILE* f =
