@@ -23,7 +23,6 @@
 #include "views/dxfconv.h"
 #include "views/dxfpath.h"
 #include "views/fobjview.h"
-#include "views/planview.h"
 
 namespace vek {
 
@@ -90,16 +89,12 @@ void RedrawAllViews(FZORDocument& document) {
     document.Notify<vnRefresh>(payload);
 }
 
-// The view the command works in: the one it came from, else the run's plan view, else any
-// graphic view of the run.
-FObjectView* ImportView(TWindow* parent, FZORDocument& document) {
-    if (auto* view = dynamic_cast<FObjectView*>(parent)) return view;
-    FObjectView* any = nullptr;
-    for (TView* view : document.Views()) {
-        if (auto* plan = dynamic_cast<FPlanView*>(view)) return plan;
-        if (!any) any = dynamic_cast<FObjectView*>(view);
-    }
-    return any;
+// The graphic view the command came from, or null when it came from another window.
+FObjectView* SourceView(TWindow* source) { return dynamic_cast<FObjectView*>(source); }
+
+// The DXF commands: not inside a long operation, and only while the run holds DXF polylines.
+bool DXFCommandAvailable(FRun& run) {
+    return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
 }
 
 }  // namespace
@@ -218,7 +213,7 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
 }
 
 void CmImportDXF(TWindow* parent, FZORDocument& document) {
-    FObjectView* view = ImportView(parent, document);
+    FObjectView* view = SourceView(parent);
     // The import commits what it stores itself: the run's own changes are saved first.
     FLongRun op(view ? static_cast<TWindow*>(view) : parent, &document,
                 {.kind = FLongOperationKind::Import,
@@ -247,13 +242,10 @@ void RegisterDXFImportCommand(FCommandRegistry& registry) {
         [](FRun&) { return !IsLongOperationRunning(); });
     registry.Register(
         kCmFindDxfPath,
-        [](TWindow* parent, FRun& run) {
-            if (auto* document = dynamic_cast<FZORDocument*>(&run))
-                FindDXFPath(ImportView(parent, *document));
+        [](TWindow* source, FRun&) {
+            if (FObjectView* view = SourceView(source)) FindDXFPath(view);
         },
-        [](FRun& run) {
-            return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
-        });
+        [](TWindow* source, FRun& run) { return SourceView(source) && DXFCommandAvailable(run); });
     const struct {
         uint32 command;
         FDXFConversion kind;
@@ -267,12 +259,13 @@ void RegisterDXFImportCommand(FCommandRegistry& registry) {
     for (const auto& c : conversions)
         registry.Register(
             c.command,
-            [kind = c.kind](TWindow* parent, FRun& run) {
-                if (auto* document = dynamic_cast<FZORDocument*>(&run))
-                    ConvertDXFSelection(ImportView(parent, *document), kind);
+            [kind = c.kind](TWindow* source, FRun&) {
+                if (FObjectView* view = SourceView(source)) ConvertDXFSelection(view, kind);
             },
-            [](FRun& run) {
-                return !IsLongOperationRunning() && CountDXFObjects(run.GetDatabase()) > 0;
+            // The selection of the view the command comes from is not empty.
+            [](TWindow* source, FRun& run) {
+                const FObjectView* view = SourceView(source);
+                return view && !view->GetSelection().empty() && DXFCommandAvailable(run);
             });
 }
 

@@ -126,8 +126,7 @@ newproApp::newproApp(std::unique_ptr<TDocManager> docManager)
     : TApplication("BREV VEK"), docManager_(std::move(docManager)) {
     SetHelpIndexContext(kCmHelpMenuItems);
     // The list of keys is made from the program's own tables each time it is shown.
-    SetHelpPageInsert(kMainHelp, std::to_string(kCmHelpShortcuts) + ".html",
-                      KeyboardShortcutsHtml);
+    SetHelpPageInsert(kMainHelp, std::to_string(kCmHelpShortcuts) + ".html", KeyboardShortcutsHtml);
     SetupResponseTable();
 }
 
@@ -150,15 +149,22 @@ TDocument* newproApp::CurrentRun() const {
 
 FRun* newproApp::CurrentFRun() const { return dynamic_cast<FRun*>(CurrentRun()); }
 
+TWindow* newproApp::CommandSource() const {
+    for (TWindow* window : CommandChain())
+        for (const auto& [child, view] : views_)
+            if (view && view->GetWindow() == window) return window;
+    return frame;
+}
+
 bool newproApp::EvCommand(uint32 id) {
     if (TApplication::EvCommand(id)) return true;
-    return commands_.Execute(id, frame, CurrentFRun());
+    return commands_.Execute(id, CommandSource(), CurrentFRun());
 }
 
 bool newproApp::EvCommandEnable(TCommandEnabler& ce) {
     if (TApplication::EvCommandEnable(ce)) return true;
     if (!commands_.IsRegistered(ce.GetId())) return false;
-    ce.Enable(commands_.IsEnabled(ce.GetId(), CurrentFRun()));
+    ce.Enable(commands_.IsEnabled(ce.GetId(), CurrentFRun(), CommandSource()));
     return true;
 }
 
@@ -409,7 +415,8 @@ void newproApp::EvChildActivated(TMDIChild* child) {
 
 TMDIChild* newproApp::ChildAfterClose(TMDIChild* closing) const {
     const auto from = openedFrom_.find(closing);
-    if (from != openedFrom_.end() && from->second && views_.count(from->second)) return from->second;
+    if (from != openedFrom_.end() && from->second && views_.count(from->second))
+        return from->second;
     const auto run = childRuns_.find(closing);
     if (run == childRuns_.end()) return nullptr;
     for (TMDIChild* child : activations_) {

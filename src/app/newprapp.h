@@ -102,6 +102,9 @@ private:
     // The child to bring forward when that one closes: the one it was opened from while that
     // is open, else the one of its run active last; null when its run has no other.
     TMDIChild* ChildAfterClose(TMDIChild* closing) const;
+    // The window a command comes from: the first window of a run along the command route, else
+    // the main window. Every registered command is handed it.
+    TWindow* CommandSource() const;
     // The current run as the registered commands see it, or null.
     FRun* CurrentFRun() const;
     void Help(const char* file, uint32 command, uint32 data, int16& opened);

@@ -12,9 +12,9 @@
 namespace vek {
 
 namespace {
-// Enabled while a plan view of the run is active.
-bool PlanViewOfRunActive(FRun& run) {
-    const FPlanView* view = PlanViewOnCommandRoute();
+// Enabled from a plan view of the run.
+bool FromPlanViewOfRun(TWindow* source, FRun& run) {
+    const auto* view = dynamic_cast<const FPlanView*>(source);
     return view && static_cast<const FRun*>(&view->GetZORDocument()) == &run;
 }
 
@@ -34,18 +34,18 @@ bool AdjustSegments(TWindow* window, FRoadAdjustmentOnDemandLSet& list, double f
 void RegisterPlanViewCommands(FCommandRegistry& registry) {
     registry.Register(
         kCmStructureBarriers,
-        [](TWindow*, FRun&) {
-            if (FPlanView* view = PlanViewOnCommandRoute())
+        [](TWindow* source, FRun&) {
+            if (auto* view = dynamic_cast<FPlanView*>(source))
                 view->CmShieldedRoadways(AddShieldedRoadsToSelectedBarriers);
         },
-        PlanViewOfRunActive);
+        FromPlanViewOfRun);
     registry.Register(
         kCmAdjustmentFactors,
-        [](TWindow*, FRun&) {
-            if (FPlanView* view = PlanViewOnCommandRoute())
+        [](TWindow* source, FRun&) {
+            if (auto* view = dynamic_cast<FPlanView*>(source))
                 view->CmAdjustmentFactors(AskAdjustmentFactor, AdjustSegments);
         },
-        PlanViewOfRunActive);
+        FromPlanViewOfRun);
 }
 
 }  // namespace vek

@@ -6,8 +6,21 @@
 
 namespace vek {
 
+void FCommandRegistry::Register(uint32 id, Handler handler) {
+    commands_[id] = {std::move(handler), {}};
+}
+
 void FCommandRegistry::Register(uint32 id, Handler handler, Enabler enabler) {
     commands_[id] = {std::move(handler), std::move(enabler)};
+}
+
+void FCommandRegistry::Register(uint32 id, Handler handler, RunEnabler enabler) {
+    Enabler fromAnyWindow;
+    if (enabler)
+        fromAnyWindow = [enabler = std::move(enabler)](TWindow*, FRun& run) {
+            return enabler(run);
+        };
+    Register(id, std::move(handler), std::move(fromAnyWindow));
 }
 
 std::vector<uint32> FCommandRegistry::Ids() const {
@@ -16,17 +29,17 @@ std::vector<uint32> FCommandRegistry::Ids() const {
     return ids;
 }
 
-bool FCommandRegistry::IsEnabled(uint32 id, FRun* run) const {
+bool FCommandRegistry::IsEnabled(uint32 id, FRun* run, TWindow* source) const {
     const auto it = commands_.find(id);
     if (!run || it == commands_.end() || !it->second.handler) return false;
-    return !it->second.enabler || it->second.enabler(*run);
+    return !it->second.enabler || it->second.enabler(source, *run);
 }
 
-bool FCommandRegistry::Execute(uint32 id, TWindow* parent, FRun* run) const {
-    if (!IsEnabled(id, run)) return false;
+bool FCommandRegistry::Execute(uint32 id, TWindow* source, FRun* run) const {
+    if (!IsEnabled(id, run, source)) return false;
     // A copy: the handler may register or replace commands meanwhile.
     const Handler handler = commands_.at(id).handler;
-    handler(parent, *run);
+    handler(source, *run);
     return true;
 }
 

@@ -69,7 +69,7 @@ FTableView* ShowTrafficTable(FZORDocument& document, int16 trafficType, bool use
 namespace {
 // A menu command that opens the table for the run, without a design.
 template <FTableView* (*Open)(FZORDocument&, FBarrierDesign*)>
-void RegisterRunTable(FCommandRegistry& registry, uint32 id, FCommandRegistry::Enabler enabler) {
+void RegisterRunTable(FCommandRegistry& registry, uint32 id, FCommandRegistry::RunEnabler enabler) {
     registry.Register(
         id,
         [](TWindow*, FRun& run) {

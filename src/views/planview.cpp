@@ -113,15 +113,6 @@ void DiscardWrappers(FBarrierDesign& design, TWindow* owner) {
 }
 }  // namespace
 
-FPlanView* PlanViewOnCommandRoute() {
-    TApplication* app = TApplication::Current();
-    if (!app) return nullptr;
-    for (TWindow* window : app->CommandChain())
-        if (auto* view = dynamic_cast<FPlanView*>(window)) return view;
-    return nullptr;
-}
-
-
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     : FInputObjectView(document, parent, 0, 0, 1, kPlanLens) {
     displayState_.SetAllObjectsShown(1);

@@ -33,10 +33,6 @@ using FAdjustSegments =
 // The adjustment-factor question: 1 (IDOK) with the factor (dB), else 2.
 using FAskAdjustmentFactor = std::function<int(TWindow* parent, double& factor)>;
 
-// The plan view the command route starts in (the active one), or null. The plan view's
-// commands registered by the parts above the views carry out their work on it.
-FPlanView* PlanViewOnCommandRoute();
-
 // A part of the plan view with its own commands, state and mouse input of its own modes (the
 // cut lines, the contours). Each plan view makes its parts when it is made, so that its commands
 // are wired in its own response table; a part lives as long as the view and goes before the

@@ -7,7 +7,13 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,7 +98,8 @@ TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
     ASSERT_NE(planA, nullptr);
     ASSERT_NE(planB, nullptr);
     auto expectActive = [&](TView* view, const char* when) {
-        EXPECT_EQ(ActiveView(), view) << when << ": active " << (ActiveView() ? ActiveView()->GetViewName() : "none");
+        EXPECT_EQ(ActiveView(), view)
+            << when << ": active " << (ActiveView() ? ActiveView()->GetViewName() : "none");
         EXPECT_EQ(app_->CurrentRun(), &view->GetDocument()) << when;
     };
 
@@ -150,6 +157,79 @@ TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
     CloseActive();
     EXPECT_EQ(ViewNamed(runA_, "Receiver Input Table"), nullptr);
     expectActive(planA, "the table whose plan view had closed");
+}
+
+// The places in the program's sources that pick one view of a run by its place in the run's
+// list of views: a walk over Views() that answers a view it met, or the list's first or an
+// indexed element. A command handed its window through the command route needs none; one of
+// these would act on whichever view opened first.
+std::vector<std::string> ViewsPickedFromTheList(const std::filesystem::path& sources) {
+    const std::regex walk(R"(for\s*\([^;{}]*:\s*[\w.>-]*Views\(\)\s*\))");
+    const std::regex indexed(R"(Views\(\)\s*(\.front\(\)|\.back\(\)|\[|\.begin\(\)))");
+    // A return with a value other than a yes or no: the walk hands back something it met.
+    const std::regex answers(R"(\breturn\s+(?!(true|false)\s*;)[^;]+;)");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+        // The document's own list, where the views are kept.
+        if (path.parent_path().filename() == "docview") continue;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        const std::string name = std::filesystem::relative(path, sources).string();
+        if (std::regex_search(code, indexed)) found.push_back(name + ": an element of Views()");
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), walk);
+             it != std::sregex_iterator(); ++it) {
+            // The loop's body: a block up to its closing brace, or one statement.
+            std::size_t at = static_cast<std::size_t>(it->position() + it->length());
+            while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+            std::size_t end = at;
+            if (at < code.size() && code[at] == '{') {
+                int depth = 0;
+                for (; end < code.size(); ++end) {
+                    depth += code[end] == '{' ? 1 : code[end] == '}' ? -1 : 0;
+                    if (depth == 0) break;
+                }
+            } else {
+                end = code.find(';', at);
+            }
+            const std::string body = code.substr(at, end == std::string::npos ? end : end - at + 1);
+            if (std::regex_search(body, answers)) found.push_back(name + ": a walk over Views()");
+        }
+    }
+    return found;
+}
+
+// No command of the program, nor anything it calls, picks a view by its place in the run's list
+// of views; the check itself finds the shape that did.
+TEST(CommandViews, NoneIsPickedByItsPlaceInTheRunsList) {
+    EXPECT_EQ(ViewsPickedFromTheList(VEK_SOURCE_DIR), std::vector<std::string>{});
+
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / "vek-views-picked";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "app");
+    std::ofstream(scratch / "app" / "pick.cpp")
+        << "FObjectView* ImportView(FZORDocument& document) {\n"
+           "    for (TView* view : document.Views()) {\n"
+           "        if (auto* plan = dynamic_cast<FPlanView*>(view)) return plan;\n"
+           "    }\n"
+           "    return nullptr;\n"
+           "}\n"
+           "bool AllAgree(FZORDocument& d) {\n"
+           "    for (TView* view : d.Views())\n"
+           "        if (!view->CanClose()) return false;\n"
+           "    return true;\n"
+           "}\n";
+    std::ofstream(scratch / "app" / "first.cpp") << "TView* v = doc->Views().front();\n";
+    const std::vector<std::string> expected = {"app/first.cpp: an element of Views()",
+                                               "app/pick.cpp: a walk over Views()"};
+    std::vector<std::string> found = ViewsPickedFromTheList(scratch);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    std::filesystem::remove_all(scratch);
 }
 
 }  // namespace

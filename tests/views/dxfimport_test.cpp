@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
@@ -664,6 +666,118 @@ TEST_F(DXFSegmentTools, ClosedChainBecomesAZoneWithoutRepeatingItsFirstPoint) {
     EXPECT_EQ(ConvertDXFSelection(view_, FDXFConversion::TreeZone), 0);
     view_->ReplaceSelection({Seg(0, 0, 100, 0)});
     EXPECT_EQ(ConvertDXFSelection(view_, FDXFConversion::Receiver), 1);
+}
+
+}  // namespace
+}  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// Two plan views of the run, the second one active: the import shows the DXF segments in the
+// view it came from, and Find DXF Path (among the segments inside the second view; the first
+// looks elsewhere) and every Convert DXF Segments to act on the selection of the second view,
+// whose edit it is, never on the first, whose list place comes first. Convert is enabled from
+// the second view only while that view holds a selection.
+TEST_F(DXFSegmentTools, CommandsActOnThePlanViewTheyCameFrom) {
+    RegisterDXFImportCommand(app_->Commands());
+    OpenRun(WriteRun("tools", StandardSampleRun()));
+    FPlanView* first = FindView<FPlanView>();
+    ASSERT_NE(first, nullptr);
+    FPlanView* second = OpenSecondPlanView(first);
+    ASSERT_NE(second, nullptr);
+    auto activate = [this](FPlanView* view) {
+        QWidget* w = view->GetHandle();
+        while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+        auto* sub = qobject_cast<QMdiSubWindow*>(w);
+        ASSERT_NE(sub, nullptr);
+        sub->mdiArea()->setActiveSubWindow(sub);
+        view->GetHandle()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(app_->CommandChain().front(), static_cast<TWindow*>(view));
+    };
+    activate(second);
+    view_ = second;
+    Picture(first);
+    Picture(second);
+
+    Dxf d;
+    d.Section("ENTITIES");
+    d.Line(0, 0, 100, 0).Line(100, 100, 100, 0).Line(100, 100, 200, 100);  // a-b, c-b, c-d
+    d.Line(300, 0, 400, 0).Line(400, 0, 400, 100).Line(300, 100, 400, 100).Line(300, 100, 300, 0);
+    d.End().Eof();
+    std::ofstream(runs_.path() / "tools.dxf") << d.text;
+    std::ofstream(runs_.path() / kDXFMessageFile) << "NOFILE cannot open\n";
+    {
+        ScopedDirectory here(runs_.path());
+        Import("tools.dxf", false);
+    }
+    ASSERT_TRUE(boxes_->Boxes().empty());
+    EXPECT_TRUE(second->GetDisplayState().DXFObjectsShown()) << "shown where it was imported";
+    EXPECT_TRUE(second->WereDXFObjectsImported());
+    EXPECT_FALSE(first->WereDXFObjectsImported());
+    second->ZoomToBox({0, -50, -80, 0}, {0, 450, 180, 0});
+    Picture(second);
+    // The first view looks elsewhere: none of the segments lies inside it.
+    first->ZoomToBox({0, 5000, 5000, 0}, {0, 5500, 5300, 0});
+
+    // Nothing selected in the view the command would come from: the commands are greyed.
+    EXPECT_FALSE(app_->IsCommandEnabled(kCmConvertToRoadway));
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmFindDxfPath));
+
+    // Find DXF Path between a-b and c-d, picked in the second view.
+    Click(second, At(second, 50, 0));
+    Click(second, At(second, 150, 100), Qt::ShiftModifier);
+    ASSERT_EQ(second->GetSelection().size(), 2u);
+    EXPECT_TRUE(app_->RouteCommand(kCmFindDxfPath));
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes()[0].text;
+    EXPECT_EQ(second->GetSelection().size(), 3u) << "the path a-b, c-b, c-d";
+    Click(second, At(second, 250, 150));  // nothing there: the selection goes
+    ASSERT_TRUE(second->GetSelection().empty());
+
+    PtBase* db = Doc()->GetDatabase();
+    const struct {
+        uint32 command;
+        const PtClassInfo& cls;
+        bool outline;  // the square, else the chain (one segment for a receiver)
+    } commands[] = {
+        {kCmConvertToRoadway, FRoadway::StaticClassInfo(), false},
+        {kCmConvertToBarrier, FBarrier::StaticClassInfo(), false},
+        {kCmConvertToBuildingRow, FBuilding::StaticClassInfo(), false},
+        {kCmConvertToTerrainLine, FElevationLine::StaticClassInfo(), false},
+        {kCmConvertToGroundZone, FGroundZone::StaticClassInfo(), true},
+        {kCmConvertToTreeZone, FTreeZone::StaticClassInfo(), true},
+        {kCmConvertToReceiver, FReceiver::StaticClassInfo(), false},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        boxes_->Clear();
+        std::vector<PtObjectId> before;
+        ASSERT_EQ(db->ListIds(c.cls, before), PtOK);
+        if (c.outline) {
+            Click(second, At(second, 350, 0));
+            Click(second, At(second, 400, 50), Qt::ShiftModifier);
+            Click(second, At(second, 350, 100), Qt::ShiftModifier);
+            Click(second, At(second, 300, 50), Qt::ShiftModifier);
+        } else {
+            Click(second, At(second, 50, 0));
+            if (c.command != kCmConvertToReceiver) {
+                Click(second, At(second, 100, 50), Qt::ShiftModifier);
+                Click(second, At(second, 150, 100), Qt::ShiftModifier);
+            }
+        }
+        ASSERT_FALSE(second->GetSelection().empty());
+        EXPECT_TRUE(app_->IsCommandEnabled(c.command));
+        EXPECT_TRUE(app_->RouteCommand(c.command));
+        EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes()[0].text;
+        std::vector<PtObjectId> after;
+        ASSERT_EQ(db->ListIds(c.cls, after), PtOK);
+        EXPECT_EQ(after.size(), before.size() + 1) << "one object made";
+        EXPECT_EQ(Doc()->GetUndoOwner(), second);
+        // Undo in the same view brings the DXF segments back for the next command.
+        ASSERT_TRUE(app_->RouteCommand(kCmEditUndo));
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

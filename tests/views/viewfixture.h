@@ -59,8 +59,7 @@ inline std::vector<std::string> DrawingOf(const FKXData& data) {
             if (!e) continue;
             const KX_RECT_3D& x = e->extents;
             std::string line = "drawn " + std::to_string(e->type) + " on " +
-                               (e->layer ? e->layer : "") + " colour " +
-                               std::to_string(e->colour);
+                               (e->layer ? e->layer : "") + " colour " + std::to_string(e->colour);
             for (double v : {x.xmin, x.ymin, x.zmin, x.xmax, x.ymax, x.zmax})
                 line += " " + std::to_string(v);
             if (e->type == KX_TEXT && e->data)
@@ -138,6 +137,16 @@ protected:
         for (TView* v : Doc()->Views())
             if (auto* view = dynamic_cast<V*>(v)) return view;
         return nullptr;
+    }
+    // New View > Plan View from the active view: the run's plan view other than the one given.
+    FPlanView* OpenSecondPlanView(FPlanView* first) {
+        EXPECT_TRUE(app_->RouteCommand(kCmNewPlanView));
+        QApplication::processEvents();
+        FPlanView* second = nullptr;
+        for (TView* v : Doc()->Views())
+            if (auto* plan = dynamic_cast<FPlanView*>(v); plan && plan != first) second = plan;
+        EXPECT_NE(second, nullptr);
+        return second;
     }
     QImage Picture(FPlanView* view) {
         view->GetHandle()->resize(800, 500);
