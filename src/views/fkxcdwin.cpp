@@ -192,6 +192,7 @@ void FKXCADWindow::RemoveSelectionMark(FScreenEntity* entity) {
 }
 
 void FKXCADWindow::ResetViewport() {
+    if (viewport_) keptTwist_ = viewport_->twist;
     selection_.clear();
     viewportReady_ = 0;
     screen_ = nullptr;
@@ -411,6 +412,13 @@ void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
         if (keepView_) {
             lower = keptLower;
             upper = keptUpper;
+            // Turned first, as it was when its corners were last set.
+            if (viewport_) {
+                viewport_->twist = keptTwist_;
+                KX_SET_VPORT_VIEW(viewport_->direction.x, viewport_->direction.y,
+                                  viewport_->direction.z, viewport_->centre.x, viewport_->centre.y,
+                                  viewport_->target.z, viewport_->lens, viewport_);
+            }
         } else {
             FitExtents(lower, upper);
         }

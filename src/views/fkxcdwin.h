@@ -99,7 +99,7 @@ public:
     const FKXPoint& GetLowerCorner() const { return lower_; }
     const FKXPoint& GetUpperCorner() const { return upper_; }
     bool IsViewportReady() const { return viewportReady_ != 0; }
-    // The next set-up keeps the current corners instead of fitting the drawing.
+    // The next set-up keeps the current corners and turn instead of fitting the drawing.
     void KeepView() { keepView_ = 1; }
     // The drawing's extents as a view shows them whole: 0.05 of each size added on every
     // side. A drawing smaller than kMinimumFit feet either way (one receiver, objects all at
@@ -205,6 +205,7 @@ protected:
     FKXPoint lower_{0, 0, 0, 0};
     FKXPoint upper_{0, 1000, 1000, 1000};
     int16 keepView_ = 0;
+    double keptTwist_ = 0;  // the turn of the viewport last set up, for a set-up that keeps it
     int16 viewportReady_ = 0;
     std::unique_ptr<gdi::TQtWindow> gdiWindow_;
     FScreenEntityList selection_;

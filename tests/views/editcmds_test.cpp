@@ -551,7 +551,9 @@ TEST_F(EditCommands, UndoLeavesTheDrawingAsABuildFromTheRevertedRun) {
     };
     const Case cases[] = {
         {"add point", kCmAddPointInSegment,
-         [this](FPlanView* v) { Select<FBarrier>(v, {{"Long", 2}}); }},
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"Long", 2}});
+         }},
         {"subdivide", kCmSubdivideSegment,
          [&](FPlanView* v) {
              Select<FBarrier>(v, {{"Long", 1}});
@@ -567,7 +569,10 @@ TEST_F(EditCommands, UndoLeavesTheDrawingAsABuildFromTheRevertedRun) {
              Select<FRoadway>(v, {{"R2", 2}});
              boxes_->QueueAnswer(IDYES);
          }},
-        {"divide", kCmDivideObject, [this](FPlanView* v) { Select<FBarrier>(v, {{"Long", 2}}); }},
+        {"divide", kCmDivideObject,
+         [this](FPlanView* v) {
+             Select<FBarrier>(v, {{"Long", 2}});
+         }},
         {"combine", kCmCombineObjects,
          [&](FPlanView* v) {
              Select<FRoadway>(v, {{"R1", 2}, {"R2", 1}});
@@ -580,7 +585,9 @@ TEST_F(EditCommands, UndoLeavesTheDrawingAsABuildFromTheRevertedRun) {
              boxes_->QueueAnswer(IDYES);
          }},
         {"reverse a roadway", kCmReverseDirection,
-         [this](FPlanView* v) { Select<FRoadway>(v, {{"R1", 1}}); }},
+         [this](FPlanView* v) {
+             Select<FRoadway>(v, {{"R1", 1}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -779,6 +786,134 @@ TEST_F(EditDialogs, AdjustmentFactorAnswersYesWithTheFactorAndHoldsABadOne) {
         EXPECT_TRUE(stayed);
         EXPECT_GE(boxes_->Boxes().size(), 3u);  // the validator's word
     }
+}
+
+}  // namespace
+}  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// Where three world points of the plan land on the screen: the view's whole mapping (turn,
+// zoom and centre).
+std::vector<QPoint> Mapping(FPlanView* view) {
+    std::vector<QPoint> at;
+    for (const KX_PNT_3D p : {KX_PNT_3D{0, 0, 0}, KX_PNT_3D{300, 0, 0}, KX_PNT_3D{0, 300, 0}}) {
+        int32 x = 0, y = 0;
+        EXPECT_TRUE(view->WorldToDevice(p, x, y));
+        at.emplace_back(x, y);
+    }
+    return at;
+}
+
+// Undo (Ctrl+Z) of every kind of undoable edit made in a plan view turned 30 degrees with
+// Ctrl+Left and zoomed with the wheel, and a revert of the run, leave that view and a second
+// plan view (turned the other way, zoomed in with the keys) with the turn, zoom and centre
+// they had: only the edit is taken back, never the user's way of looking at the plan.
+TEST_F(EditCommands, UndoAndRevertKeepEveryViewsTurnZoomAndCentre) {
+    SampleStudy study = Walls();
+    study.receivers.push_back({"R1", {150, 100, 0}});
+    study.roadways.push_back({"Road", {{0, 400, 0}, {100, 400, 0}, {200, 400, 0}}});
+    FPlanView* view = Open(study);
+    ASSERT_NE(view, nullptr);
+    FPlanView* other = OpenSecondPlanView(view);
+    ASSERT_NE(other, nullptr);
+    Picture(other);
+    QTest::keyClick(other->GetHandle(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(other->GetHandle(), Qt::Key_PageUp);
+    QApplication::processEvents();
+
+    // Back to the first view: turned twice by 15 degrees, then one wheel notch in.
+    QWidget* w = view->GetHandle();
+    w->setFocus();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(w, Qt::Key_Left, Qt::ControlModifier);
+    const QPoint pointer(w->width() / 3, w->height() / 2);
+    QWheelEvent wheel(QPointF(pointer), QPointF(w->mapToGlobal(pointer)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    QApplication::processEvents();
+    ASSERT_NEAR(view->GetTwist(), 330, 1e-6);
+    Picture(view);
+    const std::vector<QPoint> looked = Mapping(view);
+    const std::vector<QPoint> lookedOther = Mapping(other);
+    const double twistOther = other->GetTwist();
+
+    auto ctrlDrag = [&](double x, double y, QPoint by) {
+        const QPoint from = At(view, x, y);
+        Click(view, from);
+        Press(view, from, Qt::ControlModifier);
+        Send(view, QEvent::MouseMove, from + by / 2, Qt::LeftButton, Qt::ControlModifier);
+        Send(view, QEvent::MouseMove, from + by, Qt::LeftButton, Qt::ControlModifier);
+        Release(view, from + by, Qt::ControlModifier);
+        clock_->Advance(300);
+    };
+    // The edits of the Edit menu, each on a selected segment of the object named (a command
+    // that asks is answered Yes; Subdivide's dialog gets 4).
+    auto subdivideIntoFour = [] {
+        WhenModalOpens<QWidget>([](QWidget* dialog) {
+            for (auto* e : dialog->findChildren<QLineEdit*>())
+                if (e->isEnabled()) e->setText("4");
+            for (auto* b : dialog->findChildren<QAbstractButton*>())
+                if (b->text() == "OK") b->click();
+        });
+    };
+    const struct {
+        const char* what;
+        uint32 command;       // 0: the drag
+        const char* barrier;  // else the roadway "Road"
+        int segment;
+        std::function<void()> before;
+    } edits[] = {
+        {"Ctrl-drag of the receiver", 0, nullptr, 0, [&] { ctrlDrag(150, 100, QPoint(30, 25)); }},
+        {"Ctrl-drag of a wall's end", 0, nullptr, 0, [&] { ctrlDrag(100, 0, QPoint(-20, 30)); }},
+        {"Add Point within Segment", kCmAddPointInSegment, "W", 1, {}},
+        {"Divide an Object in Two", kCmDivideObject, "Long", 2, {}},
+        {"Subdivide Segment", kCmSubdivideSegment, "Long", 2, subdivideIntoFour},
+        {"Reverse Direction", kCmReverseDirection, nullptr, 1, {}},
+        {"Delete Start Point", kCmDeleteStartPoint, "Long", 1, {}},
+        {"Delete End Point", kCmDeleteEndPoint, "Long", 3, {}},
+        {"Delete Entire Object(s)", kCmEditDelete, "W", 1, {}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        w->setFocus();
+        if (e.before) e.before();
+        if (e.command != 0) {
+            if (e.barrier)
+                Select<FBarrier>(view, {{e.barrier, e.segment}});
+            else
+                Select<FRoadway>(view, {{"Road", e.segment}});
+            boxes_->QueueAnswer(IDYES);
+            EXPECT_TRUE(Command(e.command));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(Doc()->GetUndoOwner(), view) << "an undoable edit";
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::processEvents();
+        Picture(view);
+        Picture(other);
+        EXPECT_EQ(Doc()->GetUndoOwner(), nullptr) << "undone";
+        EXPECT_EQ(Mapping(view), looked);
+        EXPECT_NEAR(view->GetTwist(), 330, 1e-6);
+        EXPECT_EQ(Mapping(other), lookedOther);
+        EXPECT_NEAR(other->GetTwist(), twistOther, 1e-6);
+        boxes_->Clear();
+    }
+    EXPECT_EQ(Points<FBarrier>("Long").size(), 4u);
+    EXPECT_EQ(Names<FBarrier>(), (std::vector<std::string>{"Long", "W"}));
+
+    // A revert of the run's changes (the run's own Revert, as closing it without saving asks).
+    Select<FBarrier>(view, {{"W", 1}});
+    EXPECT_TRUE(Command(kCmAddPointInSegment));
+    ASSERT_TRUE(Doc()->IsDirty());
+    ASSERT_TRUE(Doc()->Revert(false));
+    QApplication::processEvents();
+    Picture(view);
+    Picture(other);
+    EXPECT_EQ(Points<FBarrier>("W").size(), 2u);
+    EXPECT_EQ(Mapping(view), looked);
+    EXPECT_EQ(Mapping(other), lookedOther);
+    Save(Picture(view), "undo-keeps-the-turned-view.png");
 }
 
 }  // namespace
