@@ -323,20 +323,9 @@ int16 CalcLegs::BuildRoadLegs(FReceiver* receiver, FSegment* road) {
     return OrderLegs();
 }
 
-int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
-    // A null answer has been shown already (a reference that would not load).
-    reflector_ = GetReflectingBarrierSegment(image);
-    if (!reflector_) return status_ = kCalcBreakStatus;
+int16 CalcLegs::AddImageBoundingLegs(const FPoint& receiver, FSegment& image,
+                                     const float32 imageRange[2]) {
     FSegment* reflector = reflector_;
-    PtHolder<FPoint> rp(new FPoint);
-    if (int16 st = CopyFirstPoint(receiver, *rp); st != PtOK) return Fail(st, __LINE__);
-
-    float32 imageRange[2] = {0, 1};
-    float32 barrierRange[2] = {0, 1};
-    if (!VisibleImagePortion(*rp, *reflector, *image, barrierRange, imageRange)) return kEndOfSet;
-
-    // The visible part of the image is bounded by exactly two legs: its own
-    // ends where they are seen, and the reflector's ends or crossing.
     int count = 0;
     int16 st = PtOK;
     if (imageRange[0] == 0) {
@@ -351,11 +340,11 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
     }
     {
         FLineRelation rs, re;
-        RelateVertexToSegment(rs, *reflector->GetStart(), *rp, *image);
-        RelateVertexToSegment(re, *reflector->GetEnd(), *rp, *image);
+        RelateVertexToSegment(rs, *reflector->GetStart(), receiver, image);
+        RelateVertexToSegment(re, *reflector->GetEnd(), receiver, image);
         const uint16 code = Combine(rs, re);
         float32 f = 0, g = 0;
-        if ((code & kCodeCrossesRoad) && SegmentsCrossAt(*image, *reflector, f, g)) {
+        if ((code & kCodeCrossesRoad) && SegmentsCrossAt(image, *reflector, f, g)) {
             if ((st = AddLeg(database_, &legs_, reflector, f, 0, g)) != PtOK)
                 return Fail(st, __LINE__);
             ++count;
@@ -375,18 +364,32 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
     }
     if (count != 2) return Break(kInvalidBoundingLegs, "Invalid number of bounding legs", __LINE__);
 
-    PtHolder<FSegment> road(GetMirroredRoadSegment(image));
-    if (!road) return status_ = kCalcBreakStatus;  // shown where it failed
-    PtHolder<FPoint> b0(NewPointOn(*reflector, barrierRange[0]));
-    PtHolder<FPoint> b1(NewPointOn(*reflector, barrierRange[1]));
-    PtHolder<FPoint> r0(NewPointOn(*road, imageRange[0]));
-    PtHolder<FPoint> r1(NewPointOn(*road, imageRange[1]));
-    PtHolder<FPoint> ir(NewPointAt(*rp));
-    MirrorPointInSegment(*ir, *rp, *reflector);
-    const FSegment a0(b0.get(), rp.get()), a1(b1.get(), rp.get());
-    const FSegment c0(r0.get(), ir.get()), c1(r1.get(), ir.get());
-    const FSegment d0(b0.get(), ir.get()), d1(b1.get(), ir.get());
+    return PtOK;
+}
 
+struct CalcLegs::ImageSight {
+    FPoint& receiver;       // rp
+    FPoint& imageReceiver;  // the receiver mirrored in the reflector
+    FSegment& reflector;
+    FSegment& image;
+    FSegment& road;  // the mirrored road
+    const float32* imageRange;
+    const float32* barrierRange;
+    // Sight lines from the receiver to the reflector's visible ends (a), from the image
+    // receiver to the road's (c) and to the reflector's (d).
+    const FSegment &a0, &a1, &c0, &c1, &d0, &d1;
+};
+
+int16 CalcLegs::AddImageObstacleLegs(const ImageSight& sight) {
+    FPoint* rp = &sight.receiver;
+    FPoint* ir = &sight.imageReceiver;
+    FSegment* reflector = &sight.reflector;
+    FSegment* image = &sight.image;
+    FSegment* road = &sight.road;
+    const float32* imageRange = sight.imageRange;
+    const float32* barrierRange = sight.barrierRange;
+    const FSegment &a0 = sight.a0, &a1 = sight.a1, &c0 = sight.c0, &c1 = sight.c1, &d0 = sight.d0,
+                   &d1 = sight.d1;
     FAttenuatorAllSet attenuators(database_);
     GASSegIter it(&attenuators);
     Walk walk(database_);
@@ -489,6 +492,38 @@ int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
         if ((st2 = addBreaks(codeC, sC, eC)) != PtOK) return Fail(st2, __LINE__);
     }
     if (it.Status() != kEndOfSet) return Fail(it.Status(), __LINE__);
+    return PtOK;
+}
+
+int16 CalcLegs::BuildImageLegs(FReceiver* receiver, FSegment* image) {
+    // A null answer has been shown already (a reference that would not load).
+    reflector_ = GetReflectingBarrierSegment(image);
+    if (!reflector_) return status_ = kCalcBreakStatus;
+    FSegment* reflector = reflector_;
+    PtHolder<FPoint> rp(new FPoint);
+    if (int16 st = CopyFirstPoint(receiver, *rp); st != PtOK) return Fail(st, __LINE__);
+
+    float32 imageRange[2] = {0, 1};
+    float32 barrierRange[2] = {0, 1};
+    if (!VisibleImagePortion(*rp, *reflector, *image, barrierRange, imageRange)) return kEndOfSet;
+
+    if (const int16 st = AddImageBoundingLegs(*rp, *image, imageRange); st != PtOK) return st;
+
+    PtHolder<FSegment> road(GetMirroredRoadSegment(image));
+    if (!road) return status_ = kCalcBreakStatus;  // shown where it failed
+    PtHolder<FPoint> b0(NewPointOn(*reflector, barrierRange[0]));
+    PtHolder<FPoint> b1(NewPointOn(*reflector, barrierRange[1]));
+    PtHolder<FPoint> r0(NewPointOn(*road, imageRange[0]));
+    PtHolder<FPoint> r1(NewPointOn(*road, imageRange[1]));
+    PtHolder<FPoint> ir(NewPointAt(*rp));
+    MirrorPointInSegment(*ir, *rp, *reflector);
+    const FSegment a0(b0.get(), rp.get()), a1(b1.get(), rp.get());
+    const FSegment c0(r0.get(), ir.get()), c1(r1.get(), ir.get());
+    const FSegment d0(b0.get(), ir.get()), d1(b1.get(), ir.get());
+
+    const ImageSight sight{*rp, *ir, *reflector, *image, *road, imageRange, barrierRange,
+                           a0,  a1,  c0,         c1,     d0,    d1};
+    if (const int16 st = AddImageObstacleLegs(sight); st != PtOK) return st;
     return OrderLegs();
 }
 

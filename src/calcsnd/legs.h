@@ -135,10 +135,18 @@ public:
     FResourceString* GetMessages() const { return messages_; }
 
 private:
-    struct Walk;  // the state of one obstacle walk
+    struct Walk;        // the state of one obstacle walk
+    struct ImageSight;  // what an image's obstacle walk sees through: receivers, segments, ranges
 
     int16 BuildRoadLegs(FReceiver* receiver, FSegment* segment);
     int16 BuildImageLegs(FReceiver* receiver, FSegment* segment);
+    // The two legs that bound the visible part of an image: its own ends where they are seen,
+    // and the reflector's ends or crossing; a break when there are not two.
+    int16 AddImageBoundingLegs(const FPoint& receiver, FSegment& image,
+                               const float32 imageRange[2]);
+    // The legs and the near and far segments of every obstacle seen on the receiver's side of
+    // the reflector and between the reflector and the mirrored road.
+    int16 AddImageObstacleLegs(const ImageSight& sight);
     // Legs in ascending road fraction; legs before the road's start (which
     // only the crossing tolerance makes) are deleted.
     int16 OrderLegs();

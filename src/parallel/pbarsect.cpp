@@ -93,6 +93,112 @@ void WidenInnerWalls(FSortedSkewPointList& list) {
     }
 }
 
+// The surface runs between the outermost high points: what falls away beyond them is cut.
+void TrimToHighPoints(FSortedSkewPointList& list) {
+    while (list.Size() >= 2 && list[0].y_.Value() <= list[1].y_.Value()) list.RemoveFirst();
+    while (list.Size() > 2 && list[list.Size() - 1].y_.Value() <= list[list.Size() - 2].y_.Value())
+        list.RemoveLast();
+}
+
+// The surface's points from the section's, start and end taking the heights of the first and
+// the last.
+void StoreSurfacePoints(PtBase* db, FPreferences* preferences, TLSurface* surface,
+                        const FSortedSkewPointList& list, FPoint& start, FPoint& end,
+                        TWindow* owner) {
+    // Receivers and roadways on or inside a structure are no part of the surface. A structure
+    // whose beginning was cut leaves its end unmatched; the depth stays at 0 there, so that a
+    // later structure still counts as entered.
+    int depth = 0;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const FSortedSkewPoint& p = list[i];
+        if (i == 0) start.z_.SetValue(p.y_.Value());
+        end.z_.SetValue(p.y_.Value());
+        if (p.firstMark_ == 1)
+            ++depth;
+        else if (p.secondMark_ == 1 && depth > 0)
+            --depth;
+        if ((p.typeCode_ == kTypeReceiver || p.typeCode_ == kTypeRoadway) && depth >= 1) continue;
+        auto* point = dynamic_cast<TLSurfacePoint*>(surface->NewPoint(preferences, nullptr));
+        if (!point) continue;
+        point->x_.SetValue(p.x_.Value());
+        point->y_.SetValue(p.y_.Value());
+        point->z_.SetValue(0);
+        if (!Failed(point->Assign(db), owner, __LINE__) &&
+            !Failed(surface->points_.Append(point), owner, __LINE__))
+            Failed(point->Store(PtDEEP), owner, __LINE__);
+        point->Release();
+    }
+}
+
+// The section points of one crossing, and the design's member it makes: a receiver's analysis
+// location, a roadway's source, a structure's outline, a terrain line's ground point.
+void AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint& start,
+                 FPoint& end, const FSectionCrossing& crossing, const FLoadedSegment& c,
+                 TWindow* owner, bool& warned, FSortedSkewPointList& list) {
+    FPoint at;
+    at.x_.SetValue(crossing.x);
+    at.y_.SetValue(crossing.y);
+    at.z_.SetValue(crossing.z);
+    auto s = std::make_unique<FSortedSkewPoint>(at, c.object->GetTypeCode());
+    ToSkewCoordinates(owner, start, end, *s, *c.first, *c.second, &warned);
+    const double x = s->x_.Value(), y = s->y_.Value();
+    switch (c.object->GetTypeCode()) {
+        case kTypeReceiver: {
+            auto* receiver = dynamic_cast<FReceiver*>(c.object);
+            if (!receiver) break;
+            TLReceiver* location = preferences->NewTLReceiverFromReceiver(design, receiver);
+            if (!location) break;
+            FPoint* point = NewMemberPoint(location, preferences, x, y + receiver->height_.Value());
+            if (AddMember(db, location, point, design->receivers_, owner)) list.Add(std::move(s));
+            break;
+        }
+        case kTypeRoadway: {
+            auto* roadway = dynamic_cast<FRoadway*>(c.object);
+            if (!roadway) break;
+            TLSource* source = preferences->NewTLSourceFromRoadway(
+                design, roadway, dynamic_cast<FRoadPoint*>(c.first));
+            if (!source) break;
+            FPoint* point = NewMemberPoint(source, preferences, x, y + kSourceHeight);
+            if (AddMember(db, source, point, design->sources_, owner)) list.Add(std::move(s));
+            break;
+        }
+        case kTypeBarrier: {
+            auto* barrier = dynamic_cast<FBarrier*>(c.object);
+            const auto* p1 = dynamic_cast<const FBarrierPoint*>(c.first);
+            const float32 h = p1 ? p1->height_.Value() : 0.0f;
+            const float32 run = barrier ? barrier->bermRun_ : 0.0f;
+            const float32 slope = run != 0.0f ? std::fabs(barrier->bermRise_ / run) : 0.0f;
+            if (barrier && barrier->barrierType_ == kBarrierBerm && slope > 1e-7 &&
+                slope < 1000.0 - (1e-7 + 1e-7 * 1000.0)) {
+                const float32 top = barrier->bermTopWidth_.Value();
+                const float32 b = SkewWidth(start, end, *c.first, *c.second, top / 2.0f);
+                const float32 bb =
+                    SkewWidth(start, end, *c.first, *c.second, top / 2.0f + h / slope);
+                s->x_.SetValue(s->x_.Value() - bb);
+                AddStructureSectionPoints(std::move(s), h, 2 * bb, 2 * b, list);
+            } else {
+                AddStructureSectionPoints(std::move(s), h, 0, 0, list);
+            }
+            break;
+        }
+        case kTypeBuilding:
+            if (auto* row = dynamic_cast<FBuilding*>(c.object))
+                AddStructureSectionPoints(std::move(s), row->averageHeight_.Value(),
+                                          kStructureWidth, kStructureWidth, list);
+            break;
+        case kTypeTreeZone:
+            if (auto* zone = dynamic_cast<FTreeZone*>(c.object))
+                AddStructureSectionPoints(std::move(s), zone->averageHeight_.Value(),
+                                          kStructureWidth, kStructureWidth, list);
+            break;
+        case kTypeElevationLine:
+            list.Add(std::move(s));
+            break;
+        default:
+            break;  // ground and contour zones, DXF objects: not part of the surface
+    }
+}
+
 }  // namespace
 
 void AddStructureSectionPoints(std::unique_ptr<FSortedSkewPoint> s, float32 height,
@@ -146,77 +252,13 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
     std::vector<const FSectionCrossing*> taken;
     for (const FSectionCrossing& crossing : crossings) {
         // A cut through a vertex crosses both segments that meet there: the object is there once.
-        if (std::any_of(taken.begin(), taken.end(), [&](const FSectionCrossing* t) {
-                return SamePlace(*t, crossing);
-            }))
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const FSectionCrossing* t) { return SamePlace(*t, crossing); }))
             continue;
         taken.push_back(&crossing);
         FLoadedSegment c;
         if (!c.Load(crossing, owner, kModule, __LINE__)) continue;
-        FPoint at;
-        at.x_.SetValue(crossing.x);
-        at.y_.SetValue(crossing.y);
-        at.z_.SetValue(crossing.z);
-        auto s = std::make_unique<FSortedSkewPoint>(at, c.object->GetTypeCode());
-        ToSkewCoordinates(owner, *start, *end, *s, *c.first, *c.second, &warned);
-        const double x = s->x_.Value(), y = s->y_.Value();
-        switch (c.object->GetTypeCode()) {
-            case kTypeReceiver: {
-                auto* receiver = dynamic_cast<FReceiver*>(c.object);
-                if (!receiver) break;
-                TLReceiver* location = preferences->NewTLReceiverFromReceiver(design, receiver);
-                if (!location) break;
-                FPoint* point =
-                    NewMemberPoint(location, preferences.get(), x, y + receiver->height_.Value());
-                if (AddMember(db, location, point, design->receivers_, owner))
-                    list.Add(std::move(s));
-                break;
-            }
-            case kTypeRoadway: {
-                auto* roadway = dynamic_cast<FRoadway*>(c.object);
-                if (!roadway) break;
-                TLSource* source = preferences->NewTLSourceFromRoadway(
-                    design, roadway, dynamic_cast<FRoadPoint*>(c.first));
-                if (!source) break;
-                FPoint* point = NewMemberPoint(source, preferences.get(), x, y + kSourceHeight);
-                if (AddMember(db, source, point, design->sources_, owner)) list.Add(std::move(s));
-                break;
-            }
-            case kTypeBarrier: {
-                auto* barrier = dynamic_cast<FBarrier*>(c.object);
-                const auto* p1 = dynamic_cast<const FBarrierPoint*>(c.first);
-                const float32 h = p1 ? p1->height_.Value() : 0.0f;
-                const float32 run = barrier ? barrier->bermRun_ : 0.0f;
-                const float32 slope = run != 0.0f ? std::fabs(barrier->bermRise_ / run) : 0.0f;
-                if (barrier && barrier->barrierType_ == kBarrierBerm && slope > 1e-7 &&
-                    slope < 1000.0 - (1e-7 + 1e-7 * 1000.0)) {
-                    const float32 top = barrier->bermTopWidth_.Value();
-                    const float32 b = SkewWidth(*start, *end, *c.first, *c.second, top / 2.0f);
-                    const float32 bb =
-                        SkewWidth(*start, *end, *c.first, *c.second, top / 2.0f + h / slope);
-                    s->x_.SetValue(s->x_.Value() - bb);
-                    AddStructureSectionPoints(std::move(s), h, 2 * bb, 2 * b, list);
-                } else {
-                    AddStructureSectionPoints(std::move(s), h, 0, 0, list);
-                }
-                break;
-            }
-            case kTypeBuilding:
-                if (auto* row = dynamic_cast<FBuilding*>(c.object))
-                    AddStructureSectionPoints(std::move(s), row->averageHeight_.Value(),
-                                              kStructureWidth, kStructureWidth, list);
-                break;
-            case kTypeTreeZone:
-                if (auto* zone = dynamic_cast<FTreeZone*>(c.object))
-                    AddStructureSectionPoints(std::move(s), zone->averageHeight_.Value(),
-                                              kStructureWidth, kStructureWidth, list);
-                break;
-            case kTypeElevationLine:
-                list.Add(std::move(s));
-                break;
-            default:
-                break;  // ground and contour zones, DXF objects: not part of the surface
-        }
+        AddCrossing(db, preferences.get(), design, *start, *end, crossing, c, owner, warned, list);
     }
 
     TLSurface* surface = preferences->NewTLSurface(design, nullptr);
@@ -227,34 +269,9 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
         end->Release();
         return nullptr;
     }
-    // The surface runs between the outermost high points: what falls away beyond them is cut.
-    while (list.Size() >= 2 && list[0].y_.Value() <= list[1].y_.Value()) list.RemoveFirst();
-    while (list.Size() > 2 && list[list.Size() - 1].y_.Value() <= list[list.Size() - 2].y_.Value())
-        list.RemoveLast();
+    TrimToHighPoints(list);
     WidenInnerWalls(list);
-    // Receivers and roadways on or inside a structure are no part of the surface. A structure
-    // whose beginning was cut leaves its end unmatched; the depth stays at 0 there, so that a
-    // later structure still counts as entered.
-    int depth = 0;
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const FSortedSkewPoint& p = list[i];
-        if (i == 0) start->z_.SetValue(p.y_.Value());
-        end->z_.SetValue(p.y_.Value());
-        if (p.firstMark_ == 1)
-            ++depth;
-        else if (p.secondMark_ == 1 && depth > 0)
-            --depth;
-        if ((p.typeCode_ == kTypeReceiver || p.typeCode_ == kTypeRoadway) && depth >= 1) continue;
-        auto* point = dynamic_cast<TLSurfacePoint*>(surface->NewPoint(preferences.get(), nullptr));
-        if (!point) continue;
-        point->x_.SetValue(p.x_.Value());
-        point->y_.SetValue(p.y_.Value());
-        point->z_.SetValue(0);
-        if (!Failed(point->Assign(db), owner, __LINE__) &&
-            !Failed(surface->points_.Append(point), owner, __LINE__))
-            Failed(point->Store(PtDEEP), owner, __LINE__);
-        point->Release();
-    }
+    StoreSurfacePoints(db, preferences.get(), surface, list, *start, *end, owner);
     Failed(design->surfaces_.Append(surface), owner, __LINE__);
     Failed(surface->Store(PtDEEP), owner, __LINE__);
     surface->Release();
