@@ -477,6 +477,25 @@ private:
     FReceiverOutcome::Kind TakeReceiver(const FSegmentJob& job);
     // Steps 7 and 8 for the current segment of the list.
     FReceiverOutcome::Kind CalculateSegment(const FSegmentJob& job, FSegmentPart& out);
+    // Step 7's start: the segment's emissions with the receiver's adjustment, its name and
+    // number for the status lines, and its legs, the first current.
+    void BeginSegment(FSegment* segment, std::string& name, int& number);
+    // The perturbation results the receiver's earlier segments made, in memory again and in the
+    // receiver's results; false when one could not be made (shown).
+    bool TakeKnownPerturbations(const FSegmentJob& job, FReceiverResults& results,
+                                std::vector<PtHolder<FPerturbVectorResult>>& held);
+    // What one wedge's combinations leave: whether any was valid, the least 1 kHz energy.
+    struct FWedgeEvaluation {
+        bool anyValid = false;
+        float32 minimum1k = 0;
+    };
+    // Step 8 for one wedge: every combination of the selected barriers' steps, its level into
+    // the wedge's results (and the perturbation's, when new) and the segment's sums.
+    FWedgeEvaluation EvaluateCombinations(PertMan& pertMan, FIntersectPackage* current,
+                                          FIntersectPackage* next, FPerturbVectorResult* perturb,
+                                          bool perturbKnown, FWedgeLevels* wedge, bool noneSelected,
+                                          FSegmentPart& out, const std::string& segmentName,
+                                          int segmentNumber);
     bool Stopped() { return StopRequested() || Context().calcBreakCancelled; }
     void LetReceiverGo();
 
@@ -593,6 +612,96 @@ void FSoundLevelWorker::Calculate(const FSegmentJob& job, FSegmentOutcome& out) 
     out.calcBreakCancelled = Context().calcBreakCancelled;
 }
 
+bool FSoundLevelWorker::TakeKnownPerturbations(const FSegmentJob& job, FReceiverResults& results,
+                                               std::vector<PtHolder<FPerturbVectorResult>>& held) {
+    for (const FPerturbationOutcome& known : job.known) {
+        FPerturbVectorResult* made = MakePerturbationResult(db_, known, window_);
+        if (!made) return false;
+        held.emplace_back(made);
+        if (const int16 st = results.perturbResults.Append(made); st != PtOK) {
+            ReportDBError(window_, st, kModule, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+FSoundLevelWorker::FWedgeEvaluation FSoundLevelWorker::EvaluateCombinations(
+    PertMan& pertMan, FIntersectPackage* current, FIntersectPackage* next,
+    FPerturbVectorResult* perturb, bool perturbKnown, FWedgeLevels* wedge, bool noneSelected,
+    FSegmentPart& out, const std::string& segmentName, int segmentNumber) {
+    FLegList& legs = *legs_;
+    FIntersectPackageList& packages = *packages_;
+    FNoiseManager& noise = *noise_;
+    std::ostream* emit = emission_ ? &emit_ : nullptr;
+    bool anyValid = false;
+    float32 minimum1k = 0;
+    for (int16 combination = 0; pertMan.More(); ++combination) {
+        {
+            std::ostringstream line;
+            line << "Evaluating segment " << segmentNumber << " - " << legs.GetLegIndex() << '.'
+                 << packages.GetPackageIndex() << '.' << pertMan.GetCounter() << " ("
+                 << pertMan.GetCombinations() << ") \n     " << segmentName;
+            Status(Cut(line.str(), 120));
+            if (StopRequested()) break;
+            pertMan.ApplySteps(current->intersects);
+            if (next) pertMan.ApplySteps(next->intersects);
+            engine_->SetSelectedPerturbableBarriers();
+            noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
+        }
+        if (emit) noise.WriteAttenuationBlock(emit);
+        double total = noise.TotalEnergy();
+        if (total > kMaxEnergy) total = kMaxEnergy;
+        const float32 t = static_cast<float32>(total);
+        if (t >= 0) {
+            const float32 e1k =
+                static_cast<float32>(std::min<double>(noise.BandEnergy(), kMaxEnergy));
+            if (!anyValid || e1k < minimum1k) minimum1k = e1k;
+            anyValid = true;
+        }
+        const float32 c = t < 0 ? 0.0f : t;
+        if (pertMan.GetCounter() == 0) out.sums.emplace_back(kNoBarrierSum, c);
+        if (pertMan.IsBaseCombination()) {
+            for (int16 type = 0; type < kVehicleTypes; ++type)
+                out.sums.emplace_back(kVehicleSum + type,
+                                      std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
+            out.sums.emplace_back(kInputHeightSum, c);
+            if (noneSelected) out.sums.emplace_back(kUnperturbedSum, c);
+        }
+        if (perturb) {
+            wedge->result.levels.push_back(t);
+            // The segment's own results find the pairs it made in
+            // their own order, as the receiver's do.
+            if (!perturbKnown) perturb->levels.Append(t);
+        }
+        pertMan.Advance();
+    }
+    return {anyValid, minimum1k};
+}
+
+void FSoundLevelWorker::BeginSegment(FSegment* segment, std::string& name, int& number) {
+    FReceiver* receiver = receiver_.get();
+    FPoint* receiverPoint = point_.get();
+    FNoiseManager& noise = *noise_;
+    std::ostream* emit = emission_ ? &emit_ : nullptr;
+    const double adjustment = GetRoadAdjustment(receiver, segment);
+    const float32 factor =
+        adjustment == 0 ? 1.0f : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
+    segment->AddToNoiseManager(&noise);
+    noise.receiverFactor_ = factor;
+    if (emit) {
+        *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ',' << receiverPoint->y_.Value()
+              << ',' << receiverPoint->z_.Value() << ",\"" << receiver->name_.str() << "\"\n";
+        noise.WriteEmissionBlock(emit);
+    }
+    SegmentLabel(segment, name, number);
+    Status(strings_->Load(26005));
+    DeleteRunTimeObjects(db_);
+    legs_->Build(receiver, segment, zones_.ground.get(), zones_.groundStatus, zones_.tree.get(),
+                 zones_.treeStatus);
+    legs_->First();
+}
+
 // Steps 7 and 8 for one segment of a receiver, and what step 9 stores of it.
 FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& job,
                                                            FSegmentPart& out) {
@@ -611,37 +720,14 @@ FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& jo
     // Perturbation results of the receiver's segments before this one, and
     // those made for this one, stay in memory, held here.
     std::vector<PtHolder<FPerturbVectorResult>> newPerturbations;
-    for (const FPerturbationOutcome& known : job.known) {
-        FPerturbVectorResult* made = MakePerturbationResult(db_, known, window_);
-        if (!made) return Kind::StoreFailed;
-        newPerturbations.emplace_back(made);
-        if (const int16 st = results->perturbResults.Append(made); st != PtOK) {
-            ReportDBError(window_, st, kModule, __LINE__);
-            return Kind::StoreFailed;
-        }
-    }
+    if (!TakeKnownPerturbations(job, *results, newPerturbations)) return Kind::StoreFailed;
 
     // Step 7: the segment.
     FSegment* segment = energies.GetCurrentSegment();
     float32 segmentSum1k = 0;
-    const double adjustment = GetRoadAdjustment(receiver, segment);
-    const float32 factor =
-        adjustment == 0 ? 1.0f : static_cast<float32>(std::exp(adjustment * std::log(10.0) / 10));
-    segment->AddToNoiseManager(&noise);
-    noise.receiverFactor_ = factor;
-    if (emit) {
-        *emit << "\"Receiver:\"," << receiverPoint->x_.Value() << ',' << receiverPoint->y_.Value()
-              << ',' << receiverPoint->z_.Value() << ",\"" << receiver->name_.str() << "\"\n";
-        noise.WriteEmissionBlock(emit);
-    }
     std::string segmentName;
     int segmentNumber = 0;
-    SegmentLabel(segment, segmentName, segmentNumber);
-    Status(strings_->Load(26005));
-    DeleteRunTimeObjects(db_);
-    legs.Build(receiver, segment, zones_.ground.get(), zones_.groundStatus, zones_.tree.get(),
-               zones_.treeStatus);
-    legs.First();
+    BeginSegment(segment, segmentName, segmentNumber);
 
     for (; legs.GetStatus() == PtOK;) {
         {
@@ -689,50 +775,11 @@ FReceiverOutcome::Kind FSoundLevelWorker::CalculateSegment(const FSegmentJob& jo
                 wedge->swapped = selected[0] && wedge->result.point != selected[0]->GetId();
             }
             const bool noneSelected = !selected[0];
-            bool anyValid = false;
-            float32 minimum1k = 0;
-
-            for (int16 combination = 0; pertMan.More(); ++combination) {
-                {
-                    std::ostringstream line;
-                    line << "Evaluating segment " << segmentNumber << " - " << legs.GetLegIndex()
-                         << '.' << packages.GetPackageIndex() << '.' << pertMan.GetCounter() << " ("
-                         << pertMan.GetCombinations() << ") \n     " << segmentName;
-                    Status(Cut(line.str(), 120));
-                    if (StopRequested()) break;
-                    pertMan.ApplySteps(current->intersects);
-                    if (next) pertMan.ApplySteps(next->intersects);
-                    engine_->SetSelectedPerturbableBarriers();
-                    noise.attenuationStatus_ = engine_->CalcAttenuations(noise.attenuation_);
-                }
-                if (emit) noise.WriteAttenuationBlock(emit);
-                double total = noise.TotalEnergy();
-                if (total > kMaxEnergy) total = kMaxEnergy;
-                const float32 t = static_cast<float32>(total);
-                if (t >= 0) {
-                    const float32 e1k =
-                        static_cast<float32>(std::min<double>(noise.BandEnergy(), kMaxEnergy));
-                    if (!anyValid || e1k < minimum1k) minimum1k = e1k;
-                    anyValid = true;
-                }
-                const float32 c = t < 0 ? 0.0f : t;
-                if (pertMan.GetCounter() == 0) out.sums.emplace_back(kNoBarrierSum, c);
-                if (pertMan.IsBaseCombination()) {
-                    for (int16 type = 0; type < kVehicleTypes; ++type)
-                        out.sums.emplace_back(
-                            kVehicleSum + type,
-                            std::min<double>(noise.VehicleTypeEnergy(type), kMaxEnergy));
-                    out.sums.emplace_back(kInputHeightSum, c);
-                    if (noneSelected) out.sums.emplace_back(kUnperturbedSum, c);
-                }
-                if (perturb) {
-                    wedge->result.levels.push_back(t);
-                    // The segment's own results find the pairs it made in
-                    // their own order, as the receiver's do.
-                    if (!perturbKnown) perturb->levels.Append(t);
-                }
-                pertMan.Advance();
-            }
+            const FWedgeEvaluation evaluated =
+                EvaluateCombinations(pertMan, current, next, perturb, perturbKnown, wedge,
+                                     noneSelected, out, segmentName, segmentNumber);
+            const bool anyValid = evaluated.anyValid;
+            const float32 minimum1k = evaluated.minimum1k;
 
             if (Stopped()) {
                 discard = stopReceiver = true;
