@@ -84,22 +84,20 @@ struct Vertex {
 
 bool IsReflectiveBase(const Vertex& v) { return v.reflectiveBase; }
 
-}  // namespace
-
-ReflectGeometry::ReflectGeometry(const HRegressionLineSegment* const* elements, const HPoint& first,
-                                 const HPoint& last, HVGGroundPoint* lastProfilePoint,
-                                 std::vector<Deflection>& deflections) {
-    deflections.clear();
-    if (!elements || !elements[0]) return;
-
+// The vertices of the elements' chain from the source to the last profile point, with the
+// section ends (the start, at most two tops that are HPPs); reflective when a reflective
+// barrier stands in it.
+std::vector<Vertex> CollectVertices(const HRegressionLineSegment* const* elements,
+                                    const HPoint& first, HVGGroundPoint* lastProfilePoint,
+                                    int16 (&sectionEnds)[4], int16& sectionEndCount,
+                                    bool& reflective) {
     // Only the elements that give vertices give deflections: a skipped element
     // leaves no vertex without a position behind.
     std::vector<Vertex> vertices;
-    sectionEnds_[0] = 0;
-    sectionEndCount_ = 1;
+    sectionEnds[0] = 0;
+    sectionEndCount = 1;
     const HRegressionLineSegment* previous = nullptr;
     const HRegressionLineSegment* lastElement = nullptr;
-    bool reflective = false;
     for (int e = 0; e < kMaxGeometryElements && elements[e]; ++e) {
         const HRegressionLineSegment& element = *elements[e];
         lastElement = &element;
@@ -152,14 +150,29 @@ ReflectGeometry::ReflectGeometry(const HRegressionLineSegment* const* elements, 
                     break;
             }
             // At most two tops are HPPs; the section ends have room for them.
-            if (hpp >= 0 && parent->GetTopIsHPP() && sectionEndCount_ < 3)
-                sectionEnds_[sectionEndCount_++] = static_cast<int16>(hpp);
+            if (hpp >= 0 && parent->GetTopIsHPP() && sectionEndCount < 3)
+                sectionEnds[sectionEndCount++] = static_cast<int16>(hpp);
         }
         previous = &element;
     }
     // Without a usable element the source still begins the chain.
     if (vertices.empty()) vertices.push_back({VPoint(first), nullptr});
     vertices.push_back({VPoint(lastElement->End()), lastProfilePoint});
+
+    return vertices;
+}
+
+}  // namespace
+
+ReflectGeometry::ReflectGeometry(const HRegressionLineSegment* const* elements, const HPoint& first,
+                                 const HPoint& last, HVGGroundPoint* lastProfilePoint,
+                                 std::vector<Deflection>& deflections) {
+    deflections.clear();
+    if (!elements || !elements[0]) return;
+
+    bool reflective = false;
+    std::vector<Vertex> vertices = CollectVertices(elements, first, lastProfilePoint, sectionEnds_,
+                                                   sectionEndCount_, reflective);
 
     const int16 n = static_cast<int16>(vertices.size());
     sectionEnds_[sectionEndCount_++] = static_cast<int16>(n - 1);
