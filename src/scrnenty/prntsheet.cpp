@@ -221,6 +221,143 @@ gdi::RECT SheetDrawingArea(const FSheetView& view, const gdi::RECT& rect,
     return area;
 }
 
+// What the parts of a sheet draw with: the context and its texts, the two pens, the character
+// height and width, the page's rectangle, the drawing area's lower left corner, and the
+// page's device units per world unit across and up, and the world's width and height.
+struct TSheetLayout {
+    gdi::TDC& dc;
+    TSheet& s;
+    gdi::HPEN thin, thick;
+    int32 h, w;
+    int32 left, top, right, bottom;
+    int32 x0, y0;
+    double px, py;
+    double wx, wy;
+};
+
+// The white bands along the bottom and the left of the pages that have them, with the ticks
+// and labels at the scale's spacing and the thick axis lines.
+void DrawTicks(const TSheetLayout& l, const FKXPoint& worldMin, const FPageLocator& page,
+               int16 units) {
+    gdi::TDC& dc = l.dc;
+    TSheet& s = l.s;
+    const gdi::HPEN thin = l.thin, thick = l.thick;
+    const int32 h = l.h, w = l.w, left = l.left, top = l.top, right = l.right, bottom = l.bottom,
+                x0 = l.x0, y0 = l.y0;
+    const double px = l.px, py = l.py, wx = l.wx, wy = l.wy;
+    // The white bands, so that ticks and labels stand on paper.
+    const gdi::HGDIOBJ pen = dc.SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
+    if (page.bottomRow) dc.Rectangle(left, y0, right + 1, bottom + 1);
+    if (page.leftColumn) dc.Rectangle(left, top, x0 + 1, bottom + 1);
+    dc.SelectObject(pen);
+    const bool finalPage = page.onlyPage || page.pageNumber == page.pageCount;
+    // A spacing or pitch below a unit would never leave the page: no ticks then.
+    if (page.bottomRow && px >= 1 && page.scaleX > 0 && std::isfinite(px)) {
+        const double sp = page.scaleX;
+        const double t0 = std::trunc((worldMin.x + sp) / sp) * sp;
+        const int32 x1 = Trunc(left + (right - left) * (t0 - worldMin.x) / wx);
+        int32 last = x1;
+        for (int i = 0;; ++i) {
+            const int32 xi = Trunc(x1 + i * px);
+            if (xi >= right) break;
+            last = xi;
+            if (xi < x0) continue;
+            const std::string label = Format(sheet::kTick, ToUnits(t0 + i * sp, units));
+            s.Text(xi - static_cast<int32>(label.size()) * w / 2, y0 + h + 10, label);
+            s.Line(xi, y0 + 10, xi, y0 - 10);
+        }
+        dc.SelectObject(thick);
+        s.Line(x0, y0, finalPage ? last : right, y0);
+        dc.SelectObject(thin);
+    }
+    if (page.leftColumn && py >= 1 && page.scaleY > 0 && std::isfinite(py)) {
+        const double sp = page.scaleY;
+        const double t0 = std::trunc((worldMin.y + sp) / sp) * sp;
+        const int32 y1 = Trunc(bottom - (bottom - top) * (t0 - worldMin.y) / wy);
+        int32 last = y1;
+        for (int i = 0;; ++i) {
+            const int32 yi = Trunc(y1 - i * py);
+            if (yi <= top) break;
+            last = yi;
+            if (yi > y0) continue;
+            const std::string label = Format(sheet::kTick, ToUnits(t0 + i * sp, units));
+            s.Text(x0 - static_cast<int32>(label.size()) * w / 2 - 4, yi, label);
+            s.Line(x0 + 10, yi, x0 - 10, yi);
+        }
+        dc.SelectObject(thick);
+        s.Line(x0, y0, x0, page.onlyPage || page.pageNumber == 1 ? last : top);
+        dc.SelectObject(thin);
+    }
+}
+
+// The last page's title block: the run's title, the view, the run, the scale, the sheet
+// number, the date, who made it with which program, and the view's legend.
+void DrawTitleBlock(const TSheetLayout& l, const FSheetView& view, const FPreferences& preferences,
+                    const FPageLocator& page, int16 units) {
+    gdi::TDC& dc = l.dc;
+    TSheet& s = l.s;
+    const gdi::HPEN thin = l.thin, thick = l.thick;
+    const int32 h = l.h, w = l.w, right = l.right, y0 = l.y0;
+    const double px = l.px;
+    const bool perspective = view.kind == FSheetView::kPerspective;
+    const bool rotated = std::fabs(view.twist) > 1.0e-7;
+    const int32 L = right - 520, B = y0 - 20, R = L + 500, T = B - 165;
+    const int32 row = h + 2, D = L + 250, U = T + 5 * row + 2;
+    dc.SelectObject(thick);
+    dc.Rectangle(L, T, R, B);
+    s.Line(D, T, D, U);
+    s.Line(L, U, R, U);
+    dc.SelectObject(thin);
+    auto rowY = [&](int k) { return T + 2 + (k - 1) * row; };
+
+    s.Text(L + 4, rowY(1), Format("%s", preferences.runTitle_.c_str()));
+    s.Text(L + 4, rowY(3),
+           Format(rotated && !perspective ? sheet::kRotated : "%s", view.name.c_str()));
+    s.Text(L + 4, rowY(4), Format(sheet::kRunName, view.runTitle.c_str()));
+    const int32 y5 = rowY(5);
+    if (perspective) {
+        s.Text(L + 4, y5, sheet::kScalePerspective);
+    } else if (preferences.GetFitToPage()) {
+        s.Text(L + 4, y5, sheet::kScale);
+        const int32 bx = L + 4 + 3 * w, by = y5 + h / 2, ex = Trunc(bx + px);
+        s.Line(bx, by, ex, by);
+        s.Line(bx, by - 5, bx, by + 5);
+        s.Line(ex, by - 5, ex, by + 5);
+        s.Text(ex + 8, y5,
+               Format(units == 1 ? sheet::kScaleMeters : sheet::kScaleFeet,
+                      ToUnits(page.scaleX, units)));
+    } else {
+        s.Text(L + 4, y5,
+               Format(units == 1 ? sheet::kApproxMeters : sheet::kApproxFeet,
+                      ToUnits(preferences.printScale_.Value(), units)));
+    }
+
+    for (int k = 1; k <= 4; ++k) s.Line(D, T + k * row, R, T + k * row);
+    s.Text(D + 4, rowY(1), Format(sheet::kSheetOf, page.pageNumber, page.pageCount));
+    const int32 M = D + (R - D) / 2;
+    s.Line(M, T, M, T + row);
+    const std::tm today = Today();
+    const int month = today.tm_mon >= 0 && today.tm_mon < 12 ? today.tm_mon : 0;
+    s.Text(M + 4, rowY(1),
+           Format(sheet::kDate, today.tm_mday, sheet::kMonths[month], today.tm_year + 1900));
+    s.Text(D + 4, rowY(2), Format("%s", preferences.organization_.c_str()));
+    s.Text(D + 4, rowY(3), Format(sheet::kProject, preferences.project_.c_str()));
+    s.Text(D + 4, rowY(4), Format(sheet::kProgram, kVersionText));
+    s.Text(D + 4, rowY(5), Format(sheet::kAnalysisBy, preferences.analyst_.c_str()));
+
+    switch (view.kind) {
+        case FSheetView::kParallelBarrier:
+            ParallelLegend(s, L, U);
+            break;
+        case FSheetView::kSkewSection:
+            SkewLegend(s, L, D, U);
+            break;
+        default:
+            PlanLegend(s, L, D, U);
+            break;
+    }
+}
+
 void PrintDrawingSheet(int16 units, const FSheetView& view, gdi::TDC& dc, const gdi::RECT& rect,
                        const FKXPoint& worldMin, const FKXPoint& worldMax,
                        const FPreferences& preferences, FPageLocator& page) {
@@ -231,8 +368,6 @@ void PrintDrawingSheet(int16 units, const FSheetView& view, gdi::TDC& dc, const 
         w = tm.tmMaxCharWidth;
     }
     ChooseScaleBarLength(page, worldMin, worldMax, units);
-    const bool perspective = view.kind == FSheetView::kPerspective;
-    const bool rotated = std::fabs(view.twist) > 1.0e-7;
     const bool ticks = HasTicks(view);
     const int32 left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     const gdi::RECT area = SheetDrawingArea(view, rect, page);
@@ -251,112 +386,30 @@ void PrintDrawingSheet(int16 units, const FSheetView& view, gdi::TDC& dc, const 
     const double px = (right - left) * page.scaleX / wx;
     const double py = (bottom - top) * page.scaleY / wy;
 
-    if (ticks) {
-        // The white bands, so that ticks and labels stand on paper.
-        const gdi::HGDIOBJ pen = dc.SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
-        if (page.bottomRow) dc.Rectangle(left, y0, right + 1, bottom + 1);
-        if (page.leftColumn) dc.Rectangle(left, top, x0 + 1, bottom + 1);
-        dc.SelectObject(pen);
-        const bool finalPage = page.onlyPage || page.pageNumber == page.pageCount;
-        // A spacing or pitch below a unit would never leave the page: no ticks then.
-        if (page.bottomRow && px >= 1 && page.scaleX > 0 && std::isfinite(px)) {
-            const double sp = page.scaleX;
-            const double t0 = std::trunc((worldMin.x + sp) / sp) * sp;
-            const int32 x1 = Trunc(left + (right - left) * (t0 - worldMin.x) / wx);
-            int32 last = x1;
-            for (int i = 0;; ++i) {
-                const int32 xi = Trunc(x1 + i * px);
-                if (xi >= right) break;
-                last = xi;
-                if (xi < x0) continue;
-                const std::string label = Format(sheet::kTick, ToUnits(t0 + i * sp, units));
-                s.Text(xi - static_cast<int32>(label.size()) * w / 2, y0 + h + 10, label);
-                s.Line(xi, y0 + 10, xi, y0 - 10);
-            }
-            dc.SelectObject(thick);
-            s.Line(x0, y0, finalPage ? last : right, y0);
-            dc.SelectObject(thin);
-        }
-        if (page.leftColumn && py >= 1 && page.scaleY > 0 && std::isfinite(py)) {
-            const double sp = page.scaleY;
-            const double t0 = std::trunc((worldMin.y + sp) / sp) * sp;
-            const int32 y1 = Trunc(bottom - (bottom - top) * (t0 - worldMin.y) / wy);
-            int32 last = y1;
-            for (int i = 0;; ++i) {
-                const int32 yi = Trunc(y1 - i * py);
-                if (yi <= top) break;
-                last = yi;
-                if (yi > y0) continue;
-                const std::string label = Format(sheet::kTick, ToUnits(t0 + i * sp, units));
-                s.Text(x0 - static_cast<int32>(label.size()) * w / 2 - 4, yi, label);
-                s.Line(x0 + 10, yi, x0 - 10, yi);
-            }
-            dc.SelectObject(thick);
-            s.Line(x0, y0, x0, page.onlyPage || page.pageNumber == 1 ? last : top);
-            dc.SelectObject(thin);
-        }
-    }
+    const TSheetLayout layout{.dc = dc,
+                              .s = s,
+                              .thin = thin,
+                              .thick = thick,
+                              .h = h,
+                              .w = w,
+                              .left = left,
+                              .top = top,
+                              .right = right,
+                              .bottom = bottom,
+                              .x0 = x0,
+                              .y0 = y0,
+                              .px = px,
+                              .py = py,
+                              .wx = wx,
+                              .wy = wy};
+    if (ticks) DrawTicks(layout, worldMin, page, units);
 
     if (!page.lastPage) {
         const int32 bl = right - 102, br = right - 2, bt = bottom - h - 5, bb = bottom - 2;
         dc.Rectangle(bl, bt, br, bb);
         s.Text(bl + 4, bt + 2, Format(sheet::kSheetOf, page.pageNumber, page.pageCount));
     } else {
-        const int32 L = right - 520, B = y0 - 20, R = L + 500, T = B - 165;
-        const int32 row = h + 2, D = L + 250, U = T + 5 * row + 2;
-        dc.SelectObject(thick);
-        dc.Rectangle(L, T, R, B);
-        s.Line(D, T, D, U);
-        s.Line(L, U, R, U);
-        dc.SelectObject(thin);
-        auto rowY = [&](int k) { return T + 2 + (k - 1) * row; };
-
-        s.Text(L + 4, rowY(1), Format("%s", preferences.runTitle_.c_str()));
-        s.Text(L + 4, rowY(3),
-               Format(rotated && !perspective ? sheet::kRotated : "%s", view.name.c_str()));
-        s.Text(L + 4, rowY(4), Format(sheet::kRunName, view.runTitle.c_str()));
-        const int32 y5 = rowY(5);
-        if (perspective) {
-            s.Text(L + 4, y5, sheet::kScalePerspective);
-        } else if (preferences.GetFitToPage()) {
-            s.Text(L + 4, y5, sheet::kScale);
-            const int32 bx = L + 4 + 3 * w, by = y5 + h / 2, ex = Trunc(bx + px);
-            s.Line(bx, by, ex, by);
-            s.Line(bx, by - 5, bx, by + 5);
-            s.Line(ex, by - 5, ex, by + 5);
-            s.Text(ex + 8, y5,
-                   Format(units == 1 ? sheet::kScaleMeters : sheet::kScaleFeet,
-                          ToUnits(page.scaleX, units)));
-        } else {
-            s.Text(L + 4, y5,
-                   Format(units == 1 ? sheet::kApproxMeters : sheet::kApproxFeet,
-                          ToUnits(preferences.printScale_.Value(), units)));
-        }
-
-        for (int k = 1; k <= 4; ++k) s.Line(D, T + k * row, R, T + k * row);
-        s.Text(D + 4, rowY(1), Format(sheet::kSheetOf, page.pageNumber, page.pageCount));
-        const int32 M = D + (R - D) / 2;
-        s.Line(M, T, M, T + row);
-        const std::tm today = Today();
-        const int month = today.tm_mon >= 0 && today.tm_mon < 12 ? today.tm_mon : 0;
-        s.Text(M + 4, rowY(1),
-               Format(sheet::kDate, today.tm_mday, sheet::kMonths[month], today.tm_year + 1900));
-        s.Text(D + 4, rowY(2), Format("%s", preferences.organization_.c_str()));
-        s.Text(D + 4, rowY(3), Format(sheet::kProject, preferences.project_.c_str()));
-        s.Text(D + 4, rowY(4), Format(sheet::kProgram, kVersionText));
-        s.Text(D + 4, rowY(5), Format(sheet::kAnalysisBy, preferences.analyst_.c_str()));
-
-        switch (view.kind) {
-            case FSheetView::kParallelBarrier:
-                ParallelLegend(s, L, U);
-                break;
-            case FSheetView::kSkewSection:
-                SkewLegend(s, L, D, U);
-                break;
-            default:
-                PlanLegend(s, L, D, U);
-                break;
-        }
+        DrawTitleBlock(layout, view, preferences, page, units);
     }
 
     dc.SetTextAlign(oldAlign);
