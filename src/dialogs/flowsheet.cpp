@@ -238,10 +238,10 @@ void FFlowSheet::DeleteRow() {
         }
         int16 st = traffic->flows_.Remove(flow);
         if (st == PtOK) st = flow->Delete();
-        const bool linked = st == PtOK && flow->HoldCount() > 1;
-        flow->Release();
-        if (st == PtOK && linked)
-            ReportDBWarning(&owner_, kStrLinkCountNotZero, 0, module_, __LINE__);
+        if (st == PtOK)
+            ReleaseDeleted(&owner_, flow, module_, __LINE__);
+        else
+            flow->Release();
         if (st == PtOK) st = traffic->Store();
         if (st != PtOK) {
             ReportDBError(&owner_, st, module_, __LINE__);

@@ -219,7 +219,7 @@ void SelectEntitiesInPlan(FZORDocument& document,
 }
 
 bool ReportRoadPortionDelete(TWindow* window, int16 status, const char* module, int line) {
-    if (status > 0) ReportDBWarning(window, kStrLinkCountNotZero, status, module, line);
+    WarnLinkRemains(window, status, module, line);
     if (status >= 0) return true;
     ReportDBError(window, status, module, line);
     return false;

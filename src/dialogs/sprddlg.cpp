@@ -7,7 +7,6 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "SPRDDLG";
-constexpr int kLinkCountNotZero = 25622;
 
 }  // namespace
 
@@ -210,10 +209,7 @@ void FSpreadDialog::DeleteRow() {
             element->Release();
             return;
         }
-        // Another holder still has the deleted element.
-        const bool linked = element->HoldCount() > 1;
-        element->Release();
-        if (linked) ReportDBWarning(this, kLinkCountNotZero, 0, kModule, __LINE__);
+        ReleaseDeleted(this, element, kModule, __LINE__);
         if (int16 st = object->Store(); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             return;

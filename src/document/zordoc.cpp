@@ -26,6 +26,7 @@ constexpr int kLinePreferencesAssign = 735;
 constexpr int kLinePreferencesStore = 742;
 constexpr int kLineDXFPolylineLoad = 667;
 constexpr int kLineDXFPolylineDelete = 674;
+constexpr int kLineDXFPolylineRelease = 683;
 constexpr int kLineNameQuery = 886;
 constexpr int kLineNameQueryFirst = 897;
 
@@ -395,10 +396,7 @@ void FZORDocument::PurgeDXFObjects() {
                 object->Release();
                 break;
             }
-            if (object->HoldCount() > 1)
-                ReportDBWarning(MainWindow(), 25622, static_cast<int16>(object->HoldCount() - 1),
-                                kModule, 683);
-            object->Release();
+            ReleaseDeleted(MainWindow(), object, kModule, kLineDXFPolylineRelease);
             ++count;
             if (progress && count % 5 == 0 &&
                 progress->StepAndPoll(count, 1, false) == kProgressCancel) {

@@ -536,12 +536,12 @@ int16 DeleteIfOwn(const PtOnDemand<FTrafficChoice>& ref, TWindow* owner, const c
     int16 st = PtOK;
     if (old->segmentOwned_ == 1) {
         st = old->Delete(PtDEEP);
-        if (st == PtOK && old->HoldCount() > 1)
-            ReportDBWarning(owner, kStrLinkCountNotZero, 0, module, __LINE__);
-        else if (st != PtOK)
-            ReportDBError(owner, st, module, __LINE__);
+        if (st != PtOK) ReportDBError(owner, st, module, __LINE__);
     }
-    old->Release();
+    if (st == PtOK && old->segmentOwned_ == 1)
+        ReleaseDeleted(owner, old, module, __LINE__);
+    else
+        old->Release();
     return st;
 }
 }  // namespace

@@ -118,15 +118,6 @@ int16 WarnFor(const FPolylineObject* object) {
     return object->GetTypeCode() == kTypeContourZone ? 0 : 1;
 }
 
-// Lets go of an object or point just deleted from the database: a hold that someone else
-// still keeps on it is the database's link count, shown as a warning; the command goes on.
-void ReleaseDeleted(TWindow* owner, PtObject* deleted, int line) {
-    if (!deleted) return;
-    if (deleted->HoldCount() > 1)
-        ReportDBWarning(owner, kStrLinkCountNotZero, static_cast<int16>(deleted->HoldCount() - 1),
-                        kModule, line);
-    deleted->Release();
-}
 
 // The coordinates of every point of the list, in order.
 int16 ListCoordinates(FPointOnDemandLSet* list, std::vector<FEditXYZ>& out) {
@@ -456,8 +447,8 @@ void FInputObjectView::CmCombineObjects() {
     NotifyObject(combined.get(), nullptr, vnObjectCreated, 1, 0);
     SetDirty(1, 1);
     combined.reset();
-    ReleaseDeleted(this, a.release(), __LINE__);
-    ReleaseDeleted(this, b.release(), __LINE__);
+    ReleaseDeleted(this, a.release(), kModule, __LINE__);
+    ReleaseDeleted(this, b.release(), kModule, __LINE__);
     Invalidate();
 }
 
@@ -514,7 +505,7 @@ void FInputObjectView::CmDeleteObjects() {
             return;
         }
         SetDirty(1, WarnFor(object.get()));
-        ReleaseDeleted(this, object.release(), __LINE__);
+        ReleaseDeleted(this, object.release(), kModule, __LINE__);
     }
     finish();
 }
@@ -561,7 +552,7 @@ void FInputObjectView::DeleteSegmentPoint(bool second) {
         ReportDBError(this, st, kModule, __LINE__);
         return;
     }
-    ReleaseDeleted(this, point.release(), __LINE__);
+    ReleaseDeleted(this, point.release(), kModule, __LINE__);
     FinishObjectChange(object.get());
 }
 

@@ -447,10 +447,7 @@ namespace {
 void DeleteDesign(PtObject* design, TWindow* owner, FZORDocument& run) {
     if (const int16 st = design->Delete(PtFLAT); st != PtOK)
         ReportDBError(owner, st, kModule, __LINE__);
-    if (design->HoldCount() != 1)
-        ReportDBWarning(owner, kStrLinkCountNotZero, static_cast<int16>(design->HoldCount() - 1),
-                        kModule, __LINE__);
-    design->Release();
+    ReleaseDeleted(owner, design, kModule, __LINE__);
     run.MarkChanged(false, true);
 }
 }  // namespace

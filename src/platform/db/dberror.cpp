@@ -5,7 +5,9 @@
 
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/db/ptobject.h"
 #include "platform/db/ptstatus.h"
+#include "resources/ids.h"
 
 namespace vek {
 
@@ -32,6 +34,17 @@ int ReportDBWarning(TWindow* window, int messageId, int16 status, const char* mo
     std::snprintf(text, sizeof text, "%s (%d, %d) at line: %d of %s.\n %s", caption, messageId,
                   status, line, module ? module : "", strings.Load(static_cast<uint32>(messageId)));
     return MessageBox(window, text, caption, MB_OK | MB_ICONSTOP);
+}
+
+void WarnLinkRemains(TWindow* window, int holdsLeft, const char* module, int line) {
+    if (holdsLeft > 0)
+        ReportDBWarning(window, kStrLinkCountNotZero, static_cast<int16>(holdsLeft), module, line);
+}
+
+void ReleaseDeleted(TWindow* window, PtObject* deleted, const char* module, int line) {
+    if (!deleted) return;
+    WarnLinkRemains(window, deleted->HoldCount() - 1, module, line);
+    deleted->Release();
 }
 
 }  // namespace vek

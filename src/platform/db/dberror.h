@@ -5,11 +5,21 @@
 
 namespace vek {
 
+class PtObject;
+
 // Caption "DB Warning" for a positive status, "DB Error" otherwise; stop icon, OK.
 int ReportDBError(TWindow* window, int16 status, const char* module, int line);
 
 // Statuses that are not fatal, with a string-table text when there is a window.
 // Answers the box's result with a window, 0 without one.
 int ReportDBWarning(TWindow* window, int messageId, int16 status, const char* module, int line);
+
+// A deleted object that someone else still holds is not a failure: the warning box shows 25622
+// "An object has been deleted, but its link count is not zero." with the holds left, and the
+// caller goes on. Nothing for holdsLeft 0 or below.
+void WarnLinkRemains(TWindow* window, int holdsLeft, const char* module, int line);
+// Lets go of an object the caller has just deleted from the database (null: nothing), warning
+// as above when holds besides the caller's remain.
+void ReleaseDeleted(TWindow* window, PtObject* deleted, const char* module, int line);
 
 }  // namespace vek

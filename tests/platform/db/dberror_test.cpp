@@ -54,6 +54,24 @@ TEST(DBErrorBox, WarningBoxWithAndWithoutWindow) {
     EXPECT_EQ(boxes->Boxes()[1].flags & MB_ICONMASK, unsigned(MB_ICONSTOP));
 }
 
+// A deleted object let go while another holder keeps it: the warning names the holds left
+// besides the caller's; held by the caller alone it goes without a word.
+TEST(DBErrorBox, ReleasingADeletedObjectWarnsOfTheHoldsLeft) {
+    ScopedScriptedMessageBoxes boxes;
+    LoadApplicationResources();
+    auto* shared = new test::TTraffic;  // one hold, the caller's
+    shared->Hold();               // and another holder's
+    ReleaseDeleted(nullptr, shared, "EDITCMDS", 12);
+    ASSERT_EQ(boxes->Boxes().size(), 1u);
+    EXPECT_EQ(boxes->Boxes()[0].text, "VEK DB Warning (25622, 1) at line: 12 of EDITCMDS.\n");
+    EXPECT_EQ(shared->HoldCount(), 1);  // the caller's hold is gone
+    boxes->Clear();
+    ReleaseDeleted(nullptr, shared, "EDITCMDS", 13);  // the last holder lets go: no box
+    ReleaseDeleted(nullptr, nullptr, "EDITCMDS", 14);
+    WarnLinkRemains(nullptr, 0, "RODSGDLG", 15);
+    EXPECT_TRUE(boxes->Boxes().empty());
+}
+
 TEST(DBErrorBox, ErrorTextAppendsWithinTheBuffer) {
     char buffer[16] = "abc";
     PtErrorText(PtErrDamaged, buffer, sizeof buffer);
