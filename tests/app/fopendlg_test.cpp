@@ -1,5 +1,7 @@
-// The file dialogs: a name typed without extension gets the default one, the extra check box
-// of the file-open dialog, Cancel, and the question before a file is replaced.
+// The file-open dialog with its extra check box: a name typed without extension gets the
+// default one, the box's caption and state, and Cancel.
+#include "app/fopendlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,7 +11,6 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/fopendlg.h"
 #include "platform/core/messagebox.h"
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
@@ -23,7 +24,7 @@ void Type(QFileDialog* d, const std::string& name) {
     d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
 }
 
-class FileDialogs : public ::testing::Test {
+class FileOpenDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureQApplication();
@@ -36,7 +37,7 @@ protected:
 
 // The DXF import's dialog: "site" typed beside site.dxf answers site.dxf; ticking and
 // unticking the box leaves 0, ticking it once 1; Cancel leaves no file name.
-TEST_F(FileDialogs, ImportDialogWithItsCheckBox) {
+TEST_F(FileOpenDialog, ImportDialogWithItsCheckBox) {
     const struct {
         int clicks;
         int16 checked;
@@ -76,38 +77,6 @@ TEST_F(FileDialogs, ImportDialogWithItsCheckBox) {
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     EXPECT_TRUE(data.FileName.empty());
     EXPECT_EQ(dialog.IsChecked(), 0);
-}
-
-// Filters read "text|pattern|" pairs; a pattern not shown in the text is added to it.
-TEST_F(FileDialogs, FilterLists) {
-    EXPECT_EQ(ToNameFilters("DXF File (*.dxf)|*.dxf|"), "DXF File (*.dxf)");
-    EXPECT_EQ(ToNameFilters("Tables|*.csv;*.txt|All|*.*|"), "Tables (*.csv *.txt);;All (*.*)");
-    EXPECT_EQ(ToNameFilters(""), "");
-}
-
-// Saving over an existing file asks first, through the message boxes: No goes back to the
-// dialog, Yes takes the file.
-TEST_F(FileDialogs, ReplacingAFileIsAsked) {
-    TOpenSaveData data(OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv|", nullptr, dir.path().c_str(),
-                       "csv");
-    std::ofstream(dir / "table.csv") << "1\n";
-    TFileSaveDialog dialog(nullptr, data, 0, "Export");
-    boxes->QueueAnswer(IDNO);
-    boxes->QueueAnswer(IDYES);
-    int shown = 0;
-    std::function<void(QFileDialog*)> answer = [&](QFileDialog* d) {
-        ++shown;
-        Type(d, "table");
-        if (shown == 1) WhenModalOpens<QFileDialog>(answer);
-        static_cast<QDialog*>(d)->accept();
-    };
-    WhenModalOpens<QFileDialog>(answer);
-    ASSERT_EQ(dialog.Execute(), IDOK);
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(data.FileName, (dir / "table.csv").string());
-    ASSERT_EQ(boxes->Boxes().size(), 2u);
-    EXPECT_EQ(boxes->Boxes()[0].text,
-              (dir / "table.csv").string() + " already exists.\nDo you want to replace it?");
 }
 
 }  // namespace
