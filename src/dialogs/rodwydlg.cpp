@@ -54,6 +54,10 @@ const char* FRoadwayDialog::StaticName() { return "Roadway Input"; }
 
 int16 FRoadwayDialog::GetRunUnits() { return GetZORDocument()->units; }
 
+namespace {
+constexpr int32 kStandardVehicleRows = 5;
+}  // namespace
+
 void FRoadwayDialog::SetupWindow() {
     ShowFirstObject();
     FSegContDialog::SetupWindow();
@@ -69,6 +73,8 @@ void FRoadwayDialog::SetupWindow() {
     if (GetCurrentTab() == 1) SelectTab(1, true);
     if (QWidget* t = flows_.Sheet().GetHandle(); t && GetCurrentTab() != 1) t->hide();
     UpdateUnitLabels();
+    // The traffic of a point is a row for each of the five standard vehicle types.
+    OpenTallEnoughFor(flows_.Sheet(), kStandardVehicleRows);
 }
 
 void FRoadwayDialog::SetupTabs() {

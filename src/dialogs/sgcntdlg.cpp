@@ -135,6 +135,14 @@ void FSegContDialog::SetupWindow() {
     SetDirty(false, true);
 }
 
+void FSegContDialog::OpenTallEnoughFor(TVbxSpreadSheet& sheet, int32 rows) {
+    QWidget* w = GetHandle();
+    QWidget* place = GetSpreadSheet().GetHandle();
+    if (!w || !place) return;
+    const int lacking = sheet.HeightForRows(rows) - place->height();
+    if (lacking > 0) w->resize(w->width(), w->height() + lacking);
+}
+
 void FSegContDialog::RecordLayout() {
     layout_.dialog = QRect(QPoint(0, 0), GetHandle() ? GetHandle()->size() : QSize());
     layout_.tab = Geometry(GetTabStrip());

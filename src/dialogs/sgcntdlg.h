@@ -170,6 +170,9 @@ protected:
         return object;
     }
     void AttachToRun(PtObject& object, const char* module, int line);
+    // The dialog made taller, when it must be, for the sheet (one in the elements' sheet's
+    // place) to show that many rows at once; before the dialog is first shown.
+    void OpenTallEnoughFor(TVbxSpreadSheet& sheet, int32 rows);
     // A new row element takes what was just typed on the current page: the page's fields go
     // into the object first, so that nothing typed is lost.
     void TakePageFields();

@@ -1,5 +1,7 @@
 #include "dialogs/sprddlg.h"
 
+#include <QWidget>
+
 #include "document/zordoc.h"
 #include "platform/db/dberror.h"
 
@@ -236,11 +238,25 @@ void FSpreadDialog::LockColumn(int32 column) {
 void FSpreadDialog::ApplyWidths(bool collapsed) {
     TVbxSpreadSheet& s = *spreadsheet_;
     s.SetProp(kSsRedraw, 0);
+    bool anyShown = false;
     for (int32 c = 0; c < columnCount_; ++c) {
         const ColumnWidths& w = columns_[static_cast<std::size_t>(c)];
-        s.SetProp(kSsColWidth, collapsed ? w.collapsed : w.full, c);
+        const float width = collapsed ? w.collapsed : w.full;
+        anyShown = anyShown || width > 0;
+        s.SetProp(kSsColWidth, width, c);
     }
     s.SetProp(kSsRedraw, 1);
+    // With every column collapsed, row headings too, the sheet would be an empty grid without
+    // headings: it is hidden until a column is shown again.
+    if (QWidget* w = s.GetHandle()) {
+        if (!anyShown && !w->isHidden()) {
+            w->hide();
+            hiddenCollapsed_ = true;
+        } else if (anyShown && hiddenCollapsed_) {
+            w->show();
+            hiddenCollapsed_ = false;
+        }
+    }
 }
 
 void FSpreadDialog::SetHiddenColumns(const int* list, int count) {

@@ -113,6 +113,7 @@ private:
     std::vector<ColumnWidths> columns_;
     std::unique_ptr<TVbxSpreadSheet> spreadsheet_;
     bool refilling_ = false;
+    bool hiddenCollapsed_ = false;  // hidden because every column is collapsed
 };
 
 // The loops of a sheet whose rows are the elements of a list, one element a row, shared by the

@@ -178,6 +178,30 @@ TEST_F(ReceiverDialog, DwellingsAndLevelsKeepResultsValidHeightDoesNot) {
 // The adjustment rows come from the plan selection and the Edit button alone: Edit's Insert,
 // Append and Delete Row are greyed while the receiver dialog is the active window, and shown
 // enabled again in a dialog whose rows they do add and remove.
+// The pages that collapse every column show no empty grid without headings: the sheet is
+// hidden there, and shown with its headings on Adj. Factors and when the columns are expanded.
+TEST_F(ReceiverDialog, ThePagesWithoutColumnsShowNoEmptyGrid) {
+    OpenSample();
+    FReceiverDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* sheet = dialog->GetSpreadSheet().GetHandle();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isVisibleTo(dialog->GetHandle()));
+    dialog->EvCommand(kCmCollapseColumns);
+    Settle();
+    EXPECT_TRUE(sheet->isVisibleTo(dialog->GetHandle()));
+    dialog->EvCommand(kCmCollapseColumns);
+    Settle();
+    EXPECT_FALSE(sheet->isVisibleTo(dialog->GetHandle()));
+    dialog->SelectTab(2, false);
+    Settle();
+    EXPECT_TRUE(sheet->isVisibleTo(dialog->GetHandle()));
+    EXPECT_EQ(Cell(dialog->GetSpreadSheet(), 1, 0), "Roadway Name");
+    dialog->SelectTab(3, false);
+    Settle();
+    EXPECT_FALSE(sheet->isVisibleTo(dialog->GetHandle()));
+}
+
 TEST_F(ReceiverDialog, RowCommandsAreGreyed) {
     OpenSample();
     const uint32 rowCommands[] = {kCmInsertRow, kCmAppendRow, kCmDeleteRow};

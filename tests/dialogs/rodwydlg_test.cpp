@@ -116,6 +116,21 @@ TEST_F(RoadwayDialog, AMetricCoordinateComesBackAsTyped) {
     EXPECT_EQ(Cell(sheet, 3, 1), "200.000000");
 }
 
+// The dialog opens tall enough for the traffic sheet to show a row for each of the five
+// standard vehicle types, the last one whole.
+TEST_F(RoadwayDialog, OpensTallEnoughForEveryVehicleTypesRow) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectTab(1, false);
+    Settle();
+    QTableView* v = dialog->GetTrafficSheet().GetHandle()->findChildren<QTableView*>().back();
+    ASSERT_GE(v->model()->rowCount(), 5);
+    EXPECT_EQ(Cell(dialog->GetTrafficSheet(), 1, 5), "Motorcycle");
+    EXPECT_LE(v->rowViewportPosition(4) + v->rowHeight(4), v->viewport()->height());
+    Save(dialog->GetParent()->GetHandle()->grab().toImage(), "roadway-traffic-opening.png");
+}
+
 TEST_F(RoadwayDialog, RowTexts) {
     Open(SampleRunOfEveryKind());
     FRoadwayDialog* dialog = OpenDialog();

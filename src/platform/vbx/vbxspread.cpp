@@ -38,6 +38,14 @@ int TVbxSpreadSheet::FittedWidth() const {
     return px;
 }
 
+int TVbxSpreadSheet::HeightForRows(int32 rows) const {
+    const Impl& s = *impl_;
+    const QTableView* v = s.main_;
+    if (!v) return 0;
+    return FittedHeight() - v->verticalHeader()->length() +
+           std::max(rows, 0) * v->verticalHeader()->defaultSectionSize();
+}
+
 int TVbxSpreadSheet::FittedHeight() const {
     const Impl& s = *impl_;
     const QTableView* v = s.main_;

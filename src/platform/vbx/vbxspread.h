@@ -183,6 +183,8 @@ public:
     // Pixels the sheet takes to show every row it holds, the frozen heading rows, its frame and
     // a horizontal scroll bar included.
     int FittedHeight() const;
+    // Pixels the sheet takes to show that many rows of the sheet's height below its headings.
+    int HeightForRows(int32 rows) const;
 
     class Impl;
 
