@@ -44,6 +44,7 @@ FLongRun::~FLongRun() {
 
 bool FLongRun::Start() {
     if (!run_ || IsLongOperationRunning()) return false;
+    oneBox_.emplace();
     busy_.emplace(steps_.kind);
     inForce_.emplace(context_);
     if (steps_.applyPromptId != 0 || steps_.savePromptId != 0) {
@@ -52,6 +53,7 @@ bool FLongRun::Start() {
             transaction_.reset();
             inForce_.reset();
             busy_.reset();
+            oneBox_.reset();
             return false;
         }
     }
@@ -59,6 +61,7 @@ bool FLongRun::Start() {
         transaction_.reset();
         inForce_.reset();
         busy_.reset();
+        oneBox_.reset();
         return false;
     }
     if (steps_.holdResultsFlag) {
@@ -67,12 +70,22 @@ bool FLongRun::Start() {
             transaction_.reset();
             inForce_.reset();
             busy_.reset();
+            oneBox_.reset();
             return false;
         }
         flagAtStart_ = preferences->resultsValid_;
         preferences->resultsValid_ = -1;
-        if (const int16 st = preferences->Store(); st != PtOK)
+        if (const int16 st = preferences->Store(); st != PtOK) {
+            // Nothing has changed: an operation that cannot even hold its flag does not run.
+            preferences->resultsValid_ = flagAtStart_;
             ReportDBError(nullptr, st, kModule, __LINE__);
+            preferences.reset();
+            transaction_.reset();
+            inForce_.reset();
+            busy_.reset();
+            oneBox_.reset();
+            return false;
+        }
         flagHeld_ = true;
     }
     wait_.emplace();

@@ -32,6 +32,7 @@
 #include "platform/core/longop.h"
 #include "platform/core/progress.h"
 #include "platform/core/uiservices.h"
+#include "platform/db/dberror.h"
 
 namespace vek {
 
@@ -103,6 +104,8 @@ public:
     void Finish(int16 resultsFlag);
 
 private:
+    // First, so that it is the last to go: the destructor's own stores are covered too.
+    std::optional<FOneDBErrorBox> oneBox_;
     TWindow* window_;
     FRun* run_;
     FLongRunSteps steps_;

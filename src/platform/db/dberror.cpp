@@ -10,8 +10,26 @@
 #include "resources/ids.h"
 
 namespace vek {
+namespace {
+
+thread_local int theOneBoxDepth = 0;
+thread_local bool theOneBoxTold = false;
+
+}  // namespace
+
+FOneDBErrorBox::FOneDBErrorBox() { ++theOneBoxDepth; }
+
+FOneDBErrorBox::~FOneDBErrorBox() {
+    if (--theOneBoxDepth == 0) theOneBoxTold = false;
+}
+
+bool FOneDBErrorBox::Told() { return theOneBoxTold; }
 
 int ReportDBError(TWindow* window, int16 status, const char* module, int line) {
+    if (status < 0 && theOneBoxDepth > 0) {
+        if (theOneBoxTold) return IDOK;
+        theOneBoxTold = true;
+    }
     char caption[32];
     std::snprintf(caption, sizeof caption, "DB %s", status > 0 ? "Warning" : "Error");
     char text[512];

@@ -10,6 +10,20 @@ class PtObject;
 // Caption "DB Warning" for a positive status, "DB Error" otherwise; stop icon, OK.
 int ReportDBError(TWindow* window, int16 status, const char* module, int line);
 
+// While one is in force on this thread (a long operation holds one), only the first database
+// error is shown: every failure after it comes of the same cause (a full disk, a lost
+// transaction) and is refused by the database, so a second box would only repeat the first.
+// Nested ones share the outermost's box.
+class FOneDBErrorBox {
+public:
+    FOneDBErrorBox();
+    ~FOneDBErrorBox();
+    FOneDBErrorBox(const FOneDBErrorBox&) = delete;
+    FOneDBErrorBox& operator=(const FOneDBErrorBox&) = delete;
+    // Whether an error was shown since the outermost one came into force.
+    static bool Told();
+};
+
 // Statuses that are not fatal, with a string-table text when there is a window.
 // Answers the box's result with a window, 0 without one.
 int ReportDBWarning(TWindow* window, int messageId, int16 status, const char* module, int line);
