@@ -6,11 +6,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "app/kelvimp.h"
 #include "dialogs/barrrdlg.h"
 #include "dialogs/bldngdlg.h"
 #include "dialogs/contdlg.h"
@@ -24,6 +29,8 @@
 #include "platform/owl/help.h"
 #include "platform/owl/qtuiservices.h"
 #include "support/storedrows.h"
+#include "tables/tbltpl.h"
+#include "tables/tblview.h"
 #include "views/planview.h"
 
 namespace vek::test {
@@ -586,6 +593,63 @@ TEST_F(InputDialogBase, ADeleteTakesWhatTheObjectOwnsFromEveryWindow) {
             Settle();
         }
     }
+}
+
+// An input file of the earlier program imported with File > Import while Tables > Receivers,
+// Input > Roadways and the plan view are open: the table and the dialog's list show the new
+// receiver and roadway at once, as a table and a dialog opened afterwards do, and the plan view
+// widens to them.
+TEST_F(InputDialogBase, OpenWindowsShowWhatAnImportBrings) {
+    RegisterTableCommands(app_->Commands());
+    RegisterImportCommands(app_->Commands());  // as the program's start does
+    OpenSample();
+    FPlanView* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(app_->RouteCommand(kCmTableReceivers));
+    Settle();
+    const auto tables = ViewsOf<FTableView>();
+    ASSERT_EQ(tables.size(), 1u);
+    FTableView* table = tables[0];
+    const int32 rowsBefore = table->GetTable().Rows().Count();
+    auto* roadways = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+    ASSERT_NE(roadways, nullptr);
+    const long listed = roadways->GetNameList()->Count();
+    const std::string shown = roadways->GetObjectName();
+    // One roadway and one receiver far east of the run, a shielding factor of 7 between them.
+    std::ofstream(runs_.path() / "far.dat") << "FAR AWAY\n2 1\nFAR RD\nCARS 900 50\nL /\n"
+                                               "F1 4000 0 0\nF2 5000 0 0\nL /\n5 1\n"
+                                               "FR1 4500 100 5\n6 1\nPART\n6 2\nHEADER\n7\n7/\n";
+    WhenModalOpens<QFileDialog>([&](QFileDialog* d) {
+        auto* check = d->findChild<QCheckBox*>("checkBox1039");
+        ASSERT_NE(check, nullptr);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        d->setDirectory(QString::fromStdString(runs_.path().string()));
+        d->findChild<QLineEdit*>("fileNameEdit")->setText("far");
+        static_cast<QDialog*>(d)->accept();
+    });
+    plan->GetHandle()->setFocus();
+    ASSERT_TRUE(app_->RouteCommand(kCmImportKelvora));
+    Settle();
+    EXPECT_TRUE(boxes_->Boxes().empty());
+    ASSERT_EQ(FReceiverAllSet(Doc()->GetDatabase()).GetNum(), 4);
+
+    // The table has the new receiver's row, as a table opened now has.
+    ASSERT_TRUE(app_->RouteCommand(kCmTableReceivers));
+    Settle();
+    const auto both = ViewsOf<FTableView>();
+    ASSERT_EQ(both.size(), 2u);
+    FTableView* fresh = both[0] == table ? both[1] : both[0];
+    EXPECT_GT(table->GetTable().Rows().Count(), rowsBefore);
+    EXPECT_EQ(table->GetTable().Rows().Count(), fresh->GetTable().Rows().Count());
+    // The dialog lists the new roadway and still shows the one it showed.
+    EXPECT_EQ(roadways->GetNameList()->Count(), listed + 1);
+    EXPECT_EQ(roadways->GetObjectName(), shown);
+    EXPECT_FALSE(roadways->IsModified());
+    auto* second = OpenDialog<FRoadwayDialog>(kCmInputRoadways);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetNameList()->Count(), roadways->GetNameList()->Count());
+    // The plan view takes in the new objects.
+    EXPECT_GT(plan->GetUpperCorner().x, 5000);
 }
 
 TEST_F(InputDialogBase, HelpOpensTheDialogsOwnPageAndClosesWithIt) {
