@@ -165,6 +165,21 @@ public:
         member_ = member;
     }
 
+    // After the run's changes were dropped: a design they took out of the run (one never
+    // remembered) leaves the dialog nothing to show, so it lets its member go and closes
+    // without a word; its lists name what is no longer there.
+    bool VnCheckObject() override {
+        TLDesign* design = GetDesign();
+        if (!design || !design->IsAssigned() || design->IsStored())
+            return FSegContDialog::VnCheckObject();
+        designGone_ = true;
+        ReleaseCurrentObject();
+        SetDirty(false, true);
+        CmClose();
+        return true;
+    }
+    bool VnRevert(bool clear) override { return designGone_ || FSegContDialog::VnRevert(clear); }
+
     // Apply: the member listed in its design.
     bool VnCommit(bool force) override {
         if (!FSegContDialog::VnCommit(force)) return false;
@@ -207,6 +222,7 @@ protected:
 
 private:
     std::string viewName_;
+    bool designGone_ = false;  // the run's changes dropped took the design out of the run
 };
 
 // A page of a member dialog (D, for members of type T) with the member's name.

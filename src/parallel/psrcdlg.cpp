@@ -28,7 +28,13 @@ TLDesign* pendingSourceDesign = nullptr;
 int16 DeleteOwnTraffic(TLSource& source) {
     if (source.traffic_.IsEmpty()) return PtOK;
     FTrafficChoice* traffic = nullptr;
-    if (const int16 st = source.traffic_.Get(traffic); st != PtOK) return st;
+    // Gone already with the changes that made it.
+    if (const int16 st = source.traffic_.Get(traffic); st == PtErrNotFound) {
+        source.traffic_ = static_cast<FTrafficChoice*>(nullptr);
+        return PtOK;
+    } else if (st != PtOK) {
+        return st;
+    }
     const int16 st = traffic->IsStored() ? traffic->Delete(PtDEEP) : int16{PtOK};
     traffic->Release();
     if (st == PtOK) source.traffic_ = static_cast<FTrafficChoice*>(nullptr);

@@ -160,6 +160,15 @@ protected:
         PtBase* db = Doc()->GetDatabase();
         return surfaces ? PtAllSet<TLSurface>(db).GetNum() : PtAllSet<TLDesign>(db).GetNum();
     }
+    // The sample run of every kind opened, and its plan view sized as the cut lines want it.
+    FPlanView* OpenSampleInPlan(const std::string& name) {
+        OpenRun(WriteRun(name, SampleRunOfEveryKind()));
+        FPlanView* plan = FindView<FPlanView>();
+        if (!plan) return nullptr;
+        plan->GetHandle()->resize(800, 500);
+        Settle();
+        return plan;
+    }
     // Parallel Barriers > New and the cut line's two clicks in the plan: the view of the new
     // design it opens.
     FParallelBarrierView* CutInPlan(FPlanView* plan, double x1, double y1, double x2, double y2) {
@@ -441,11 +450,8 @@ TEST_F(ParallelDesignCommands, ADesignFromACutLineIsUnremembered) {
 // the design calculates. One across the wall to the houses behind it keeps the wall inside the
 // cross section, which the check no longer finds crossing itself.
 TEST_F(ParallelDesignCommands, CutLinesAcrossTheSampleStudy) {
-    OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
-    FPlanView* plan = FindView<FPlanView>();
+    FPlanView* plan = OpenSampleInPlan("sample");
     ASSERT_NE(plan, nullptr);
-    plan->GetHandle()->resize(800, 500);
-    Settle();
     boxes_->Clear();
     const auto cut = [&](double x1, double y1, double x2, double y2) {
         return CutInPlan(plan, x1, y1, x2, y2);
@@ -496,11 +502,8 @@ TEST_F(ParallelDesignCommands, CutLinesAcrossTheSampleStudy) {
 // then shows the design's own roadway.
 TEST_F(ParallelDesignCommands, AnUnrememberedDesignOutlivesASoundCalculation) {
     RegisterCalculationCommands(app_->Commands());
-    OpenRun(WriteRun("sample", SampleRunOfEveryKind()));
-    FPlanView* plan = FindView<FPlanView>();
+    FPlanView* plan = OpenSampleInPlan("sample");
     ASSERT_NE(plan, nullptr);
-    plan->GetHandle()->resize(800, 500);
-    Settle();
     FParallelBarrierView* view = CutInPlan(plan, 1000, -409.5, 1000, 350);
     ASSERT_NE(view, nullptr);
     TLDesign* design = view->GetDesign();
@@ -606,6 +609,51 @@ TEST_F(ParallelDesignCommands, LayOutEditRememberAsOpenAndCalculate) {
     EXPECT_EQ(design_->calculationStatus_, kTLResultsValid);
     Save(Shot(opened), "parallel_view_opened_calculated.png");
 }
+
+// File > Exit with a design from a cut line and one of its member dialogs open besides its
+// Roadways dialog, answered No to remembering the design, No to saving the run and Yes to
+// discarding the changes: the program ends with those three questions alone, the design never
+// remembered or remembered before; a dialog of a discarded design closes quietly.
+class ExitWithADesign : public ParallelDesignCommands,
+                        public ::testing::WithParamInterface<std::tuple<uint32, bool>> {};
+
+TEST_P(ExitWithADesign, AskingThreeQuestionsAndNothingElse) {
+    const auto [dialog, remembered] = GetParam();
+    FPlanView* plan = OpenSampleInPlan("exit");
+    ASSERT_NE(plan, nullptr);
+    FParallelBarrierView* view = CutInPlan(plan, 1000, -409.5, 1000, 350);
+    ASSERT_NE(view, nullptr);
+    Bring(view);
+    if (remembered) ASSERT_TRUE(app_->RouteCommand(kCmParallelRemember));
+    for (const uint32 command : {kCmParallelRoadways, dialog}) {
+        Bring(view);
+        ASSERT_TRUE(app_->RouteCommand(command));
+        Settle();
+    }
+    if (remembered) view->SetDirty(1, 1);  // changed since, so that it asks again
+    const auto memberDialogs = [this] {
+        std::size_t n = 0;
+        for (TView* v : Doc()->Views()) n += dynamic_cast<FSegContDialog*>(v) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(memberDialogs(), dialog == kCmParallelRoadways ? 1u : 2u);
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDNO);   // remember the design?
+    boxes_->QueueAnswer(IDNO);   // save the run?
+    boxes_->QueueAnswer(IDYES);  // discard all changes?
+    ASSERT_TRUE(app_->RouteCommand(kCmExit));
+    Settle();
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[2], ApplicationText(25670));
+    if (!remembered) EXPECT_EQ(memberDialogs(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMemberDialog, ExitWithADesign,
+                         ::testing::Combine(::testing::Values(kCmParallelRoadways,
+                                                              kCmParallelCrossSection,
+                                                              kCmParallelLocations),
+                                            ::testing::Bool()));
 
 }  // namespace
 }  // namespace vek::test
