@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what VEK needs to build (only what is missing), puts a default
-# "vek.ini" into the Windows directory when there is none, then configures and
+# Installs what VEK needs to build (only what is missing), gives the "vek.ini" of the Windows
+# directory the default entries it lacks, then configures and
 # builds one preset (default: dev), or the fuzz targets of the DXF reader and of the earlier
 # program's file reader with clang (fuzz).
 #   scripts/setup.sh [dev|release|asan|tsan|fuzz]
@@ -25,19 +25,21 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The Windows directory holds the program's "vek.ini" and the engine's "VEKA.INI".
+# The Windows directory holds the program's "vek.ini" and the engine's "VEKA.INI". Its vek.ini
+# gets the default entries it lacks, as the program's start gives them, and the contour plotter
+# this build makes when it names none (the fuzz build makes none; without the entry the program
+# takes the plotter installed beside it); an entry the user set is never replaced.
 windir="${VEK_WINDOWS_DIR:-$HOME/.config/vek}"
-mkdir -p "$windir"
-if [[ ! -e "$windir/vek.ini" ]]; then
-    cp scripts/vek.ini "$windir/vek.ini"
-    # The contour plotter this build makes (the fuzz build makes none; without the entry the
-    # program takes the plotter installed beside it).
-    if [[ $preset != fuzz ]]; then
-        printf '\n[NMPLOT]\nNMPlotExecutable=%s\n' \
-            "$PWD/build/$preset/tools/contour-plotter/contour-plotter" >> "$windir/vek.ini"
-    fi
-    echo "setup: installed a default $windir/vek.ini"
+source scripts/settings.sh
+defaults=$(mktemp)
+trap 'rm -f "$defaults"' EXIT
+cp scripts/vek.ini "$defaults"
+if [[ $preset != fuzz ]]; then
+    printf '\n[NMPLOT]\nNMPlotExecutable=%s\n' \
+        "$PWD/build/$preset/tools/contour-plotter/contour-plotter" >> "$defaults"
 fi
+vek_merge_settings "$defaults" "$windir/vek.ini"
+echo "setup: $windir/vek.ini holds the default settings"
 
 jobs="$(nproc)"
 if [[ $preset == fuzz ]]; then

@@ -140,8 +140,15 @@ int OwlMain(int argc, char* argv[]);
 void InstallProgramParts(TDocManager& manager);
 // Every part's commands on a run, as the program's entry registers them.
 void RegisterProgramCommands(FCommandRegistry& registry);
-// Takes back the makers InstallProgramParts left in place.
+// Takes back the makers InstallProgramParts left in place, and the settings' defaults.
 void UninstallProgramParts();
+
+// The settings a first start takes, and those a vek.ini lacks: the installation's
+// (share/vek/vek.ini), else, for a program in a build tree, the source's scripts/vek.ini.
+std::string DefaultSettingsPath();
+// What the program's entry does first: vek.ini gets the default entries it lacks (made from the
+// defaults when there is none), and what it still lacks is read from the defaults.
+void InstallProgramSettings();
 
 // Whether a file name matches a template's filter ("*.dat;objects.*"), in any letter case.
 bool MatchesFileFilter(const std::string& filter, const std::string& path);

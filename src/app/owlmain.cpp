@@ -90,10 +90,22 @@ void RegisterProgramCommands(FCommandRegistry& registry) {
 }
 
 void UninstallProgramParts() {
+    SetDefaultProfile(kVekIniFile, {});
     SetPrintScaleDialogRunner({});
     SetParallelBarrierViewMaker({});
     SetListViewMaker({});
     SetDrawingDataMaker({});
+}
+
+std::string DefaultSettingsPath() {
+    const std::string installed = ProgramDataPath(kVekIniFile);
+    std::error_code error;
+    return std::filesystem::is_regular_file(installed, error) ? installed : VEK_DEFAULT_SETTINGS;
+}
+
+void InstallProgramSettings() {
+    SetDefaultProfile(kVekIniFile, DefaultSettingsPath());
+    MergeDefaultProfile(kVekIniFile);
 }
 
 int OwlMain(int argc, char* argv[]) {
@@ -105,9 +117,7 @@ int OwlMain(int argc, char* argv[]) {
              std::filesystem::is_directory(installedLink, error) ? installedLink.c_str()
                                                                  : VEK_DEFAULT_KXLINK,
              0);
-    // The first start of an installed program takes the installation's settings, as the
-    // set-up gives a built one its settings.
-    InstallDefaultProfile(kVekIniFile, ProgramDataPath(kVekIniFile));
+    InstallProgramSettings();
     LoadApplicationResources();
     InstallQtMessageBoxes();
     InstallQtUiServices();

@@ -11,6 +11,7 @@
 #include "platform/core/filewrite.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 #include "platform/db/ptbase.h"
 
@@ -68,9 +69,10 @@ FNMPlotInterface::FNMPlotInterface(FRun* run, const std::string& gridPath) {
     char buffer[4096] = {};
     GetNMPlotExecutable(buffer, sizeof buffer);
     bool own = false;
-    executable_ = PlotterExecutable(buffer, ProgramDirectory(), own);
+    entry_ = buffer;
+    executable_ = PlotterExecutable(entry_, ProgramDirectory(), own);
     if (executable_.empty()) {
-        status_ = kNoNMPlotEntry;
+        status_ = own ? kNoNMPlotEntry : kNamedPlotterNotFound;
         return;
     }
     const std::string runDir = db->GetDirectory().string();
@@ -84,6 +86,14 @@ FNMPlotInterface::FNMPlotInterface(FRun* run, const std::string& gridPath) {
     plotterOutput_ = runDir + "/" + kPlotterOutputFile;
     finalOutput_ = runDir + "/" + kFinalOutputFile;
     gridPath_ = gridPath.empty() ? runDir + "/" + kTemporaryGridFile : gridPath;
+}
+
+std::string FNMPlotInterface::StatusText() const {
+    const std::string settings = ResolveProfilePath(kVekIniFile).string();
+    if (status_ == kNamedPlotterNotFound)
+        return ApplicationText(kNamedPlotterNotFound, entry_.c_str(), settings.c_str());
+    if (status_ == kNoNMPlotEntry) return ApplicationText(kNoNMPlotEntry, settings.c_str());
+    return ApplicationText(static_cast<uint32>(status_));
 }
 
 std::vector<std::string> FNMPlotInterface::Arguments() const {

@@ -20,6 +20,7 @@ namespace vek {
 // Texts of the plotter run.
 enum : uint32 {
     kNoNMPlotEntry = 25065,
+    kNamedPlotterNotFound = 25679,
     kNMPlotNoMemory = 25070,
     kCalculatingWithNMPlot = 25073,
     kNoConfigurationTemplate = 25673,
@@ -62,14 +63,16 @@ std::string PlotterExecutable(const std::string& entry, const std::string& progr
 class FNMPlotInterface {
 public:
     // With no run every path stays empty and the status 0. gridPath empty:
-    // the run directory's "temp.grd". Status 25065 when vek.ini names a plotter that is not
-    // there, or names none and the program has none of its own.
+    // the run directory's "temp.grd". Status 25679 when vek.ini names a plotter that is not
+    // there, 25065 when it names none and the program has none of its own.
     FNMPlotInterface(FRun* run, const std::string& gridPath = "");
 
     // 0, or the string number of the first failure.
     int16 GetStatus() const { return status_; }
     // Why the configuration file could not be written, when its writing failed.
     const std::string& WriteError() const { return writeError_; }
+    // The status's text for the user, with the plotter and the settings file it names.
+    std::string StatusText() const;
 
     // Writes the configuration from the template: the ">6", ">8" and ">13"
     // sections get their values, every other line is copied. False (with the
@@ -95,6 +98,7 @@ private:
     int16 status_ = 0;
     std::string writeError_;
     long levelCount_ = 0;
+    std::string entry_;  // what NMPlotExecutable names
     std::string executable_;
     std::string templatePath_;
     std::string configPath_;

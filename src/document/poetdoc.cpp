@@ -6,6 +6,7 @@
 
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
+#include "platform/core/profile.h"
 #include "platform/core/uiservices.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
@@ -51,7 +52,8 @@ PtDictionary* FPoetDocument::GetMasterDictionary() {
     GetMasterDictionaryName(name, sizeof name);
     TWindow* owner = GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr;
     if (!*name) {
-        MessageBox(owner, ApplicationText(25606), "Create Error", MB_OK | MB_ICONSTOP);
+        MessageBox(owner, ApplicationText(25606, ResolveProfilePath(kVekIniFile).c_str()),
+                   "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     PtDictionary* dictionary = nullptr;

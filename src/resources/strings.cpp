@@ -57,7 +57,8 @@ const StringEntry kStrings[] = {
     {24559, "Move the drawing with the mouse"},
     {24560, "Everywhere in the main window"},
     {24561, "In every graphic view"},
-    {24562, "In the plan view, roadway profile and parallel-barrier view while an object is entered"},
+    {24562,
+     "In the plan view, roadway profile and parallel-barrier view while an object is entered"},
     {24563, "In the plan view"},
     {24564, "In the perspective view and the barrier view"},
     {24565, "In the barrier view"},
@@ -279,7 +280,8 @@ const StringEntry kStrings[] = {
     // The digitizer tablet.
     {25015, "Although your Digitizer is not connected, you will still be able to run VEK."},
     // The contour plotter run.
-    {25065, "Unable to locate NMPLOT entry in vek.ini."},
+    {25065, "Unable to locate NMPLOT entry in %s."},
+    {25679, "The contour plotter %s that NMPlotExecutable names in %s was not found."},
     {25070, "Not Enough Memory to Load NMPlot."},
     {25673, "Unable to open configuration template for copying."},
     {25674, "Unable to create configuration file."},
@@ -384,7 +386,7 @@ const StringEntry kStrings[] = {
     {32504, "Unable to open run."},
     {32505, "Unable to close run."},
     {32508, "The run has been changed.\n\nDo you want to save the changes?"},
-    {25606, "Unable to locate MasterDictionary entry in vek.ini."},
+    {25606, "Unable to locate MasterDictionary entry in %s."},
     {25607, "Unable to locate master dictionary for database."},
     {25608, "Unable to create new database %s."},
     {25609,

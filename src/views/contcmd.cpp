@@ -89,7 +89,7 @@ std::unique_ptr<FNMPlotInterface> PreparePlotter(FPlanView* view, const std::str
     auto fail = [&] {
         MessageBox(view,
                    plot->WriteError().empty()
-                       ? ApplicationText(static_cast<uint32>(plot->GetStatus()))
+                       ? plot->StatusText()
                        : ContourText(kConfigurationNotWritten, plot->ConfigurationPath().c_str(),
                                      plot->WriteError().c_str()),
                    "Error", MB_OK | MB_ICONSTOP);

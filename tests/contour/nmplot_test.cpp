@@ -169,13 +169,16 @@ TEST_F(NMPlotTest, PlotterIsTheEntrysOrTheProgramsOwn) {
 }
 
 TEST_F(NMPlotTest, MissingPlotterAndTemplate) {
-    // vek.ini names a plotter that is not there: refused before anything is computed.
-    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", (dir_.path() / "none").string(),
-                              kVekIniFile);
+    // vek.ini names a plotter that is not there: refused before anything is computed, with
+    // the path it names and the file that names it.
+    const std::string missing = (dir_.path() / "none").string();
+    WritePrivateProfileString("NMPLOT", "NMPlotExecutable", missing, kVekIniFile);
     FNMPlotInterface none(run_.get());
-    EXPECT_EQ(none.GetStatus(), kNoNMPlotEntry);
+    EXPECT_EQ(none.GetStatus(), kNamedPlotterNotFound);
     EXPECT_TRUE(none.ConfigurationPath().empty());
-    EXPECT_FALSE(ApplicationModule().FindString(kNoNMPlotEntry)->empty());
+    EXPECT_EQ(none.StatusText(), "The contour plotter " + missing +
+                                     " that NMPlotExecutable names in " +
+                                     ResolveProfilePath(kVekIniFile).string() + " was not found.");
     FNMPlotInterface noRun(nullptr);
     EXPECT_EQ(noRun.GetStatus(), 0);
     EXPECT_TRUE(noRun.GridPath().empty());

@@ -97,7 +97,9 @@ TEST_F(RunManager, WithoutADictionaryEntryNoRunIsCreated) {
     manager_->CmFileNew();
     EXPECT_EQ(manager_->GetCurrentDoc(), nullptr);
     ASSERT_FALSE(boxes_->Boxes().empty());
-    EXPECT_EQ(boxes_->Boxes()[0].text, "Unable to locate MasterDictionary entry in vek.ini.");
+    // The file named where the user finds it.
+    EXPECT_EQ(boxes_->Boxes()[0].text, "Unable to locate MasterDictionary entry in " +
+                                           (windows_.path() / "vek.ini").string() + ".");
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Create Error");
     EXPECT_FALSE(std::filesystem::exists(RunPath("study") + "/objects.dat"));
 }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/newprapp.h"
 #include "calcsnd/zonepoly.h"
 #include "contour/contdxf.h"
 #include "contour/gridfile.h"
@@ -259,6 +260,57 @@ protected:
         timer->start(5);
     }
 
+    // Contours of the sample run's zone as the user draws them: the zone picked on its lower
+    // edge, Calculate Sound Level Contour chosen from the menu, the design picked in the
+    // program's own launch dialog; the contours are drawn and nothing was said.
+    void DrawSampleContoursFromTheMenu() {
+        {
+            PtHolder<FPreferences> p(Doc()->GetPreferences());
+            p->soundLevelContours_ = {50, 80, 5};
+            ASSERT_EQ(p->Store(), PtOK);
+        }
+        view_->GetDisplayState().SetContourZonesShown(1);
+        // The zone's lower edge, away from every other object.
+        Click(view_, At(view_, 1800, -250));
+        ASSERT_FALSE(view_->GetSelection().empty());
+        ASSERT_EQ(view_->GetSelection().back()->GetEntityType(), kEntityContourZone);
+
+        // The program's own launch dialog, answered by a double click on the design.
+        SetContourLaunch({});
+        bool launched = false;
+        auto* ticks = new QTimer(QApplication::instance());
+        QObject::connect(ticks, &QTimer::timeout, [this, &launched] {
+            clock_->Advance(2000);
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog =
+                modal ? dynamic_cast<FContourLaunchDialog*>(TWindow::FromHandle(modal)) : nullptr;
+            if (!dialog || launched) return;
+            launched = true;
+            EXPECT_EQ(dialog->GetKind(), 0);
+            auto* list = qobject_cast<QListWidget*>(dialog->GetDlgItem(231));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 1);
+            Save(modal->grab().toImage(), "contour-launch.png");
+            const QRect r = list->visualItemRect(list->item(0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        });
+        ticks->start(20);
+        // Calculate Sound Level Contour from the menu as the user opens it: enabled, then chosen.
+        QAction* calculate = MenuItem(kCmSoundLevelContour);
+        ASSERT_NE(calculate, nullptr);
+        EXPECT_TRUE(calculate->isEnabled());
+        calculate->trigger();
+        ticks->stop();
+        delete ticks;
+        EXPECT_TRUE(launched);
+        EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+        const LayerCount c = CountLayer();
+        EXPECT_GT(c.polylines, 0);
+        EXPECT_EQ(view_->GetDisplayState().ContoursShown(), 1);
+        EXPECT_EQ(view_->GetDisplayState().ReceiversShown(), 0);
+    }
+
     TempDir bin_;
     std::string runDir_;
     PtObjectId designId_ = 0;
@@ -298,7 +350,10 @@ TEST_F(ContourCommands, RefusalsComeBeforeAnythingIsComputed) {
     WritePrivateProfileString("NMPLOT", "NMPlotExecutable", runDir_ + "/no plotter", kVekIniFile);
     launchOk_ = true;
     CalculateContours(view_, 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Unable to locate NMPLOT entry in vek.ini."});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"The contour plotter " + runDir_ +
+                                       "/no plotter that NMPlotExecutable names in " +
+                                       (windows_.path() / "vek.ini").string() + " was not found."});
     EXPECT_FALSE(fs::exists(runDir_ + "/temp.grd"));
     EXPECT_TRUE(manager_->IsGridPathEmpty());
     EXPECT_EQ(CountLayer().points, 0);
@@ -804,51 +859,7 @@ TEST_F(ContourCommands, ALaunchWithoutADesignSaysHowToMakeOne) {
 TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     OpenStudy(SampleRunOfEveryKind());
     WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
-    {
-        PtHolder<FPreferences> p(Doc()->GetPreferences());
-        p->soundLevelContours_ = {50, 80, 5};
-        ASSERT_EQ(p->Store(), PtOK);
-    }
-    view_->GetDisplayState().SetContourZonesShown(1);
-    // The zone's lower edge, away from every other object.
-    Click(view_, At(view_, 1800, -250));
-    ASSERT_FALSE(view_->GetSelection().empty());
-    ASSERT_EQ(view_->GetSelection().back()->GetEntityType(), kEntityContourZone);
-
-    // The program's own launch dialog, answered by a double click on the design.
-    SetContourLaunch({});
-    bool launched = false;
-    auto* ticks = new QTimer(QApplication::instance());
-    QObject::connect(ticks, &QTimer::timeout, [this, &launched] {
-        clock_->Advance(2000);
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog =
-            modal ? dynamic_cast<FContourLaunchDialog*>(TWindow::FromHandle(modal)) : nullptr;
-        if (!dialog || launched) return;
-        launched = true;
-        EXPECT_EQ(dialog->GetKind(), 0);
-        auto* list = qobject_cast<QListWidget*>(dialog->GetDlgItem(231));
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->count(), 1);
-        Save(modal->grab().toImage(), "contour-launch.png");
-        const QRect r = list->visualItemRect(list->item(0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    });
-    ticks->start(20);
-    // Calculate Sound Level Contour from the menu as the user opens it: enabled, then chosen.
-    QAction* calculate = MenuItem(kCmSoundLevelContour);
-    ASSERT_NE(calculate, nullptr);
-    EXPECT_TRUE(calculate->isEnabled());
-    calculate->trigger();
-    ticks->stop();
-    delete ticks;
-    EXPECT_TRUE(launched);
-    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
-    const LayerCount c = CountLayer();
-    EXPECT_GT(c.polylines, 0);
-    EXPECT_EQ(view_->GetDisplayState().ContoursShown(), 1);
-    EXPECT_EQ(view_->GetDisplayState().ReceiversShown(), 0);
+    DrawSampleContoursFromTheMenu();
     Save(Picture(view_), "plan-view-contours.png");
 
     // The lines reach the highway (its grid row holds the roadway marker): they are drawn
@@ -874,6 +885,61 @@ TEST_F(ContourCommands, SampleRunWithOurPlotter) {
     }
     EXPECT_GT(besideTheWall, 0);
 }
+
+// A first start from a settings directory with no vek.ini, with one holding only the window's
+// place, or with entries the user changed: the sample opens, its contours are drawn with the
+// program's own plotter (vek.ini names none), a new run is made, and the file afterwards holds
+// the defaults in itself and keeps the user's entries.
+struct FirstStartCase {
+    const char* name;
+    const char* before;                                     // null: no file
+    std::vector<std::pair<std::string, std::string>> kept;  // key of [VEK], value
+};
+void PrintTo(const FirstStartCase& c, std::ostream* out) { *out << c.name; }
+class FirstStart : public ContourCommands, public ::testing::WithParamInterface<FirstStartCase> {
+protected:
+    void TearDown() override {
+        SetDefaultProfile(kVekIniFile, {});
+        ContourCommands::TearDown();
+    }
+};
+
+TEST_P(FirstStart, OpensDrawsAndMakesARunAndKeepsTheUsersEntries) {
+    const FirstStartCase& c = GetParam();
+    const fs::path file = windows_.path() / "vek.ini";
+    fs::remove(file);
+    if (c.before) std::ofstream(file, std::ios::binary) << c.before;
+    InstallProgramSettings();
+    OpenStudy(SampleRunOfEveryKind());
+    DrawSampleContoursFromTheMenu();
+    ui_->directories.push_back(RunPath("new run"));
+    app_->GetDocManager()->CmFileNew();
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetDocPath(), RunPath("new run"));
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+    // The window's place kept as at the program's end.
+    app_->frame->GetHandle()->setGeometry(30, 40, 1000, 700);
+    app_->frame->SavePlacement();
+
+    // What the file holds itself, its defaults forgotten.
+    SetDefaultProfile(kVekIniFile, {});
+    EXPECT_EQ(GetPrivateProfileString("VEK", "MasterDictionary", "", kVekIniFile), "VEKDICT");
+    EXPECT_EQ(GetFramePlacement(), (FramePlacement{30, 40, 1000, 700}));
+    for (const auto& [key, value] : c.kept)
+        EXPECT_EQ(GetPrivateProfileString("VEK", key, "?", kVekIniFile), value) << key;
+    EXPECT_EQ(GetPrivateProfileString("Diagnostics", "horizontal", "?", kVekIniFile), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FirstStart,
+    ::testing::Values(
+        FirstStartCase{"none", nullptr, {{"DiskSpaceCheck", "YES"}}},
+        FirstStartCase{"place", "[VEK]\r\nMainWindow=10,20,900,700\r\n", {}},
+        FirstStartCase{
+            "changed",
+            "[VEK]\nDiskSpaceCheck=NO\nCalculationWorkers=2\n[Diagnostics]\nvertical=0\n",
+            {{"DiskSpaceCheck", "NO"}, {"CalculationWorkers", "2"}}}),
+    [](const ::testing::TestParamInfo<FirstStartCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vek::test

@@ -16,10 +16,19 @@ std::filesystem::path GetWindowsDirectory();
 // A bare name ("vek.ini") resolves in the Windows directory; a path is used as it is.
 std::filesystem::path ResolveProfilePath(const std::string& file);
 
-// Gives the Windows directory the profile file (a bare name) from the defaults when it has no
-// file of that name yet (the directory made as needed); a file there is never replaced. True
-// when the file was copied.
-bool InstallDefaultProfile(const std::string& file, const std::filesystem::path& defaults);
+// The defaults of a profile file (the bare name its readers and writers use): an entry the file
+// lacks is read from them, a write that makes the file starts from them, and MergeDefaultProfile
+// adds them to it. An empty path forgets them.
+void SetDefaultProfile(const std::string& file, const std::filesystem::path& defaults);
+std::filesystem::path GetDefaultProfile(const std::string& file);
+
+// Adds to the profile file each entry of its defaults that it lacks, with the comment lines just
+// above the entry, after the last entry of its section (the section added when missing); the
+// file is made from the defaults when there is none (its directory made as needed). An entry the
+// file has, even an empty one, is never changed. True when the file holds every default entry
+// afterwards; false when there are no defaults to read or the file cannot be read or written
+// (it is then left as it was).
+bool MergeDefaultProfile(const std::string& file);
 
 // The integer at the start of the value (after optional sign), else def.
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,

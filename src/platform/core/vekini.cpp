@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/profile.h"
 
@@ -66,6 +67,11 @@ std::optional<FramePlacement> GetFramePlacement() {
 }
 
 bool WriteFramePlacement(const FramePlacement& p) {
+    // The place alone is no settings file: with neither the file nor its defaults it is not kept.
+    std::error_code error;
+    if (!std::filesystem::exists(ResolveProfilePath(kVekIniFile), error) &&
+        !std::filesystem::is_regular_file(GetDefaultProfile(kVekIniFile), error))
+        return false;
     const std::string text = std::to_string(p.left) + "," + std::to_string(p.top) + "," +
                              std::to_string(p.width) + "," + std::to_string(p.height);
     return WritePrivateProfileString("VEK", kFramePlacementKey, text, kVekIniFile);

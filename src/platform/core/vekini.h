@@ -37,6 +37,7 @@ struct FramePlacement {
     bool operator==(const FramePlacement&) const = default;
 };
 std::optional<FramePlacement> GetFramePlacement();
+// False, keeping nothing, when there is neither a vek.ini nor its defaults to make one from.
 bool WriteFramePlacement(const FramePlacement& placement);
 
 // Generic access to section [VEK].

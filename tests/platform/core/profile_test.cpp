@@ -135,23 +135,87 @@ TEST(VekIni, FramePlacementRoundTrip) {
     }
 }
 
-// A first start gets the installation's settings; settings of the user's own, even empty ones,
-// are never replaced, and without defaults nothing is made.
-TEST(Profile, DefaultProfileOnlyWhereThereIsNone) {
+// The defaults fill what a settings file lacks: a missing file is made from them whole, a file
+// holding only the window's place (or with sections missing) gets each missing entry with its
+// comment, in its section, and an entry the user set, even an empty one, stays as it is.
+TEST(Profile, DefaultsAddWhatTheFileLacksAndReplaceNothing) {
     test::ScopedWindowsDir win;
     test::TempDir install;
     const std::filesystem::path defaults = install.path() / "vek.ini";
-    WriteFile(defaults, "[VEK]\nMasterDictionary=VEKDICT\n");
-    ::setenv("VEK_WINDOWS_DIR", (win.path() / "new" / "dir").c_str(), 1);
-    EXPECT_FALSE(InstallDefaultProfile("vek.ini", install.path() / "none.ini"));
-    EXPECT_FALSE(std::filesystem::exists(win.path() / "new"));
-    EXPECT_TRUE(InstallDefaultProfile("vek.ini", defaults));
-    EXPECT_EQ(GetPrivateProfileString("vek", "MasterDictionary", "", "vek.ini"), "VEKDICT");
+    WriteFile(defaults,
+              "[VEK]\nMasterDictionary=VEKDICT\nDiskSpaceCheck=YES\n; Threads; 0: one per core.\n"
+              "CalculationWorkers=0\n\n[Diagnostics]\nhorizontal=0\n");
+    const auto file = win.path() / "vek.ini";
 
+    // Without defaults nothing is made.
+    EXPECT_FALSE(MergeDefaultProfile("vek.ini"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    SetDefaultProfile("vek.ini", defaults);
+
+    ::setenv("VEK_WINDOWS_DIR", (win.path() / "new" / "dir").c_str(), 1);
+    EXPECT_TRUE(MergeDefaultProfile("vek.ini"));
+    EXPECT_EQ(ReadFile(win.path() / "new" / "dir" / "vek.ini"), ReadFile(defaults));
     ::setenv("VEK_WINDOWS_DIR", win.path().c_str(), 1);
-    WriteFile(win.path() / "vek.ini", "");
-    EXPECT_FALSE(InstallDefaultProfile("vek.ini", defaults));
-    EXPECT_EQ(ReadFile(win.path() / "vek.ini"), "");
+
+    const struct {
+        const char* before;
+        std::vector<std::pair<std::string, std::string>> kept;  // key of [VEK], value
+    } cases[] = {
+        {"[VEK]\r\nMainWindow=10,20,800,600\r\n",
+         {{"MainWindow", "10,20,800,600"}, {"MasterDictionary", "VEKDICT"}}},
+        {"; mine\n[vek]\ndiskspacecheck=NO\nCalculationWorkers=\nMasterDictionary=MINE\n",
+         {{"DiskSpaceCheck", "NO"}, {"CalculationWorkers", ""}, {"MasterDictionary", "MINE"}}},
+        {"", {{"MasterDictionary", "VEKDICT"}, {"DiskSpaceCheck", "YES"}}},
+        {"[Diagnostics]\nhorizontal=2\n[Other]\nx=1\n",
+         {{"MasterDictionary", "VEKDICT"}, {"CalculationWorkers", "0"}}},
+    };
+    for (const auto& c : cases) {
+        WriteFile(file, c.before);
+        EXPECT_TRUE(MergeDefaultProfile("vek.ini")) << c.before;
+        // What the defaults give is now in the file itself.
+        SetDefaultProfile("vek.ini", {});
+        for (const auto& [key, value] : c.kept)
+            EXPECT_EQ(GetPrivateProfileString("VEK", key, "?", "vek.ini"), value) << c.before;
+        EXPECT_NE(GetPrivateProfileString("Diagnostics", "horizontal", "?", "vek.ini"), "?");
+        SetDefaultProfile("vek.ini", defaults);
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(text.find("[VEK]"), text.rfind("[VEK]")) << "one section [VEK]: " << text;
+        if (text.find("CalculationWorkers=0") != std::string::npos)
+            EXPECT_LT(text.find("; Threads"), text.find("CalculationWorkers=0")) << text;
+        // A second merge finds nothing to add.
+        EXPECT_TRUE(MergeDefaultProfile("vek.ini"));
+        EXPECT_EQ(ReadFile(file), text);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("Diagnostics", "horizontal", 0, "vek.ini"), 2);
+    EXPECT_EQ(GetPrivateProfileInt("Other", "x", 0, "vek.ini"), 1);
+    SetDefaultProfile("vek.ini", {});
+}
+
+// A file the program cannot add to still answers from the defaults; the window's place is
+// never the only entry of a file the program makes.
+TEST(Profile, WhatTheFileLacksIsReadFromTheDefaults) {
+    test::ScopedWindowsDir win;
+    test::TempDir install;
+    const std::filesystem::path defaults = install.path() / "vek.ini";
+    WriteFile(defaults, "[VEK]\nMasterDictionary=VEKDICT\nDiskSpaceCheck=YES\n");
+    const auto file = win.path() / "vek.ini";
+
+    ASSERT_FALSE(WriteFramePlacement({0, 0, 800, 600}));  // no file, no defaults
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    SetDefaultProfile("vek.ini", defaults);
+    WriteFile(file, "[VEK]\nDiskSpaceCheck=NO\n");
+    char dictionary[20] = "";
+    GetMasterDictionaryName(dictionary, sizeof dictionary);
+    EXPECT_STREQ(dictionary, "VEKDICT");
+    EXPECT_FALSE(IsDiskSpaceCheckEnabled());  // the user's own
+
+    std::filesystem::remove(file);
+    ASSERT_TRUE(WriteFramePlacement({5, 6, 800, 600}));
+    SetDefaultProfile("vek.ini", {});
+    GetMasterDictionaryName(dictionary, sizeof dictionary);
+    EXPECT_STREQ(dictionary, "VEKDICT");
+    EXPECT_EQ(GetFramePlacement(), (FramePlacement{5, 6, 800, 600}));
 }
 
 }  // namespace
