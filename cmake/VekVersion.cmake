@@ -12,3 +12,8 @@ function(vek_write_version_header)
   configure_file(${VEK_VERSION_SOURCE_DIR}/src/resources/version.h.in
                  ${PROJECT_BINARY_DIR}/generated/resources/version.h @ONLY)
 endfunction()
+
+# Who makes and answers for the releases (the package's maintainer, the changelog's and the
+# copyright's name), and the release's day as the package's changelog writes it.
+set(VEK_MAINTAINER "Seed 39087f1c maintainers <maintainers@users.noreply.c-seed-39087f1c.example>")
+set(VEK_RELEASE_DATE "Tue, 01 Dec 2026 00:00:00 +0000")

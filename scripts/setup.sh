@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation2 hershey-fonts-data)
+          libbenchmark-dev fonts-liberation2 hershey-fonts-data
+          # The install test makes the Debian package (dpkg-shlibdeps) and checks it.
+          dpkg-dev lintian desktop-file-utils)
 # The fuzz target is built with clang and linked with its fuzzing runtime.
 [[ $preset == fuzz ]] && packages+=(clang libclang-rt-14-dev)
 
