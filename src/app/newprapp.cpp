@@ -313,10 +313,25 @@ bool newproApp::ProcessAppMsg(const TMsg& msg) {
         return true;
     }
     if (msg.kind == TMsg::Kind::KeyDown && msg.key == kHelpKey) {
-        if (!msg.repeat) Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened);
+        if (!msg.repeat) HelpWhereFocused();
         return true;
     }
     return TApplication::ProcessAppMsg(msg);
+}
+
+void newproApp::HelpWhereFocused() {
+    // A dialog's page through its own Help button, so that it counts as the button does.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) focus = QApplication::activeModalWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (TWindow* window = TWindow::FromHandle(w);
+            window && window->HandlesCommand(kHelpButton) && window->EvCommand(kHelpButton))
+            return;
+    // In the main window, the active view's page as the tool bar's Help shows it.
+    if (focus && frame && focus->window() == frame->GetHandle())
+        for (TWindow* window : CommandChain())
+            if (window->HandlesCommand(kCmHelpTopic) && window->EvCommand(kCmHelpTopic)) return;
+    Help(kMainHelp, HELP_CONTENTS, 0, mainHelpOpened);
 }
 
 void newproApp::EvDropFiles(const TDropInfo& drop) {

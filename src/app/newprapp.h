@@ -47,6 +47,9 @@ public:
     void InitInstance() override;
     bool CanClose() override;
     bool ProcessAppMsg(const TMsg& msg) override;
+    // F1: the help page of the dialog or view that has the keys, as its Help button or the tool
+    // bar's Help opens it; the contents where neither has a page.
+    void HelpWhereFocused();
     bool RefusesCommand(uint32 id) const override;
     // After the shell's own commands, those registered by the parts of the program.
     bool EvCommand(uint32 id) override;

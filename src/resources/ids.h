@@ -29,7 +29,7 @@ constexpr uint32 kCmEditCut = 24322;
 constexpr uint32 kCmEditCopy = 24323;
 constexpr uint32 kCmEditPaste = 24324;
 constexpr uint32 kCmEditDelete = 24325;
-constexpr uint32 kCmEditClear = 24326;     // Ctrl+Delete, answered by the list view only
+constexpr uint32 kCmEditClear = 24326;     // Ctrl+Delete: swallowed by the list view, no shortcut
 constexpr uint32 kCmEditFindNext = 24353;  // F3, answered nowhere
 // The block of standard edit commands, Undo first; a view that edits nothing
 // ignores the whole block.
@@ -255,6 +255,8 @@ constexpr uint32 kKeyPreviousWindow = 24574;
 constexpr uint32 kKeyCloseWindow = 24575;
 constexpr uint32 kKeyWindowBefore = 24576;
 constexpr uint32 kCmHelpTopic = 262;  // tool button
+// The Help button of every dialog that has one.
+constexpr uint32 kHelpButton = 998;
 
 // Keys consumed without an action.
 constexpr uint32 kCmCtrlAltS = 309;

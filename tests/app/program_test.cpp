@@ -5,14 +5,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -98,11 +101,12 @@ protected:
         }
         return answered;
     }
-
 };
 
-// The Qt key of a view table's key.
+// The Qt key of a view table's or an accelerator's key.
 Qt::Key QtKeyOf(uint32 vk) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key(Qt::Key_A + (vk - 'A'));
+    if (vk >= kVkF1 && vk < kVkF1 + 24) return Qt::Key(Qt::Key_F1 + (vk - kVkF1));
     switch (vk) {
         case VK_PRIOR:
             return Qt::Key_PageUp;
@@ -116,6 +120,12 @@ Qt::Key QtKeyOf(uint32 vk) {
             return Qt::Key_Up;
         case VK_DOWN:
             return Qt::Key_Down;
+        case kVkDelete:
+            return Qt::Key_Delete;
+        case kVkInsert:
+            return Qt::Key_Insert;
+        case kVkBack:
+            return Qt::Key_Backspace;
         default:
             ADD_FAILURE() << "no Qt key for " << vk;
             return Qt::Key_unknown;
@@ -210,9 +220,9 @@ TEST_F(Program, ViewTemplatesAreRegisteredInTheirOrder) {
             tpl->GetDescription() == kSkewSectionName)
             views.emplace_back(tpl->GetDescription(), (tpl->GetFlags() & dtHidden) != 0);
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"Plan View", false},           {"Perspective View", false},
-        {"Skew Section", true},         {"Roadway Profile View", true},
-        {"Barrier View", true},         {"Parallel Barrier View", true},
+        {"Plan View", false},   {"Perspective View", false},
+        {"Skew Section", true}, {"Roadway Profile View", true},
+        {"Barrier View", true}, {"Parallel Barrier View", true},
         {"List View", true},
     };
     EXPECT_EQ(views, expected);
@@ -545,12 +555,14 @@ TEST_F(Program, KeyboardShortcutsListTheKeysTheProgramAnswers) {
         {views, "Mouse wheel", "Zoom in or out about the mouse pointer"},
         {ApplicationText(kKeysPlanView), "Ctrl+Left arrow", "Rotate the view clockwise"},
         {ApplicationText(kKeysPerspectiveViews), "Ctrl+Up arrow", "Rotate the view up"},
-        {ApplicationText(kKeysBarrierView), "Shift+Right arrow", "Select the next barrier segment"},
+        {ApplicationText(kKeysBarrierView), "Shift+Right arrow",
+         "With one barrier segment selected, select the segment after it"},
         {ApplicationText(kKeysObjectEntry), "Esc", ApplicationText(kKeyUndoLastPoint)},
         {ApplicationText(kKeysPrintPreview), "Esc", "Close the print preview"},
     };
     for (const auto& e : expected) EXPECT_EQ(listed[e.heading][e.keys], e.what) << e.keys;
-    for (const char* unlisted : {"F3", "Ctrl+Alt+S", "Ctrl+Alt+M", "Ctrl+Shift+D"})
+    // Ctrl+Delete only keeps its combination from the list view, which ignores it.
+    for (const char* unlisted : {"F3", "Ctrl+Alt+S", "Ctrl+Alt+M", "Ctrl+Shift+D", "Ctrl+Delete"})
         EXPECT_EQ(listed[window].count(unlisted), 0u) << unlisted;
 
     const std::set<uint32> answered = Answered(commands);
@@ -593,7 +605,116 @@ TEST_F(Program, KeyboardShortcutsListTheKeysTheProgramAnswers) {
                              "Shift+Up arrow", "Middle button drag"})
         EXPECT_TRUE(page.contains(text)) << text;
     EXPECT_FALSE(page.contains("generated"));
+
+    // The page has the keys: Page Down and Ctrl+End move down it, Esc puts it away.
+    QApplication::processEvents();
+    auto* viewer = qobject_cast<QTextBrowser*>(QApplication::focusWidget());
+    ASSERT_NE(viewer, nullptr) << "the page does not have the keys";
+    viewer->resize(640, 300);
+    QApplication::processEvents();
+    QScrollBar* bar = viewer->verticalScrollBar();
+    // The page is laid out in steps, as a reader's first key finds it.
+    for (int last = -1; last != bar->maximum();) {
+        last = bar->maximum();
+        QTest::qWait(50);
+    }
+    ASSERT_GT(bar->maximum(), 0);
+    const int top = bar->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), top);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "");
     WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
+}
+
+// Each key the main window's rows list, pressed in the plan view while F1 is held down, opens the
+// help of the command the row names (so the key routes that command) wherever that command is
+// enabled there; the window keys change the window in front.
+TEST_F(Program, TheMainWindowsListedKeysRouteTheirCommands) {
+    TView* plan = ViewNamed(kPlanViewName);
+    ASSERT_NE(plan, nullptr);
+    Activate(plan);
+    QWidget* w = plan->GetWindow()->GetHandle();
+    std::vector<FShortcutRow> rows = KeyboardShortcuts().front().rows;
+    const auto modifiers = [](unsigned m) {
+        Qt::KeyboardModifiers q;
+        if (m & kAccelShift) q |= Qt::ShiftModifier;
+        if (m & kAccelControl) q |= Qt::ControlModifier;
+        if (m & kAccelAlt) q |= Qt::AltModifier;
+        return q;
+    };
+    std::set<uint32> routed;
+    for (const FShortcutRow& row : rows) {
+        if (!row.command || !row.key || row.key == kHelpKey) continue;
+        TCommandEnabler ce(row.command);
+        app_->RouteCommandEnable(ce);
+        WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
+        Activate(plan);
+        QTest::keyPress(w, Qt::Key_F1);
+        WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);  // what F1 alone opened
+        QTest::keyClick(w, QtKeyOf(row.key), modifiers(row.modifiers));
+        const std::string page = CurrentHelpPage("vek.hlp");
+        QTest::keyRelease(w, Qt::Key_F1);
+        const bool own = page == std::to_string(row.command) + ".html" ||
+                         page == "24384.html#c" + std::to_string(row.command);
+        if (!ce.GetEnabled()) {
+            // The view's own key may answer instead (Shift+Delete deletes the selection there).
+            EXPECT_FALSE(own) << row.keys << " ran the greyed " << row.what;
+            continue;
+        }
+        routed.insert(row.command);
+        EXPECT_TRUE(own) << row.keys << " (" << row.what << ") opened " << page;
+    }
+    for (const uint32 id : {kCmFileNew, kCmFileOpen, kCmFilePrint})
+        EXPECT_EQ(routed.count(id), 1u) << id << " is not enabled in the plan view";
+    WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
+
+    // The window keys, with a second window open: Ctrl+F6 brings the other forward, Ctrl+F4
+    // closes the one in front.
+    ASSERT_TRUE(app_->RouteCommand(kCmNewPerspectiveView));
+    QMdiSubWindow* front = FrameOf(ViewNamed("Perspective View"));
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(front->mdiArea()->activeSubWindow(), front);
+    QTest::keyClick(front->widget(), Qt::Key_F6, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(front->mdiArea()->activeSubWindow(), FrameOf(plan));
+    QTest::keyClick(front->mdiArea()->activeSubWindow()->widget(), Qt::Key_F6,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(front->mdiArea()->activeSubWindow(), front);
+    QPointer<QMdiSubWindow> closing = front;
+    QTest::keyClick(front->widget(), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(!closing || !closing->isVisible());
+}
+
+// F1 opens the page of the window it is pressed in, as its Help button or the tool bar's Help:
+// the plan view's own page, and in the modal print-scale dialog that dialog's page.
+TEST_F(Program, F1OpensThePageOfTheDialogOrViewItIsPressedIn) {
+    TView* plan = ViewNamed(kPlanViewName);
+    ASSERT_NE(plan, nullptr);
+    Activate(plan);
+    QTest::keyClick(plan->GetWindow()->GetHandle(), Qt::Key_F1);
+    EXPECT_EQ(CurrentHelpPage("vek.hlp"), "60.html");
+    WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
+
+    Activate(plan);
+    std::string inDialog;
+    QTimer::singleShot(0, [&inDialog] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == modal ? focus : modal, Qt::Key_F1);
+        inDialog = CurrentHelpPage("vek.hlp");
+        WinHelp(nullptr, "vek.hlp", HELP_QUIT, 0);
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    ASSERT_TRUE(app_->RouteCommand(kCmSetPrintScale));
+    EXPECT_EQ(inDialog, std::to_string(kPrintScaleDialog) + ".html");
 }
 
 }  // namespace

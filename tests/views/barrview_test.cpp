@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <cmath>
 
+#include "app/keyhelp.h"
 #include "nobject/barrdesn.h"
 #include "scrnenty/bdenty.h"
 #include "support/steppedwall.h"
@@ -189,6 +190,47 @@ TEST_F(BarrierViewTest, SegmentCommandsNeedTheirSelection) {
     EXPECT_EQ(view->GetSelection()[0], Walls(view)[0]);
     Key(view, Qt::Key_Left);
     EXPECT_EQ(view->GetSelection()[0], Walls(view)[0]);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << LastBox();
+}
+
+// Each key Help > Keyboard Shortcuts lists for the barrier view, pressed there with the second of
+// two segments selected, changes the selection or the step as the page says; in a new view with
+// no segment selected the segment keys answer with the box the page's "one barrier segment
+// selected" warns of.
+TEST_F(BarrierViewTest, EveryListedKeyDoesWhatTheShortcutsPageSays) {
+    FBarrierElevationView* view = Open();
+    ASSERT_NE(view, nullptr);
+    std::vector<FShortcutRow> rows;
+    for (const FShortcutGroup& group : KeyboardShortcuts())
+        if (group.heading == ApplicationText(kKeysBarrierView)) rows = group.rows;
+    ASSERT_EQ(rows.size(), 4u);
+    const auto qtKey = [](uint16 key) {
+        return key == VK_LEFT    ? Qt::Key_Left
+               : key == VK_RIGHT ? Qt::Key_Right
+               : key == VK_UP    ? Qt::Key_Up
+                                 : Qt::Key_Down;
+    };
+    const auto press = [&](const FShortcutRow& row) {
+        EXPECT_EQ(row.modifiers, kAccelShift) << row.keys;
+        QTest::keyClick(view->GetHandle(), qtKey(row.key), Qt::ShiftModifier);
+    };
+    for (const FShortcutRow& row : rows) {
+        if (row.key != VK_LEFT && row.key != VK_RIGHT) continue;
+        EXPECT_NE(row.what.find("one barrier segment selected"), std::string::npos) << row.what;
+        boxes_->Clear();
+        press(row);
+        EXPECT_EQ(LastBox(), "You must select a single Barrier Segment.") << row.keys;
+    }
+    Select(view, {1});
+    boxes_->Clear();
+    for (const FShortcutRow& row : rows) {
+        const FScreenEntity* selected = view->GetSelection().at(0);
+        const int16 step = Step(view, 1);
+        press(row);
+        ASSERT_EQ(view->GetSelection().size(), 1u) << row.keys;
+        EXPECT_TRUE(view->GetSelection()[0] != selected || Step(view, 1) != step)
+            << row.keys << " (" << row.what << ") changed nothing";
+    }
     EXPECT_TRUE(boxes_->Boxes().empty()) << LastBox();
 }
 

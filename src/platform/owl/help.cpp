@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -48,6 +50,24 @@ public:
                            : resource.toString();
         html.replace("<!--generated-->", QString::fromStdString(it->second()));
         return html;
+    }
+
+protected:
+    // The page is read with the keys (Page Down, Ctrl+End ...) and put away with Esc.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::ControlModifier) == Qt::NoModifier;
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        // The browser's own text control takes Home and End for a cursor nobody sees.
+        if (plain && (event->key() == Qt::Key_End || event->key() == Qt::Key_Home)) {
+            verticalScrollBar()->triggerAction(event->key() == Qt::Key_End
+                                                   ? QAbstractSlider::SliderToMaximum
+                                                   : QAbstractSlider::SliderToMinimum);
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
     }
 
 private:
@@ -212,6 +232,9 @@ bool WinHelp(TWindow* owner, const std::string& helpFile, uint32 command, uint32
                                                              : viewer->documentTitle());
     viewer->show();
     viewer->raise();
+    // The keys go to the page the user asked for.
+    viewer->activateWindow();
+    viewer->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
