@@ -568,7 +568,7 @@ void FSegContDialog::CmDelete() {
                 return;
             }
             SetCurrentObject(nullptr);
-            if (current->Release() != 0) MessageBox(this, ApplicationText(25622), "VEK", MB_OK);
+            ReleaseDeleted(this, current, kModule, __LINE__);
         } else {
             SetCurrentObject(nullptr);
             delete current;

@@ -210,10 +210,9 @@ void FInputObjectView::EndObjectInput(int16 releaseTools) {
     if (m_pInputObject) {
         FPolylineObject* object = m_pInputObject;
         if (m_nPointCount == 0 && !object->IsStored()) {
-            // Not stored: nothing but the view may hold it.
+            // Not stored: nothing but the view may hold it; the box shows the whole count.
             if (object->HoldCount() != 1)
-                ReportDBWarning(this, kStrLinkCountNotZero, static_cast<int16>(object->HoldCount()),
-                                kModule, __LINE__);
+                WarnLinkRemains(this, object->HoldCount(), kModule, __LINE__);
         } else if (m_nPointCount < object->GetMinPoints()) {
             DiscardInputObject(object);
         } else {

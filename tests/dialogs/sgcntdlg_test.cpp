@@ -327,6 +327,28 @@ TEST_F(InputDialogBase, DeleteTakesTheLinesPointsAndLeavesADefaultLine) {
     EXPECT_NE(dialog->GetLine(), nullptr);
 }
 
+// A deleted object another holder still keeps goes with the database warning box and its count,
+// and the dialog goes on to its next object.
+TEST_F(InputDialogBase, ADeleteOfAnObjectStillHeldElsewhereWarns) {
+    OpenSample();
+    auto* dialog = OpenDialog<FElevationLineDialog>(kCmInputTerrainLines);
+    ASSERT_NE(dialog, nullptr);
+    PtObject* line = dialog->GetLine();
+    ASSERT_NE(line, nullptr);
+    line->Hold();  // another holder's
+    boxes_->Clear();
+    boxes_->QueueAnswer(IDYES);
+    Click(dialog, kIdDeleteButton);
+    EXPECT_EQ(line->HoldCount(), 1);
+    bool warned = false;
+    for (const auto& box : boxes_->Boxes())
+        warned = warned || (box.text.rfind("VEK DB Warning (25622, 1) at line: ", 0) == 0 &&
+                            box.text.find("of SGCNTDLG.\n " + ApplicationText(25622)) !=
+                                std::string::npos);
+    EXPECT_TRUE(warned);
+    line->Release();
+}
+
 // A delete is stored at once, so while another input dialog holds unapplied changes it is
 // refused with the plan view's message naming that dialog, whichever of the receiver and the
 // roadway dialog holds them: no nesting error, nothing deleted, the other dialog's values still

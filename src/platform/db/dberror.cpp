@@ -54,9 +54,9 @@ int ReportDBWarning(TWindow* window, int messageId, int16 status, const char* mo
     return MessageBox(window, text, caption, MB_OK | MB_ICONSTOP);
 }
 
-void WarnLinkRemains(TWindow* window, int holdsLeft, const char* module, int line) {
-    if (holdsLeft > 0)
-        ReportDBWarning(window, kStrLinkCountNotZero, static_cast<int16>(holdsLeft), module, line);
+void WarnLinkRemains(TWindow* window, int count, const char* module, int line) {
+    if (count > 0)
+        ReportDBWarning(window, kStrLinkCountNotZero, static_cast<int16>(count), module, line);
 }
 
 void ReleaseDeleted(TWindow* window, PtObject* deleted, const char* module, int line) {

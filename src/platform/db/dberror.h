@@ -29,9 +29,10 @@ public:
 int ReportDBWarning(TWindow* window, int messageId, int16 status, const char* module, int line);
 
 // A deleted object that someone else still holds is not a failure: the warning box shows 25622
-// "An object has been deleted, but its link count is not zero." with the holds left, and the
-// caller goes on. Nothing for holdsLeft 0 or below.
-void WarnLinkRemains(TWindow* window, int holdsLeft, const char* module, int line);
+// "An object has been deleted, but its link count is not zero." with the count (the holds left
+// besides the caller's, or the whole count where the caller says so), and the caller goes on.
+// Nothing for a count of 0 or below.
+void WarnLinkRemains(TWindow* window, int count, const char* module, int line);
 // Lets go of an object the caller has just deleted from the database (null: nothing), warning
 // as above when holds besides the caller's remain.
 void ReleaseDeleted(TWindow* window, PtObject* deleted, const char* module, int line);
