@@ -100,8 +100,8 @@ bool DXFCommandAvailable(FRun& run) {
 }  // namespace
 
 int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
-                    std::string& skipped) {
-    skipped.clear();
+                    std::string& report) {
+    report.clear();
     TWindow* owner = view ? static_cast<TWindow*>(view) : nullptr;
     auto* drawing = dynamic_cast<FKXData*>(document.GetDrawingData());
     PtBase* db = document.GetDatabase();
@@ -186,7 +186,10 @@ int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
                                FKXPoint{hi.number, static_cast<float32>(max.x),
                                         static_cast<float32>(max.y), static_cast<float32>(max.z)});
             result = 1;
-            skipped = DXFImportSkippedText(*reader);
+            // A background import shows its layer; one of DXF segments leaves it as the view had
+            // it.
+            report = DXFImportReportText(
+                *reader, background || (view && view->GetDisplayState().DXFBackgroundShown()));
         }
         keep = result == 1 || reader->WasCancelled();
     }
@@ -224,12 +227,12 @@ void CmImportDXF(TWindow* parent, FZORDocument& document) {
                  .ready = {}});
     if (!op.Start()) return;
     bool background = false;
-    std::string skipped;
-    if (ImportDXFFile(view, document, background, skipped) != 1) return;
+    std::string report;
+    if (ImportDXFFile(view, document, background, report) != 1) return;
     if (view) view->ShowImportedDXF(background);
     // Told once the drawing shows, so that the user sees what came in beside what did not.
-    if (!skipped.empty())
-        MessageBox(view ? static_cast<TWindow*>(view) : parent, skipped,
+    if (!report.empty())
+        MessageBox(view ? static_cast<TWindow*>(view) : parent, report,
                    ApplicationText(kDXFImportCaption), MB_OK | MB_ICONINFORMATION);
 }
 

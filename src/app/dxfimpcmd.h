@@ -13,10 +13,10 @@ class FObjectView;
 class FZORDocument;
 
 // The import into the run of the view, once the transaction guard holds; background is the
-// state of the dialog's check box afterwards, skipped what the import left out of the drawing,
-// to be told (empty when nothing). 1 when a file was imported.
+// state of the dialog's check box afterwards, report what the import did and left out of the
+// drawing, to be told. 1 when a file was imported.
 int16 ImportDXFFile(FObjectView* view, FZORDocument& document, bool& background,
-                    std::string& skipped);
+                    std::string& report);
 
 // The command on the run: the guard's questions, the import, and the view's display after it.
 void CmImportDXF(TWindow* parent, FZORDocument& document);

@@ -53,6 +53,7 @@ constexpr int32 kMaxPolylinePoints = std::numeric_limits<int16>::max();
 constexpr int16 kSpecialVertexFlags = 1 | 2 | 8 | 16 | 64 | 128;
 // Polyline flags of fitted curves and meshes.
 constexpr int16 kFittedOrMeshFlags = 2 | 4 | 16 | 64;
+constexpr int16 k3DPolylineFlag = 8;
 constexpr int16 kLayerReferencedFlag = 64;
 
 void TellImportError(TWindow* owner, uint32 id) {
@@ -68,6 +69,12 @@ constexpr uint32 kSkippedOneUnsupported = 25043;
 constexpr uint32 kSkippedOneOutOfRange = 25072;
 constexpr uint32 kTooManyBackgroundEntities = 25096;
 constexpr uint32 kTooManyContourEntities = 25097;
+// What an import did, each with a text for one entity and one with "%ld" for more.
+constexpr uint32 kOneConverted = 26240, kConverted = 26241;
+constexpr uint32 kOneOnBackground = 26242, kOnBackground = 26243;
+constexpr uint32 kBackgroundHidden = 26244;
+constexpr uint32 kOneOnHiddenLayer = 26245, kOnHiddenLayer = 26246;
+constexpr uint32 kOneInPaperSpace = 26247, kInPaperSpace = 26248;
 
 std::string TextWithNumber(uint32 id, long number) {
     const std::string format = ApplicationText(id);
@@ -215,6 +222,7 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
     area_->entityLimit = EntityLimit();
     area_->entitiesRead = 0;
     area_->limitReached = 0;
+    convertedEntities_ = backgroundEntities_ = skippedHiddenLayer_ = skippedPaperSpace_ = 0;
     Read();
     KX_CLOSE_FILE(file_);
     file_ = nullptr;
@@ -264,14 +272,20 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
              item != nullptr && !cancelled_ && !refused_ && storeFailure_ == PtOK;) {
             LL_LIST_ITEM* next = item->next;
             auto* entity = static_cast<KX_ENTITY*>(item->data);
-            if (entity == nullptr || !IsLayerVisible(entity) || ConvertEntity(entity) != 0) {
+            const int32 polylinesBefore = storedPolylines_;
+            if (entity != nullptr && !IsLayerVisible(entity)) {
+                ++skippedHiddenLayer_;
+                PurgeItem(entities, item);
+            } else if (entity == nullptr || ConvertEntity(entity) != 0) {
+                if (storedPolylines_ > polylinesBefore) ++convertedEntities_;
                 PurgeItem(entities, item);
             } else if (RejectEntity(entity) != 0) {
                 // A sheet's border and notes in paper space are left out on purpose.
-                if (entity->paperSpace == 0) ++skippedUnsupported_;
+                ++(entity->paperSpace == 0 ? skippedUnsupported_ : skippedPaperSpace_);
                 PurgeItem(entities, item);
             } else {
                 AssignLayer(entity);
+                ++backgroundEntities_;
             }
             item = next;
             cancelled_ = StepAndPollCancel(progress, ++handled, total);
@@ -515,10 +529,15 @@ int16 FDXFFileImport::ConvertEntity(KX_ENTITY* entity) {
     }
     if (!IsSimplePolyline(entity)) return 0;
     const auto* polyline = static_cast<const KX_POLYLINE_ENT*>(entity->data);
+    // A 2-D polyline lies at its elevation (the header's z; a lightweight polyline's vertices
+    // carry it already); only a 3-D polyline's vertices have a z of their own.
+    const bool flat = (polyline->flags & k3DPolylineFlag) == 0;
     std::vector<KX_PNT_3D> points;
     for (const LL_LIST_ITEM* i = polyline->vertices->head; i != nullptr; i = i->next)
-        if (const KX_VERTEX_ENT* v = VertexData(i); v && (v->flags & kSpecialVertexFlags) == 0)
+        if (const KX_VERTEX_ENT* v = VertexData(i); v && (v->flags & kSpecialVertexFlags) == 0) {
             points.push_back(v->point);
+            if (flat) points.back().z = polyline->elevation.z;
+        }
     const int16 closed =
         points.size() > 2 && (polyline->flags & (1 | 32)) != 0 ? int16{1} : int16{0};
     return StoreChain(points, closed);
@@ -831,6 +850,24 @@ std::string DXFImportSkippedText(const FDXFInput& reader) {
         text += outOfRange == 1 ? ApplicationText(kSkippedOneOutOfRange)
                                 : TextWithNumber(kSkippedOutOfRange, outOfRange);
     }
+    return text;
+}
+
+std::string DXFImportReportText(const FDXFInput& reader, bool backgroundShown) {
+    std::string text;
+    auto line = [&text](int32 count, uint32 one, uint32 many) {
+        if (count <= 0) return;
+        if (!text.empty()) text += "\n";
+        text += count == 1 ? ApplicationText(one) : TextWithNumber(many, count);
+    };
+    line(reader.ConvertedEntities(), kOneConverted, kConverted);
+    line(reader.BackgroundEntities(), kOneOnBackground, kOnBackground);
+    if (reader.BackgroundEntities() > 0 && !backgroundShown)
+        text += " " + ApplicationText(kBackgroundHidden);
+    line(reader.SkippedHiddenLayer(), kOneOnHiddenLayer, kOnHiddenLayer);
+    line(reader.SkippedPaperSpace(), kOneInPaperSpace, kInPaperSpace);
+    if (const std::string skipped = DXFImportSkippedText(reader); !skipped.empty())
+        text += (text.empty() ? "" : "\n") + skipped;
     return text;
 }
 

@@ -85,6 +85,12 @@ public:
     // does not fit a 32-bit float.
     int32 SkippedUnsupported() const { return skippedUnsupported_; }
     int32 SkippedOutOfRange() const { return skippedOutOfRange_; }
+    // Entities the last ReadAndPurge made DXF segments of, put on the DXF background layer, and
+    // left out for lying on a layer that is off, frozen or locked, or in paper space.
+    int32 ConvertedEntities() const { return convertedEntities_; }
+    int32 BackgroundEntities() const { return backgroundEntities_; }
+    int32 SkippedHiddenLayer() const { return skippedHiddenLayer_; }
+    int32 SkippedPaperSpace() const { return skippedPaperSpace_; }
 
 protected:
     virtual int16 Read();
@@ -131,6 +137,8 @@ private:
     uint32 refusal_ = 0;  // the message of the limit that refused the import
     int32 storedPoints_ = 0, storedPolylines_ = 0;
     int32 skippedUnsupported_ = 0, skippedOutOfRange_ = 0;
+    int32 convertedEntities_ = 0, backgroundEntities_ = 0;
+    int32 skippedHiddenLayer_ = 0, skippedPaperSpace_ = 0;
     bool usable_ = false;
     int16 storeFailure_ = 0;  // the status of the store that ended the import, told once
 };
@@ -195,6 +203,10 @@ std::vector<KX_PNT_3D> ArcChainPoints(const KX_ARC_ENT& arc, bool isCircle, int1
 bool HasFloatCoordinates(const KX_ENTITY* entity);
 // The message of a finished import: what it left out, one line per reason; empty when nothing.
 std::string DXFImportSkippedText(const FDXFInput& reader);
+// What a finished import did, one line each: the entities made DXF segments, those put on the
+// DXF background layer (and, while the view hides that layer, where to show it), and what
+// DXFImportSkippedText tells, with the entities left out for their layer or for paper space.
+std::string DXFImportReportText(const FDXFInput& reader, bool backgroundShown);
 
 // Unlink and purge every entity (block definition) of the area on the layer; true when any went.
 bool PurgeEntitiesOnLayer(KX_DATA_AREA* area, const char* layer);

@@ -569,6 +569,16 @@ const StringEntry kStrings[] = {
     {25041,
      "%ld entities with a coordinate that is not a finite number or is too large were skipped."},
     {25072, "1 entity with a coordinate that is not a finite number or is too large was skipped."},
+    // What a DXF import did.
+    {26240, "1 entity became DXF segments."},
+    {26241, "%ld entities became DXF segments."},
+    {26242, "1 entity went to the DXF background layer."},
+    {26243, "%ld entities went to the DXF background layer."},
+    {26244, "That layer is hidden: View > Show/Hide shows it (DXF Background)."},
+    {26245, "1 entity on a layer that is off, frozen or locked was left out."},
+    {26246, "%ld entities on layers that are off, frozen or locked were left out."},
+    {26247, "1 entity in paper space (a sheet's border or notes) was left out."},
+    {26248, "%ld entities in paper space (a sheet's border and notes) were left out."},
     {25042, "DXF Import"},
     {25096,
      "This drawing has more than %ld entities (each vertex counted), the most one DXF "

@@ -152,8 +152,8 @@ TEST(ContourPlotter, RoadwayPointsStandAboveEveryLevel) {
     const struct {
         double level, distance, within;  // from the roadway
     } cases[] = {
-        {65, 15, 1e-9},                                     // between the rows' own 60 and 70
-        {72, 10 * std::pow(10.0, -(72.0 - 70) / 10), 0.5},  // 6.3 from the roadway
+        {65, 15, 1e-9},                                      // between the rows' own 60 and 70
+        {72, 10 * std::pow(10.0, -(72.0 - 70) / 10), 0.5},   // 6.3 from the roadway
         {75, 10 * std::pow(10.0, -(75.0 - 70) / 10), 1e-9},  // 3.16
         {79, 10 * std::pow(10.0, -(79.0 - 70) / 10), 1e-9},
     };
@@ -164,8 +164,7 @@ TEST(ContourPlotter, RoadwayPointsStandAboveEveryLevel) {
         for (const auto& line : lines) {
             EXPECT_FALSE(line.closed);
             const double side = line.vertices.front().y < 20 ? -1 : 1;
-            for (const auto& v : line.vertices)
-                EXPECT_NEAR(v.y, 20 + side * c.distance, c.within);
+            for (const auto& v : line.vertices) EXPECT_NEAR(v.y, 20 + side * c.distance, c.within);
             EXPECT_NEAR(std::fabs(line.vertices.front().x - line.vertices.back().x), 80, 1e-9);
         }
     }

@@ -181,6 +181,52 @@ TEST_F(DxfImport, LightweightPolylinesBecomeDXFPolylines) {
               (std::vector<std::string>{"13@DXF W", "13@DXF W", "13@DXF W"}));
 }
 
+// One drawing saved as R12 and as R2000: its 2-D polyline at elevation 7.5 (the POLYLINE
+// header's z in R12, group 38 of the LWPOLYLINE in R2000) has every point at z 7.5 in both; a
+// 3-D polyline keeps its vertices' own z.
+TEST_F(DxfImport, ATwoDPolylineLiesAtItsElevationInR12AndInR2000) {
+    const std::vector<std::pair<double, double>> corners{{0, 0}, {100, 0}, {100, 50}};
+    Dxf r12;
+    r12.Section("HEADER").g(9, "$ACADVER").g(1, "AC1009").End().Section("ENTITIES");
+    r12.g(0, "POLYLINE").g(8, "0").g(66, "1").g(70, "0");
+    r12.g(10, "0").g(20, "0").g(30, "7.5");
+    for (const auto& [x, y] : corners)
+        r12.g(0, "VERTEX").g(8, "0").g(10, Num(x)).g(20, Num(y)).g(30, "0");
+    r12.g(0, "SEQEND");
+    r12.g(0, "POLYLINE").g(8, "0").g(66, "1").g(70, "8").g(10, "0").g(20, "0").g(30, "7.5");
+    for (int k = 0; k < 3; ++k)  // at z 1, 2 and 3
+        r12.g(0, "VERTEX")
+            .g(8, "0")
+            .g(10, Num(corners[k].first))
+            .g(20, Num(corners[k].second + 500))
+            .g(30, Num(k + 1))
+            .g(70, "32");
+    r12.g(0, "SEQEND").End().Eof();
+    Dxf r2000;
+    r2000.Section("HEADER").g(9, "$ACADVER").g(1, "AC1015").End().Section("ENTITIES");
+    r2000.g(0, "LWPOLYLINE").g(8, "0").g(90, "3").g(70, "0").g(38, "7.5");
+    for (const auto& [x, y] : corners) r2000.g(10, Num(x)).g(20, Num(y));
+    r2000.End().Eof();
+    for (const auto& [name, text] : {std::pair{"r12.dxf", r12.text}, {"r2000.dxf", r2000.text}}) {
+        SCOPED_TRACE(name);
+        DeleteAllDXFObjects(nullptr, &db_, nullptr);
+        FDXFFileImport reader(nullptr, Write(name, text), &db_);
+        ASSERT_EQ(ReadFile(reader), 1);
+        int flat = 0;
+        for (FDXFPolyline* p : All<FDXFPolyline>())
+            for (FPoint* point : Members(p->points_)) {
+                if (point->y_.Value() >= 500) {
+                    const float own = point->x_.Value() == 0 ? 1 : point->y_.Value() == 500 ? 2 : 3;
+                    EXPECT_EQ(point->z_.Value(), own);
+                    continue;
+                }
+                EXPECT_EQ(point->z_.Value(), 7.5f) << point->x_.Value() << "," << point->y_.Value();
+                ++flat;
+            }
+        EXPECT_EQ(flat, 3);
+    }
+}
+
 // What an import leaves out for its kind is counted and told, by import: entities of kinds the
 // reader does not know, and those the import does not take; not what a hidden layer or paper
 // space leaves out.
@@ -198,15 +244,24 @@ TEST_F(DxfImport, EntitiesOfUnsupportedKindsAreCounted) {
     d.g(0, "TEXT").g(8, "0").g(10, "1").g(20, "1").g(40, "2").g(1, "kept");
     d.End().Eof();
     const std::string path = Write("kinds.dxf", d.text);
+    const std::string leftOut =
+        "1 entity on a layer that is off, frozen or locked was left out.\n1 entity in paper space "
+        "(a sheet's border or notes) was left out.\n5 entities of unsupported kinds were "
+        "skipped.";
     const struct {
         const char* what;
         bool background;
         int32 skipped;
+        std::string report;
     } cases[] = {
-        // SPLINE, ELLIPSE, POINT, 3DFACE and the fitted polyline.
-        {"segments", false, 5},
+        // SPLINE, ELLIPSE, POINT, 3DFACE and the fitted polyline; the background layer, which
+        // holds the text, is hidden.
+        {"segments", false, 5,
+         "1 entity became DXF segments.\n1 entity went to the DXF background layer. That layer "
+         "is hidden: View > Show/Hide shows it (DXF Background).\n" +
+             leftOut},
         // The same: a background keeps lines and texts, drops points, faces, fitted lines.
-        {"background", true, 5},
+        {"background", true, 5, "2 entities went to the DXF background layer.\n" + leftOut},
     };
     for (const auto& c : cases) {
         std::unique_ptr<FDXFInput> reader;
@@ -219,6 +274,9 @@ TEST_F(DxfImport, EntitiesOfUnsupportedKindsAreCounted) {
         EXPECT_EQ(reader->SkippedOutOfRange(), 0) << c.what;
         EXPECT_EQ(DXFImportSkippedText(*reader), "5 entities of unsupported kinds were skipped.")
             << c.what;
+        // The whole report: what became DXF segments and went to the background, the frozen
+        // layer's point and the paper-space point left out, and the kinds.
+        EXPECT_EQ(DXFImportReportText(*reader, c.background), c.report) << c.what;
         DeleteAllDXFObjects(nullptr, &db_, nullptr);
     }
 }
@@ -356,8 +414,7 @@ TEST_F(DxfImport, FailedStoreEndsTheImportAndKeepsNothingOfIt) {
             ASSERT_EQ(db_.CommitTransaction(), PtOK);
         }
         for (long at = 0; at < 40; ++at) {
-            SCOPED_TRACE(std::string(lose ? "lost" : "kept") + " at write " +
-                         std::to_string(at));
+            SCOPED_TRACE(std::string(lose ? "lost" : "kept") + " at write " + std::to_string(at));
             boxes_->Clear();
             db_.FailWritesAfter(at, PtErrDiskFull, lose);
             FDXFFileImport reader(nullptr, drawing, &db_);

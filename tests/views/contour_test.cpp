@@ -872,15 +872,17 @@ TEST_F(ContourCommands, SampleRunWithOurPlotter) {
         const auto* line = static_cast<const KX_POLYLINE_ENT*>(e->data);
         std::vector<KX_PNT_3D> at;
         for (const LL_LIST_ITEM* v = line->vertices->head; v; v = v->next)
-            at.push_back(static_cast<const KX_VERTEX_ENT*>(
-                             static_cast<const KX_ENTITY*>(v->data)->data)
-                             ->point);
-        for (const KX_PNT_3D& p : at) besideTheWall += p.y > 0 && p.y < 60 && p.x > 500 && p.x < 1500;
+            at.push_back(
+                static_cast<const KX_VERTEX_ENT*>(static_cast<const KX_ENTITY*>(v->data)->data)
+                    ->point);
+        for (const KX_PNT_3D& p : at)
+            besideTheWall += p.y > 0 && p.y < 60 && p.x > 500 && p.x < 1500;
         if (at.empty() || (line->flags & 1)) continue;
         for (const KX_PNT_3D* end : {&at.front(), &at.back()}) {
-            const double inside = std::min({end->x + 100, 2100 - end->x, end->y + 250, 500 - end->y});
-            EXPECT_LT(inside, 0.01) << "a line at " << end->z << " ends at " << end->x << ","
-                                    << end->y;
+            const double inside =
+                std::min({end->x + 100, 2100 - end->x, end->y + 250, 500 - end->y});
+            EXPECT_LT(inside, 0.01)
+                << "a line at " << end->z << " ends at " << end->x << "," << end->y;
         }
     }
     EXPECT_GT(besideTheWall, 0);

@@ -111,7 +111,14 @@ TEST_F(DXFImportInProgram, DrawingBecomesDXFSegmentsOrABackground) {
     Import("survey.dxf", false);
     EXPECT_EQ(title_, "Import DXF File");
     EXPECT_EQ(box_, "Import As Background");
-    EXPECT_TRUE(boxes_->Boxes().empty());
+    // The import says what it did, and where the hidden note is shown.
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF Import");
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "4 entities became DXF segments.\n1 entity went to the DXF background layer. That "
+              "layer is hidden: View > Show/Hide shows it (DXF Background).");
+    EXPECT_FALSE(view->GetDisplayState().DXFBackgroundShown());
+    boxes_->Clear();
     // Three lines and the arc's chain, each segment of them an entity; the note as background.
     EXPECT_EQ(CountDXFObjects(db), 4);
     const int segments = DXFSegments(view);
@@ -136,6 +143,8 @@ TEST_F(DXFImportInProgram, DrawingBecomesDXFSegmentsOrABackground) {
     // As a background, after Yes: the DXF polylines and their segments go, the picture stays.
     boxes_->QueueAnswer(IDYES);
     Import("survey.dxf", true);
+    ASSERT_EQ(boxes_->Boxes().size(), 2u);
+    EXPECT_EQ(boxes_->Boxes()[1].text, "5 entities went to the DXF background layer.");
     EXPECT_EQ(CountDXFObjects(db), 0);
     EXPECT_EQ(DXFSegments(view), 0);
     EXPECT_EQ(CountOnLayer(kDXFBackgroundLayer), 5);
@@ -180,7 +189,8 @@ TEST_F(DXFImportInProgram, LightweightPolylinesAndARefusedImport) {
     // The closed square gives four segments, the open line two.
     EXPECT_EQ(DXFSegments(view), 6);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
-    EXPECT_EQ(boxes_->Boxes()[0].text, "2 entities of unsupported kinds were skipped.");
+    EXPECT_EQ(boxes_->Boxes()[0].text,
+              "2 entities became DXF segments.\n2 entities of unsupported kinds were skipped.");
     EXPECT_EQ(boxes_->Boxes()[0].caption, "DXF Import");
     boxes_->Clear();
     std::filesystem::create_directories(shots);
@@ -213,7 +223,10 @@ protected:
         std::ofstream(runs_.path() / kDXFMessageFile) << "NOFILE cannot open\n";
         ScopedDirectory here(runs_.path());
         Import("tools.dxf", background);
-        ASSERT_TRUE(boxes_->Boxes().empty());
+        // Only the box that tells what the import did.
+        ASSERT_EQ(boxes_->Boxes().size(), 1u);
+        ASSERT_EQ(boxes_->Boxes()[0].caption, "DXF Import");
+        boxes_->Clear();
     }
     // The DXF segment between the two plan points, either way round.
     FScreenEntity* Seg(double x1, double y1, double x2, double y2) {
