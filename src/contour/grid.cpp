@@ -79,10 +79,15 @@ bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s) {
 
 bool PointOnRoadway(const KX_POLY_3D& p, const FPlanSegment& s) {
     if (PointOnSegment(p, s)) return true;
-    const double dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
-    const double t =
-        len2 > 0 ? std::clamp(((p.x - s.ax) * dx + (p.y - s.ay) * dy) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (s.ax + t * dx), p.y - (s.ay + t * dy)) < s.reach;
+    const double dx = s.bx - s.ax, dy = s.by - s.ay, len = std::hypot(dx, dy);
+    if (!(len > 0)) return std::hypot(p.x - s.ax, p.y - s.ay) < s.reach;
+    // A path from the segment crosses pavement for half the width across it, and for at most
+    // twice the width along it: beyond an end the pavement runs on that far for the paths that
+    // leave the segment at a small angle, and a point there is on it too.
+    const double across = std::fabs((p.x - s.ax) * dy - (p.y - s.ay) * dx) / len;
+    const double t = std::clamp(((p.x - s.ax) * dx + (p.y - s.ay) * dy) / (len * len), 0.0, 1.0);
+    const double away = std::hypot(p.x - (s.ax + t * dx), p.y - (s.ay + t * dy));
+    return across < s.reach && away < 4 * s.reach;
 }
 
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s) {

@@ -34,7 +34,8 @@ enum : uint32 {
 };
 
 // A plan segment of the run, for the checks of a grid point against roadways and zone edges.
-// A roadway's segment reaches over its pavement: half the roadway's width, at least a foot.
+// A roadway's segment reaches over its pavement: half the roadway's width (at least a foot)
+// across it, and twice the width beyond its ends.
 struct FPlanSegment {
     double ax, ay, bx, by;
     double reach = 0;
@@ -202,7 +203,7 @@ int16 ContourLevelLimit(double step, double minimumSpacing);
 void AdvanceSubgridName(std::array<char, 5>& name);
 
 bool PointOnSegment(const KX_POLY_3D& p, const FPlanSegment& s);
-// On the segment or nearer to it than its reach.
+// On the segment or on its pavement, where the engine can place no receiver.
 bool PointOnRoadway(const KX_POLY_3D& p, const FPlanSegment& s);
 // Moves p 0.01 ft off the segment, perpendicular to it; a segment without length moves nothing.
 void ShiftPointOffSegment(KX_POLY_3D& p, const FPlanSegment& s);

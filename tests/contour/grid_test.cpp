@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "calcsnd/calcctx.h"
 #include "contour/contcalc.h"
 #include "contour/gridfile.h"
 #include "contour/surfmesh.h"
 #include "contourfixture.h"
+#include "examples/samplerun.h"
 #include "kxcad/kxentity.h"
 #include "nobject/fobject.h"
+#include "nobject/prefer.h"
 #include "platform/core/progress.h"
 
 #include "support/fulldisk.h"
@@ -164,38 +167,36 @@ TEST_F(GridBuildTest, ConeRefinesDepthFirstAndARoadwayPointIs120) {
     KX_PURGE_DATA_AREA(area);
 }
 
-// A roadway entered by hand, 24 ft wide, across the grid at no grid line: the points on its
-// pavement, which the engine cannot calculate (it gave them no value), are on the roadway and get
-// 120 without a calculation; the points beyond it are calculated.
-TEST_F(GridBuildTest, PointsOnAPavementAre120) {
+// A roadway entered by hand, 24 ft wide, across the grid at no grid line and bending inside the
+// zone: the points the engine cannot place a receiver on (the calculator gives them no value),
+// on its pavement and beside its bend, are on the roadway and get 120 without a calculation;
+// every other point is calculated and has a level.
+TEST_F(GridBuildTest, PointsTheEngineFindsOnAPavementAre120) {
     PtHolder<FContourZone> zone(Zone(600, 300, 10));
-    const FPlanSegment a{103.37, -41.62, 612.81, 188.25}, b{612.81, 188.25, 1190.4, 233.9};
-    PtHolder<FRoadway> road(test::StoreOutline<FRoadway, FRoadPoint>(
-        &db_, {{a.ax, a.ay, 0}, {a.bx, a.by, 0}, {b.bx, b.by, 0}}));
-    road->width_.SetValue(24);
-    ASSERT_EQ(road->Store(), PtOK);
+    SampleStudy study;
+    SampleRoadway road;
+    road.name = "Entered";
+    road.points = {{103.37f, -41.62f, 0}, {312.81f, 188.25f, 0}, {790.4f, 233.9f, 0}};
+    road.widthFeet = 24;
+    study.roadways.push_back(road);
+    ASSERT_EQ(BuildSampleRun(*run_, study), PtOK);
     FormulaCalculator flat([](double, double) { return 60.0f; });
     KX_DATA_AREA* area = KX_CREATE_DATA_AREA();
     ASSERT_TRUE(BuildContourGrid(zone.get(), &db_, file_, &flat, nullptr, area));
-    const auto distance = [](const KX_POLY_3D& p, const FPlanSegment& s) {
-        const double dx = s.bx - s.ax, dy = s.by - s.ay;
-        const double t =
-            std::clamp(((p.x - s.ax) * dx + (p.y - s.ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-        return std::hypot(p.x - s.ax - t * dx, p.y - s.ay - t * dy);
-    };
+    FCalcContext context;
+    PtHolder<FPreferences> preferences(run_->GetPreferences());
+    SoundLevelCalculator level(run_.get(), 5, nullptr, preferences.get(), context);
     int onRoad = 0, drawn = 0;
     for (const LL_LIST_ITEM* i = area->entities->head; i; i = i->next) {
         const auto* pt = static_cast<const KX_PNT_ENT*>(
             KX_GET_ENTITY_DATA(static_cast<const KX_ENTITY*>(i->data)));
-        KX_POLY_3D p;
-        p.x = pt->point.x;
-        p.y = pt->point.y;
-        const double d = std::min(distance(p, a), distance(p, b));
         ++drawn;
-        EXPECT_EQ(pt->point.z == 120.0, d < 12) << p.x << "," << p.y << " " << d;
-        onRoad += pt->point.z == 120.0;
+        const bool noValue =
+            level.CalculateAt(pt->point.x, pt->point.y, 0, nullptr) == kGridNoValue;
+        EXPECT_EQ(pt->point.z == kGridOnRoadway, noValue) << pt->point.x << "," << pt->point.y;
+        onRoad += pt->point.z == kGridOnRoadway;
     }
-    EXPECT_GT(onRoad, 0);
+    EXPECT_GT(onRoad, 20);
     EXPECT_EQ(flat.calls, drawn - onRoad);
     KX_PURGE_DATA_AREA(area);
 }
