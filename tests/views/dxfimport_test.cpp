@@ -725,7 +725,10 @@ TEST_F(DXFSegmentTools, CommandsActOnThePlanViewTheyCameFrom) {
         ScopedDirectory here(runs_.path());
         Import("tools.dxf", false);
     }
-    ASSERT_TRUE(boxes_->Boxes().empty());
+    // Only the box that tells what the import did.
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    EXPECT_EQ(boxes_->Boxes()[0].text, "7 entities became DXF segments.");
+    boxes_->Clear();
     EXPECT_TRUE(second->GetDisplayState().DXFObjectsShown()) << "shown where it was imported";
     EXPECT_TRUE(second->WereDXFObjectsImported());
     EXPECT_FALSE(first->WereDXFObjectsImported());
