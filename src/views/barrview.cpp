@@ -1,6 +1,7 @@
 #include "views/barrview.h"
 
 #include <cmath>
+#include <algorithm>
 #include <utility>
 
 #include "calcsnd/los.h"
@@ -230,10 +231,48 @@ void FBarrierElevationView::Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rec
             ResetViewportKeepingZoom();
             ZoomToBox(lower, upper);
             ApplyViewAngles(angles.polar, angles.azimuth);
+            FitTurnedBox(lower, upper);
         }
     }
     FPerspectiveView::Paint(dc, erase, rect);
     setUpPending_ = 0;
+}
+
+// The zoom set from the design's box before the turn fits the box seen from above; seen from
+// the view's angles its ends can lie off screen. The zoom rectangle is widened or narrowed
+// about its centre until the box's eight corners, as the window maps them now, fill the
+// client area within a margin. The mapping is not linear in the rectangle's size (the
+// drawing's height stays in the projected window), hence the few rounds.
+void FBarrierElevationView::FitTurnedBox(const FKXPoint& lower, const FKXPoint& upper) {
+    const double width = GetHandle()->width(), height = GetHandle()->height();
+    if (!(width > 0) || !(height > 0)) return;
+    constexpr double kMargin = 0.05;
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        double left = width, right = 0, top = height, bottom = 0;
+        for (int i = 0; i < 8; ++i) {
+            const KX_PNT_3D corner{(i & 1) ? upper.x : lower.x, (i & 2) ? upper.y : lower.y,
+                                   (i & 4) ? upper.z : lower.z};
+            int32 x = 0, y = 0;
+            if (!WorldToDevice(corner, x, y)) return;
+            left = std::min(left, double(x)), right = std::max(right, double(x));
+            top = std::min(top, double(y)), bottom = std::max(bottom, double(y));
+        }
+        // How far the farthest corner lies from the middle, against the room there is.
+        const double reach = std::max({(width / 2 - left) / (width / 2 * (1 - 2 * kMargin)),
+                                       (right - width / 2) / (width / 2 * (1 - 2 * kMargin)),
+                                       (height / 2 - top) / (height / 2 * (1 - 2 * kMargin)),
+                                       (bottom - height / 2) / (height / 2 * (1 - 2 * kMargin))});
+        const bool inside = left >= 0 && top >= 0 && right < width && bottom < height;
+        if (!(reach > 0) || !std::isfinite(reach)) return;
+        if (inside && reach > 0.9 && reach <= 1.0) return;
+        const double cx = (lower_.x + upper_.x) / 2.0, cy = (lower_.y + upper_.y) / 2.0;
+        const double hw = (upper_.x - lower_.x) / 2.0 * reach,
+                     hh = (upper_.y - lower_.y) / 2.0 * reach;
+        lower_.x = static_cast<float32>(cx - hw), lower_.y = static_cast<float32>(cy - hh);
+        upper_.x = static_cast<float32>(cx + hw), upper_.y = static_cast<float32>(cy + hh);
+        ApplyCorners();
+    }
 }
 
 // ---- keys ----------------------------------------------------------------------------------

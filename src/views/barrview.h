@@ -93,6 +93,9 @@ private:
     // (its wrappers and their steps) along.
     void DropDesign();
     bool ReloadDesign(int16& status);
+    // After the turn to the view's angles: the zoom fitted so that the box, as it is seen,
+    // lies whole within the window.
+    void FitTurnedBox(const FKXPoint& lower, const FKXPoint& upper);
 
     FBarrierDesign* design_ = nullptr;
     int16 setUpPending_ = 1;

@@ -17,9 +17,11 @@
 #include "nobject/barrdesn.h"
 #include "nobject/fobject.h"
 #include "nobject/vncodes.h"
+#include "scrnenty/bdenty.h"
 #include "scrnenty/planenty.h"
 #include "scrnenty/runfixture.h"
 #include "viewfixture.h"
+#include "views/barrview.h"
 #include "views/planview.h"
 
 namespace vek::test {
@@ -445,6 +447,38 @@ TEST_F(PlanCommands, ADesignWithoutReceiversIsRefusedAndAttachesNothing) {
     EXPECT_EQ(PtAllSet<FPerturb>(Doc()->GetDatabase()).GetNum(), 0);
     EXPECT_EQ(PtAllSet<FBarrierDesign>(Doc()->GetDatabase()).GetNum(), 0);
     EXPECT_EQ(view->GetSelection().size(), 3u);
+}
+
+// Barrier Analysis > New on a selection opens the barrier view fitted to the design as it is
+// seen, turned to its view angles: every point drawn lies within the view.
+TEST_F(PlanCommands, ANewDesignOpensFittedToItsView) {
+    FPlanView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Select(view, {"W1", "W2", "R1", "R2"});
+    EXPECT_TRUE(app_->RouteCommand(kCmDesignNew));
+    auto* barrier = FindView<FBarrierElevationView>();
+    ASSERT_NE(barrier, nullptr);
+    barrier->GetHandle()->resize(800, 500);
+    QApplication::processEvents();
+    barrier->GetHandle()->grab();
+    const QRect client = barrier->GetHandle()->rect();
+    ASSERT_NE(barrier->GetDesignData(), nullptr);
+    int lines = 0;
+    for (const LL_LIST_ITEM* i = barrier->GetDesignData()->GetDataArea()->entities->head; i;
+         i = i->next) {
+        const auto* e = static_cast<const KX_ENTITY*>(i->data);
+        if (e->type != KX_LINE && e->type != KX_3DLINE) continue;
+        ++lines;
+        const auto* line = static_cast<const KX_LINE_ENT*>(e->data);
+        for (const KX_PNT_3D& p : {line->start, line->end}) {
+            int32 x = 0, y = 0;
+            ASSERT_TRUE(barrier->WorldToDevice(p, x, y));
+            EXPECT_TRUE(client.contains(x, y))
+                << p.x << "," << p.y << "," << p.z << " at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lines, 4);
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 // A profile needs segments of one roadway and nothing else.
