@@ -394,11 +394,13 @@ bool FKXCADWindow::DeviceRectToWorldBox(const TPoint& a, const TPoint& b, FKXPoi
 }
 
 void FKXCADWindow::Paint(gdi::TDC& dc, bool, const gdi::RECT& rect) {
-    // White, whatever the library's background index says.
+    // White, whatever the library's background index says. Without a pen a rectangle's fill
+    // stops a pixel short of its right and bottom edges: the box reaches one further, or the
+    // last column and row would keep what an earlier picture drew there.
     const auto whiten = [&dc, &rect] {
         const gdi::HGDIOBJ brush = dc.SelectObject(gdi::GetStockObject(gdi::WHITE_BRUSH));
         const gdi::HGDIOBJ pen = dc.SelectObject(gdi::GetStockObject(gdi::NULL_PEN));
-        dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+        dc.Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
         dc.SelectObject(brush);
         dc.SelectObject(pen);
     };

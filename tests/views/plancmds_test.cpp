@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cmath>
 #include <map>
@@ -479,6 +480,43 @@ TEST_F(PlanCommands, ANewDesignOpensFittedToItsView) {
     }
     EXPECT_GT(lines, 4);
     EXPECT_TRUE(boxes_->Boxes().empty());
+}
+
+// After a zoom in (Page Up, the wheel) and Full View the plan view shows what a fresh paint
+// of the same view shows, to its last column and row: nothing of the zoomed picture stays.
+TEST_F(PlanCommands, FullViewAfterAZoomPaintsAsAFreshView) {
+    FPlanView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget* w = view->GetHandle();
+    const auto fresh = [&] {
+        // A new size makes a new picture, all white; the old size back views the same box.
+        w->resize(801, 501);
+        QApplication::processEvents();
+        return Picture(view);
+    };
+    for (const bool wheel : {false, true}) {
+        SCOPED_TRACE(wheel ? "wheel" : "Page Up");
+        if (wheel) {
+            QWheelEvent event(QPointF(700, 400), w->mapToGlobal(QPointF(700, 400)), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(w, &event);
+        } else {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_PageUp);
+        }
+        const QImage zoomed = Picture(view);
+        EXPECT_TRUE(app_->RouteCommand(kCmFullView));
+        const QImage full = Picture(view);
+        EXPECT_NE(zoomed, full);
+        const QImage again = fresh();
+        ASSERT_EQ(full.size(), again.size());
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (full.pixel(x, y) != again.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+    }
 }
 
 // A profile needs segments of one roadway and nothing else.
