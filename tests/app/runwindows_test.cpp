@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +21,10 @@
 #include <vector>
 
 #include "app/apxprint.h"
+#include "dialogs/recvrdlg.h"
+#include "dialogs/sheetdrive.h"
+#include "platform/core/messagebox.h"
+#include "platform/owl/msgbox.h"
 #include "programfixture.h"
 #include "resources/ids.h"
 #include "views/viewnames.h"
@@ -157,6 +164,44 @@ TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
     CloseActive();
     EXPECT_EQ(ViewNamed(runA_, "Receiver Input Table"), nullptr);
     expectActive(planA, "the table whose plan view had closed");
+}
+
+// A height the Receiver Input dialog refuses, with the dialog moved to the top left of the
+// program's window: the real box opens centred over the dialog, whole on the screen, not in
+// the middle of the screen or of the main window.
+TEST_F(TwoRuns, ARefusalInADialogOpensOverTheDialog) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    app_->frame->GetHandle()->showNormal();
+    app_->frame->GetHandle()->setGeometry(screen);
+    QApplication::processEvents();
+    Choose(ViewNamed(runA_, kPlanViewName), kCmInputReceivers);
+    auto* dialog = dynamic_cast<FReceiverDialog*>(ViewNamed(runA_, "Receiver Input"));
+    ASSERT_NE(dialog, nullptr);
+    QMdiSubWindow* sub = FrameOf(dialog);
+    ASSERT_NE(sub, nullptr);
+    sub->move(0, 0);
+    QApplication::processEvents();
+    QWidget* face = dialog->GetHandle();
+    const QRect over(face->mapToGlobal(QPoint(0, 0)), face->size());
+    ASSERT_GT((over.center() - screen.center()).manhattanLength(), 150) << "away from the centre";
+
+    auto scripted = SetMessageBoxHandler(std::make_unique<QtMessageBoxHandler>());
+    QRect box;
+    std::string text;
+    WhenModalOpens<QMessageBox>([&](QMessageBox* shown) {
+        box = shown->frameGeometry();
+        text = shown->text().toStdString();
+        shown->button(QMessageBox::Ok)->click();
+    });
+    TypeIntoPageField(dialog, 209, "200000");  // Height Above Ground, 0 to 99999
+    PressDialogButton(dialog, kIdApplyButton);
+    SetMessageBoxHandler(std::move(scripted));
+    ASSERT_FALSE(box.isNull()) << "no box";
+    EXPECT_EQ(text.rfind("Value not in range", 0), 0u) << text;
+    EXPECT_LE((box.center() - over.center()).manhattanLength(), 40)
+        << "box at " << box.center().x() << "," << box.center().y() << ", dialog at "
+        << over.center().x() << "," << over.center().y();
+    EXPECT_TRUE(screen.contains(box)) << "inside the screen";
 }
 
 // The places in the program's sources that pick one view of a run by its place in the run's
