@@ -168,6 +168,40 @@ bool newproApp::EvCommandEnable(TCommandEnabler& ce) {
     return true;
 }
 
+void newproApp::ExtendCommandChain(std::vector<TWindow*>& chain) const {
+    TMDIChild* child = nullptr;
+    for (TWindow* window : chain)
+        if ((child = dynamic_cast<TMDIChild*>(window))) break;
+    const auto run = childRuns_.find(child);
+    if (run == childRuns_.end()) return;
+    auto add = [&chain](TMDIChild* from) {
+        TWindow* window = from->GetClientWindow();
+        if (!window || std::find(chain.begin(), chain.end(), window) != chain.end()) return false;
+        chain.push_back(window);
+        chain.push_back(from);
+        return true;
+    };
+    auto isPlan = [this](TMDIChild* c) {
+        TView* view = ViewOf(c);
+        return view && std::string(view->GetViewName()) == kPlanViewName;
+    };
+    bool reachedPlan = isPlan(child);
+    for (TMDIChild* from = child; from;) {
+        const auto it = openedFrom_.find(from);
+        from = it == openedFrom_.end() ? nullptr : it->second;
+        if (!from || childRuns_.count(from) == 0 || childRuns_.at(from) != run->second) break;
+        if (!add(from)) break;
+        reachedPlan = reachedPlan || isPlan(from);
+    }
+    if (reachedPlan) return;
+    for (TMDIChild* other : activations_)
+        if (other != child && childRuns_.count(other) && childRuns_.at(other) == run->second &&
+            isPlan(other)) {
+            add(other);
+            return;
+        }
+}
+
 bool newproApp::HandlesCommand(uint32 id) const {
     return TApplication::HandlesCommand(id) || commands_.IsRegistered(id);
 }

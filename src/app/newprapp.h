@@ -55,6 +55,9 @@ public:
     bool EvCommand(uint32 id) override;
     bool EvCommandEnable(TCommandEnabler& ce) override;
     bool HandlesCommand(uint32 id) const override;
+    // A run's window answers its run's menus as the window it was opened from does, and so on
+    // back to the plan view; one opened otherwise answers them as the run's plan view active last.
+    void ExtendCommandChain(std::vector<TWindow*>& chain) const override;
 
     void EvDropFiles(const TDropInfo& drop) override;
     // Opens each file that names a run (its directory or its objects.dat);

@@ -5,6 +5,8 @@
 #include "parallel/psrcdlg.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
 #include "calcsnd/checkfixture.h"
@@ -368,6 +370,56 @@ TEST_F(ParallelSourceDialog, LeavesNothingBehindAndDeletesOnlyTheRoadway) {
     EXPECT_EQ(design_->surfaces_.GetNum(), 1);
     ASSERT_NE(dialog->GetSource(), nullptr);
     EXPECT_EQ(dialog->GetSource()->name_.str(), "W2");
+}
+
+}  // namespace
+}  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// The Parallel Barriers menu and the Tables menu's parallel-barrier items answer from the
+// design's own Roadways dialog and from a table opened in its view as they do from the view:
+// what the view enables stays enabled, unless the window answers the item itself.
+TEST_F(ParallelSourceDialog, TheDesignsMenusAnswerFromItsDialogAndTables) {
+    FParallelBarrierView* view = OpenView(
+        {.surface = PBTrench(), .roadways = {{40, 0.1}}, .locations = {{150, 5}, {-50, 5}}});
+    ASSERT_NE(view, nullptr);
+    const uint32 items[] = {
+        kCmParallelRemember,         kCmParallelRememberAs,        kCmParallelRoadways,
+        kCmParallelCrossSection,     kCmParallelLocations,         kCmParallelCalculate,
+        kCmTableParallelVekRoadways, kCmTableParallelCrossSection, kCmTableParallelLocations};
+    auto activate = [](TWindow* window) {
+        QWidget* w = window->GetHandle();
+        while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+        ASSERT_NE(w, nullptr);
+        static_cast<QMdiSubWindow*>(w)->mdiArea()->setActiveSubWindow(
+            static_cast<QMdiSubWindow*>(w));
+        window->GetHandle()->setFocus();
+        Settle();
+    };
+    activate(view);
+    std::vector<uint32> fromView;
+    for (uint32 id : items)
+        if (app_->IsCommandEnabled(id)) fromView.push_back(id);
+    ASSERT_GE(fromView.size(), 6u);
+
+    FParallelSourceDialog* dialog = OpenDialog(view);
+    ASSERT_NE(dialog, nullptr);
+    activate(view);
+    ASSERT_TRUE(app_->RouteCommand(kCmTableParallelLocations));
+    Settle();
+    auto* table = FindView<FTableView>();
+    ASSERT_NE(table, nullptr);
+    const std::pair<TWindow*, const char*> windows[] = {{dialog, "the Roadways dialog"},
+                                                        {table->GetWindow(), "the table"}};
+    for (const auto& [window, what] : windows) {
+        activate(window);
+        for (uint32 id : fromView) {
+            if (window->HandlesCommand(id)) continue;  // the window's own answer
+            EXPECT_TRUE(app_->IsCommandEnabled(id)) << id << " greyed in " << what;
+        }
+    }
 }
 
 }  // namespace

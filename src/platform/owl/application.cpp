@@ -209,6 +209,9 @@ std::vector<TWindow*> TApplication::CommandChain() const {
             walk(view && view->IsWindow() ? view->GetHandle() : child->GetHandle());
         }
     }
+    std::vector<TWindow*> more = chain;
+    ExtendCommandChain(more);
+    for (std::size_t i = chain.size(); i < more.size(); ++i) AddUnique(chain, more[i]);
     AddUnique(chain, mainWindow_);
     AddUnique(chain, client);
     return chain;

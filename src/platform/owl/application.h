@@ -69,8 +69,12 @@ public:
     void RouteCommandEnable(TCommandEnabler& ce);
     bool IsCommandEnabled(uint32 id);
     // The focus window and its parents up to the frame (or the active MDI
-    // child's window and the child), then the frame and the MDI client.
+    // child's window and the child), the windows ExtendCommandChain adds, then the frame
+    // and the MDI client.
     std::vector<TWindow*> CommandChain() const;
+    // Windows that answer after the focus window's own chain (the windows a child was
+    // opened from); the default adds none.
+    virtual void ExtendCommandChain(std::vector<TWindow*>& /*chain*/) const {}
 
     // A command that is refused outright (neither routed nor enabled).
     virtual bool RefusesCommand(uint32 /*id*/) const { return false; }
