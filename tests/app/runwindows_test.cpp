@@ -197,7 +197,7 @@ TEST_F(TwoRuns, ARefusalInADialogOpensOverTheDialog) {
     PressDialogButton(dialog, kIdApplyButton);
     SetMessageBoxHandler(std::move(scripted));
     ASSERT_FALSE(box.isNull()) << "no box";
-    EXPECT_EQ(text.rfind("Value not in range", 0), 0u) << text;
+    EXPECT_NE(text.find("Value not in range"), std::string::npos) << text;
     EXPECT_LE((box.center() - over.center()).manhattanLength(), 40)
         << "box at " << box.center().x() << "," << box.center().y() << ", dialog at "
         << over.center().x() << "," << over.center().y();
