@@ -488,6 +488,9 @@ void newproApp::EvChildClosed(TMDIChild* child) {
         if (from == child) from = nullptr;
     std::erase(activations_, child);
     const bool viewGone = child->IsClientGone();
+    // Brought forward before the closing window goes, so that the client area has no window of
+    // its own to choose and raise (its choice follows the order the windows opened in).
+    if (back) back->Activate();
     // The child's window is closing now; the objects go once that is over.
     QMetaObject::invokeMethod(
         qApp,
@@ -499,7 +502,7 @@ void newproApp::EvChildClosed(TMDIChild* child) {
                 delete view;
             }
             std::erase_if(children_, [child](const auto& c) { return c.get() == child; });
-            // After the client area's own choice, which follows the order the windows opened in.
+            // Once more after the close, with the keys, should the client area have moved them.
             if (back && views_.count(back)) {
                 back->Activate();
                 if (TWindow* window = back->GetClientWindow(); window && window->IsWindow())

@@ -166,6 +166,26 @@ TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
     expectActive(planA, "the table whose plan view had closed");
 }
 
+// Closing the newest window of run B, a table opened from its dialog, brings the dialog back and
+// leaves every other window where it lay: the client area's own next window (by the order the
+// windows opened, run A's plan) is not raised over run B's windows on the way.
+TEST_F(TwoRuns, ClosingAWindowRaisesNoOtherWindowOnTheWay) {
+    TView* planB = ViewNamed(runB_, kPlanViewName);
+    ASSERT_NE(planB, nullptr);
+    Choose(planB, kCmInputReceivers);
+    TView* dialog = ViewNamed(runB_, "Receiver Input");
+    ASSERT_NE(dialog, nullptr);
+    Choose(dialog, kCmTableReceivers);
+    TView* table = ViewNamed(runB_, "Receiver Input Table");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(ActiveView(), table);
+    QList<QMdiSubWindow*> expected = Area()->subWindowList(QMdiArea::StackingOrder);
+    expected.removeAll(Area()->activeSubWindow());
+    CloseActive();
+    EXPECT_EQ(ActiveView(), dialog);
+    EXPECT_EQ(Area()->subWindowList(QMdiArea::StackingOrder), expected);
+}
+
 // A height the Receiver Input dialog refuses, with the dialog moved to the top left of the
 // program's window: the real box opens centred over the dialog, whole on the screen, not in
 // the middle of the screen or of the main window.
