@@ -16,6 +16,16 @@ namespace vek {
 namespace {
 
 constexpr const char* kModule = "POETDOC";
+// The line numbers this module's database boxes show: users quote them and support knows a
+// failure by them, so they are fixed numbers, never __LINE__, and stay as they are whatever
+// this file's own lines become.
+constexpr int kLineConnect = 828;
+constexpr int kLineDisconnect = 842;
+constexpr int kLineDictionary = 911;
+constexpr int kLineCreate = 960;
+constexpr int kLineOpen = 1043;
+constexpr int kLineClose = 1174;
+constexpr int kLineSaveAsPrepare = 304;
 
 const PtClassList& NoClasses() {
     static const PtClassList none;
@@ -30,7 +40,7 @@ FPoetDocument::FPoetDocument(TDocument* parent, const char* serverName)
     : TDocument(parent), database_(std::make_unique<PtBase>()) {
     std::snprintf(serverName_, sizeof serverName_, "%s", serverName ? serverName : "LOCAL");
     if (const int16 st = database_->Connect(serverName_); st != PtOK)
-        ReportDBError(nullptr, st, kModule, 828);
+        ReportDBError(nullptr, st, kModule, kLineConnect);
     SetDirty(false);
 }
 
@@ -38,7 +48,7 @@ FPoetDocument::~FPoetDocument() {
     if (database_->GetState() == PtBase::kOpen) database_->Close();
     if (database_->GetState() == PtBase::kConnected)
         if (const int16 st = database_->Disconnect(); st != PtOK)
-            ReportDBError(nullptr, st, kModule, 842);
+            ReportDBError(nullptr, st, kModule, kLineDisconnect);
 }
 
 const PtClassList& FPoetDocument::ClassList() const {
@@ -59,7 +69,7 @@ PtDictionary* FPoetDocument::GetMasterDictionary() {
     PtDictionary* dictionary = nullptr;
     const int16 st = PtBase::GetDictionary("LOCAL", name, dictionary);
     if (st < 0 || !dictionary) {
-        ReportDBError(owner, st, kModule, 911);
+        ReportDBError(owner, st, kModule, kLineDictionary);
         MessageBox(owner, ApplicationText(25607), "Create Error", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
@@ -79,7 +89,7 @@ bool FPoetDocument::Open(int, const char* path) {
     }
     if (st != PtOK) {
         ReportDBError(GetDocManager() ? GetDocManager()->GetMainWindow() : nullptr, st, kModule,
-                      1043);
+                      kLineOpen);
         return false;
     }
     if (path) SetDocPath(path);
@@ -113,7 +123,7 @@ bool FPoetDocument::Close() {
     if (database_->GetState() == PtBase::kOpen) {
         // A close the database refuses is a failure, not a success.
         if (const int16 st = database_->Close(); st != PtOK) {
-            ReportDBError(owner, st, kModule, 1174);
+            ReportDBError(owner, st, kModule, kLineClose);
             return false;
         }
     }
@@ -134,7 +144,7 @@ bool FPoetDocument::InitNewDoc() {
     const int16 st = database_->Create(dictionary, path, 1, ClassList());
     PtBase::ReleaseDictionary(dictionary);
     if (st != PtOK) {
-        ReportDBError(manager->GetMainWindow(), st, kModule, 960);
+        ReportDBError(manager->GetMainWindow(), st, kModule, kLineCreate);
         char text[768];
         std::snprintf(text, sizeof text, ApplicationText(25608).c_str(), path);
         MessageBox(manager->GetMainWindow(), text, "Create Error", MB_OK | MB_ICONSTOP);
@@ -241,7 +251,7 @@ void FPoetDocManager::CmFileSaveAs() {
         TWaitCursor wait;
         // Prepare refuses a directory that already holds a run: no run is overwritten.
         if (const int16 st = doc->GetDatabase()->Prepare(path, 1); st != PtOK) {
-            ReportDBError(GetMainWindow(), st, "POETDOC", 304);
+            ReportDBError(GetMainWindow(), st, kModule, kLineSaveAsPrepare);
             return;
         }
         // Copy first, from the committed state: a failed copy leaves the old run

@@ -169,6 +169,10 @@ TEST_F(RunManager, SaveAsCopiesTheRunAndRefusesToOverwriteAnother) {
     EXPECT_EQ(Current()->GetDocPath(), RunPath("first"));
     ASSERT_EQ(boxes_->Boxes().size(), 1u);  // the database box, nothing asked first: unchanged run
     EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
+    // The lines the boxes show are fixed numbers support knows each failure by, whatever the
+    // module's own lines become.
+    EXPECT_NE(boxes_->Boxes()[0].text.find("at line: 304 of POETDOC "), std::string::npos)
+        << boxes_->Boxes()[0].text;
 
     ui_->directories.push_back(RunPath("second"));
     manager_->CmFileSaveAs();
@@ -187,6 +191,8 @@ TEST_F(RunManager, DamagedRunIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(manager_->GetCurrentDoc(), nullptr);
     ASSERT_GE(boxes_->Boxes().size(), 2u);
     EXPECT_EQ(boxes_->Boxes()[0].caption, "DB Error");
+    EXPECT_NE(boxes_->Boxes()[0].text.find("at line: 1043 of POETDOC "), std::string::npos)
+        << boxes_->Boxes()[0].text;
     EXPECT_EQ(boxes_->Boxes().back().text, "Unable to open run.");
     std::ifstream in(RunPath("bad") + "/objects.dat", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
