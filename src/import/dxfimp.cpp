@@ -207,9 +207,7 @@ bool FDXFInput::StepAndPollCancel(FProgressDialog* progress, int32 handled, int3
     return progress->StepAndPoll(static_cast<int16>(position), 1, false) == kProgressCancel;
 }
 
-int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
-    if (!usable_) return 0;
-    cancelled_ = false;
+bool FDXFInput::ReadWithinLimit(FProgressDialog* progress) {
     if (progress) {
         progress->LoadLine1Text(25028);
         progress->ClearLine2();
@@ -230,22 +228,93 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         // The reading stopped at the bound: what it read is only a part, and none of it is used.
         refused_ = true;
         MessageBox(owner_, EntityLimitText(), kImportCaption, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+        return false;
     }
+    return true;
+}
+
+void FDXFInput::MeasureStores() {
+    if (area_->entities == nullptr) return;
+    dryRun_ = true;
+    for (LL_LIST_ITEM* item = area_->entities->head; item != nullptr && !refused_;
+         item = item->next)
+        if (auto* entity = static_cast<KX_ENTITY*>(item->data);
+            entity != nullptr && IsLayerVisible(entity))
+            ConvertEntity(entity);
+    dryRun_ = false;
+    storedPoints_ = storedPolylines_ = 0;
+}
+
+void FDXFInput::PurgeEntities(FProgressDialog* progress, int32& handled, int32 total) {
+    LL_LIST_HDR* entities = area_->entities;
+    if (entities == nullptr) return;
+    for (LL_LIST_ITEM* item = entities->head;
+         item != nullptr && !cancelled_ && !refused_ && storeFailure_ == PtOK;) {
+        LL_LIST_ITEM* next = item->next;
+        auto* entity = static_cast<KX_ENTITY*>(item->data);
+        const int32 polylinesBefore = storedPolylines_;
+        if (entity != nullptr && !IsLayerVisible(entity)) {
+            ++skippedHiddenLayer_;
+            PurgeItem(entities, item);
+        } else if (entity == nullptr || ConvertEntity(entity) != 0) {
+            if (storedPolylines_ > polylinesBefore) ++convertedEntities_;
+            PurgeItem(entities, item);
+        } else if (RejectEntity(entity) != 0) {
+            // A sheet's border and notes in paper space are left out on purpose.
+            ++(entity->paperSpace == 0 ? skippedUnsupported_ : skippedPaperSpace_);
+            PurgeItem(entities, item);
+        } else {
+            AssignLayer(entity);
+            ++backgroundEntities_;
+        }
+        item = next;
+        cancelled_ = StepAndPollCancel(progress, ++handled, total);
+    }
+}
+
+void FDXFInput::PurgeBlocks(FProgressDialog* progress, int32& handled, int32 total) {
+    LL_LIST_HDR* blocks = area_->blocks;
+    if (blocks == nullptr) return;
+    for (LL_LIST_ITEM* item = blocks->head; item != nullptr && !cancelled_ && !refused_;
+         item = item->next) {
+        auto* block = static_cast<KX_BLOCK_ENT*>(item->data);
+        if (block != nullptr && block->entities != nullptr)
+            PurgeEntitiesWhere(block->entities, [this](KX_ENTITY* entity) {
+                if (entity == nullptr || !IsLayerVisible(entity)) return true;
+                AssignLayer(entity);
+                return false;
+            });
+        cancelled_ = StepAndPollCancel(progress, ++handled, total);
+    }
+}
+
+void FDXFInput::WidenByHeaderExtents() {
+    if (!readComplete_ || area_->header == nullptr) return;
+    auto tol = [](double v) { return 1e-7 + 1e-7 * std::fabs(v); };
+    const KX_PNT_3D& hmax = area_->header->EXTMAX;
+    const KX_PNT_3D& hmin = area_->header->EXTMIN;
+    double* maxima[3] = {&area_->readMax.x, &area_->readMax.y, &area_->readMax.z};
+    double* minima[3] = {&area_->readMin.x, &area_->readMin.y, &area_->readMin.z};
+    const double headerMax[3] = {hmax.x, hmax.y, hmax.z};
+    const double headerMin[3] = {hmin.x, hmin.y, hmin.z};
+    // A header value no coordinate could hold widens nothing.
+    for (int k = 0; k < 3; ++k) {
+        if (FitsFloat(headerMax[k]) && *maxima[k] + tol(*maxima[k]) < headerMax[k])
+            *maxima[k] = headerMax[k];
+        if (FitsFloat(headerMin[k]) && *minima[k] - tol(*minima[k]) > headerMin[k])
+            *minima[k] = headerMin[k];
+    }
+}
+
+int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
+    if (!usable_) return 0;
+    cancelled_ = false;
+    if (!ReadWithinLimit(progress)) return 0;
     DropOutOfRange();
     skippedUnsupported_ = area_->unknownEntities;
     // What the drawing would store is measured first, so that one beyond the limit is refused
     // before anything is stored.
-    if (area_->entities != nullptr) {
-        dryRun_ = true;
-        for (LL_LIST_ITEM* item = area_->entities->head; item != nullptr && !refused_;
-             item = item->next)
-            if (auto* entity = static_cast<KX_ENTITY*>(item->data);
-                entity != nullptr && IsLayerVisible(entity))
-                ConvertEntity(entity);
-        dryRun_ = false;
-        storedPoints_ = storedPolylines_ = 0;
-    }
+    MeasureStores();
 
     // What this import stores is one transaction: Cancel, a failure or a crash leaves none of it.
     FStoreGroup group(db_);
@@ -254,10 +323,8 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         return 0;
     }
 
-    LL_LIST_HDR* entities = area_->entities;
-    LL_LIST_HDR* blocks = area_->blocks;
-    const int32 entityCount = entities != nullptr ? entities->count : 0;
-    const int32 total = entityCount + (blocks != nullptr ? blocks->count : 0);
+    const int32 total = (area_->entities != nullptr ? area_->entities->count : 0) +
+                        (area_->blocks != nullptr ? area_->blocks->count : 0);
     if (progress) {
         progress->SetRange(0, static_cast<int16>(std::min(total, kMaxPolylinePoints)));
         progress->LoadLine1Text(25029);
@@ -265,44 +332,9 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
         progress->EnableCancel(true);
         progress->Show();
     }
-
     int32 handled = 0;
-    if (entities != nullptr)
-        for (LL_LIST_ITEM* item = entities->head;
-             item != nullptr && !cancelled_ && !refused_ && storeFailure_ == PtOK;) {
-            LL_LIST_ITEM* next = item->next;
-            auto* entity = static_cast<KX_ENTITY*>(item->data);
-            const int32 polylinesBefore = storedPolylines_;
-            if (entity != nullptr && !IsLayerVisible(entity)) {
-                ++skippedHiddenLayer_;
-                PurgeItem(entities, item);
-            } else if (entity == nullptr || ConvertEntity(entity) != 0) {
-                if (storedPolylines_ > polylinesBefore) ++convertedEntities_;
-                PurgeItem(entities, item);
-            } else if (RejectEntity(entity) != 0) {
-                // A sheet's border and notes in paper space are left out on purpose.
-                ++(entity->paperSpace == 0 ? skippedUnsupported_ : skippedPaperSpace_);
-                PurgeItem(entities, item);
-            } else {
-                AssignLayer(entity);
-                ++backgroundEntities_;
-            }
-            item = next;
-            cancelled_ = StepAndPollCancel(progress, ++handled, total);
-        }
-
-    if (blocks != nullptr)
-        for (LL_LIST_ITEM* item = blocks->head; item != nullptr && !cancelled_ && !refused_;
-             item = item->next) {
-            auto* block = static_cast<KX_BLOCK_ENT*>(item->data);
-            if (block != nullptr && block->entities != nullptr)
-                PurgeEntitiesWhere(block->entities, [this](KX_ENTITY* entity) {
-                    if (entity == nullptr || !IsLayerVisible(entity)) return true;
-                    AssignLayer(entity);
-                    return false;
-                });
-            cancelled_ = StepAndPollCancel(progress, ++handled, total);
-        }
+    PurgeEntities(progress, handled, total);
+    PurgeBlocks(progress, handled, total);
 
     if (storeFailure_ != PtOK) {
         // The import stopped at its first failed store, which was told: none of it is kept.
@@ -339,24 +371,8 @@ int16 FDXFInput::ReadAndPurge(FProgressDialog* progress) {
             ReportDBError(owner_, st, kModule, __LINE__);
             return 0;
         }
-
-    if (readComplete_ && area_->header != nullptr) {
-        // The header's extents widen what the entities spanned.
-        auto tol = [](double v) { return 1e-7 + 1e-7 * std::fabs(v); };
-        const KX_PNT_3D& hmax = area_->header->EXTMAX;
-        const KX_PNT_3D& hmin = area_->header->EXTMIN;
-        double* maxima[3] = {&area_->readMax.x, &area_->readMax.y, &area_->readMax.z};
-        double* minima[3] = {&area_->readMin.x, &area_->readMin.y, &area_->readMin.z};
-        const double headerMax[3] = {hmax.x, hmax.y, hmax.z};
-        const double headerMin[3] = {hmin.x, hmin.y, hmin.z};
-        // A header value no coordinate could hold widens nothing.
-        for (int k = 0; k < 3; ++k) {
-            if (FitsFloat(headerMax[k]) && *maxima[k] + tol(*maxima[k]) < headerMax[k])
-                *maxima[k] = headerMax[k];
-            if (FitsFloat(headerMin[k]) && *minima[k] - tol(*minima[k]) > headerMin[k])
-                *minima[k] = headerMin[k];
-        }
-    }
+    // The header's extents widen what the entities spanned.
+    WidenByHeaderExtents();
     return 1;
 }
 

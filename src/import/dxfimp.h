@@ -129,6 +129,18 @@ private:
     void BuildLayerTable();
     // Steps the gauge (scaled to its 16-bit range); true when the user pressed Cancel.
     bool StepAndPollCancel(FProgressDialog* progress, int32 handled, int32 total);
+    // Clears the last import's counts, reads the file and closes it; false (told) when the
+    // reading stopped at EntityLimit.
+    bool ReadWithinLimit(FProgressDialog* progress);
+    // Converts the visible entities without storing, which refuses a drawing beyond what one
+    // import may store.
+    void MeasureStores();
+    // Converts, drops or keeps as background each entity (each block's entities), stepping the
+    // gauge through handled of total; stops at Cancel, a refusal or a failed store.
+    void PurgeEntities(FProgressDialog* progress, int32& handled, int32 total);
+    void PurgeBlocks(FProgressDialog* progress, int32& handled, int32 total);
+    // Widens the read extents by the file header's, when the file was read completely.
+    void WidenByHeaderExtents();
     // Takes out every entity (and block entity) with a coordinate a 32-bit float cannot hold,
     // counting them; the drawing extents are then those of what is left.
     void DropOutOfRange();
