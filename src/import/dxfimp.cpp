@@ -1036,10 +1036,7 @@ int16 DeleteAllDXFObjects(TWindow* owner, PtBase* db, FProgressDialog* progress)
             ReportDBError(owner, st, kModule, __LINE__);
             return st;
         }
-        if (object->HoldCount() > 1)
-            ReportDBWarning(owner, 25622, static_cast<int16>(object->HoldCount() - 1), kModule,
-                            __LINE__);
-        object->Release();
+        ReleaseDeleted(owner, object, kModule, __LINE__);
         ++done;
         if (progress && done % 5 == 0)
             progress->StepAndPoll(static_cast<int16>(done * 100 / ids.size()), 1, true);

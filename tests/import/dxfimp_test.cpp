@@ -531,6 +531,25 @@ TEST_F(DxfImport, DeleteAllTakesThePointsAlong) {
     EXPECT_EQ(PtAllSet<FPoint>(&db_).GetNum(), 0);
 }
 
+// A polyline something else still holds is deleted all the same, with the warning that a
+// deleted object is still held, once for each such polyline.
+TEST_F(DxfImport, DeleteAllWarnsOfEachPolylineStillHeld) {
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 0, 1, 0).Line(1, 0, 2, 0).Line(2, 0, 3, 0).End().Eof();
+    FDXFFileImport reader(nullptr, Write("three.dxf", d.text), &db_);
+    ASSERT_EQ(ReadFile(reader), 1);
+    ASSERT_EQ(All<FDXFPolyline>().size(), 3u);  // held until the test ends
+    boxes_->Clear();
+    EXPECT_EQ(DeleteAllDXFObjects(nullptr, &db_, nullptr), 0);
+    EXPECT_EQ(CountDXFObjects(&db_), 0);
+    ASSERT_EQ(boxes_->Boxes().size(), 3u);
+    for (const auto& box : boxes_->Boxes()) {
+        EXPECT_EQ(box.caption, "VEK DB Warning");
+        EXPECT_EQ(box.text.rfind("VEK DB Warning (25622, 1) at line: ", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(" of DXFIMP."), std::string::npos) << box.text;
+    }
+}
+
 TEST_F(DxfImport, UnreadableFileIsToldAndNothingIsRead) {
     FDXFFileImport reader(nullptr, (dir_.path() / "missing.dxf").string(), &db_);
     EXPECT_FALSE(reader.IsUsable());
