@@ -103,6 +103,71 @@ TEST_F(ObjectViews, AHeldPressPansAndFivePixelsStartABand) {
     EXPECT_EQ(view->GetSelection().size(), 3u);
 }
 
+// Each way a zoom window or a selection band ends, from the press to the release: a band
+// drawn out does its work, a flat one nothing, one whose button came up elsewhere is dropped
+// at the next move, and Zoom Out disarms the zoom window; every way leaves the window idle.
+TEST_F(ObjectViews, ZoomWindowsAndSelectionBandsEndIdleHoweverTheyEnd) {
+    FPlanView* view = OpenMain();
+    ASSERT_NE(view, nullptr);
+    enum class End { Drawn, Flat, ButtonUpElsewhere, ZoomOutFirst };
+    const struct {
+        const char* what;
+        bool zoom;
+        End end;
+        bool zooms;       // the corners become the band's
+        size_t selected;  // round the three receivers (1000, 100..300)
+    } cases[] = {
+        {"zoom window", true, End::Drawn, true, 0},
+        {"flat zoom window", true, End::Flat, false, 0},
+        {"zoom window dropped", true, End::ButtonUpElsewhere, false, 0},
+        {"zoom window disarmed: a band", true, End::ZoomOutFirst, false, 3},
+        {"selection band", false, End::Drawn, false, 3},
+        {"flat selection band", false, End::Flat, false, 0},
+        {"selection band dropped", false, End::ButtonUpElsewhere, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(app_->RouteCommand(kCmFullView));
+        ASSERT_TRUE(app_->RouteCommand(kCmDeselectEverything));
+        QApplication::processEvents();
+        view->GetHandle()->grab();
+        const QPoint start = At(view, 900, 80), end = At(view, 1100, 350);
+        const QPoint flat(end.x(), start.y());
+        FKXPoint a, b;
+        ASSERT_TRUE(view->DeviceToWorld(start.x(), start.y(), a));
+        ASSERT_TRUE(view->DeviceToWorld(end.x(), end.y(), b));
+        if (c.zoom) {
+            ASSERT_TRUE(app_->RouteCommand(kCmZoomIn));
+        }
+        if (c.end == End::ZoomOutFirst) {
+            ASSERT_TRUE(app_->RouteCommand(kCmZoomOut));
+            ASSERT_TRUE(app_->RouteCommand(kCmFullView));
+        }
+        const FKXPoint lower = view->GetLowerCorner();
+        const FKXPoint upper = view->GetUpperCorner();
+        Press(view, start);
+        Drag(view, start + QPoint(0, 5));
+        Drag(view, c.end == End::Flat ? flat : end);
+        if (c.end == End::ButtonUpElsewhere) {
+            Send(view, QEvent::MouseMove, end + QPoint(5, 5), Qt::NoButton);
+            EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+        }
+        Release(view, c.end == End::Flat ? flat : end);
+        clock_->Advance(1000);
+        EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+        EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonUp);
+        if (c.zooms) {
+            EXPECT_NEAR(view->GetLowerCorner().x, std::min(a.x, b.x), 0.5);
+            EXPECT_NEAR(view->GetUpperCorner().y, std::max(a.y, b.y), 0.5);
+        } else {
+            EXPECT_EQ(view->GetLowerCorner().x, lower.x);
+            EXPECT_EQ(view->GetUpperCorner().y, upper.y);
+        }
+        EXPECT_EQ(view->GetSelection().size(), c.selected);
+        EXPECT_TRUE(boxes_->Boxes().empty());
+    }
+}
+
 TEST_F(ObjectViews, ZoomKeysPanAndTurn) {
     FPlanView* view = OpenMain();
     ASSERT_NE(view, nullptr);
