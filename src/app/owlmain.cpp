@@ -16,7 +16,6 @@
 #include "dialogs/editdlgs.h"
 #include "dialogs/plandlgs.h"
 #include "document/poetdoc.h"
-#include "document/printscale.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "parallel/pbarview.h"
@@ -34,6 +33,7 @@
 #include "views/bdopndlg.h"
 #include "views/listview.h"
 #include "views/pbaropen.h"
+#include "views/printscale.h"
 #include "views/rgstrdlg.h"
 #include "views/viewtpl.h"
 

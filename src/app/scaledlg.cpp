@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "document/printscale.h"
 #include "document/zordoc.h"
 #include "nobject/prefer.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/vekini.h"
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
+#include "views/printscale.h"
 
 namespace vek {
 namespace {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/printscale.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
 #include "nobject/prefer.h"
@@ -13,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/owl/help.h"
 #include "views/filterdlg.h"
+#include "views/printscale.h"
 #include "views/skewview.h"
 #include "views/viewnames.h"
 #include "views/viewshell.h"

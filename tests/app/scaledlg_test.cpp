@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "dialogs/runfixture.h"
-#include "document/printscale.h"
 #include "nobject/prefer.h"
 #include "nobject/vncodes.h"
 #include "platform/core/vekini.h"
+#include "views/printscale.h"
 
 namespace vek::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/printscale.h"
+#include "views/printscale.h"
 
 #include "platform/core/hook.h"
 
