@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTest>
 #include <fstream>
 
@@ -15,24 +14,17 @@
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
-#include "support/tempdir.h"
+#include "support/filedialog.h"
 
 namespace vek::test {
 namespace {
 
-void Type(QFileDialog* d, const std::string& name) {
-    d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
-}
-
-class FileOpenDialog : public ::testing::Test {
+class FileOpenDialog : public FileDialogTest {
 protected:
     void SetUp() override {
-        EnsureQApplication();
-        LoadApplicationResources();
+        FileDialogTest::SetUp();
         std::ofstream(dir / "site.dxf") << "0\nEOF\n";
     }
-    TempDir dir;
-    ScopedScriptedMessageBoxes boxes;
 };
 
 // The DXF import's dialog: "site" typed beside site.dxf answers site.dxf; ticking and
@@ -57,7 +49,7 @@ TEST_F(FileOpenDialog, ImportDialogWithItsCheckBox) {
             EXPECT_FALSE(box->isChecked());  // unticked at every new dialog
             for (int i = 0; i < c.clicks; ++i)
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-            Type(d, "site");
+            TypeFileName(d, "site");
             if (c.clicks == 1) {
                 QDir().mkpath("screenshots");
                 EXPECT_TRUE(d->grab().save("screenshots/file-open-dialog.png"));

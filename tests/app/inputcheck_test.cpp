@@ -17,7 +17,6 @@
 #include "calcsnd/calcdebg.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/inputchk.h"
-#include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
 #include "nobject/prefer.h"
@@ -25,6 +24,7 @@
 #include "programfixture.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
+#include "support/newrun.h"
 
 namespace vek::test {
 namespace {
@@ -35,20 +35,11 @@ struct RecordedList : FListLines {
     void AppendLine(const std::string& text) override { lines.push_back(text); }
 };
 
-class PlainView : public TView {
-public:
-    explicit PlainView(FZORDocument& doc) : TView(doc) {}
-    const char* GetViewName() override { return "Plan View"; }
-};
-
 class ProgramInputCheck : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-        manager->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, PlainView>>(
-            "Plan View", "objects.dat", "", "", 0));
-        LaunchProgram(std::move(manager));
+        LaunchProgram(MakeRunManager());
         OpenNewRun("study");
         ASSERT_NE(Doc(), nullptr);
         oldMaker_ = SetListViewMaker([this](FRun*) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/newprapp.h"
-#include "document/docfixture.h"
-#include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
 #include "nobject/fobject.h"
@@ -14,15 +12,10 @@
 #include "platform/owl/qtapp.h"
 #include "resources/ids.h"
 #include "resources/resource.h"
+#include "support/newrun.h"
 
 namespace vek::test {
 namespace {
-
-class PlainView : public TView {
-public:
-    explicit PlainView(FZORDocument& doc) : TView(doc) {}
-    const char* GetViewName() override { return "Plan View"; }
-};
 
 class ShellOnRun : public DocumentTest {
 protected:
@@ -30,10 +23,7 @@ protected:
         DocumentTest::SetUp();
         EnsureQApplication();
         LoadApplicationResources();
-        auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
-        manager->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, PlainView>>(
-            "Plan View", "objects.dat", "", "", 0));
-        app_ = std::make_unique<newproApp>(std::move(manager));
+        app_ = std::make_unique<newproApp>(MakeRunManager());
         app_->SetRunAccess(std::make_unique<FZORRunAccess>());
         ui_->directories.push_back(RunPath("study"));
         app_->GetDocManager()->CmFileNew();

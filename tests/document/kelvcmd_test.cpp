@@ -6,11 +6,10 @@
 
 #include <fstream>
 
-#include "document/docfixture.h"
-#include "document/programclasses.h"
 #include "document/zordoc.h"
 #include "nobject/vncodes.h"
 #include "platform/db/ptset.h"
+#include "support/newrun.h"
 
 namespace vek::test {
 namespace {
@@ -33,29 +32,15 @@ public:
     int invalidated = 0;
 };
 
-class KelvoraCommand : public DocumentTest {
+class KelvoraCommand : public NewRunTestOf<DialogView> {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
-        manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, DialogView>>(
-            "Plan View", "", "", "", 0));
-        ui_->directories.push_back(RunPath("study"));
-        manager_->CmFileNew();
-        ASSERT_NE(Doc(), nullptr);
+        NewRunTestOf::SetUp();
         file_ = (runs_.path() / "input.dat").string();
         std::ofstream(file_) << "TITLE\n2 1\nROAD\nCARS 100 50\nL /\nA 0 0 0\nB 100 0 0\nL /\n"
                                 "5 1\nR1 50 50 5\n7/\n";
-        boxes_->Clear();
     }
-    void TearDown() override {
-        manager_.reset();
-        DocumentTest::TearDown();
-    }
-    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(manager_->GetCurrentDoc()); }
-    DialogView* View() { return static_cast<DialogView*>(Doc()->Views().front()); }
 
-    std::unique_ptr<FPoetDocManager> manager_;
     std::string file_;
 };
 

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "calcsnd/calcsnd.h"
-#include "document/docfixture.h"
 #include "document/programclasses.h"
 #include "examples/samplerun.h"
 #include "nobject/classlist.h"
 #include "nobject/vncodes.h"
 #include "platform/db/ptset.h"
+#include "support/newrun.h"
 
 namespace vek::test {
 namespace {
@@ -49,28 +49,18 @@ struct CountingDrawingData : FDrawingData {
     static inline long dxfSeen = -1;
 };
 
-class RunDocument : public DocumentTest {
+class RunDocument : public NewRunTestOf<RecordingView> {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        manager_ = std::make_unique<FPoetDocManager>(ProgramClassList());
-        manager_->AddTemplate(std::make_unique<TDocViewTemplate<FZORDocument, RecordingView>>(
-            "Plan View", "", "", "", 0));
         CountingDrawingData::builds = 0;
         previousMaker_ = SetDrawingDataMaker(
             [](FZORDocument& d, TWindow*) { return std::make_unique<CountingDrawingData>(d); });
-        ui_->directories.push_back(RunPath("study"));
-        manager_->CmFileNew();
-        ASSERT_NE(Doc(), nullptr);
-        boxes_->Clear();
+        NewRunTestOf::SetUp();
     }
     void TearDown() override {
-        manager_.reset();
+        NewRunTestOf::TearDown();
         SetDrawingDataMaker(std::move(previousMaker_));
-        DocumentTest::TearDown();
     }
-    FZORDocument* Doc() { return dynamic_cast<FZORDocument*>(manager_->GetCurrentDoc()); }
-    RecordingView* View() { return static_cast<RecordingView*>(Doc()->Views().front()); }
     int16 Depth() { return Doc()->GetDatabase()->GetTransactionDepth(); }
     FReceiver* AddReceiver(const char* name) {
         auto* r = new FReceiver();
@@ -89,7 +79,6 @@ protected:
         ASSERT_NE(Doc(), nullptr);
     }
 
-    std::unique_ptr<FPoetDocManager> manager_;
     FDrawingDataMaker previousMaker_;
 };
 

@@ -4,31 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
-#include <QLineEdit>
 #include <fstream>
 #include <functional>
 
 #include "platform/core/messagebox.h"
 #include "platform/owl/qtapp.h"
 #include "resources/resource.h"
-#include "support/tempdir.h"
+#include "support/filedialog.h"
 
 namespace vek::test {
 namespace {
 
-void Type(QFileDialog* d, const std::string& name) {
-    d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
-}
-
-class FileDialogs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureQApplication();
-        LoadApplicationResources();
-    }
-    TempDir dir;
-    ScopedScriptedMessageBoxes boxes;
-};
+class FileDialogs : public FileDialogTest {};
 
 // Filters read "text|pattern|" pairs; a pattern not shown in the text is added to it.
 TEST_F(FileDialogs, FilterLists) {
@@ -49,7 +36,7 @@ TEST_F(FileDialogs, ReplacingAFileIsAsked) {
     int shown = 0;
     std::function<void(QFileDialog*)> answer = [&](QFileDialog* d) {
         ++shown;
-        Type(d, "table");
+        TypeFileName(d, "table");
         if (shown == 1) WhenModalOpens<QFileDialog>(answer);
         static_cast<QDialog*>(d)->accept();
     };
