@@ -1,6 +1,6 @@
 // designtbls.cpp — the templates of the Sound Levels table and of the barrier design's tables:
 // their report header rows with the placeholders the header block replaces, the column titles
-// and the units rows.
+// and the units rows; and the Sound Levels table's columns, which its rows write after.
 #include <utility>
 
 #include "resources/ids.h"
@@ -11,40 +11,26 @@ namespace vek {
 namespace {
 
 // The sound levels table: report header rows 1 to 9 (with the pavement note), a border row, the
-// column titles over rows 11 to 16, the units row and a border row, over 13 columns.
+// column titles over rows 11 to 16 (each column's from row 12 down), the units row and a border
+// row.
 DialogResource MakeSoundLevelsDialog() {
-    std::vector<SpreadCellResource> texts =
-        With(ReportRows(1, 10, 3), {{7, 1, " %B"},
-                                    {7, 3, " %b"},
-                                    {7, 9, " Average pavement type shall be used unless "},
-                                    {8, 9, " a State highway agency substantiates the use "},
-                                    {9, 9, " of a different type with approval of BREV."}});
-    // Each column's title lines stand from row 12 down.
-    const std::vector<std::vector<const char*>> titles = {
-        {" Receiver", " Name"},
-        {" No."},
-        {" #DUs"},
-        {" Existing", " %c"},
-        {" No Barrier", " Calculated", " %c"},
-        {" Crit'n"},
-        {" Increase over", " existing", " Calculated"},
-        {" Crit'n", " Sub'l Inc"},
-        {" Impact", " Type"},
-        {" With Barrier", " Calculated", " %c"},
-        {" Noise", " Reduction", " Calculated"},
-        {" Goal"},
-        {" Calculated", " minus", " Goal"},
-    };
-    const char* units[13] = {"",    "", "",     " dBA", " dBA", " dBA", " dB",
-                             " dB", "", " dBA", " dB",  " dB",  " dB"};
-    for (int32 c = 1; c <= 13; ++c) {
-        int32 row = 12;
-        for (const char* line : titles[size_t(c - 1)]) texts.push_back({row++, c, line});
-        texts.push_back({17, c, units[c - 1]});
-    }
-    return MakeFilledTableTemplate(kSoundLevelsDialog, "Sound Level Diagnostics", 560, 220,
-                                   {14, 5, 5, 8, 9, 6, 9, 7, 8, 9, 9, 5, 9}, 18, 11,
-                                   std::move(texts));
+    TableTemplate t{kSoundLevelsDialog,
+                    "Sound Level Diagnostics",
+                    560,
+                    220,
+                    560,
+                    220,
+                    {},
+                    18,
+                    11,
+                    With(ReportRows(1, 10, 3),
+                         {{7, 1, " %B"},
+                          {7, 3, " %b"},
+                          {7, 9, " Average pavement type shall be used unless "},
+                          {8, 9, " a State highway agency substantiates the use "},
+                          {9, 9, " of a different type with approval of BREV."}})};
+    AddColumns(t, SoundLevelsColumns(), 12);
+    return MakeTableTemplate(t);
 }
 
 DialogResource MakeDiagnosisByBarrierDialog() {
@@ -185,6 +171,26 @@ DialogResource MakeStructureBarrierDialog() {
 }
 
 }  // namespace
+
+const TableColumns& SoundLevelsColumns() {
+    using enum CellAlign;
+    static const TableColumns columns = {
+        {{" Receiver", " Name"}, "", 14},
+        {{" No."}, "", 5, kNumber},
+        {{" #DUs"}, "", 5, kNumber},
+        {{" Existing", " %c"}, " dBA", 8, kNumber, 1},
+        {{" No Barrier", " Calculated", " %c"}, " dBA", 9, kNumber, 1},
+        {{" Crit'n"}, " dBA", 6, kNumber, 0},
+        {{" Increase over", " existing", " Calculated"}, " dB", 9, kNumber, 1},
+        {{" Crit'n", " Sub'l Inc"}, " dB", 7, kNumber, 0},
+        {{" Impact", " Type"}, "", 8},
+        {{" With Barrier", " Calculated", " %c"}, " dBA", 9, kNumber, 1},
+        {{" Noise", " Reduction", " Calculated"}, " dB", 9, kNumber, 1},
+        {{" Goal"}, " dB", 5, kNumber, 0},
+        {{" Calculated", " minus", " Goal"}, " dB", 9, kNumber, 1},
+    };
+    return columns;
+}
 
 void AddDesignTableDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(MakeSoundLevelsDialog());

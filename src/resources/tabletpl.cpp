@@ -33,6 +33,25 @@ DialogResource MakeTableTemplate(const TableTemplate& t) {
     return d;
 }
 
+void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow) {
+    const int32 unitsRow = t.headerRows - 1;
+    t.widths.clear();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TableColumn& column = columns[i];
+        const auto c = static_cast<int32>(i + 1);
+        t.widths.push_back(column.width);
+        int32 row = titleRow != kTitlesAtFoot
+                        ? titleRow
+                        : unitsRow - static_cast<int32>(column.titles.size());
+        // The title rows' cells are there, empty, without a text.
+        for (const char* line : column.titles) {
+            if (*line) t.texts.push_back({row, c, line});
+            ++row;
+        }
+        if (*column.unit) t.texts.push_back({unitsRow, c, column.unit});
+    }
+}
+
 DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
                                        std::vector<float> widths, int32 headerRows,
                                        int32 firstTitleRow, std::vector<SpreadCellResource> texts) {

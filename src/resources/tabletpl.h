@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "resources/resource.h"
+#include "resources/tablecols.h"
 
 namespace vek {
 
@@ -27,6 +28,12 @@ struct TableTemplate {
 };
 
 DialogResource MakeTableTemplate(const TableTemplate& t);
+// Where AddColumns puts a column's titles when they end on the row above the units row.
+constexpr int32 kTitlesAtFoot = 0;
+// The columns' widths, their title cells from titleRow down (kTitlesAtFoot: each column's
+// ending above the units row) and their units row, after the template's texts; an empty title
+// or unit leaves the cell as the template has it.
+void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow);
 // A table whose grid fills its dialog.
 DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
                                        std::vector<float> widths, int32 headerRows,

@@ -1,9 +1,11 @@
 // sndrrows.cpp — the receiver rows and the dwelling-unit summary of the sound levels table.
 #include "tables/sndrrows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "resources/ids.h"
+#include "tables/colcells.h"
 
 namespace vek {
 
@@ -33,56 +35,35 @@ void FResultsByReceiverRow::Recompute() {
 }
 
 void FResultsByReceiverRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 13; ++c) grid.SetCellNumeric(c, row, c != 9);
+    FormatColumns(grid, row, SoundLevelsColumns());
 }
 
 void FResultsByReceiverRow::WriteCells(tablestream& out) {
     const std::string invalid = TableText(kTableInvalid);
-    // Every cell but the last ends with the separator; the last one ends the row.
-    constexpr int kColumns = 13;
-    int column = 0;
-    auto end = [&] { out.EndCellOf(column, kColumns); };
-    auto number = [&](double value) {
-        out.Float(value).PadCell();
-        end();
-    };
-    auto whole = [&](double value) {
-        out.SetPrecision(0);
-        out.Float(value).PadCell();
-        end();
-        out.SetPrecision(1);
-    };
+    FColumnCells cells(out, SoundLevelsColumns());
+    // A value the calculation gave, or the word for a receiver whose results cannot be shown.
     auto computed = [&](auto write) {
-        if (valid_) {
+        if (valid_)
             write();
-        } else {
-            out.PadCell().PutText(invalid);
-            end();
-        }
+        else
+            cells.Text(invalid);
     };
-    out.SetPrecision(1);
-    out.PadCell().PutName(inputs_.name);
-    end();
-    out.Int(inputs_.number).PadCell();
-    end();
-    out.Int(inputs_.dwellingUnits).PadCell();
-    end();
-    number(inputs_.existingLevel);
-    computed([&] { number(l0_); });
-    whole(inputs_.impactCriterion);
-    computed([&] { number(increase_); });
-    whole(inputs_.substantialIncrease);
+    cells.Text(inputs_.name).Int(inputs_.number).Int(inputs_.dwellingUnits);
+    cells.Number(inputs_.existingLevel);
+    computed([&] { cells.Number(l0_); });
+    cells.Number(inputs_.impactCriterion);
+    computed([&] { cells.Number(increase_); });
+    cells.Number(inputs_.substantialIncrease);
     computed([&] {
         uint32 id = impact_ >= kImpactNone && impact_ <= kImpactBoth
                         ? kTableImpactNone + static_cast<uint32>(impact_)
                         : kTableImpactUnknown;
-        out.PadCell().PutText(TableText(id));
-        end();
+        cells.Text(TableText(id));
     });
-    computed([&] { number(l1_); });
-    computed([&] { number(nr_); });
-    whole(inputs_.noiseReductionGoal);
-    computed([&] { number(nrMinusGoal_); });
+    computed([&] { cells.Number(l1_); });
+    computed([&] { cells.Number(nr_); });
+    cells.Number(inputs_.noiseReductionGoal);
+    computed([&] { cells.Number(nrMinusGoal_); });
 }
 
 void FDwellingSumLine::Recompute() {
@@ -110,16 +91,17 @@ void FDwellingSumLine::Recompute() {
         min_ = max_ = 0;
 }
 
+// The label, the dwelling units under their column and the least, average and greatest noise
+// reduction after them; every column's cell ends with its separator before the row ends.
 void FDwellingSumLine::WriteCells(tablestream& out) {
-    out.SetPrecision(1);
+    const TableColumns& columns = SoundLevelsColumns();
+    out.SetPrecision(columns[kSoundLevelsNoiseReduction - 1].decimals);
     out.PadCell().PutText(Label());
-    out.EndCell();
-    out.EndCell();
+    int32 ended = 0;
+    for (; ended + 1 < kSoundLevelsDwellingUnits; ++ended) out.EndCell();
     out.Int(total_).PadCell().EndCell();
-    out.Float(min_).PadCell().EndCell();
-    out.Float(avg_).PadCell().EndCell();
-    out.Float(max_).PadCell().EndCell();
-    for (int c = 7; c <= 13; ++c) out.EndCell();
+    for (double value : {min_, avg_, max_}) out.Float(value).PadCell().EndCell();
+    for (ended += 4; ended < static_cast<int32>(columns.size()); ++ended) out.EndCell();
     out.EndRow();
 }
 
@@ -133,7 +115,8 @@ void AppendDwellingSummary(FSpreadRowList& rows, int32 columnCount) {
     rows.Append(std::make_unique<FDwellingSumAllLine>(list));
     rows.Append(std::make_unique<FDwellingSumImpactedLine>(list));
     rows.Append(std::make_unique<FDwellingSumNRGoalLine>(list));
-    rows.Append(std::make_unique<FDwellingTitleLine>(std::string(12, '\t') + "\r\n"));
+    rows.Append(std::make_unique<FDwellingTitleLine>(
+        std::string(static_cast<size_t>(std::max(columnCount - 1, 0)), '\t') + "\r\n"));
     RecomputeSummaryLines(rows);
 }
 

@@ -20,6 +20,7 @@ public:
         : FDesignTableCore(run, design,
                            {"Sound Levels", "RESULTS:", "SOUND LEVELS", "SNDRTBL", 0, 3}) {}
 
+    const TableColumns* Columns() const override { return &SoundLevelsColumns(); }
     void FillRows() override;
     void AddObjectRows(PtObjectId receiver, bool created) override;
     // A changed receiver's rows show its new inputs and derived values; the summary follows.

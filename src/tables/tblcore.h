@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/tablecols.h"
 #include "tables/spreadrow.h"
 #include "tables/tblprint.h"
 
@@ -30,6 +31,9 @@ public:
     virtual void UpdateObjectRows(PtObjectId /*object*/) {}
     // The run's unit system (0 English, 1 metric).
     virtual int16 GetUnits() const { return 0; }
+    // The columns its template and its rows are made after (null: a table whose template and
+    // rows each state them).
+    virtual const TableColumns* Columns() const { return nullptr; }
 
     // Builds the table on its grid: the data rows, then the header block in front of them.
     void SetUp(FTableGrid& grid);

@@ -126,4 +126,35 @@ inline PerturbNotificationStruct StepDesignSegment(FBarrierDesign& design, long 
     return change;
 }
 
+// A stored design of every barrier (each segment at its input height) and every receiver of the
+// run, held for the caller (null when it could not be made).
+inline FBarrierDesign* DesignOfEverything(PtBase* db, const char* name) {
+    auto* design = new FBarrierDesign;
+    design->name_ = name;
+    bool ok = design->Assign(db) == PtOK;
+    std::vector<PtObjectId> ids;
+    ok = ok && db->ListIds(FBarrier::StaticClassInfo(), ids) == PtOK;
+    for (PtObjectId id : ids) {
+        PtHolder<PtObject> barrier;
+        ok = ok && db->Load(id, barrier.out()) == PtOK;
+        if (!ok) break;
+        PtHolder<FBarrierWrapper> wrapper(
+            new FBarrierWrapper(dynamic_cast<FBarrier*>(barrier.get())));
+        ok = wrapper->Assign(db) == PtOK && wrapper->Store() == PtOK &&
+             design->wrappers_.Append(wrapper.get()) == PtOK;
+    }
+    ok = ok && db->ListIds(FReceiver::StaticClassInfo(), ids) == PtOK;
+    for (PtObjectId id : ids) {
+        PtHolder<PtObject> receiver;
+        ok = ok && db->Load(id, receiver.out()) == PtOK &&
+             design->receivers_.Append(dynamic_cast<FReceiver*>(receiver.get())) == PtOK;
+    }
+    ok = ok && design->Store() == PtOK;
+    if (!ok) {
+        design->Release();
+        return nullptr;
+    }
+    return design;
+}
+
 }  // namespace vek::test

@@ -30,28 +30,8 @@ protected:
         boxes_->QueueAnswer(IDYES);  // save the run first
         EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
         // A design of every barrier and receiver, each segment at its input height.
-        PtBase* db = Doc()->GetDatabase();
-        design_ = new FBarrierDesign;
-        design_->name_ = "Design A";
-        ASSERT_EQ(design_->Assign(db), PtOK);
-        std::vector<PtObjectId> ids;
-        ASSERT_EQ(db->ListIds(FBarrier::StaticClassInfo(), ids), PtOK);
-        for (PtObjectId id : ids) {
-            PtHolder<PtObject> barrier;
-            ASSERT_EQ(db->Load(id, barrier.out()), PtOK);
-            PtHolder<FBarrierWrapper> wrapper(
-                new FBarrierWrapper(dynamic_cast<FBarrier*>(barrier.get())));
-            ASSERT_EQ(wrapper->Assign(db), PtOK);
-            ASSERT_EQ(wrapper->Store(), PtOK);
-            ASSERT_EQ(design_->wrappers_.Append(wrapper.get()), PtOK);
-        }
-        ASSERT_EQ(db->ListIds(FReceiver::StaticClassInfo(), ids), PtOK);
-        for (PtObjectId id : ids) {
-            PtHolder<PtObject> receiver;
-            ASSERT_EQ(db->Load(id, receiver.out()), PtOK);
-            ASSERT_EQ(design_->receivers_.Append(dynamic_cast<FReceiver*>(receiver.get())), PtOK);
-        }
-        ASSERT_EQ(design_->Store(), PtOK);
+        design_ = DesignOfEverything(Doc()->GetDatabase(), "Design A");
+        ASSERT_NE(design_, nullptr);
     }
     void TearDown() override {
         if (design_) design_->Release();

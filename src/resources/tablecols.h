@@ -1,0 +1,34 @@
+// tablecols.h — a table's columns, described once: each column's title lines and unit, its width,
+// how its cells stand and the decimals of its numbers. A table's template takes its widths, its
+// title cells and its units row from the list; the table's rows take from the same list how many
+// cells a row has, each number's decimals and each cell's alignment.
+#pragma once
+#include <vector>
+
+#include <cstdint>
+
+#include "platform/core/types.h"
+
+namespace vek {
+
+// How a column's cells stand: texts on the left, numbers on the right, one-letter marks centred.
+enum class CellAlign : uint8_t { kText, kNumber, kMark };
+
+struct TableColumn {
+    // The column's cells in the title rows, the top one first (where they stand is the
+    // template's choice); a heading over several columns stands in the first of them.
+    std::vector<const char*> titles;
+    const char* unit = "";  // the units row's cell, placeholders and all
+    float width = 0;        // average characters
+    CellAlign align = CellAlign::kText;
+    int decimals = 0;  // of the column's numbers that have decimals
+};
+using TableColumns = std::vector<TableColumn>;
+
+// Sound Levels, for the run and for a barrier design; its summary lines stand under the
+// dwelling units column and the ones after it, at the noise reduction's decimals.
+const TableColumns& SoundLevelsColumns();
+constexpr int32 kSoundLevelsDwellingUnits = 3;
+constexpr int32 kSoundLevelsNoiseReduction = 11;
+
+}  // namespace vek
