@@ -1,7 +1,7 @@
 #include "app/kelvimp.h"
 
 #include "app/fopendlg.h"
-#include "document/kelvcmd.h"
+#include "app/kelvcmd.h"
 #include "document/zordoc.h"
 #include "platform/core/longop.h"
 #include "platform/core/messagebox.h"

@@ -1,4 +1,4 @@
-#include "document/kelvcmd.h"
+#include "app/kelvcmd.h"
 
 #include <vector>
 

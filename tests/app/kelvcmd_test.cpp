@@ -1,6 +1,6 @@
 // Command 52 on an open run, after the file was chosen: what the run notes
 // after an import, and a dialog with unapplied changes that stops it.
-#include "document/kelvcmd.h"
+#include "app/kelvcmd.h"
 
 #include <gtest/gtest.h>
 
