@@ -223,6 +223,7 @@ void CmImportDXF(TWindow* parent, FZORDocument& document) {
                  .applyPromptId = kApplyBeforeDXFImport,
                  .savePromptId = kSaveBeforeDXFImport,
                  .buttons = 3,
+                 .progressCaption = {},
                  .deleteRunTimeObjects = false,
                  .ready = {}});
     if (!op.Start()) return;

@@ -257,7 +257,7 @@ private:
 struct Matcher {
     const std::string& text;
     bool prefix = false;
-    std::vector<std::size_t> upperAt;  // positions taken by an upper-case mark
+    std::vector<std::size_t> upperAt{};  // positions taken by an upper-case mark
 
     static bool Fits(const PNode& n, char c) {
         const auto u = static_cast<unsigned char>(c);

@@ -63,7 +63,8 @@ int16 FKelvoraInput::Import(const std::string& fileName, bool importShielding) {
     FLongRun op(owner_, run_,
                 {.kind = FLongOperationKind::Import,
                  .progressCaption = "Importing Kelvora",
-                 .deleteRunTimeObjects = false});
+                 .deleteRunTimeObjects = false,
+                 .ready = {}});
     if (!op.Start()) return 0;
     operation_ = &op;
     progress_ = &op.Progress();
