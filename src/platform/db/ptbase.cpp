@@ -767,10 +767,11 @@ int16 PtBase::SetPageLimit(long pages) {
     return Exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
 }
 
-void PtBase::FailWritesAfter(long writes, int16 status, bool loseTransaction) {
+void PtBase::FailWritesAfter(long writes, int16 status, bool loseTransaction, bool failRewrite) {
     failAfter_ = writes;
     failStatus_ = status;
     failLoses_ = loseTransaction;
+    failRewrite_ = failRewrite;
 }
 
 int16 PtBase::InjectedFailure() {
@@ -821,12 +822,15 @@ int16 PtBase::CommitTransaction() {
         if (st == PtOK) st = Exec("COMMIT;");
         if (st != PtOK) {
             // A failed commit (a full disk) keeps the transaction open when it
-            // can; when the engine rolled it back, memory follows the file and
-            // the committed level is over.
+            // can; when the engine rolled it back, its changes are written
+            // again for a later commit, and only when that fails too is the
+            // level over, memory following the file.
             if (sqlite3_get_autocommit(db_)) {
-                ResyncAfterLostTransaction(st);
-                lostLevels_ = 0;
-                lostStatus_ = PtOK;
+                st = ResyncAfterLostTransaction(st);
+                if (levels_.empty()) {
+                    lostLevels_ = 0;
+                    lostStatus_ = PtOK;
+                }
             }
             return st;
         }
@@ -838,8 +842,10 @@ int16 PtBase::CommitTransaction() {
     if (st != PtOK) return st;
     Level done = std::move(levels_.back());
     levels_.pop_back();
-    levels_.back().touched.insert(done.touched.begin(), done.touched.end());
-    levels_.back().created.insert(done.created.begin(), done.created.end());
+    Level& outer = levels_.back();
+    outer.touched.insert(done.touched.begin(), done.touched.end());
+    outer.created.insert(done.created.begin(), done.created.end());
+    for (auto& [id, row] : done.rows) outer.rows[id] = std::move(row);
     return PtOK;
 }
 
@@ -879,14 +885,47 @@ void PtBase::RevertLevel(Level& level) {
     for (auto& [cls, gen] : generations_) ++gen;
 }
 
-void PtBase::ResyncAfterLostTransaction(int16 status) {
-    lostLevels_ = static_cast<int16>(lostLevels_ + levels_.size());
-    lostStatus_ = status;
-    while (!levels_.empty()) {
+int16 PtBase::ResyncAfterLostTransaction(int16 status) {
+    // The outermost level holds what was changed before the failing command (the run's
+    // unsaved changes): it lives on when its rows go in again; the levels inside it belonged
+    // to the command and are lost, and their objects read back what the outermost level wrote.
+    const bool kept = !levels_.empty() && Rewrite(levels_.front());
+    if (!kept && !levels_.empty() && !levels_.front().rows.empty()) status = PtErrUnsavedLost;
+    const std::size_t keep = kept ? 1 : 0;
+    lostLevels_ = static_cast<int16>(lostLevels_ + levels_.size() - keep);
+    if (lostLevels_ > 0) lostStatus_ = status;
+    while (levels_.size() > keep) {
         Level level = std::move(levels_.back());
         levels_.pop_back();
         RevertLevel(level);
     }
+    return status;
+}
+
+bool PtBase::Rewrite(const Level& level) {
+    const std::string detail = detail_;  // the report names the first failure's cause
+    bool ok = Exec("BEGIN IMMEDIATE;") == PtOK;
+    if (ok && failRewrite_ && InjectedFailure() != PtOK) ok = false;
+    for (auto it = level.rows.begin(); ok && it != level.rows.end(); ++it) {
+        const auto& [id, row] = *it;
+        Cached s = Statement(row.deleted
+                                 ? "DELETE FROM objects WHERE oid = ?"
+                                 : "INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
+        if (!s) {
+            ok = false;
+            break;
+        }
+        sqlite3_bind_int64(s, 1, id);
+        if (!row.deleted) {
+            sqlite3_bind_int(s, 2, row.cls);
+            sqlite3_bind_blob(s, 3, row.bytes.data(), static_cast<int>(row.bytes.size()),
+                              SQLITE_STATIC);
+        }
+        ok = StatusOf(sqlite3_step(s)) == PtOK;
+    }
+    if (!ok) RollbackAfterFailure();
+    detail_ = detail;
+    return ok;
 }
 
 // --- objects -----------------------------------------------------------------------
@@ -1124,11 +1163,14 @@ int16 PtBase::WriteRow(PtObject* object) {
     Cached s = Statement("INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
     if (!s) return PtErrGeneric;
     sqlite3_bind_int64(s, 1, object->id_);
-    sqlite3_bind_int(s, 2, ClassIdOf(object->GetClassInfo()));
+    const int cls = ClassIdOf(object->GetClassInfo());
+    sqlite3_bind_int(s, 2, cls);
     sqlite3_bind_blob(s, 3, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    return StatusOf(rc);
+    const int16 st = StatusOf(rc);
+    if (st == PtOK && !levels_.empty()) written_.push_back({object->id_, Row{cls, scratch_}});
+    return st;
 }
 
 namespace {
@@ -1177,7 +1219,7 @@ int16 PtBase::EndWrite(bool ownTransaction, int16 status) {
         if (status == PtOK) status = Exec("COMMIT;");
         if (status != PtOK) RollbackAfterFailure();
     } else if (status != PtOK && sqlite3_get_autocommit(db_)) {
-        ResyncAfterLostTransaction(status);
+        status = ResyncAfterLostTransaction(status);
     }
     return status;
 }
@@ -1198,6 +1240,7 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     if (own)
         if (const int16 st = Exec("BEGIN IMMEDIATE;"); st != PtOK) return st;
     int16 st = PtOK;
+    written_.clear();
     for (PtObject* o : done) {
         if (o->GetClassInfo().runtime) {
             if (o != object) StoreRuntime(o);
@@ -1207,9 +1250,14 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
         if ((st = WriteRow(o)) != PtOK) break;
     }
     if (st == PtOK && own) st = WriteNextId();
+    // A failed store leaves nothing of itself to write again after a loss.
+    if (st != PtOK) written_.clear();
     st = EndWrite(own, st);
     if (st != PtOK) return st;
     if (own) storedNextId_ = nextId_;
+    if (!levels_.empty())
+        for (auto& [id, row] : written_) levels_.back().rows[id] = std::move(row);
+    written_.clear();
     for (PtObject* o : done) {
         if (o->base_ != this || o->deleted_ || o->GetClassInfo().runtime) continue;
         if (!levels_.empty()) {
@@ -1267,7 +1315,10 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
     st = EndWrite(own, st);
     for (PtObject* o : done) {
         if (st == PtOK) {
-            if (!levels_.empty() && o->stored_) levels_.back().touched.insert(o->id_);
+            if (!levels_.empty() && o->stored_) {
+                levels_.back().touched.insert(o->id_);
+                levels_.back().rows[o->id_] = Row{0, {}, true};
+            }
             if (o->stored_) Touch(o->GetClassInfo());
             o->deleted_ = true;
             if (levels_.empty()) o->stored_ = false;

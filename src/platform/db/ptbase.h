@@ -81,10 +81,13 @@ public:
     // One word of flags the run document keeps on its database.
     int flags = 0;
 
-    // While a transaction the engine lost (a full disk) still has levels its owners hold, a
-    // begin, a store and a delete are refused with the status that lost it, a commit of such a
-    // level answers that status and an abort ends it: nothing stored after the loss commits
-    // on its own, and each owner unwinds its level as after any failure.
+    // A full disk makes the engine roll the whole transaction back, savepoints and all. The
+    // outermost level's changes are then written again into a new transaction, so that only
+    // the failing level and those inside it are lost; when even that fails, the outermost
+    // level is lost too and the failure answers PtErrUnsavedLost. While a lost level is still
+    // held by its owner, a begin, a store and a delete are refused with the status that lost
+    // it, a commit of such a level answers that status and an abort ends it: nothing stored
+    // after the loss commits on its own, and each owner unwinds its level as after any failure.
     int16 BeginTransaction();
     int16 CommitTransaction();
     int16 AbortTransaction();
@@ -124,8 +127,11 @@ public:
     // Simulates a failing disk for tests: after that many more row writes, row deletes and
     // commits, each one fails with the status until this is called with -1; with
     // loseTransaction the first failure also rolls back the open transaction whole, as the
-    // engine does when a full disk stops it in the middle of a write.
-    void FailWritesAfter(long writes, int16 status = PtErrDiskFull, bool loseTransaction = false);
+    // engine does when a full disk stops it in the middle of a write. The rollback frees what
+    // the transaction took, so writing the outermost level again succeeds, unless
+    // failRewrite says that the disk stays full for that too.
+    void FailWritesAfter(long writes, int16 status = PtErrDiskFull, bool loseTransaction = false,
+                         bool failRewrite = false);
 
     // For tests and benchmarks: how many objects are in memory.
     std::size_t LoadedCount() const { return loaded_.size(); }
@@ -135,9 +141,18 @@ private:
     friend class PtObject;
     friend class PtRefBase;
 
+    // A row as a level last wrote it (its class and bytes), or its deletion.
+    struct Row {
+        int cls = 0;
+        std::string bytes;
+        bool deleted = false;
+    };
     struct Level {
         std::unordered_set<PtObjectId> touched;  // stored or deleted at this level
         std::unordered_set<PtObjectId> created;  // first stored at this level
+        // What this level (and the levels it took in) wrote, to write again when the engine
+        // loses the transaction under a level inside it.
+        std::unordered_map<PtObjectId, Row> rows;
     };
     struct ClassRow {
         int id = 0;
@@ -163,7 +178,12 @@ private:
     void RevertLevel(Level& level);
     // The engine rolled the transaction back after a failure with that status: memory
     // follows the file, and the levels their owners still hold stay lost until they end them.
-    void ResyncAfterLostTransaction(int16 status);
+    // Answers the status to report: PtErrUnsavedLost when the outermost level's changes could
+    // not be written again and are gone with the rest.
+    int16 ResyncAfterLostTransaction(int16 status);
+    // Writes the level's rows again into a new transaction; false (no transaction open) when
+    // the engine refuses them.
+    bool Rewrite(const Level& level);
     // The status a test made this write point fail with, else 0.
     int16 InjectedFailure();
 
@@ -235,6 +255,8 @@ private:
     long failAfter_ = -1;  // write points left before the injected failure; -1: none
     int16 failStatus_ = PtOK;
     bool failLoses_ = false;
+    bool failRewrite_ = false;
+    std::vector<std::pair<PtObjectId, Row>> written_;  // rows the store in progress wrote
 
     std::map<std::string, ClassRow> classRows_;  // by class name
     std::unordered_map<int, const PtClassInfo*> classById_;

@@ -53,6 +53,9 @@ const char* PtStatusText(int16 status) {
             return "The run is in use by another program.";
         case PtErrNoMember:
             return "The class has no such member.";
+        case PtErrUnsavedLost:
+            return "The disk is full; the change was not saved, and the changes made since the "
+                   "run was last saved could not be kept: they are lost.";
         default:
             return status > 0 ? "Database warning." : "Database error.";
     }

@@ -32,6 +32,7 @@ enum PtStatus : int16 {
     PtErrWrongClass = -2018,  // the member is not of the set's class
     PtErrBusy = -2019,        // the run is open in another program
     PtErrNoMember = -2020,    // query on a member the class does not have
+    PtErrUnsavedLost = -2021,  // a full disk cost the change and every unsaved change before it
 };
 
 // The database's own text for a status ("" for 0).

@@ -512,7 +512,8 @@ TEST_F(RunFiles, NothingCommitsByItselfAfterALostTransaction) {
     other->Release();
     EXPECT_EQ(db_.BeginTransaction(), PtErrDiskFull);
     EXPECT_EQ(db_.GetTransactionDepth(), 2);
-    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}}));
+    // The standing level's change was written again; nothing of the command's is there.
+    EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}, {2, 1}}));
 
     // The command's level fails to commit; the standing one is aborted.
     EXPECT_EQ(db_.CommitTransaction(), PtErrDiskFull);
@@ -529,6 +530,116 @@ TEST_F(RunFiles, NothingCommitsByItselfAfterALostTransaction) {
     ASSERT_EQ(db_.CommitTransaction(), PtOK);
     ASSERT_EQ(Reopen(), PtOK);
     EXPECT_EQ(VolumesIn(db_), (std::map<int, int>{{1, 2}, {6, 1}}));
+}
+
+// The engine loses the whole transaction when a full disk stops it, the standing one with the
+// command's. The run's unsaved changes made before the command live on and are saved once
+// there is room again; only the command is gone. When even they cannot be written again, the
+// failure says so rather than losing them silently.
+TEST_F(RunFiles, UnsavedChangesOutliveACommandTheDiskStopped) {
+    enum class Failing { CommandStore, CommandDelete, StandingStore, Save };
+    const struct {
+        const char* what;
+        Failing failing;
+        bool diskStaysFull;
+    } cases[] = {
+        {"a store of the command", Failing::CommandStore, false},
+        {"a delete of the command", Failing::CommandDelete, false},
+        {"a store at the standing level", Failing::StandingStore, false},
+        {"the save itself", Failing::Save, false},
+        {"a store of the command, the disk staying full", Failing::CommandStore, true},
+        {"the save itself, the disk staying full", Failing::Save, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreTraffic(db_, 1, 2);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);  // the run's standing transaction
+        // The unsaved changes: a new object, a changed one and a deleted one.
+        StoreTraffic(db_, 2);
+        std::vector<TTraffic*> committed;
+        {
+            PtAllSet<TTraffic> set(&db_);
+            TTraffic* t = nullptr;
+            for (int16 st = set.Get(t, 0, PtSTART); st == PtOK; st = set.Get(t, 1, PtCURRENT)) {
+                if (t->volume == 1)
+                    committed.push_back(t);
+                else
+                    set.Unget(t);
+            }
+        }
+        ASSERT_EQ(committed.size(), 2u);
+        committed[0]->volume = 7;
+        ASSERT_EQ(committed[0]->Store(), PtOK);
+        ASSERT_EQ(committed[1]->Delete(), PtOK);
+        const std::map<int, int> unsaved{{2, 1}, {7, 1}};
+
+        const bool inCommand = c.failing == Failing::CommandStore || c.failing == Failing::CommandDelete;
+        if (inCommand) {
+            ASSERT_EQ(db_.BeginTransaction(), PtOK);  // the command's own level
+            StoreTraffic(db_, 3);
+            committed[0]->volume = 8;  // the command changes an unsaved object too
+            ASSERT_EQ(committed[0]->Store(), PtOK);
+        }
+        auto* victim = new TTraffic();
+        ASSERT_EQ(victim->Assign(&db_), PtOK);
+        victim->volume = 4;
+        if (c.failing == Failing::CommandDelete) ASSERT_EQ(victim->Store(), PtOK);
+        db_.FailWritesAfter(0, PtErrDiskFull, /*loseTransaction*/ true, c.diskStaysFull);
+        int16 st = PtOK;
+        switch (c.failing) {
+            case Failing::CommandStore:
+            case Failing::StandingStore:
+                st = victim->Store();
+                break;
+            case Failing::CommandDelete:
+                st = victim->Delete();
+                break;
+            case Failing::Save:
+                st = db_.CommitTransaction();
+                break;
+        }
+        db_.FailWritesAfter(-1);  // room again
+        victim->Release();
+        EXPECT_EQ(st, c.diskStaysFull ? PtErrUnsavedLost : PtErrDiskFull);
+        if (c.diskStaysFull)
+            EXPECT_NE(std::string(PtStatusText(st)).find("lost"), std::string::npos);
+        // The command unwinds its level, as after any failure.
+        if (inCommand) {
+            EXPECT_EQ(db_.GetTransactionDepth(), 2);
+            EXPECT_EQ(db_.CommitTransaction(), st);
+        }
+        if (c.diskStaysFull) {
+            EXPECT_EQ(db_.GetTransactionDepth(), c.failing == Failing::Save ? 0 : 1);
+            if (db_.GetTransactionDepth() > 0) {
+                EXPECT_EQ(db_.CommitTransaction(), st) << "the save after the loss";
+            }
+            EXPECT_EQ(committed[0]->volume, 1) << "memory follows the file";
+        } else {
+            ASSERT_EQ(db_.GetTransactionDepth(), 1);
+            EXPECT_EQ(db_.LostTransactionStatus(), PtOK);
+            EXPECT_EQ(VolumesIn(db_), unsaved);
+            EXPECT_EQ(committed[0]->volume, 7) << "the command's change in memory is taken back";
+            EXPECT_EQ(db_.CommitTransaction(), PtOK) << "the save once there is room";
+        }
+        for (TTraffic* t : committed) t->Release();
+        ASSERT_EQ(Reopen(), PtOK);
+        EXPECT_EQ(VolumesIn(db_), c.diskStaysFull ? (std::map<int, int>{{1, 2}}) : unsaved);
+
+        // Afterwards transactions work as before; the next case starts on an empty run.
+        ASSERT_EQ(db_.GetTransactionDepth(), 0);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);
+        StoreTraffic(db_, 6);
+        ASSERT_EQ(db_.CommitTransaction(), PtOK);
+        std::vector<TTraffic*> all;
+        PtAllSet<TTraffic> set(&db_);
+        TTraffic* t = nullptr;
+        for (int16 got = set.Get(t, 0, PtSTART); got == PtOK; got = set.Get(t, 1, PtCURRENT))
+            all.push_back(t);
+        for (TTraffic* each : all) {
+            EXPECT_EQ(each->Delete(), PtOK);
+            each->Release();
+        }
+    }
 }
 
 // A program killed in the middle of its commits: the run opens with every
