@@ -11,7 +11,9 @@ preset="${1:-dev}"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 hershey-fonts-data
           # The install test makes the Debian package (dpkg-shlibdeps) and checks it.
-          dpkg-dev lintian desktop-file-utils)
+          dpkg-dev lintian desktop-file-utils
+          # The print tests read the words of the PDF files they print.
+          poppler-utils)
 # The fuzz target is built with clang and linked with its fuzzing runtime.
 [[ $preset == fuzz ]] && packages+=(clang libclang-rt-14-dev)
 

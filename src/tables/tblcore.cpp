@@ -319,11 +319,4 @@ std::string FTableCore::PageFooterText(const std::string& documentTitle) const {
     return "/l" + documentTitle + "/c/p/r" + TodayLongDateText();
 }
 
-std::vector<double> FTableCore::ColumnWidths() const {
-    std::vector<double> widths;
-    if (grid_)
-        for (int32 c = 1; c <= columnCount_; ++c) widths.push_back(grid_->ColumnWidth(c));
-    return widths;
-}
-
 }  // namespace vek

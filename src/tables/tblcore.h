@@ -77,7 +77,6 @@ public:
     std::string PageHeaderText() const;
     // "/l" the title "/c/p" "/r" the long date.
     std::string PageFooterText(const std::string& documentTitle) const;
-    std::vector<double> ColumnWidths() const;
 
     FSpreadRowList& Rows() { return rows_; }
     const FSpreadRowList& Rows() const { return rows_; }

@@ -54,14 +54,57 @@ bool IsNumberCell(const std::string& cell) {
     return end == number.c_str() + number.size();
 }
 
+namespace {
+bool IsBlank(const std::string& cell) { return cell.find_first_not_of(' ') == std::string::npos; }
+}  // namespace
+
+void FTablePrintLayout::FitRows() {
+    const size_t columns = widths_.size();
+    for (const FPrintedRow& row : rows_) {
+        if (row.separator) continue;
+        for (size_t c = 0; c < row.cells.size() && c < columns; ++c) {
+            const std::string& cell = row.cells[c];
+            if (IsBlank(cell)) continue;
+            const double need = measure_(cell.substr(0, cell.find_last_not_of(' ') + 1), row.bold);
+            // A number stands in its own cell, as does a text with a text after it.
+            size_t end = c;
+            if (!IsNumberCell(cell))
+                while (end + 1 < columns &&
+                       (end + 1 >= row.cells.size() || IsBlank(row.cells[end + 1])))
+                    ++end;
+            double room = 0;
+            size_t last = c;
+            for (size_t k = c; k <= end; ++k) {
+                room += widths_[k];
+                if (widths_[k] > 0) last = k;
+            }
+            if (room < need) widths_[last] += need - room;
+            c = end;
+        }
+    }
+}
+
 int FTablePrintLayout::LayOut(gdi::SIZE page, gdi::SIZE resolution) {
     int32 mx = kMarginTwips * resolution.cx / 1440;
     int32 my = kMarginTwips * resolution.cy / 1440;
     area_ = {mx, my, std::max(page.cx - mx, mx + 1), std::max(page.cy - my, my + 1)};
-    // A 10-point font.
-    fontHeight_ = std::max<int32>(resolution.cy * 10 / 72, 1);
+    if (measure_ && edges_.empty()) FitRows();
+    // The screen's table, made smaller when it is wider than the page.
+    double total = 0;
+    for (double w : widths_) total += w;
+    const double scale =
+        total > (area_.right - area_.left) ? (area_.right - area_.left) / total : 1.0;
+    edges_.assign(1, area_.left);
+    double x = area_.left;
+    for (double w : widths_) {
+        x += w * scale;
+        edges_.push_back(static_cast<int32>(x));
+    }
+    const int32 pixels =
+        font_.pixels > 0 ? font_.pixels : std::max<int32>(resolution.cy * 10 / 72, 1);
+    fontHeight_ = std::max<int32>(static_cast<int32>(pixels * scale + 0.5), 1);
     lineHeight_ = fontHeight_ * 5 / 4;
-    charWidth_ = std::max<int32>(fontHeight_ / 2, 1);
+    inset_ = std::max<int32>(static_cast<int32>(kCellInset * scale + 0.5), 1);
     // Header and footer take a line and a gap each.
     int32 body = (area_.bottom - area_.top) - 4 * lineHeight_;
     pages_.clear();
@@ -84,7 +127,7 @@ void FTablePrintLayout::PrintPage(gdi::TDC& dc, int page) const {
     if (page < 1 || page > PageCount()) return;
     gdi::LOGFONT plain;
     plain.lfHeight = -fontHeight_;
-    plain.lfFaceName = "Arial";
+    plain.lfFaceName = font_.face;
     gdi::LOGFONT bold = plain;
     bold.lfWeight = gdi::FW_BOLD;
     gdi::HFONT plainFont = gdi::CreateFontIndirect(plain);
@@ -92,6 +135,8 @@ void FTablePrintLayout::PrintPage(gdi::TDC& dc, int page) const {
     gdi::HGDIOBJ oldFont = dc.SelectObject(plainFont);
     gdi::HGDIOBJ oldPen = dc.SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
     unsigned oldAlign = dc.GetTextAlign();
+    // A text never blanks out what lies under it.
+    const int oldMode = dc.SetBkMode(gdi::TRANSPARENT);
 
     auto line = [&](const std::string& text, int32 y) {
         auto parts = SplitPageText(text, page);
@@ -104,13 +149,7 @@ void FTablePrintLayout::PrintPage(gdi::TDC& dc, int page) const {
     };
     line(header_, area_.top);
 
-    // Column edges, scaled down when the table is wider than the page.
-    std::vector<int32> x{area_.left};
-    double total = 0;
-    for (double w : widths_) total += w * charWidth_;
-    double scale = total > (area_.right - area_.left) ? (area_.right - area_.left) / total : 1.0;
-    for (double w : widths_) x.push_back(x.back() + static_cast<int32>(w * charWidth_ * scale));
-
+    const std::vector<int32>& x = edges_;
     auto [first, end] = PageRows(page);
     int32 y = area_.top + 2 * lineHeight_;
     for (size_t r = first; r < end; ++r) {
@@ -123,14 +162,14 @@ void FTablePrintLayout::PrintPage(gdi::TDC& dc, int page) const {
             dc.SelectObject(row.bold ? boldFont : plainFont);
             for (size_t c = 0; c < row.cells.size() && c + 1 < x.size(); ++c) {
                 const std::string& cell = row.cells[c];
-                if (cell.find_first_not_of(' ') == std::string::npos) continue;
+                if (IsBlank(cell)) continue;
                 // Text of a cell followed by empty ones runs on over them.
                 if (IsNumberCell(cell)) {
                     dc.SetTextAlign(gdi::TA_RIGHT | gdi::TA_TOP);
-                    dc.TextOut(x[c + 1] - charWidth_ / 2, y, cell.c_str());
+                    dc.TextOut(x[c + 1] - inset_, y, cell.c_str());
                 } else {
                     dc.SetTextAlign(gdi::TA_LEFT | gdi::TA_TOP);
-                    dc.TextOut(x[c], y, cell.c_str());
+                    dc.TextOut(x[c] + inset_, y, cell.c_str());
                 }
             }
         }
@@ -139,6 +178,7 @@ void FTablePrintLayout::PrintPage(gdi::TDC& dc, int page) const {
 
     dc.SelectObject(plainFont);
     line(footer_, area_.bottom - lineHeight_);
+    if (oldMode != 0) dc.SetBkMode(oldMode);
     dc.SetTextAlign(oldAlign);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldFont);

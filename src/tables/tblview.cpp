@@ -306,9 +306,14 @@ int16 FTableView::LayOutPrintPages(const TDevMode& devMode) {
     int32 first = 1, last = -1;
     PrintRange(first, last);
     table_->SetPrinting(true);
+    // The columns as the screen shows them, in the screen's font.
+    std::vector<double> columns;
+    for (int32 c = 1; c <= table_->ColumnCount(); ++c) columns.push_back(sheet_.ColumnPixels(c));
     layout_ = std::make_unique<FTablePrintLayout>(
-        table_->ColumnWidths(), table_->PrintedRows(first, last), table_->PageHeaderText(),
-        table_->PageFooterText(GetDocument().GetTitle()));
+        std::move(columns), table_->PrintedRows(first, last), table_->PageHeaderText(),
+        table_->PageFooterText(GetDocument().GetTitle()),
+        FPrintFont{sheet_.FontFamily(), sheet_.FontPixels()},
+        [this](const std::string& text, bool bold) { return sheet_.CellTextPixels(text, bold); });
     // The shell prints at the screen's resolution over the whole sheet of paper.
     const QWidget* w = GetHandle();
     const int dpi = w ? w->logicalDpiY() : 96;

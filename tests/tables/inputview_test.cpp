@@ -7,7 +7,9 @@
 
 #include "nobject/commands.h"
 #include "nobject/prefer.h"
+#include "platform/vbx/cuttexts.h"
 #include "resources/ids.h"
+#include "tables/tablereading.h"
 #include "tables/tbltpl.h"
 #include "tables/tblview.h"
 #include "tables/trfctbl.h"
@@ -119,6 +121,26 @@ TEST_F(InputTablesInProgram, EveryTableOpensFromTheMenuWithItsRows) {
     FTableView* user = Tables()[10];
     EXPECT_EQ(Cell(user, 13, 11).substr(0, 10), " <unknown>") << "the fifth group of users";
     EXPECT_EQ(Cell(user, 13, first), "");
+}
+
+// Every table prints as it reads on screen (the narrow ones at the screen's size, the traffic
+// tables, wider than the page, made smaller), and no line crosses a heading on screen.
+TEST_F(InputTablesInProgram, EveryTablePrintsAndShowsItsHeadingsWhole) {
+    OpenRun(WriteRun("tables", SampleRunOfEveryKind()));
+    const uint32 commands[] = {kCmTableRoadways,    kCmTableReceivers,    kCmTableAdjustments,
+                               kCmTableBarriers,    kCmTableBuildingRows, kCmTableTerrainLines,
+                               kCmTableGroundZones, kCmTableTreeZones,    kCmTableContourZones,
+                               kCmTableVekTraffic,  kCmTableUserTraffic};
+    for (uint32 command : commands) {
+        FTableView* table = OpenFromMenu(command);
+        ASSERT_NE(table, nullptr) << command;
+        SCOPED_TRACE(table->GetViewName());
+        const std::string name = "printed-table-" + std::to_string(command);
+        EXPECT_EQ(PrintedTableFaults(*app_, *table, RunPath(name + ".pdf"), name),
+                  std::vector<std::string>{});
+        for (QTableView* v : table->GetHandle()->findChildren<QTableView*>())
+            if (v->isVisible()) EXPECT_EQ(CrossedTexts(*v), std::vector<std::string>{});
+    }
 }
 
 TEST_F(InputTablesInProgram, TwoWindowsOfOneTableFollowARoadwayChangedThroughTheDocument) {

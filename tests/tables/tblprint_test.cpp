@@ -72,6 +72,50 @@ TEST(PageLayout, TwoHundredRowsBreakIntoPagesInsideTheMargins) {
     EXPECT_EQ(rows, int(end - first));
 }
 
+// The columns are the screen's widths; a printed text the screen never measured (a row never
+// shown) widens its column, or the last of the empty cells it runs on over; a table wider than
+// the page is made smaller as a whole, font and all. Letter paper at 100 pixels per inch: 750
+// pixels between the margins.
+TEST(PageLayout, ColumnsAreTheScreensWidenedForTheirTextsAndScaledToThePage) {
+    const FCellMeasure measure = [](const std::string& text, bool bold) {
+        return static_cast<int32>(text.size()) * (bold ? 8 : 7) + 8;
+    };
+    const struct {
+        const char* what;
+        std::vector<double> screen;
+        std::vector<FPrintedRow> rows;
+        std::vector<int32> edges;  // expected, from the left margin at 50
+        int32 fontPixels;          // of a 12-pixel screen font
+    } cases[] = {
+        {"fits as shown", {100, 60}, {{{" R1", "64.9 "}}}, {50, 150, 210}, 12},
+        {"a longer name widens its own column",
+         {100, 60},
+         {{{" A receiver's long name", "64.9 "}}},
+         {50, 219, 279},
+         12},
+        {"a bold heading widens the last column it runs on over",
+         {100, 60, 40},
+         {{{" All that meet NR Goal in bold", "", ""}, true}, {{" R1", "1 ", "2 "}}},
+         {50, 150, 210, 298},
+         12},
+        {"a table twice the page's width is printed at half its size",
+         {1000, 500},
+         {{{" R1", "64.9 "}}},
+         {50, 550, 800},
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FTablePrintLayout layout(c.screen, c.rows, "", "", FPrintFont{"Arial", 12}, measure);
+        ASSERT_EQ(layout.LayOut({850, 1100}, {100, 100}), 1);
+        EXPECT_EQ(layout.ColumnEdges(), c.edges);
+        gdi::TRecordingDC dc({850, 1100}, {100, 100});
+        layout.PrintPage(dc, 1);
+        for (const auto& t : dc.OfKind(gdi::TRecordedPrimitive::Kind::Text))
+            if (!t.text.empty()) EXPECT_EQ(-t.font.lfHeight, c.fontPixels) << t.text;
+    }
+}
+
 TEST(PageLayout, EmptyTableStillHasOnePage) {
     FTablePrintLayout layout({10}, {}, "", "");
     EXPECT_EQ(layout.LayOut({850, 1100}, {100, 100}), 1);

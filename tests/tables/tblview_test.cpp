@@ -25,6 +25,7 @@
 #include "platform/vbx/cuttexts.h"
 #include "resources/ids.h"
 #include "tables/sndrtbl.h"
+#include "tables/tablereading.h"
 #include "tables/tbltpl.h"
 #include "tests/support/designrun.h"
 #include "views/viewfixture.h"
@@ -302,6 +303,31 @@ TEST_F(SoundLevelsInProgram, ACancelledCalculationThatKeptResultsEnablesTheResul
     for (int32 i = core.HeaderRows(); i < core.Rows().Count(); ++i)
         receivers += core.Rows().At(i)->GetRowKind() == kRowData ? 1 : 0;
     EXPECT_EQ(receivers, 1) << "R1 only";
+}
+
+// Printed to a PDF file through File > Print, the table reads on paper as on screen: each
+// row's cells, the headings of the header block and the summary lines alike, are found whole
+// and in order on one printed line, and no text runs into the next one. On screen no grid line
+// or border crosses a text that runs on over the cells after it. Pictures of both are kept.
+TEST_F(SoundLevelsInProgram, PrintedAndShownHeadingsReadWhole) {
+    FTableView* table = CalculatedTable(StandardSampleRun());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(PrintedTableFaults(*app_, *table, RunPath("levels.pdf"), "soundlevels-printed"),
+              std::vector<std::string>{});
+    QTableView* grid = nullptr;
+    for (QTableView* v : table->GetHandle()->findChildren<QTableView*>())
+        if (v->isVisible()) {
+            EXPECT_EQ(CrossedTexts(*v), std::vector<std::string>{});
+            grid = v;
+        }
+    ASSERT_NE(grid, nullptr);
+    // The grid stays where no text crosses it: between a receiver's name and its number, and
+    // after the end of the report's heading.
+    const QImage picture = grid->viewport()->grab().toImage();
+    const int32 first = table->GetTable().HeaderRows();
+    EXPECT_TRUE(LineDownRow(*grid, picture, first, grid->columnViewportPosition(1) - 1));
+    EXPECT_TRUE(LineDownRow(*grid, picture, 4, grid->columnViewportPosition(4) - 1));
+    Save(picture, "soundlevels-uncrossed.png");
 }
 
 TEST_F(SoundLevelsInProgram, ScrollsWithKeysAndPrintsTwoHundredRowsOnPages) {

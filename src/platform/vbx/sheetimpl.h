@@ -185,6 +185,9 @@ public:
         if (!rows_.empty()) FitRows(rows_.begin()->first, rows_.rbegin()->first);
     }
     int TextPixels(int32 col, int32 row) const;
+    // Pixels a text cell of that text takes, plain or bold (0 for an empty text).
+    int TextPixels(const std::string& text, bool bold) const;
+    int CellPad() const;
     void UserResized(const QTableView* from, int section, int px);
     void ApplyRowHeight(int32 row);
     // Every row height set so far, on the rows the model has now: a height set before its row
@@ -371,6 +374,16 @@ private:
                           int offset) const;
     // Whether the cell shows running text (its own or of a cell to its left); paints it then.
     bool PaintOverflow(QPainter* p, const QStyleOptionViewItem& option, int32 col, int32 row) const;
+    // The cell whose text would run on into this one (this one itself when its text may run on
+    // to the right) and the pixels from that cell's left edge to this one's; false for none.
+    bool RunSource(const QStyleOptionViewItem& option, int32 col, int32 row, int32& source,
+                   int& offset) const;
+    // Which of the cell's side edges a running text crosses.
+    struct RunEdges {
+        bool left = false;
+        bool right = false;
+    };
+    RunEdges RunCrossing(const QStyleOptionViewItem& option, int32 col, int32 row) const;
 
     TVbxSpreadSheet::Impl& sheet_;
     mutable QPointer<QWidget> editor_;  // the editor open last

@@ -35,15 +35,25 @@ void vbx::CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         if (kind != kCellText || !PaintOverflow(p, option, col, row))
             QStyledItemDelegate::paint(p, option, index);
     }
+    // The grid and the cell's borders, but no edge that a running text crosses: the text
+    // spans the cells it needs.
+    const RunEdges run = kind == kCellText ? RunCrossing(option, col, row) : RunEdges{};
+    const QRect r = option.rect;
+    p->save();
+    const QWidget* view = option.widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    p->setPen(QPen(QColor::fromRgba(static_cast<QRgb>(
+                       style->styleHint(QStyle::SH_Table_GridLineColor, &option, view))),
+                   1));
+    if (!run.right) p->drawLine(r.topRight(), r.bottomRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
     if (const int16 mask = a.border.value_or(0); mask != 0) {
-        p->save();
         p->setPen(QPen(Qt::black, 1));
-        const QRect r = option.rect;
-        if (mask & 1) p->drawLine(r.topLeft(), r.bottomLeft());
-        if (mask & 2) p->drawLine(r.topRight(), r.bottomRight());
+        if ((mask & 1) && !run.left) p->drawLine(r.topLeft(), r.bottomLeft());
+        if ((mask & 2) && !run.right) p->drawLine(r.topRight(), r.bottomRight());
         if (mask & 4) p->drawLine(r.topLeft(), r.topRight());
-        p->restore();
     }
+    p->restore();
 }
 
 // A left-aligned text runs on over the empty cells to its right, as in any spreadsheet:
@@ -80,27 +90,47 @@ void vbx::CellDelegate::PaintRunningText(QPainter* p, const QStyleOptionViewItem
     p->restore();
 }
 
-// Whether the cell shows running text (its own or of a cell to its left); paints it then.
-bool vbx::CellDelegate::PaintOverflow(QPainter* p, const QStyleOptionViewItem& option, int32 col,
-                                      int32 row) const {
+bool vbx::CellDelegate::RunSource(const QStyleOptionViewItem& option, int32 col, int32 row,
+                                  int32& source, int& offset) const {
     const auto* view = qobject_cast<const QTableView*>(option.widget);
     if (!view) return false;
-    if (!sheet_.CellText(col, row).empty()) {
-        if (col >= sheet_.maxCols_ || !sheet_.CellText(col + 1, row).empty() ||
-            !Overflows(col, row))
-            return false;
-        PaintRunningText(p, option, col, row, 0);
-        return true;
-    }
+    source = col;
+    offset = 0;
+    if (!sheet_.CellText(col, row).empty())
+        return col < sheet_.maxCols_ && sheet_.CellText(col + 1, row).empty() &&
+               Overflows(col, row);
     // The nearest text to the left, with only empty cells between it and this one.
-    int32 source = col - 1;
-    int offset = 0;  // from the source cell's left edge to this cell's
+    --source;
     while (source >= 1 && sheet_.CellText(source, row).empty()) {
         offset += view->columnWidth(source - 1);
         --source;
     }
     if (source < 1 || !Overflows(source, row)) return false;
     offset += view->columnWidth(source - 1);
+    return true;
+}
+
+vbx::CellDelegate::RunEdges vbx::CellDelegate::RunCrossing(const QStyleOptionViewItem& option,
+                                                           int32 col, int32 row) const {
+    RunEdges edges;
+    int32 source = 0;
+    int offset = 0;
+    const auto* view = qobject_cast<const QTableView*>(option.widget);
+    if (!view || !RunSource(option, col, row, source, offset)) return edges;
+    // From the source cell's left edge to the end of its text.
+    const int reach = sheet_.TextPixels(source, row) - sheet_.CellPad() / 2;
+    edges.left = source < col && reach > offset;
+    edges.right = col < sheet_.maxCols_ && sheet_.CellText(col + 1, row).empty() &&
+                  reach > offset + view->columnWidth(col - 1);
+    return edges;
+}
+
+// Whether the cell shows running text (its own or of a cell to its left); paints it then.
+bool vbx::CellDelegate::PaintOverflow(QPainter* p, const QStyleOptionViewItem& option, int32 col,
+                                      int32 row) const {
+    int32 source = 0;
+    int offset = 0;
+    if (!RunSource(option, col, row, source, offset)) return false;
     PaintRunningText(p, option, source, row, offset);
     return true;
 }
@@ -181,6 +211,8 @@ QWidget* TVbxSpreadSheet::Impl::MakeWidget(QWidget* parent, const SpreadSheetRes
                                  UserResized(v, section, px);
                          });
         v->setItemDelegate(new CellDelegate(*this, v));
+        // Each cell draws its own grid lines, leaving out those a running text crosses.
+        v->setShowGrid(false);
         v->setFont(font_);
         v->verticalHeader()->setMinimumSectionSize(0);
         v->horizontalHeader()->setMinimumSectionSize(0);
@@ -253,24 +285,33 @@ void TVbxSpreadSheet::Impl::UserResized(const QTableView* from, int section, int
     applyingWidths_ = false;
 }
 
+// The room the delegate leaves either side of a cell's content.
+int TVbxSpreadSheet::Impl::CellPad() const {
+    const QStyle* style = main_ ? main_->style() : QApplication::style();
+    return 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, main_) + 1) + 2;
+}
+
+int TVbxSpreadSheet::Impl::TextPixels(const std::string& text, bool bold) const {
+    const std::string shown = WithoutTrailingBlanks(text);
+    if (shown.empty()) return 0;
+    QFont font = font_;
+    if (bold) font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(shown)) + CellPad();
+}
+
 // Pixels the cell's content takes, with the room the delegate leaves either side (0 for none).
 int TVbxSpreadSheet::Impl::TextPixels(int32 col, int32 row) const {
     const CellAttr a = Attr(col, row);
     const int16 kind = a.kind.value_or(kCellText);
     const QStyle* style = main_ ? main_->style() : QApplication::style();
-    const int pad = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, main_) + 1) + 2;
     if (kind == kCellCheckBox)
-        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, main_) + pad;
-    std::string text =
-        kind == kCellButton
-            ? CellText(col, row)
-            : data(index(row - 1, col - 1), Qt::DisplayRole).toString().toStdString();
-    text = WithoutTrailingBlanks(std::move(text));
-    if (text.empty()) return 0;
-    QFont font = font_;
-    if (a.bold.value_or(false)) font.setBold(true);
-    const int px = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)) + pad;
-    return kind == kCellButton
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, main_) + CellPad();
+    const int px =
+        TextPixels(kind == kCellButton
+                       ? CellText(col, row)
+                       : data(index(row - 1, col - 1), Qt::DisplayRole).toString().toStdString(),
+                   a.bold.value_or(false));
+    return kind == kCellButton && px > 0
                ? px + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, main_)
                : px;
 }

@@ -38,6 +38,20 @@ int TVbxSpreadSheet::FittedWidth() const {
     return px;
 }
 
+int TVbxSpreadSheet::ColumnPixels(int32 col) const {
+    return col >= 1 ? impl_->ColumnPixels(col) : 0;
+}
+
+std::string TVbxSpreadSheet::FontFamily() const {
+    return QFontInfo(impl_->font_).family().toStdString();
+}
+
+int TVbxSpreadSheet::FontPixels() const { return QFontInfo(impl_->font_).pixelSize(); }
+
+int TVbxSpreadSheet::CellTextPixels(const std::string& text, bool bold) const {
+    return impl_->TextPixels(text, bold);
+}
+
 int TVbxSpreadSheet::HeightForRows(int32 rows) const {
     const Impl& s = *impl_;
     const QTableView* v = s.main_;

@@ -186,6 +186,14 @@ public:
     // Pixels the sheet takes to show that many rows of the sheet's height below its headings.
     int HeightForRows(int32 rows) const;
 
+    // What a printout of the sheet's rows takes from the screen: the pixels column col (1 the
+    // first) is shown in (0 when hidden), the family and pixel size of the cells' font, and the
+    // pixels a cell of that text needs, plain or bold, its margins included.
+    int ColumnPixels(int32 col) const;
+    std::string FontFamily() const;
+    int FontPixels() const;
+    int CellTextPixels(const std::string& text, bool bold) const;
+
     class Impl;
 
 private:
