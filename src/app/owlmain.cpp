@@ -11,6 +11,7 @@
 #include "app/zorrunaccess.h"
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/interfac.h"
+#include "contour/contcmd.h"
 #include "contour/contlvl.h"
 #include "dialogs/dlgtpl.h"
 #include "dialogs/editdlgs.h"
@@ -33,6 +34,7 @@
 #include "views/bdopndlg.h"
 #include "views/listview.h"
 #include "views/pbaropen.h"
+#include "views/planview.h"
 #include "views/printscale.h"
 #include "views/rgstrdlg.h"
 #include "views/viewtpl.h"
@@ -76,6 +78,7 @@ void InstallProgramParts(TDocManager& manager) {
     InstallListViews();
     InstallPrintScaleDialog();
     InstallParallelBarrierViews();
+    InstallContourCommands();
 }
 
 void RegisterProgramCommands(FCommandRegistry& registry) {
@@ -93,6 +96,7 @@ void UninstallProgramParts() {
     SetDefaultProfile(kVekIniFile, {});
     SetPrintScaleDialogRunner({});
     SetParallelBarrierViewMaker({});
+    SetContourPartMaker({});
     SetListViewMaker({});
     SetDrawingDataMaker({});
 }

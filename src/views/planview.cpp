@@ -7,6 +7,7 @@
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
 #include "nobject/tldesign.h"
+#include "platform/core/hook.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -17,7 +18,6 @@
 #include "views/arcview.h"
 #include "views/barrview.h"
 #include "views/bdopndlg.h"
-#include "views/contcmd.h"
 #include "views/dxfpath.h"
 #include "views/pbaropen.h"
 #include "views/plansect.h"
@@ -111,7 +111,13 @@ void DiscardWrappers(FBarrierDesign& design, TWindow* owner) {
     }
     design.wrappers_.Clear();
 }
+
+using ContourPart = THook<struct PlanViewContourPartHook, FPlanViewPartMaker>;
 }  // namespace
+
+FPlanViewPartMaker SetContourPartMaker(FPlanViewPartMaker maker) {
+    return ContourPart::Install(std::move(maker));
+}
 
 FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
     : FInputObjectView(document, parent, 0, 0, 1, kPlanLens) {
@@ -128,13 +134,28 @@ FPlanView::FPlanView(FZORDocument& document, TWindow* parent)
         [this](const SelectionNotification& s) { return VnSelectInPlan(s); });
     RegisterCommands();
     // Its parts, with their commands: the contours first, then the cut lines.
-    extensions_.push_back(MakeContourCommands(*this));
+    if (const FPlanViewPartMaker& contours = ContourPart::Installed())
+        extensions_.push_back(contours(*this));
     extensions_.push_back(std::make_unique<FPlanSectionInput>(*this));
 }
 
 FPlanView::~FPlanView() {
     extensions_.clear();
     DropDrawingData(drawingData_);
+}
+
+void FPlanView::ShowContours() {
+    displayState_.SetContoursShown(1);
+    displayState_.SetReceiversShown(0);
+    displayState_.SetReceiverTextShown(0);
+    displayState_.SetReceiverPointNumbersShown(0);
+    ShowKinds();
+    if (theZORKXData) theZORKXData->SetupLayers(displayState_, this, KX_MODIFY);
+    // Every view of the run draws the same layer: all of them repaint.
+    ViewNotificationStruct payload;
+    payload.redraw = 1;
+    GetZORDocument().Notify<vnRefresh>(payload);
+    Invalidate();
 }
 
 const char* FPlanView::StaticName() { return kPlanViewName; }

@@ -48,6 +48,13 @@ public:
     virtual bool CanClose() { return true; }
 };
 
+// Makes a plan view's contour part: its contour-file manager and the Contours menu's commands.
+// The contour commands are built above the views and install their maker when the program
+// starts; until then a plan view has no contour part.
+using FPlanViewPartMaker = std::function<std::unique_ptr<FPlanViewExtension>(FPlanView&)>;
+// Installs the maker (empty: none) and answers the previous one.
+FPlanViewPartMaker SetContourPartMaker(FPlanViewPartMaker maker);
+
 class FPlanView : public FInputObjectView {
 public:
     explicit FPlanView(FZORDocument& document, TWindow* parent = nullptr);
@@ -82,7 +89,7 @@ public:
     // When this view was last active among the plan views (higher: later).
     uint32 GetActiveOrder() const { return activeOrder_; }
     // Contours on, receivers with their names and numbers off, the layers set up again and
-    // every view of the run repainted (contcmd.cpp).
+    // every view of the run repainted.
     void ShowContours();
 
     // ---- commands ----

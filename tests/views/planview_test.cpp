@@ -141,7 +141,8 @@ TEST_F(ProgramViews, FileOpenShowsTheRunInAPlanViewAndShowHideHidesBarriers) {
 }
 
 // The plan view's own commands (the contour files, the cut lines) are wired in its own
-// response table when it is made, with nothing installed at start-up.
+// response table when it is made, by the parts it makes (the contour part by the maker the
+// program installs at start-up), not registered with the application.
 TEST_F(ProgramViews, PlanViewWiresItsOwnCommandsWhenMade) {
     OpenRun(WriteRun("wired", StandardSampleRun()));
     auto* view = FindView<FPlanView>();

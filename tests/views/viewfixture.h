@@ -18,6 +18,7 @@
 
 #include "app/gaugedlg.h"
 #include "app/newprapp.h"
+#include "contour/contcmd.h"
 #include "document/docfixture.h"
 #include "document/programclasses.h"
 #include "document/zordoc.h"
@@ -89,6 +90,7 @@ protected:
         InstallGaugeDialogs();
         InstallKXDrawingData();
         InstallListViews();
+        InstallContourCommands();  // the plan view's contour part, as the program's start does
         auto manager = std::make_unique<FPoetDocManager>(ProgramClassList());
         RegisterViewTemplates(*manager);
         app_ = std::make_unique<newproApp>(std::move(manager));
@@ -99,6 +101,7 @@ protected:
     }
     void TearDown() override {
         app_.reset();
+        SetContourPartMaker({});
         SetListViewMaker({});
         SetDrawingDataMaker({});
         SetProgressDialogFactory({});

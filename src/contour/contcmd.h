@@ -77,6 +77,8 @@ FContourLaunch SetContourLaunch(FContourLaunch launch);
 // The contour-file manager of a plan view and the Contours menu's commands (but 101, the
 // application's) with their enablers, set in the view's response table.
 std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view);
+// Has every plan view made from now on make them (SetContourPartMaker of the plan view).
+void InstallContourCommands();
 // The view's manager; null when the commands were not installed.
 FContourFileManager* ContourFileManagerOf(const FPlanView& view);
 

@@ -24,7 +24,9 @@
 
 #include "app/newprapp.h"
 #include "calcsnd/zonepoly.h"
+#include "contour/contcmd.h"
 #include "contour/contdxf.h"
+#include "contour/contfile.h"
 #include "contour/gridfile.h"
 #include "contour/nmplot.h"
 #include "import/dxfimp.h"
@@ -33,10 +35,8 @@
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 #include "platform/owl/filedlg.h"
-#include "viewfixture.h"
 #include "views/bdopndlg.h"
-#include "views/contcmd.h"
-#include "views/contfile.h"
+#include "views/viewfixture.h"
 
 namespace vek::test {
 namespace {

@@ -1,10 +1,11 @@
-#include "views/contcmd.h"
+#include "contour/contcmd.h"
 
 #include <filesystem>
 #include <memory>
 
 #include "calcsnd/longrun.h"
 #include "contour/contdxf.h"
+#include "contour/contfile.h"
 #include "contour/contpool.h"
 #include "contour/gridfile.h"
 #include "contour/nmplot.h"
@@ -19,7 +20,6 @@
 #include "resources/ids.h"
 #include "scrnenty/fkxdata.h"
 #include "views/bdopndlg.h"
-#include "views/contfile.h"
 #include "views/planview.h"
 
 namespace vek {
@@ -177,20 +177,6 @@ FTimerProgressDialog* StartContourRun(FLongRun& op) {
 FContourLaunch SetContourLaunch(FContourLaunch launch) {
     if (!launch) launch = AskForContourDesigns;
     return std::exchange(LaunchSlot(), std::move(launch));
-}
-
-void FPlanView::ShowContours() {
-    displayState_.SetContoursShown(1);
-    displayState_.SetReceiversShown(0);
-    displayState_.SetReceiverTextShown(0);
-    displayState_.SetReceiverPointNumbersShown(0);
-    ShowKinds();
-    if (theZORKXData) theZORKXData->SetupLayers(displayState_, this, KX_MODIFY);
-    // Every view of the run draws the same layer: all of them repaint.
-    ViewNotificationStruct payload;
-    payload.redraw = 1;
-    GetZORDocument().Notify<vnRefresh>(payload);
-    Invalidate();
 }
 
 void CalculateContours(FPlanView* view, int16 kind) {
@@ -371,5 +357,7 @@ std::unique_ptr<FPlanViewExtension> MakeContourCommands(FPlanView& view) {
     RegisterContourCommands(view);
     return extension;
 }
+
+void InstallContourCommands() { SetContourPartMaker(MakeContourCommands); }
 
 }  // namespace vek

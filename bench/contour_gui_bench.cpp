@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "contour/contcmd.h"
 #include "contour/contdxf.h"
+#include "contour/contfile.h"
 #include "document/zordoc.h"
 #include "examples/samplerun.h"
 #include "import/dxfimp.h"
@@ -28,8 +30,6 @@
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "studyrun.h"
-#include "views/contcmd.h"
-#include "views/contfile.h"
 #include "views/planview.h"
 
 namespace vek {
@@ -114,7 +114,7 @@ Scene& TheScene() {
     static bool made = false;
     if (made) return scene;
     made = true;
-    scene.app = MakeOffscreenApplication("views_contour_bench");
+    scene.app = MakeOffscreenApplication("contour_gui_bench");
     TearDownAtEnd([] {
         scene.view.reset();
         scene.manager.reset();
@@ -125,6 +125,7 @@ Scene& TheScene() {
     if (!WriteRun(path, scene.design)) return scene;
     LoadApplicationResources();
     InstallKXDrawingData();
+    InstallContourCommands();
     SetMessageBoxHandler(std::make_unique<CountingBoxes>());
     ProgressDialogFactory factory;
     factory.timed = [](TWindow*, int16 minimum, int16 maximum, const std::string& caption) {

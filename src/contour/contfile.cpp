@@ -1,4 +1,4 @@
-#include "views/contfile.h"
+#include "contour/contfile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "calcsnd/zonepoly.h"
+#include "contour/contcmd.h"
 #include "contour/contdxf.h"
 #include "contour/gridfile.h"
 #include "contour/nmplot.h"
@@ -18,7 +19,6 @@
 #include "platform/db/ptbase.h"
 #include "platform/owl/filedlg.h"
 #include "scrnenty/fkxdata.h"
-#include "views/contcmd.h"
 #include "views/planview.h"
 
 namespace vek {
