@@ -132,7 +132,7 @@ void BM_BandMove(benchmark::State& state) {
         ++step;
         s.window->EvMouseMove(MK_LBUTTON, TPoint(20 + step % 400, 20 + step % 300));
     }
-    state.counters["banding"] = s.window->GetButtonState() == FKXCADWindow::kButtonBand;
+    state.counters["banding"] = s.window->GetButtonState() == FButtonState::RubberBand;
     s.window->EvLButtonUp(0, TPoint(11, 10));
 }
 BENCHMARK(BM_BandMove)->Unit(benchmark::kMicrosecond);

@@ -45,7 +45,9 @@ FViewShell* SetViewShell(FViewShell* shell) { return std::exchange(ShellSlot(), 
 FViewShell* GetViewShell() { return ShellSlot(); }
 
 FKXCADWindow::FKXCADWindow(TWindow* parent, double dx, double dy, double dz, double lens)
-    : TWindow(parent, ""), direction_{dx, dy, dz}, lens_(lens) {}
+    : TWindow(parent, ""), direction_{dx, dy, dz}, lens_(lens) {
+    SetupMouseTools();
+}
 
 FKXCADWindow::~FKXCADWindow() {
     if (screen_) {
@@ -130,7 +132,7 @@ bool FKXCADWindow::DragPan(QEvent* event) {
     if (type == QEvent::MouseButtonPress) {
         if (e->button() != Qt::MiddleButton) return false;
         // A drag of the left button (a band, a pan, a click pending) keeps the mouse.
-        if (mouseMode_ != kModeIdle || buttonState_ != kButtonUp) return true;
+        if (mouseMode_ != FMouseMode::Idle || buttonState_ != FButtonState::Up) return true;
         dragPanning_ = DeviceToWorld(x, y, grabbed_);
         if (dragPanning_) SetPanCursor();
         return true;
@@ -717,8 +719,7 @@ void FKXCADWindow::PanBy(const FKXPoint& from, const FKXPoint& to) {
 }
 
 void FKXCADWindow::ZoomOut() {
-    mouseMode_ = kModeIdle;
-    buttonState_ = kButtonUp;
+    EndMouse();
     SetCursor(TCursorId::Arrow);
     if (!viewportReady_) return;
     const double dx = (upper_.x - lower_.x) * kZoomOutMargin;
@@ -838,8 +839,8 @@ void FKXCADWindow::ResetViewportKeepingZoom() {
 
 void FKXCADWindow::ArmZoomWindow() {
     SetZoomCursor();
-    mouseMode_ = kModeZoom;
-    buttonState_ = kButtonArmed;
+    mouseMode_ = FMouseMode::ZoomRectangle;
+    buttonState_ = FButtonState::Armed;
 }
 
 void FKXCADWindow::DrawBand() {
@@ -853,23 +854,149 @@ void FKXCADWindow::DrawBand() {
 }
 
 void FKXCADWindow::EndMouse() {
-    mouseMode_ = kModeIdle;
-    buttonState_ = kButtonUp;
+    mouseMode_ = FMouseMode::Idle;
+    buttonState_ = FButtonState::Up;
 }
 
-void FKXCADWindow::EvLButtonDown(uint32, const TPoint& point) {
-    if (buttonState_ == kButtonArmed) {
-        buttonState_ = kButtonBand;
-    } else if (mouseMode_ == kModeIdle) {
-        buttonState_ = kButtonWaiting;
-        SetTimer(kClickTimer, kHoldTime);
+// ---- the mouse modes -----------------------------------------------------------------------
+
+void FKXCADWindow::SetMouseTool(FMouseMode mode, FMouseTool tool) {
+    MouseTool(mode) = std::move(tool);
+}
+
+FMouseTool& FKXCADWindow::MouseTool(FMouseMode mode) {
+    return mouseTools_.at(static_cast<std::size_t>(mode));
+}
+
+void FKXCADWindow::SetupMouseTools() {
+    using W = FKXCADWindow;
+    // clang-format off
+    SetMouseTools<W>(*this, {
+        // mode                          press           move           release               timer
+        {FMouseMode::Idle,               &W::IdlePress,  &W::IdleMove,  &W::IdleRelease,      nullptr},
+        {FMouseMode::ZoomRectangle,      &W::ZoomPress,  &W::BandMove,  &W::ZoomRelease,      nullptr},
+        {FMouseMode::Panning,            nullptr,        nullptr,       &W::PanRelease,       nullptr},
+        {FMouseMode::SelectionRectangle, nullptr,        &W::BandMove,  &W::SelectionRelease, nullptr},
+        {FMouseMode::ClickPending,       nullptr,        nullptr,       &W::SecondRelease,    &W::ClickTimeUp},
+    });
+    // clang-format on
+}
+
+// Idle: a press waits. Held still it pans (the timer), moved 5 pixels it draws a selection
+// band, released it is a click that waits for a second release.
+void FKXCADWindow::IdlePress(uint32, const TPoint&) {
+    buttonState_ = FButtonState::Waiting;
+    SetTimer(kClickTimer, kHoldTime);
+}
+
+void FKXCADWindow::IdleMove(uint32, const TPoint& point) {
+    if (buttonState_ != FButtonState::Waiting) return;
+    if (std::abs(point.x - press_.x) < kBandThreshold &&
+        std::abs(point.y - press_.y) < kBandThreshold)
+        return;
+    KillTimer(kClickTimer);
+    SetBandCursor();
+    mouseMode_ = FMouseMode::SelectionRectangle;
+    buttonState_ = FButtonState::RubberBand;
+    band_ = point;
+    DrawBand();
+}
+
+void FKXCADWindow::IdleRelease(uint32 keys, const TPoint& point) {
+    mouseMode_ = FMouseMode::ClickPending;
+    buttonState_ = FButtonState::Up;
+    press_ = point;
+    clickKeys_ = keys;
+    SetTimer(kClickTimer, kClickTime);
+}
+
+// The bands: the zoom rectangle starts at its press, the selection rectangle from idle; both
+// follow the pointer and do their work at the release.
+void FKXCADWindow::ZoomPress(uint32, const TPoint&) {
+    if (buttonState_ != FButtonState::Armed) return;
+    buttonState_ = FButtonState::RubberBand;
+    DrawBand();
+}
+
+void FKXCADWindow::BandMove(uint32, const TPoint& point) {
+    if (buttonState_ != FButtonState::RubberBand) return;
+    DrawBand();
+    band_ = point;
+    DrawBand();
+}
+
+void FKXCADWindow::ReleaseBand(const TPoint& point,
+                               const std::function<void(const TPoint&)>& work) {
+    if (buttonState_ == FButtonState::RubberBand) {
+        SetCursor(TCursorId::Arrow);
+        if (point.x != press_.x && point.y != press_.y) work(point);
+        Invalidate();
     }
+    EndMouse();
+}
+
+void FKXCADWindow::ZoomRelease(uint32, const TPoint& point) {
+    ReleaseBand(point, [this](const TPoint& end) {
+        FKXPoint lower, upper;
+        if (DeviceRectToWorldBox(press_, end, lower, upper)) ZoomToBox(lower, upper);
+    });
+}
+
+void FKXCADWindow::SelectionRelease(uint32, const TPoint& point) {
+    ReleaseBand(point, [this](const TPoint& end) {
+        const FKXPoint lower{0, static_cast<float32>(std::min(press_.x, end.x)),
+                             static_cast<float32>(std::min(press_.y, end.y)), 0};
+        const FKXPoint upper{0, static_cast<float32>(std::max(press_.x, end.x)),
+                             static_cast<float32>(std::max(press_.y, end.y)), 0};
+        SelectInRect(lower, upper);
+    });
+}
+
+// Panning: the drawing moves from under the press to under the release.
+void FKXCADWindow::PanRelease(uint32, const TPoint& point) {
+    FKXPoint from, to;
+    if (DeviceToWorld(press_.x, press_.y, from) && DeviceToWorld(point.x, point.y, to))
+        PanBy(from, to);
+    SetCursor(TCursorId::Arrow);
+    Invalidate();
+    EndMouse();
+}
+
+void FKXCADWindow::HoldPans() {
+    mouseMode_ = FMouseMode::Panning;
+    buttonState_ = FButtonState::Up;
+    SetPanCursor();
+}
+
+// A click pending: a second release is a double click; the timer running out, the click.
+void FKXCADWindow::SecondRelease(uint32 keys, const TPoint& point) {
+    const FKXPoint at{0, static_cast<float32>(point.x), static_cast<float32>(point.y), 0};
+    EndMouse();
+    if (DoubleClickAt(at, keys))
+        Invalidate();
+    else
+        DrawSelection();
+}
+
+void FKXCADWindow::ClickTimeUp() {
+    EndMouse();
+    const FKXPoint point{0, static_cast<float32>(press_.x), static_cast<float32>(press_.y), 0};
+    if (ClickAt(point, clickKeys_))
+        Invalidate();
+    else
+        DrawSelection();
+}
+
+// ---- the mouse, through the mode's tool -----------------------------------------------------
+
+void FKXCADWindow::EvLButtonDown(uint32 keys, const TPoint& point) {
     press_ = band_ = point;
-    if (buttonState_ == kButtonBand) DrawBand();
+    if (const auto& press = MouseTool(mouseMode_).press) press(keys, point);
 }
 
 void FKXCADWindow::EvMouseMove(uint32 keys, const TPoint& point) {
-    if (buttonState_ == kButtonBand && !(keys & MK_LBUTTON)) {
+    // A band whose button came up elsewhere is dropped.
+    if (buttonState_ == FButtonState::RubberBand && !(keys & MK_LBUTTON)) {
         KillTimer(kClickTimer);
         EndMouse();
         SetCursor(TCursorId::Arrow);
@@ -879,80 +1006,24 @@ void FKXCADWindow::EvMouseMove(uint32 keys, const TPoint& point) {
     FKXPoint world;
     if (FViewShell* shell = GetViewShell(); shell && DeviceToWorld(point.x, point.y, world))
         shell->ShowCursorPosition(world.x, world.y, coordinateStyle_ == 1, GetUnitSystem());
-    if (buttonState_ == kButtonWaiting) {
-        if (std::abs(point.x - press_.x) >= kBandThreshold ||
-            std::abs(point.y - press_.y) >= kBandThreshold) {
-            KillTimer(kClickTimer);
-            SetBandCursor();
-            mouseMode_ = kModeSelect;
-            buttonState_ = kButtonBand;
-            band_ = point;
-            DrawBand();
-        }
-    } else if (buttonState_ == kButtonBand) {
-        DrawBand();
-        band_ = point;
-        DrawBand();
-    }
+    if (const auto& move = MouseTool(mouseMode_).move) move(keys, point);
 }
 
 void FKXCADWindow::EvTimer(uint32 id) {
     if (id != kClickTimer) return;
     KillTimer(kClickTimer);
-    if (mouseMode_ == kModeClick) {
-        EndMouse();
-        const FKXPoint point{0, static_cast<float32>(press_.x), static_cast<float32>(press_.y), 0};
-        if (ClickAt(point, clickKeys_))
-            Invalidate();
-        else
-            DrawSelection();
-        return;
-    }
-    // Held without moving: the drag pans.
-    mouseMode_ = kModePan;
-    buttonState_ = kButtonUp;
-    SetPanCursor();
+    if (const auto& timer = MouseTool(mouseMode_).timer)
+        timer();
+    else
+        HoldPans();
 }
 
 void FKXCADWindow::EvLButtonUp(uint32 keys, const TPoint& point) {
     KillTimer(kClickTimer);
-    if (buttonState_ == kButtonBand) {
-        SetCursor(TCursorId::Arrow);
-        if (point.x != press_.x && point.y != press_.y) {
-            if (mouseMode_ == kModeZoom) {
-                FKXPoint lower, upper;
-                if (DeviceRectToWorldBox(press_, point, lower, upper)) ZoomToBox(lower, upper);
-            } else if (mouseMode_ == kModeSelect) {
-                const FKXPoint lower{0, static_cast<float32>(std::min(press_.x, point.x)),
-                                     static_cast<float32>(std::min(press_.y, point.y)), 0};
-                const FKXPoint upper{0, static_cast<float32>(std::max(press_.x, point.x)),
-                                     static_cast<float32>(std::max(press_.y, point.y)), 0};
-                SelectInRect(lower, upper);
-            }
-        }
-        Invalidate();
-    } else if (mouseMode_ == kModePan) {
-        FKXPoint from, to;
-        if (DeviceToWorld(press_.x, press_.y, from) && DeviceToWorld(point.x, point.y, to))
-            PanBy(from, to);
-        SetCursor(TCursorId::Arrow);
-        Invalidate();
-    } else if (mouseMode_ == kModeIdle) {
-        mouseMode_ = kModeClick;
-        buttonState_ = kButtonUp;
-        press_ = point;
-        clickKeys_ = keys;
-        SetTimer(kClickTimer, kClickTime);
-        return;
-    } else if (mouseMode_ == kModeClick) {
-        const FKXPoint at{0, static_cast<float32>(point.x), static_cast<float32>(point.y), 0};
+    if (const auto& release = MouseTool(mouseMode_).release)
+        release(keys, point);
+    else
         EndMouse();
-        if (DoubleClickAt(at, keys))
-            Invalidate();
-        else
-            DrawSelection();
-    }
-    EndMouse();
 }
 
 const FViewKeys& FKXCADWindow::Keys() {

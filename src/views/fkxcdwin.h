@@ -7,14 +7,18 @@
 // Mouse input becomes four abstract events that the object view implements: a
 // click (300 ms after a release with no second release), a double click, a
 // selection rectangle (a move of 5 pixels with the button down) and the redraw
-// of the selection marks; a press held 1000 ms pans. Zoom rectangles, bands and
-// marks are drawn into the window's back buffer, which the paint event copies
-// out, so that they show without a repaint of the drawing.
+// of the selection marks; a press held 1000 ms pans. Each mouse mode
+// (views/mousemode.h) answers the button and the pointer through its own tool. Zoom rectangles,
+// bands and marks are drawn into the window's back buffer, which the paint event copies out, so
+// that they show without a repaint of the drawing.
 //
 // The library's background colour index stays 0: another index swaps colours
 // 0 and 7, and black objects and the colour-7 erase would swap with them.
 #pragma once
 #include <QImage>
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "platform/owl/window.h"
 #include "scrnenty/dispstat.h"
 #include "scrnenty/scrnenty.h"
+#include "views/mousemode.h"
 #include "views/viewkeys.h"
 
 class QPainter;
@@ -150,10 +155,8 @@ public:
     // A middle-button drag is under way.
     bool IsDragPanning() const { return dragPanning_; }
 
-    enum : int16 { kModeIdle = 0, kModeZoom = 1, kModePan = 2, kModeSelect = 4, kModeClick = 5 };
-    enum : int16 { kButtonUp = -1, kButtonArmed = 0, kButtonWaiting = 1, kButtonBand = 2 };
-    int16 GetMouseMode() const { return mouseMode_; }
-    int16 GetButtonState() const { return buttonState_; }
+    FMouseMode GetMouseMode() const { return mouseMode_; }
+    FButtonState GetButtonState() const { return buttonState_; }
     static constexpr uint32 kClickTimer = 1;
     static constexpr uint32 kClickTime = 300;
     static constexpr uint32 kHoldTime = 1000;
@@ -186,6 +189,28 @@ protected:
     // The band's outline, inverted: drawn twice it is gone.
     void DrawBand();
     void EndMouse();
+    // The mode's answers to the left button, the pointer and the click timer. A view that
+    // brings modes of its own, or answers one of the window's differently, sets their rows
+    // in its constructor; a row replaces what the mode answered before.
+    void SetMouseTool(FMouseMode mode, FMouseTool tool);
+    template <class View>
+    void SetMouseTools(View& view, std::initializer_list<FMouseToolRow<View>> rows) {
+        for (const FMouseToolRow<View>& row : rows) SetMouseTool(row.mode, row.ToolFor(view));
+    }
+    // The window's own modes' answers, for the views' rows.
+    void IdlePress(uint32 keys, const TPoint& point);
+    void IdleMove(uint32 keys, const TPoint& point);
+    void IdleRelease(uint32 keys, const TPoint& point);
+    void ZoomPress(uint32 keys, const TPoint& point);
+    void BandMove(uint32 keys, const TPoint& point);
+    void ZoomRelease(uint32 keys, const TPoint& point);
+    void SelectionRelease(uint32 keys, const TPoint& point);
+    void PanRelease(uint32 keys, const TPoint& point);
+    void SecondRelease(uint32 keys, const TPoint& point);
+    void ClickTimeUp();
+    // A band ends at its release: unless it is flat (the release on the press's x or y) the
+    // work is done on it; a repaint takes it off and the window is idle again.
+    void ReleaseBand(const TPoint& point, const std::function<void(const TPoint&)>& work);
     // The viewport's projection made again from its view (direction, target, twist), its zoom
     // (scale and offsets) kept.
     void ResetViewportKeepingZoom();
@@ -209,8 +234,8 @@ protected:
     int16 viewportReady_ = 0;
     std::unique_ptr<gdi::TQtWindow> gdiWindow_;
     FScreenEntityList selection_;
-    int16 mouseMode_ = kModeIdle;
-    int16 buttonState_ = kButtonUp;
+    FMouseMode mouseMode_ = FMouseMode::Idle;
+    FButtonState buttonState_ = FButtonState::Up;
     TPoint press_;
     TPoint band_;
     uint32 clickKeys_ = 0;
@@ -267,6 +292,12 @@ private:
     std::vector<std::unique_ptr<gdi::TDC>> clientDCs_;
     bool bufferStale_ = true;
     bool painting_ = false;
+    // The window's own modes: idle, zoom rectangle, panning, selection rectangle, click pending.
+    void SetupMouseTools();
+    FMouseTool& MouseTool(FMouseMode mode);
+    // The press was held still: the drag pans.
+    void HoldPans();
+    std::array<FMouseTool, kMouseModeCount> mouseTools_;
     // The middle button drags the drawing: the world point grabbed follows the pointer.
     bool DragPan(QEvent* event);
     bool dragPanning_ = false;

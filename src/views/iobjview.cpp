@@ -65,6 +65,15 @@ FInputObjectView::FInputObjectView(FZORDocument& document, TWindow* parent, doub
     for (const uint32 id : {kCmZoomIn, kCmZoomOut, kCmPanDown, kCmPanRight, kCmPanUp, kCmPanLeft})
         SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == -1); });
     RegisterEditCommands();
+    // A Ctrl-press on a selected point starts a drag (EvLButtonDown).
+    using V = FInputObjectView;
+    // clang-format off
+    SetMouseTools<V>(*this, {
+        // mode                          press    move           release                   timer
+        {FMouseMode::PointDrag,          nullptr, &V::FollowDrag, &V::DragRelease,          nullptr},
+        {FMouseMode::PointDragCancelled, nullptr, nullptr,        &V::CancelledDragRelease, nullptr},
+    });
+    // clang-format on
 }
 
 FInputObjectView::~FInputObjectView() {
@@ -413,23 +422,9 @@ void FInputObjectView::EvLButtonDown(uint32 keys, const TPoint& point) {
 }
 
 void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
-    if (mouseMode_ == kModeDragCancelled) {
-        mouseMode_ = kModeIdle;
-        return;
-    }
-    if (m_nInputMode == -1 && m_nPickMode == -1) {
-        if (mouseMode_ == kModeDrag) {
-            if (keys & MK_CONTROL) {
-                DropDrag(m_ptLast, point);
-            } else {
-                if (!(m_ptBandEnd == m_ptLast)) DrawDrag(m_ptBandEnd);
-                DrawSelection();
-            }
-            buttonState_ = kButtonUp;
-            mouseMode_ = kModeIdle;
-        } else {
-            FObjectView::EvLButtonUp(keys, point);
-        }
+    // Object entry and the picks take the release, but for the one a cancelled drag swallows.
+    if ((m_nInputMode == -1 && m_nPickMode == -1) || mouseMode_ == FMouseMode::PointDragCancelled) {
+        FObjectView::EvLButtonUp(keys, point);
         return;
     }
     TPoint at = point;
@@ -489,7 +484,6 @@ void FInputObjectView::EvMouseMove(uint32 keys, const TPoint& point) {
         InvertLine(m_ptLast, point);
         m_ptBandEnd = point;
     }
-    if (mouseMode_ == kModeDrag) FollowDrag(keys, point);
 }
 
 void FInputObjectView::EvRButtonDown(uint32 keys, const TPoint& point) {
@@ -678,8 +672,8 @@ void FInputObjectView::StartPointDrag(const TPoint& point) {
     StartDrag(this, selection_, point.x, point.y, *entity, *m_pDragList);
     if (m_pDragList->IsEmpty()) return;
     m_ptLast = m_ptBandEnd = point;
-    buttonState_ = kButtonDrag;
-    mouseMode_ = kModeDrag;
+    buttonState_ = FButtonState::PointDrag;
+    mouseMode_ = FMouseMode::PointDrag;
     EraseSelection();
 }
 
@@ -699,10 +693,24 @@ void FInputObjectView::FollowDrag(uint32 keys, const TPoint& point) {
         // Ctrl let go: the drag is off, nothing moves.
         if (!(m_ptBandEnd == m_ptLast)) DrawDrag(m_ptBandEnd);
         DrawSelection();
-        buttonState_ = kButtonUp;
-        mouseMode_ = kModeDragCancelled;
+        buttonState_ = FButtonState::Up;
+        mouseMode_ = FMouseMode::PointDragCancelled;
     }
     m_ptBandEnd = point;
+}
+
+void FInputObjectView::DragRelease(uint32 keys, const TPoint& point) {
+    if (keys & MK_CONTROL) {
+        DropDrag(m_ptLast, point);
+    } else {
+        if (!(m_ptBandEnd == m_ptLast)) DrawDrag(m_ptBandEnd);
+        DrawSelection();
+    }
+    EndMouse();
+}
+
+void FInputObjectView::CancelledDragRelease(uint32, const TPoint&) {
+    mouseMode_ = FMouseMode::Idle;
 }
 
 void FInputObjectView::DropDrag(const TPoint& anchor, const TPoint& release) {

@@ -134,18 +134,17 @@ public:
     // The keys while an object is entered (the drawing window's otherwise).
     static const FViewKeys& Keys();
 
-    // Mouse modes of a point drag: under way, and cancelled (the next release is swallowed).
-    enum : int16 { kModeDrag = 3, kModeDragCancelled = 6 };
-    enum : int16 { kButtonDrag = 3 };
-
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
 
 protected:
     void SetupWindow() override;
 
-    // The drag steps of a Ctrl-press, a move and a release.
+    // The drag steps of a Ctrl-press, a move and a release: the release with Ctrl held moves
+    // the points, without it nothing moves; after a cancelled drag the release is swallowed.
     void StartPointDrag(const TPoint& point);
     void FollowDrag(uint32 keys, const TPoint& point);
+    void DragRelease(uint32 keys, const TPoint& point);
+    void CancelledDragRelease(uint32 keys, const TPoint& point);
     void DropDrag(const TPoint& anchor, const TPoint& release);
 
     // Which device entered the first point since input started (the other is locked out).

@@ -75,16 +75,47 @@ FPerspectiveView::FPerspectiveView(FZORDocument& document, TWindow* parent)
     displayState_.SetAttitudeShown(1);
     availability_ = displayState_;
     RegisterCommands();
+    RegisterMouseTools();
 }
 
 FPerspectiveView::FPerspectiveView(FZORDocument& document, TWindow* parent, double dx, double dy,
                                    double dz, double lens)
     : FObjectView(document, parent, dx, dy, dz, lens) {
     RegisterCommands();
+    RegisterMouseTools();
 }
 
 FPerspectiveView::~FPerspectiveView() {
     DropDrawingData(drawingData_);
+}
+
+void FPerspectiveView::RegisterMouseTools() {
+    using P = FPerspectiveView;
+    // clang-format off
+    SetMouseTools<P>(*this, {
+        // mode                          press          move          release                  timer
+        {FMouseMode::ZoomRectangle,      &P::ZoomPress, &P::BandMove, &P::ZoomRectangleRelease, nullptr},
+        {FMouseMode::SelectionRectangle, nullptr,       &P::BandMove, &P::SelectionBandRelease, nullptr},
+    });
+    // clang-format on
+}
+
+bool FPerspectiveView::KeepsFlatBand(const TPoint& point) {
+    if (buttonState_ != FButtonState::RubberBand || (point.x != press_.x && point.y != press_.y))
+        return false;
+    SetCursor(TCursorId::Arrow);
+    return true;
+}
+
+void FPerspectiveView::ZoomRectangleRelease(uint32 keys, const TPoint& point) {
+    if (buttonState_ != FButtonState::RubberBand)
+        ZoomRelease(keys, point);
+    else if (!KeepsFlatBand(point))
+        ZoomToRectangle(point);
+}
+
+void FPerspectiveView::SelectionBandRelease(uint32 keys, const TPoint& point) {
+    if (!KeepsFlatBand(point)) SelectionRelease(keys, point);
 }
 
 void FPerspectiveView::RegisterCommands() {
@@ -165,19 +196,8 @@ bool FPerspectiveView::ClickAt(const FKXPoint& point, uint32 keys) {
     return true;
 }
 
-void FPerspectiveView::EvLButtonUp(uint32 keys, const TPoint& point) {
-    KillTimer(kClickTimer);
-    if (buttonState_ != kButtonBand) {
-        FObjectView::EvLButtonUp(keys, point);
-        return;
-    }
+void FPerspectiveView::ZoomToRectangle(const TPoint& point) {
     SetCursor(TCursorId::Arrow);
-    // A flat band zooms nothing; the next mouse move ends it.
-    if (point.x == press_.x || point.y == press_.y) return;
-    if (mouseMode_ != kModeZoom) {
-        FObjectView::EvLButtonUp(keys, point);
-        return;
-    }
     FScreenEntity* found = nullptr;
     if (theZORKXData) {
         const FKXPoint centre{0, static_cast<float32>((press_.x + point.x) / 2),

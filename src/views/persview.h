@@ -42,7 +42,6 @@ public:
     bool ClickAt(const FKXPoint& point, uint32 keys) override;
     // Panning has no meaning in a perspective: the arrow keys and pan commands move nothing.
     void MoveByFactors(double, double, double, double) override {}
-    void EvLButtonUp(uint32 keys, const TPoint& point) override;
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
     // Its zoom and rotation keys, asked before the drawing window's.
     static const FViewKeys& Keys();
@@ -68,6 +67,15 @@ protected:
 
 private:
     void RegisterCommands();
+    // The releases of the two bands: a band released flat (on the press's x or y) zooms or
+    // selects nothing and stays until the next move drops it (KeepsFlatBand: true, arrow
+    // cursor); the zoom rectangle shows the dragged size, centred on the object nearest to
+    // its centre when there is one (ZoomToRectangle).
+    void RegisterMouseTools();
+    bool KeepsFlatBand(const TPoint& point);
+    void ZoomRectangleRelease(uint32 keys, const TPoint& point);
+    void SelectionBandRelease(uint32 keys, const TPoint& point);
+    void ZoomToRectangle(const TPoint& point);
 };
 
 }  // namespace vek

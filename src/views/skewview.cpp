@@ -86,6 +86,9 @@ FSkewView::FSkewView(FZORDocument& document, TWindow* parent)
                             kCmDeselectTreeZones,
                             kCmDeselectDxfObjects})
         SetCommandEnabler(id, off);
+    // A left press pans at once.
+    SetMouseTools<FSkewView>(*this, {{FMouseMode::Idle, &FSkewView::PanAtOnce, &FSkewView::IdleMove,
+                                      &FSkewView::IdleRelease, nullptr}});
     SetCommandHandler(kCmRecalcFullView, [this] {
         if (section_) section_->RecomputeSkewExtents();
         FullView();
@@ -158,14 +161,9 @@ void FSkewView::BuildSection() {
     theZORKXData = section_.get();
 }
 
-void FSkewView::EvLButtonDown(uint32 keys, const TPoint& point) {
-    if (mouseMode_ != kModeIdle || buttonState_ != kButtonUp) {
-        FObjectView::EvLButtonDown(keys, point);
-        return;
-    }
-    mouseMode_ = kModePan;
+void FSkewView::PanAtOnce(uint32, const TPoint&) {
+    mouseMode_ = FMouseMode::Panning;
     SetPanCursor();
-    press_ = band_ = point;
 }
 
 bool FSkewView::VnCheckObject() {

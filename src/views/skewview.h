@@ -64,8 +64,8 @@ public:
     void DrawSelection() override {}
     void EraseSelection() override {}
     void EraseEntityMarks(FScreenEntity*) override {}
-    // A left press pans at once.
-    void EvLButtonDown(uint32 keys, const TPoint& point) override;
+    // The press of the idle mode: the drag pans at once.
+    void PanAtOnce(uint32 keys, const TPoint& point);
 
     bool VnRevert(bool clear) override;
     bool VnCheckObject() override;

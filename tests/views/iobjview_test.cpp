@@ -508,7 +508,7 @@ TEST_F(ObjectEntry, CtrlDragsOneVertexOrTheWholeSelectionAndUndoPutsThemBack) {
     // Near the segment's second end (1000, 60): that vertex only.
     const QPoint end = At(view, 1000, 60);
     Press(view, end - QPoint(3, 0), Qt::ControlModifier);
-    EXPECT_EQ(view->GetMouseMode(), FInputObjectView::kModeDrag);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::PointDrag);
     const QPoint to = end + QPoint(0, 40);
     Move(view, end + QPoint(2, 20), Qt::LeftButton, Qt::ControlModifier);
     Move(view, to - QPoint(3, 0), Qt::LeftButton, Qt::ControlModifier);
@@ -516,7 +516,7 @@ TEST_F(ObjectEntry, CtrlDragsOneVertexOrTheWholeSelectionAndUndoPutsThemBack) {
     EXPECT_GE(BlackBetween(view->BackBuffer(), At(view, 500, 60), to), 6);
     EXPECT_GE(BlackBetween(view->BackBuffer(), to, At(view, 1500, 60)), 6);
     Release(view, to - QPoint(3, 0), Qt::ControlModifier);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
     EXPECT_EQ(boxes_->Boxes().size(), 1u);  // results invalid
     std::vector<FPoint> points = SelectedPoints(view);
     ASSERT_EQ(points.size(), 3u);
@@ -564,9 +564,9 @@ TEST_F(ObjectEntry, ACtrlPressInTheMiddleMovesEverySelectedPointAndCtrlUpCancels
     Press(view, from, Qt::ControlModifier);
     Move(view, to, Qt::LeftButton, Qt::ControlModifier);
     Move(view, to + QPoint(1, 0), Qt::LeftButton);
-    EXPECT_EQ(view->GetMouseMode(), FInputObjectView::kModeDragCancelled);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::PointDragCancelled);
     Release(view, to);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
     clock_->Advance(1000);
     EXPECT_FALSE(Doc()->IsDirty());
     EXPECT_EQ(view->GetSelection().size(), 2u);

@@ -39,7 +39,7 @@ TEST_F(ObjectViews, OneClickAfter300msAndADoubleClickWithoutIt) {
     const QPoint road = At(view, 1500, 0);
     Press(view, road);
     Release(view, road);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeClick);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::ClickPending);
     clock_->Advance(299);
     EXPECT_EQ(view->GetStatusText(), "");
     clock_->Advance(1);
@@ -47,7 +47,7 @@ TEST_F(ObjectViews, OneClickAfter300msAndADoubleClickWithoutIt) {
     EXPECT_EQ(view->GetStatusText(), "Roadway : Main::2");
     EXPECT_EQ(StatusBar(), "Roadway : Main::2");
     EXPECT_EQ(view->GetSelection().size(), 1u);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
 
     // A second release within 300 ms: the whole roadway, and no click after it.
     Press(view, road);
@@ -73,15 +73,15 @@ TEST_F(ObjectViews, AHeldPressPansAndFivePixelsStartABand) {
 
     Press(view, p);
     clock_->Advance(999);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
     clock_->Advance(1);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModePan);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Panning);
     EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::BitmapCursor);  // cursor 24003
     Drag(view, p + QPoint(60, 0));
     Release(view, p + QPoint(60, 0));
     // The drawing moved 60 pixels to the right: the rectangle 60 pixels' worth to the left.
     EXPECT_NEAR(view->GetLowerCorner().x, lowerX - (b.x - a.x), 0.5);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
     clock_->Advance(1000);
     EXPECT_EQ(view->GetStatusText(), "");  // the release was no click
 
@@ -89,10 +89,10 @@ TEST_F(ObjectViews, AHeldPressPansAndFivePixelsStartABand) {
     const QPoint q = At(view, 900, 80);
     Press(view, q);
     Drag(view, q + QPoint(4, 4));
-    EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonWaiting);
+    EXPECT_EQ(view->GetButtonState(), FButtonState::Waiting);
     Drag(view, q + QPoint(0, 5));
-    EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonBand);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeSelect);
+    EXPECT_EQ(view->GetButtonState(), FButtonState::RubberBand);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::SelectionRectangle);
     // Around the three receivers (1000, 100..300) and nothing else.
     const QPoint end = At(view, 1100, 350);
     Drag(view, end);
@@ -150,12 +150,12 @@ TEST_F(ObjectViews, ZoomWindowsAndSelectionBandsEndIdleHoweverTheyEnd) {
         Drag(view, c.end == End::Flat ? flat : end);
         if (c.end == End::ButtonUpElsewhere) {
             Send(view, QEvent::MouseMove, end + QPoint(5, 5), Qt::NoButton);
-            EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+            EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
         }
         Release(view, c.end == End::Flat ? flat : end);
         clock_->Advance(1000);
-        EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
-        EXPECT_EQ(view->GetButtonState(), FKXCADWindow::kButtonUp);
+        EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
+        EXPECT_EQ(view->GetButtonState(), FButtonState::Up);
         if (c.zooms) {
             EXPECT_NEAR(view->GetLowerCorner().x, std::min(a.x, b.x), 0.5);
             EXPECT_NEAR(view->GetUpperCorner().y, std::max(a.y, b.y), 0.5);

@@ -245,7 +245,7 @@ TEST_F(PerspectiveViewTest, ZoomRectangleOverAReceiverRecentresOnIt) {
     EXPECT_NEAR(Height(view), h, h * 1e-4);
     EXPECT_NEAR((view->GetLowerCorner().x + view->GetUpperCorner().x) / 2, 1000, 1e-2);
     EXPECT_NEAR((view->GetLowerCorner().y + view->GetUpperCorner().y) / 2, 200, 1e-2);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
     Save(Grab(view), "perspective_zoomed.png");
 
     // Over empty space the dragged rectangle itself is shown.
@@ -268,7 +268,7 @@ TEST_F(PerspectiveViewTest, ZoomRectangleOverAReceiverRecentresOnIt) {
     EXPECT_EQ(view->GetLowerCorner().x, lower.x);
     // The next move ends the drag.
     Mouse(view, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(view->GetMouseMode(), FKXCADWindow::kModeIdle);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
 }
 
 }  // namespace

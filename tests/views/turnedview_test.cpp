@@ -173,7 +173,7 @@ TEST_F(TurnedView, ACtrlDragMovesTheVertexToThePointUnderTheRelease) {
     const QPoint lift(0, -40), to = grab + lift;
     MouseEvent(view, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton,
                Qt::ControlModifier);
-    EXPECT_EQ(view->GetMouseMode(), FInputObjectView::kModeDrag);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::PointDrag);
     MouseEvent(view, QEvent::MouseMove, grab + lift / 2, Qt::NoButton, Qt::LeftButton,
                Qt::ControlModifier);
     MouseEvent(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);

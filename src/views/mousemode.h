@@ -1,0 +1,69 @@
+// mousemode.h — the mouse modes of the graphic views: what the left button and the pointer do
+// in a drawing window at the moment, with the state of the button, and a mode's answers to
+// them (its tool). The drawing window keeps one tool per mode in a table; a view adds the modes
+// it brings and may answer one of the window's differently (see FKXCADWindow::SetMouseTool).
+//
+// Object entry and the registration picks have modes of their own beside these (the input
+// view's input and pick modes); while one of them is on it takes the mouse first.
+#pragma once
+#include <cstddef>
+#include <functional>
+
+#include "platform/core/types.h"
+
+namespace vek {
+
+struct TPoint;
+
+enum class FMouseMode : int16 {
+    Idle = 0,                // a press waits: a click, a double click, a hold or a band
+    ZoomRectangle = 1,       // armed by Zoom In: the next drag draws the rectangle to show
+    Panning = 2,             // the press was held still: the release moves the drawing
+    PointDrag = 3,           // selected points follow a Ctrl-drag (the input views)
+    SelectionRectangle = 4,  // the band selects what it encloses
+    ClickPending = 5,        // one release; a second within the click time is a double click
+    PointDragCancelled = 6,  // Ctrl came up during a point drag: the next release is swallowed
+};
+inline constexpr std::size_t kMouseModeCount = 7;
+
+// The left button as the modes see it.
+enum class FButtonState : int16 {
+    Up = -1,
+    Armed = 0,       // the zoom rectangle waits for its press
+    Waiting = 1,     // pressed: a hold, a click or a band is not yet told apart
+    RubberBand = 2,  // a band follows the pointer
+    PointDrag = 3,   // points follow the pointer
+};
+
+// A mode's answers to the left button pressed and released, the pointer moved and the click
+// timer. A missing press or move does nothing, a missing release ends the mode (idle, button
+// up), and a missing timer means the press was held still: the drawing pans.
+struct FMouseTool {
+    using Handler = std::function<void(uint32 keys, const TPoint& point)>;
+    Handler press = {};
+    Handler move = {};
+    Handler release = {};
+    std::function<void()> timer = {};
+};
+
+// One row of a view's table of modes: the view's member functions that answer the mode
+// (null: no answer).
+template <class View>
+struct FMouseToolRow {
+    using Handler = void (View::*)(uint32 keys, const TPoint& point);
+    FMouseMode mode;
+    Handler press, move, release;
+    void (View::*timer)();
+
+    FMouseTool ToolFor(View& view) const {
+        const auto bind = [&view](Handler f) -> FMouseTool::Handler {
+            if (!f) return {};
+            return [&view, f](uint32 keys, const TPoint& point) { (view.*f)(keys, point); };
+        };
+        FMouseTool tool{bind(press), bind(move), bind(release)};
+        if (timer) tool.timer = [&view, t = timer] { (view.*t)(); };
+        return tool;
+    }
+};
+
+}  // namespace vek
