@@ -58,6 +58,21 @@ void AddParallelSurfaceDialogs(std::vector<DialogResource>& dialogs) {
 }
 }  // namespace
 
+// The cross section's columns: titles from row 9 down; the positions' horizontal tenths, z and
+// NRC hundredths.
+const TableColumns& ParallelCrossColumns() {
+    using enum CellAlign;
+    static const TableColumns columns = {
+        {{" Parallel-Barrier Cross Section", " Name"}, "", 30},
+        {{}, "", 2},
+        {{" Points         ", " No.", " "}, " ", 8, kNumber},
+        {{"", " Coordinates", " Horiz"}, " %uL", 12, kNumber, 1},
+        {{"", "", " Z"}, " %uL", 10, kNumber, 2},
+        {{"", " Segment", " NRC"}, "", 9, kNumber, 2},
+    };
+    return columns;
+}
+
 void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     AddParallelSurfaceDialogs(dialogs);
     DialogResource locations = InputDialogFrame(kParallelReceiverDialog, "Parallel Receiver Input");
@@ -90,25 +105,18 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
                                    {12, 2, " %uL"},
                                    {12, 3, " %uL"},
                                    {12, 4, " dB"}})));
-    dialogs.push_back(MakeFilledTableTemplate(
-        kParallelCrossTableDialog, "Parallel barrier cross section", 460, 200,
-        {30, 2, 8, 12, 10, 9}, 13, 9,
-        With(ReportRows(1, 5, 3), {{4, 4, "%x"},
-                                   {7, 1, " %L"},
-                                   {7, 3, " %l"},
-                                   {9, 1, " Parallel-Barrier Cross Section"},
-                                   {9, 3, " Points         "},
-                                   {10, 1, " Name"},
-                                   {10, 3, " No."},
-                                   {10, 4, " Coordinates"},
-                                   {10, 6, " Segment"},
-                                   {11, 3, " "},
-                                   {11, 4, " Horiz"},
-                                   {11, 5, " Z"},
-                                   {11, 6, " NRC"},
-                                   {12, 3, " "},
-                                   {12, 4, " %uL"},
-                                   {12, 5, " %uL"}})));
+    TableTemplate cross{kParallelCrossTableDialog,
+                        "Parallel barrier cross section",
+                        460,
+                        200,
+                        460,
+                        200,
+                        {},
+                        13,
+                        9,
+                        With(ReportRows(1, 5, 3), {{4, 4, "%x"}, {7, 1, " %L"}, {7, 3, " %l"}})};
+    AddColumns(cross, ParallelCrossColumns(), 9);
+    dialogs.push_back(MakeTableTemplate(cross));
     dialogs.push_back(MakeFilledTableTemplate(
         kParallelRoadwayTableDialog, "Parallel barrier roadways", 600, 200,
         {24, 5, 8, 9, 8, 7, 6, 7, 6, 7, 6, 7, 6, 7, 6}, 14, 9,

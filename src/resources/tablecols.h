@@ -31,4 +31,17 @@ const TableColumns& SoundLevelsColumns();
 constexpr int32 kSoundLevelsDwellingUnits = 3;
 constexpr int32 kSoundLevelsNoiseReduction = 11;
 
+// The input tables (Tables > Sound-level Input).
+const TableColumns& RoadwayColumns();
+const TableColumns& ReceiverColumns();
+const TableColumns& AdjustmentColumns();
+const TableColumns& GroundZoneColumns();
+const TableColumns& TreeZoneColumns();
+const TableColumns& BuildingRowColumns();
+const TableColumns& BarrierColumns();
+const TableColumns& ContourZoneColumns();
+const TableColumns& TerrainLineColumns();
+// The cross section of a parallel-barrier design.
+const TableColumns& ParallelCrossColumns();
+
 }  // namespace vek

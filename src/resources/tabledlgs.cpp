@@ -1,6 +1,8 @@
 // tabledlgs.cpp — the templates of the input and traffic tables: a dialog holding only the grid,
 // whose first rows are the table's report header (rows 1 to 6), a separator (row 7), the column
 // titles, the units row and a separator, cell by cell. The table turns them into its header rows.
+// The input tables' columns are listed here too: their templates and their rows are made after
+// the lists.
 #include <utility>
 #include <vector>
 
@@ -23,294 +25,107 @@ std::vector<SpreadCellResource> InputReportRows(int32 dateColumn, int32 stopColu
 }
 
 TableTemplate RoadwayLayout() {
-    return {kRoadwayTableDialog,
-            "Roadway Input",
-            553,
-            169,
-            530,
-            169,
-            {22, 7, 2, 10, 5, 9, 9, 8, 9, 11, 10, 10, 9},
-            14,
-            kFirstTitleRow,
-            With(ReportRows(1, 7, 2), {{1, 6, "%x"},
-                                       {1, 9, "%x"},
-                                       {2, 6, "%x"},
-                                       {2, 9, "%x"},
-                                       {4, 2, "%x"},
-                                       {4, 9, " Average pavement type shall be used unless"},
-                                       {5, 8, "%x"},
-                                       {5, 9, " a State highway agency substantiates the use"},
-                                       {6, 8, "%x"},
-                                       {6, 9, " of a different type with the approval of BREV"},
-                                       {8, 1, " Roadway"},
-                                       {8, 4, " Points"},
-                                       {9, 1, " Name"},
-                                       {9, 2, " Width"},
-                                       {9, 4, " Name"},
-                                       {9, 5, " No."},
-                                       {9, 6, " Coordinates (pavement)"},
-                                       {9, 9, " Flow Control"},
-                                       {9, 12, " Segment"},
-                                       {10, 6, " X"},
-                                       {10, 7, " Y"},
-                                       {10, 8, " Z"},
-                                       {10, 9, " Control"},
-                                       {10, 10, " Speed"},
-                                       {10, 11, " Percent"},
-                                       {10, 12, " Pvmt"},
-                                       {10, 13, " On"},
-                                       {11, 9, " Device"},
-                                       {11, 10, " Constraint"},
-                                       {11, 11, " Vehicles"},
-                                       {11, 12, " Type"},
-                                       {11, 13, " Struct?"},
-                                       {12, 11, " Affected"},
-                                       {13, 2, " %uL"},
-                                       {13, 6, " %uL"},
-                                       {13, 7, " %uL"},
-                                       {13, 8, " %uL"},
-                                       {13, 10, " %uS"},
-                                       {13, 11, " %%"}})};
+    TableTemplate t{kRoadwayTableDialog,
+                    "Roadway Input",
+                    553,
+                    169,
+                    530,
+                    169,
+                    {},
+                    14,
+                    kFirstTitleRow,
+                    With(ReportRows(1, 7, 2),
+                         {{1, 6, "%x"},
+                          {1, 9, "%x"},
+                          {2, 6, "%x"},
+                          {2, 9, "%x"},
+                          {4, 2, "%x"},
+                          {4, 9, " Average pavement type shall be used unless"},
+                          {5, 8, "%x"},
+                          {5, 9, " a State highway agency substantiates the use"},
+                          {6, 8, "%x"},
+                          {6, 9, " of a different type with the approval of BREV"}})};
+    AddColumns(t, RoadwayColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate ReceiverLayout() {
-    return {
-        kReceiverTableDialog,
-        "Receiver Input",
-        560,
-        174,
-        526,
-        172,
-        {22, 6, 6, 9, 9, 8, 7, 9, 9, 7, 7},
-        14,
-        kFirstTitleRow,
-        With(ReportRows(1, 6, 2), {{1, 8, "%x"},         {2, 8, "%x"},
-                                   {4, 2, " %x"},        {5, 7, "%x"},
-                                   {6, 7, "%x"},         {8, 1, " Receiver"},
-                                   {9, 1, " Name"},      {9, 2, " No."},
-                                   {9, 3, " # DUs"},     {9, 4, " Coordinates (ground)"},
-                                   {9, 7, " Height"},    {9, 8, " Input Sound Levels and Criteria"},
-                                   {10, 4, " X"},        {10, 5, " Y"},
-                                   {10, 6, " Z"},        {10, 7, " above"},
-                                   {10, 8, " Existing"}, {10, 9, " Impact Criteria"},
-                                   {10, 11, " NR"},      {11, 7, " Ground"},
-                                   {11, 8, " %c"},       {11, 9, " %c"},
-                                   {11, 10, " Sub'l"},   {11, 11, " Goal"},
-                                   {12, 10, " Inc"},     {13, 4, " %uL"},
-                                   {13, 5, " %uL"},      {13, 6, " %uL"},
-                                   {13, 7, " %uL"},      {13, 8, " dBA"},
-                                   {13, 9, " dBA"},      {13, 10, " dB"},
-                                   {13, 11, " dB"}})};
+    TableTemplate t{kReceiverTableDialog,
+                    "Receiver Input",
+                    560,
+                    174,
+                    526,
+                    172,
+                    {},
+                    14,
+                    kFirstTitleRow,
+                    With(ReportRows(1, 6, 2),
+                         {{1, 8, "%x"}, {2, 8, "%x"}, {4, 2, " %x"}, {5, 7, "%x"}, {6, 7, "%x"}})};
+    AddColumns(t, ReceiverColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate AdjustmentLayout() {
-    return {kAdjustmentTableDialog,
-            "Receiver Adjustment",
-            458,
-            161,
-            438,
-            159,
-            {22, 6, 9, 16, 12, 6, 9},
-            13,
-            kFirstTitleRow,
-            With(ReportRows(1, 5, 2), {{4, 4, "%x"},
-                                       {5, 7, "%x"},
-                                       {6, 7, "%x"},
-                                       {8, 1, " Receiver"},
-                                       {9, 1, " Name"},
-                                       {9, 2, " No."},
-                                       {9, 3, " Default"},
-                                       {9, 4, " Individual Roadway Segment Adjustment Factors"},
-                                       {10, 3, " Adj Fac"},
-                                       {10, 4, " Roadway"},
-                                       {10, 5, " Segment"},
-                                       {11, 4, " Name"},
-                                       {11, 5, " Name"},
-                                       {11, 6, " No."},
-                                       {11, 7, " Adj Fac"},
-                                       {12, 3, " dB"},
-                                       {12, 7, " dB"}})};
+    TableTemplate t{kAdjustmentTableDialog,
+                    "Receiver Adjustment",
+                    458,
+                    161,
+                    438,
+                    159,
+                    {},
+                    13,
+                    kFirstTitleRow,
+                    With(ReportRows(1, 5, 2), {{4, 4, "%x"}, {5, 7, "%x"}, {6, 7, "%x"}})};
+    AddColumns(t, AdjustmentColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate GroundZoneLayout() {
-    return {kGroundZoneTableDialog,
-            "Ground Zone",
-            403,
-            147,
-            370,
-            147,
-            {22, 11, 11, 2, 6, 10, 10},
-            12,
-            kFirstTitleRow,
-            With(InputReportRows(6, 3, 2, "%p", "%r"), {{8, 1, " Ground Zone"},
-                                                        {8, 5, " Points"},
-                                                        {9, 1, " Name"},
-                                                        {9, 2, " Type"},
-                                                        {9, 3, " Flow"},
-                                                        {9, 5, " No."},
-                                                        {9, 6, " Coordinates"},
-                                                        {10, 3, " Resistivity"},
-                                                        {10, 6, " X"},
-                                                        {10, 7, " Y"},
-                                                        {11, 3, " cgs rayls"},
-                                                        {11, 6, " %uL"},
-                                                        {11, 7, " %uL"}})};
+    TableTemplate t{kGroundZoneTableDialog, "Ground Zone", 403, 147, 370, 147, {}, 12,
+                    kFirstTitleRow,         InputReportRows(6, 3, 2, "%p", "%r")};
+    AddColumns(t, GroundZoneColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate TreeZoneLayout() {
-    return {kTreeZoneTableDialog,
-            "Tree Zone",
-            406,
-            149,
-            369,
-            148,
-            {22, 9, 2, 6, 10, 10, 9},
-            12,
-            kFirstTitleRow,
-            With(InputReportRows(6, 4, 2), {{8, 1, " Tree Zone"},
-                                            {8, 4, " Points"},
-                                            {9, 1, " Name"},
-                                            {9, 2, " Average"},
-                                            {9, 4, " No."},
-                                            {9, 5, " Coordinates (ground)"},
-                                            {10, 2, " Height"},
-                                            {10, 5, " X"},
-                                            {10, 6, " Y"},
-                                            {10, 7, " Z"},
-                                            {11, 2, " %uL"},
-                                            {11, 5, " %uL"},
-                                            {11, 6, " %uL"},
-                                            {11, 7, " %uL"}})};
+    TableTemplate t{kTreeZoneTableDialog, "Tree Zone", 406, 149,
+                    369,                  148,         {},  12,
+                    kFirstTitleRow,       InputReportRows(6, 4, 2)};
+    AddColumns(t, TreeZoneColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate BuildingLayout() {
-    return {kBuildingTableDialog,
-            "Building Line",
-            420,
-            150,
-            400,
-            150,
-            {22, 9, 9, 2, 6, 10, 10, 9},
-            12,
-            kFirstTitleRow,
-            With(InputReportRows(6, 4, 2), {{8, 1, " Building Row"},
-                                            {8, 2, " Average"},
-                                            {8, 3, " Building"},
-                                            {8, 5, " Points"},
-                                            {9, 1, " Name"},
-                                            {9, 2, " Height"},
-                                            {9, 3, " Percent"},
-                                            {9, 5, " No."},
-                                            {9, 6, " Coordinates (ground)"},
-                                            {10, 6, " X"},
-                                            {10, 7, " Y"},
-                                            {10, 8, " Z"},
-                                            {11, 2, " %uL"},
-                                            {11, 3, " %%"},
-                                            {11, 6, " %uL"},
-                                            {11, 7, " %uL"},
-                                            {11, 8, " %uL"}})};
+    TableTemplate t{kBuildingTableDialog, "Building Line", 420, 150,
+                    400,                  150,             {},  12,
+                    kFirstTitleRow,       InputReportRows(6, 4, 2)};
+    AddColumns(t, BuildingRowColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate BarrierLayout() {
-    TableTemplate t{kBarrierTableDialog,
-                    "Barrier Input",
-                    640,
-                    170,
-                    620,
-                    170,
-                    {22, 6, 7, 7, 8, 9, 7, 10, 8, 2, 10, 5, 9, 9, 8, 8, 8, 6, 6, 8, 13},
-                    14,
-                    kFirstTitleRow,
-                    InputReportRows(12, 4, 2)};
+    TableTemplate t{kBarrierTableDialog, "Barrier Input", 640, 170,
+                    620,                 170,             {},  14,
+                    kFirstTitleRow,      InputReportRows(12, 4, 2)};
     // Each column's title lines stand at the foot of the five title rows (8 to 12).
-    const std::vector<std::vector<const char*>> titles = {
-        {" Barrier", " Name"},
-        {" Type"},
-        {" Height", " Min"},
-        {" Max"},
-        {" If Wall", " $ per", " unit", " area"},
-        {" If Berm", " $ per", " unit", " volume"},
-        {" Top", " Width"},
-        {" Run:Rise"},
-        {" Add'tnl", " $ per", " unit", " length"},
-        {},
-        {" Points", " Name"},
-        {" No."},
-        {" Coordinates (bottom)", " X"},
-        {" Y"},
-        {" Z"},
-        {" Height", " at", " Point"},
-        {" Segment", " Seg Ht Perturbs", " Incre-", " ment"},
-        {" #Up"},
-        {" #Dn"},
-        {" On", " Struct?"},
-        {" Important", " Reflections?"},
-    };
-    const char* units[21] = {"",         "",       " %uL", " %uL", " $/%uA", " $/%uV", " %uL",
-                             " %uL:%uL", " $/%uL", "",     "",     "",       " %uL",   " %uL",
-                             " %uL",     " %uL",   " %uL", "",     "",       "",       ""};
-    for (int32 c = 1; c <= 21; ++c) {
-        const auto& lines = titles[size_t(c - 1)];
-        int32 row = 13 - static_cast<int32>(lines.size());
-        for (const char* line : lines) t.texts.push_back({row++, c, line});
-        if (*units[c - 1]) t.texts.push_back({13, c, units[c - 1]});
-    }
+    AddColumns(t, BarrierColumns(), kTitlesAtFoot);
     return t;
 }
 
 TableTemplate ContourZoneLayout() {
-    return {kContourZoneTableDialog,
-            "Contour Zones",
-            420,
-            150,
-            400,
-            150,
-            {22, 9, 9, 10, 2, 6, 10, 10},
-            12,
-            kFirstTitleRow,
-            With(InputReportRows(6, 4, 2), {{8, 1, " Contour Zone"},
-                                            {8, 3, " Minimum"},
-                                            {8, 6, " Points         "},
-                                            {9, 2, " Grid"},
-                                            {9, 3, " Grid"},
-                                            {9, 4, " Contour"},
-                                            {9, 7, " Coordinates       "},
-                                            {10, 1, " Name"},
-                                            {10, 2, " Height"},
-                                            {10, 3, " Spacing"},
-                                            {10, 4, " Tolerance"},
-                                            {10, 6, " No."},
-                                            {10, 7, " X"},
-                                            {10, 8, " Y"},
-                                            {11, 2, " %uL"},
-                                            {11, 3, " %uL"},
-                                            {11, 4, " dB"},
-                                            {11, 7, " %uL"},
-                                            {11, 8, " %uL"}})};
+    TableTemplate t{kContourZoneTableDialog, "Contour Zones", 420, 150,
+                    400,                     150,             {},  12,
+                    kFirstTitleRow,          InputReportRows(6, 4, 2)};
+    AddColumns(t, ContourZoneColumns(), kFirstTitleRow);
+    return t;
 }
 
 TableTemplate TerrainLineLayout() {
-    return {kTerrainLineTableDialog,
-            "Terrain Line",
-            380,
-            150,
-            360,
-            150,
-            {22, 2, 6, 10, 10, 9},
-            12,
-            kFirstTitleRow,
-            With(InputReportRows(5, 3, 2), {{8, 1, " Terrain Line"},
-                                            {8, 3, " Points          "},
-                                            {9, 4, " Coordinates (ground)"},
-                                            {10, 1, " Name"},
-                                            {10, 3, " No."},
-                                            {10, 4, " X"},
-                                            {10, 5, " Y"},
-                                            {10, 6, " Z"},
-                                            {11, 4, " %uL"},
-                                            {11, 5, " %uL"},
-                                            {11, 6, " %uL"}})};
+    TableTemplate t{kTerrainLineTableDialog, "Terrain Line", 380, 150,
+                    360,                     150,            {},  12,
+                    kFirstTitleRow,          InputReportRows(5, 3, 2)};
+    AddColumns(t, TerrainLineColumns(), kFirstTitleRow);
+    return t;
 }
 
 // The traffic tables: roadway name, an empty column, point name and number, then the total
@@ -370,6 +185,157 @@ TableTemplate TrafficLayout(uint32 id, const char* caption, int cx, int trafficT
 }
 
 }  // namespace
+
+// The input tables' columns; titles from row 8 down (the barriers' at the foot of rows 8 to 12).
+// The coordinates show tenths, heights and z hundredths.
+using enum CellAlign;
+
+const TableColumns& RoadwayColumns() {
+    static const TableColumns columns = {
+        {{" Roadway", " Name"}, "", 22},
+        {{"", " Width"}, " %uL", 7, kNumber, 1},
+        {{}, "", 2},
+        {{" Points", " Name"}, "", 10},
+        {{"", " No."}, "", 5, kNumber},
+        {{"", " Coordinates (pavement)", " X"}, " %uL", 9, kNumber, 1},
+        {{"", "", " Y"}, " %uL", 9, kNumber, 1},
+        {{"", "", " Z"}, " %uL", 8, kNumber, 2},
+        {{"", " Flow Control", " Control", " Device"}, "", 9},
+        {{"", "", " Speed", " Constraint"}, " %uS", 11, kNumber, 2},
+        {{"", "", " Percent", " Vehicles", " Affected"}, " %%", 10, kNumber},
+        {{"", " Segment", " Pvmt", " Type"}, "", 10},
+        {{"", "", " On", " Struct?"}, "", 9, kMark},
+    };
+    return columns;
+}
+
+const TableColumns& ReceiverColumns() {
+    static const TableColumns columns = {
+        {{" Receiver", " Name"}, "", 22},
+        {{"", " No."}, "", 6, kNumber},
+        {{"", " # DUs"}, "", 6, kNumber},
+        {{"", " Coordinates (ground)", " X"}, " %uL", 9, kNumber, 1},
+        {{"", "", " Y"}, " %uL", 9, kNumber, 1},
+        {{"", "", " Z"}, " %uL", 8, kNumber, 2},
+        {{"", " Height", " above", " Ground"}, " %uL", 7, kNumber, 2},
+        {{"", " Input Sound Levels and Criteria", " Existing", " %c"}, " dBA", 9, kNumber, 0},
+        {{"", "", " Impact Criteria", " %c"}, " dBA", 9, kNumber, 0},
+        {{"", "", "", " Sub'l", " Inc"}, " dB", 7, kNumber, 0},
+        {{"", "", " NR", " Goal"}, " dB", 7, kNumber, 0},
+    };
+    return columns;
+}
+
+const TableColumns& AdjustmentColumns() {
+    static const TableColumns columns = {
+        {{" Receiver", " Name"}, "", 22},
+        {{"", " No."}, "", 6, kNumber},
+        {{"", " Default", " Adj Fac"}, " dB", 9, kNumber, 1},
+        {{"", " Individual Roadway Segment Adjustment Factors", " Roadway", " Name"}, "", 16},
+        {{"", "", " Segment", " Name"}, "", 12},
+        {{"", "", "", " No."}, "", 6, kNumber},
+        {{"", "", "", " Adj Fac"}, " dB", 9, kNumber, 1},
+    };
+    return columns;
+}
+
+namespace {
+// An outline's own columns, then its points': an empty column aligned as the cells around it,
+// the point's number and its coordinates.
+TableColumns WithOutlinePoints(TableColumns own, const char* coordinates, bool withZ) {
+    own.insert(own.end(), {{{}, "", 2, kNumber},
+                           {{" Points", " No."}, "", 6, kNumber},
+                           {{"", coordinates, " X"}, " %uL", 10, kNumber, 1},
+                           {{"", "", " Y"}, " %uL", 10, kNumber, 1}});
+    if (withZ) own.push_back({{"", "", " Z"}, " %uL", 9, kNumber, 2});
+    return own;
+}
+}  // namespace
+
+const TableColumns& GroundZoneColumns() {
+    static const TableColumns columns = WithOutlinePoints(
+        {
+            {{" Ground Zone", " Name"}, "", 22},
+            {{"", " Type"}, "", 11},
+            {{"", " Flow", " Resistivity"}, " cgs rayls", 11, kNumber},
+        },
+        " Coordinates", false);
+    return columns;
+}
+
+const TableColumns& TreeZoneColumns() {
+    static const TableColumns columns = WithOutlinePoints(
+        {
+            {{" Tree Zone", " Name"}, "", 22},
+            {{"", " Average", " Height"}, " %uL", 9, kNumber, 2},
+        },
+        " Coordinates (ground)", true);
+    return columns;
+}
+
+const TableColumns& BuildingRowColumns() {
+    static const TableColumns columns = WithOutlinePoints(
+        {
+            {{" Building Row", " Name"}, "", 22},
+            {{" Average", " Height"}, " %uL", 9, kNumber, 2},
+            {{" Building", " Percent"}, " %%", 9, kNumber},
+        },
+        " Coordinates (ground)", true);
+    return columns;
+}
+
+const TableColumns& BarrierColumns() {
+    static const TableColumns columns = {
+        {{" Barrier", " Name"}, "", 22},
+        {{" Type"}, "", 6, kMark},
+        {{" Height", " Min"}, " %uL", 7, kNumber, 2},
+        {{" Max"}, " %uL", 7, kNumber, 2},
+        {{" If Wall", " $ per", " unit", " area"}, " $/%uA", 8, kNumber, 2},
+        {{" If Berm", " $ per", " unit", " volume"}, " $/%uV", 9, kNumber, 2},
+        {{" Top", " Width"}, " %uL", 7, kNumber, 1},
+        {{" Run:Rise"}, " %uL:%uL", 10, kNumber},
+        {{" Add'tnl", " $ per", " unit", " length"}, " $/%uL", 8, kNumber, 2},
+        {{}, "", 2, kNumber},
+        {{" Points", " Name"}, "", 10},
+        {{" No."}, "", 5, kNumber},
+        {{" Coordinates (bottom)", " X"}, " %uL", 9, kNumber, 1},
+        {{" Y"}, " %uL", 9, kNumber, 1},
+        {{" Z"}, " %uL", 8, kNumber, 2},
+        {{" Height", " at", " Point"}, " %uL", 8, kNumber, 2},
+        {{" Segment", " Seg Ht Perturbs", " Incre-", " ment"}, " %uL", 8, kNumber, 2},
+        {{" #Up"}, "", 6, kNumber},
+        {{" #Dn"}, "", 6, kNumber},
+        {{" On", " Struct?"}, "", 8, kMark},
+        {{" Important", " Reflections?"}, "", 13, kMark},
+    };
+    return columns;
+}
+
+const TableColumns& ContourZoneColumns() {
+    static const TableColumns columns = {
+        {{" Contour Zone", "", " Name"}, "", 22},
+        {{"", " Grid", " Height"}, " %uL", 9, kNumber, 2},
+        {{" Minimum", " Grid", " Spacing"}, " %uL", 9, kNumber, 2},
+        {{"", " Contour", " Tolerance"}, " dB", 10, kNumber},
+        {{}, "", 2, kNumber},
+        {{" Points         ", "", " No."}, "", 6, kNumber},
+        {{"", " Coordinates       ", " X"}, " %uL", 10, kNumber, 1},
+        {{"", "", " Y"}, " %uL", 10, kNumber, 1},
+    };
+    return columns;
+}
+
+const TableColumns& TerrainLineColumns() {
+    static const TableColumns columns = {
+        {{" Terrain Line", "", " Name"}, "", 22},
+        {{}, "", 2},
+        {{" Points          ", "", " No."}, "", 6, kNumber},
+        {{"", " Coordinates (ground)", " X"}, " %uL", 10, kNumber, 1},
+        {{"", "", " Y"}, " %uL", 10, kNumber, 1},
+        {{"", "", " Z"}, " %uL", 9, kNumber, 2},
+    };
+    return columns;
+}
 
 void AddTableDialogs(std::vector<DialogResource>& dialogs) {
     for (const TableTemplate& t :

@@ -6,61 +6,53 @@
 namespace vek {
 
 namespace {
-void WriteBarrierRow(tablestream& out, const FBarrier* barrier, const FBarrierPoint& point,
+void WriteBarrierRow(FColumnCells& cells, const FBarrier* barrier, const FBarrierPoint& point,
                      int16 position) {
-    const int16 units = out.GetUnits();
+    const int16 units = cells.GetUnits();
     const bool first = barrier != nullptr;
     const bool wall = first && barrier->barrierType_ == kBarrierWall;
     const bool berm = first && barrier->barrierType_ == kBarrierBerm;
-    PutObjectName(out, barrier);
-    if (wall || berm) out.PutChar(wall ? 'W' : 'B');
-    out.EndCell();
-    out.SetPrecision(2);
-    if (first) out.Float(barrier->minimumHeight_.Shown(units)).PadCell();
-    out.EndCell();
-    if (first) out.Float(barrier->maximumHeight_.Shown(units)).PadCell();
-    out.EndCell();
-    if (wall) out.Float(barrier->wallCost_.Shown(units)).PadCell();
-    out.EndCell();
-    if (berm) out.Float(barrier->bermCost_.Shown(units)).PadCell();
-    out.EndCell();
-    out.SetPrecision(1);
-    if (berm) out.Float(barrier->bermTopWidth_.Shown(units)).PadCell();
-    out.EndCell();
+    // The cell of a value the barrier has, else an empty one.
+    auto number = [&](bool has, auto value) {
+        if (has)
+            cells.Number(value());
+        else
+            cells.Empty();
+    };
+    PutObjectName(cells, barrier);
+    if (wall || berm)
+        cells.Mark(wall ? 'W' : 'B');
+    else
+        cells.Empty();
+    number(first, [&] { return barrier->minimumHeight_.Shown(units); });
+    number(first, [&] { return barrier->maximumHeight_.Shown(units); });
+    number(wall, [&] { return barrier->wallCost_.Shown(units); });
+    number(berm, [&] { return barrier->bermCost_.Shown(units); });
+    number(berm, [&] { return barrier->bermTopWidth_.Shown(units); });
     if (berm) {
         char runRise[96];
         std::snprintf(runRise, sizeof runRise, "%.1f:%.1f", double(barrier->bermRun_),
                       double(barrier->bermRise_));
-        out.PadCell().PutText(runRise);
+        cells.Text(runRise);
+    } else {
+        cells.Empty();
     }
-    out.EndCell();
-    out.SetPrecision(2);
-    if (first) out.Float(barrier->additionalCost_.Shown(units)).PadCell();
-    out.EndCell();
-    out.EndCell();
-    FObjectPointRow::PutNamedPointCells(out, point);
-    out.Float(point.height_.Shown(units)).PadCell();
+    number(first, [&] { return barrier->additionalCost_.Shown(units); });
+    cells.Empty();
+    FObjectPointRow::PutNamedPointCells(cells, point);
     // The last point starts no segment: its row ends with its height.
-    if (position != kLastPoint) {
-        out.EndCell();
-        out.Float(point.increment_.Shown(units)).PadCell().EndCell();
-        out.Int(point.stepsUp_).PadCell().EndCell();
-        out.Int(point.stepsDown_).PadCell().EndCell();
-        out.PutChar(tablestream::YesMark(point.onStructure_ != 0));
-        out.EndCell();
-        out.PutChar(tablestream::YesMark(point.importantReflections_ != 0));
-    }
-    out.EndRow();
-}
-
-void FormatBarrierRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 19; ++c) grid.SetCellNumeric(c, row, c != 11);
-    for (int32 c : {2, 20, 21}) grid.SetCellCentred(c, row);  // the type letter and the Y marks
+    if (position == kLastPoint) cells.EndRowAt(cells.Written() + 1);
+    cells.Number(point.height_.Shown(units));
+    if (position == kLastPoint) return;
+    cells.Number(point.increment_.Shown(units));
+    cells.Int(point.stepsUp_).Int(point.stepsDown_);
+    cells.Mark(tablestream::YesMark(point.onStructure_ != 0));
+    cells.Mark(tablestream::YesMark(point.importantReflections_ != 0));
 }
 }  // namespace
 
 FBarrierInputTable::FBarrierInputTable(FRun& run)
     : FPointInputTable(run, {"Barrier Input Table", "INPUT:", "BARRIERS", "BARRTBL", 2},
-                       {.write = WriteBarrierRow, .format = FormatBarrierRow}) {}
+                       {.write = WriteBarrierRow, .columns = &BarrierColumns()}) {}
 
 }  // namespace vek

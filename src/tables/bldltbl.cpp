@@ -4,19 +4,19 @@
 namespace vek {
 
 namespace {
-void WriteBuildingCells(tablestream& out, const FBuilding* building) {
-    out.SetPrecision(2);
-    if (building) out.Float(building->averageHeight_.Get(out.GetUnits())).PadCell();
-    out.EndCell();
-    if (building) out.Int(building->buildingPercentage_).PadCell();
-    out.EndCell();
+void WriteBuildingCells(FColumnCells& cells, const FBuilding* building) {
+    if (!building) {
+        cells.Empty().Empty();
+        return;
+    }
+    cells.Number(building->averageHeight_.Get(cells.GetUnits()));
+    cells.Int(building->buildingPercentage_);
 }
 }  // namespace
 
 FBuildingLineInputTable::FBuildingLineInputTable(FRun& run)
     : FPointInputTable(run, {"Building Row Input Table", "INPUT:", "BUILDING ROWS", "BLDLTBL", 3},
                        {.write = WriteOutlineRow<FBuilding, WriteBuildingCells, true>,
-                        .firstNumeric = 2,
-                        .lastNumeric = 8}) {}
+                        .columns = &BuildingRowColumns()}) {}
 
 }  // namespace vek

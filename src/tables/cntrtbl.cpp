@@ -4,22 +4,20 @@
 namespace vek {
 
 namespace {
-void WriteZoneCells(tablestream& out, const FContourZone* zone) {
-    const int16 units = out.GetUnits();
-    out.SetPrecision(2);
-    if (zone) out.Float(zone->gridHeight_.Shown(units)).PadCell();
-    out.EndCell();
-    if (zone) out.Float(zone->minimumGridSpacing_.Shown(units)).PadCell();
-    out.EndCell();
-    if (zone) out.Int(zone->tolerance_).PadCell();
-    out.EndCell();
+void WriteZoneCells(FColumnCells& cells, const FContourZone* zone) {
+    if (!zone) {
+        cells.Empty().Empty().Empty();
+        return;
+    }
+    const int16 units = cells.GetUnits();
+    cells.Number(zone->gridHeight_.Shown(units)).Number(zone->minimumGridSpacing_.Shown(units));
+    cells.Int(zone->tolerance_);
 }
 }  // namespace
 
 FContourZoneInputTable::FContourZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Contour Zone Input Table", "INPUT:", "CONTOUR ZONES", "CNTRTBL", 7},
                        {.write = WriteOutlineRow<FContourZone, WriteZoneCells, false>,
-                        .firstNumeric = 2,
-                        .lastNumeric = 8}) {}
+                        .columns = &ContourZoneColumns()}) {}
 
 }  // namespace vek

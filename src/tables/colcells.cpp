@@ -11,7 +11,7 @@ int FColumnCells::Decimals() const {
 }
 
 FColumnCells& FColumnCells::End() {
-    out_.EndCellOf(column_, static_cast<int>(columns_.size()));
+    out_.EndCellOf(column_, last_);
     return *this;
 }
 
@@ -31,6 +31,12 @@ FColumnCells& FColumnCells::Number(double value) {
     return End();
 }
 
+FColumnCells& FColumnCells::BareNumber(double value) {
+    out_.SetPrecision(Decimals());
+    out_.Float(value);
+    return End();
+}
+
 FColumnCells& FColumnCells::Mark(char mark) {
     out_.PutChar(mark);
     return End();
@@ -41,6 +47,10 @@ FColumnCells& FColumnCells::Empty() { return End(); }
 FColumnCells& FColumnCells::EmptyTo(int column) {
     while (column_ + 1 < column) Empty();
     return *this;
+}
+
+void FColumnCells::EmptyRest() {
+    while (column_ < last_) Empty();
 }
 
 void FormatColumns(FTableGrid& grid, int32 row, const TableColumns& columns) {

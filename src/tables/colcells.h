@@ -18,10 +18,29 @@ public:
     FColumnCells& Text(std::string_view text);
     FColumnCells& Int(long value);
     FColumnCells& Number(double value);
+    // A number at the column's decimals without the blank after it.
+    FColumnCells& BareNumber(double value);
     FColumnCells& Mark(char mark);
     FColumnCells& Empty();
+    // A cell the caller writes into the stream (its numbers at the column's decimals).
+    template <class Write>
+    FColumnCells& Cell(Write write) {
+        out_.SetPrecision(Decimals());
+        write(out_);
+        return End();
+    }
     // The cells before the column (1-based) left empty.
     FColumnCells& EmptyTo(int column);
+    // Every cell left empty to the row's end.
+    void EmptyRest();
+    // The row ends with the cell of that column (1-based): a row that leaves its last columns
+    // out.
+    FColumnCells& EndRowAt(int column) {
+        last_ = column;
+        return *this;
+    }
+    // The unit system of the stream written to.
+    int16 GetUnits() const { return out_.GetUnits(); }
     // The cells written so far.
     int Written() const { return column_; }
     // The decimals of the next column's numbers.
@@ -33,6 +52,7 @@ private:
     tablestream& out_;
     const TableColumns& columns_;
     int column_ = 0;
+    int last_ = static_cast<int>(columns_.size());
 };
 
 // The row's cells aligned as their columns say.

@@ -6,7 +6,6 @@ namespace vek {
 FElevationLineInputTable::FElevationLineInputTable(FRun& run)
     : FPointInputTable(run, {"Terrain Line Input Table", "INPUT:", "TERRAIN LINES", "ELEVLTBL", 4},
                        {.write = WriteOutlineRow<FElevationLine, nullptr, true>,
-                        .firstNumeric = 3,
-                        .lastNumeric = 6}) {}
+                        .columns = &TerrainLineColumns()}) {}
 
 }  // namespace vek

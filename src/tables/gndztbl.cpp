@@ -5,49 +5,41 @@
 
 namespace vek {
 
-void PutGroundType(tablestream& out, int16 type) {
+namespace {
+// The table's word for a ground type: "Pavement" ... "Custom"; "<unknown>" for any other.
+const char* GroundTypeWord(int16 type) {
     static const char* const kNames[] = {"Pavement", "Water",     "Hard Soil", "Loose Soil", "Lawn",
                                          "Field",    "Hard Snow", "Soft Snow", "Custom"};
-    out.PutText(type >= 0 && type <= kGroundCustom ? kNames[type] : "<unknown>");
+    return type >= 0 && type <= kGroundCustom ? kNames[type] : "<unknown>";
 }
+}  // namespace
 
 void FDefaultGroundZoneRow::WriteCells(tablestream& out) {
-    out.PadCell().PutText("Default Ground Zone");
-    out.EndCell();
-    out.PadCell();
-    PutGroundType(out, groundType_);
-    out.EndCell();
+    FColumnCells cells(out, GroundZoneColumns());
+    cells.Text("Default Ground Zone").Text(GroundTypeWord(groundType_));
     if (groundType_ >= 0 && groundType_ <= kGroundCustom)
-        out.Int(kGroundTypeResistivity[groundType_]).PadCell();
-    out.EndCell();
-    out.EndCell();
-    out.EndCell();
-    out.EndCell();
-    out.EndRow();
+        cells.Int(kGroundTypeResistivity[groundType_]);
+    cells.EmptyRest();
 }
 
 void FDefaultGroundZoneRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 7; ++c) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, GroundZoneColumns());
     grid.SetCellBold(1, row, true);  // the run's default stands out from the zones below it
 }
 
 namespace {
-void WriteZoneCells(tablestream& out, const FGroundZone* zone) {
-    if (zone) {
-        out.PadCell();
-        PutGroundType(out, zone->groundType_);
-    }
-    out.EndCell();
-    if (zone) out.Int(zone->flowResistivity_).PadCell();
-    out.EndCell();
+void WriteZoneCells(FColumnCells& cells, const FGroundZone* zone) {
+    if (zone)
+        cells.Text(GroundTypeWord(zone->groundType_)).Int(zone->flowResistivity_);
+    else
+        cells.Empty().Empty();
 }
 }  // namespace
 
 FGroundZoneInputTable::FGroundZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Ground Zone Input Table", "INPUT:", "GROUND ZONES", "GNDZTBL", 5},
                        {.write = WriteOutlineRow<FGroundZone, WriteZoneCells, false>,
-                        .firstNumeric = 3,
-                        .lastNumeric = 7}) {}
+                        .columns = &GroundZoneColumns()}) {}
 
 void FGroundZoneInputTable::AddLeadingRows() {
     PtHolder<FPreferences> preferences(GetRun().GetPreferences());

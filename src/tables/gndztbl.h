@@ -6,9 +6,6 @@
 
 namespace vek {
 
-// "Pavement" ... "Custom"; "<unknown>" for any other type, written as a text cell.
-void PutGroundType(tablestream& out, int16 type);
-
 // The run's default ground type; it belongs to no object.
 class FDefaultGroundZoneRow : public FSpreadRow {
 public:

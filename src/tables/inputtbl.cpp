@@ -31,33 +31,20 @@ bool FObjectPointRow::LoadReferences(PtHolder<PtObject>& object, PtHolder<PtObje
     return !failed;
 }
 
-void FObjectPointRow::PutCoordinateCells(tablestream& out, const FPoint& point, bool withZ) {
-    const int16 units = out.GetUnits();
-    out.SetPrecision(1);
-    out.Float(point.x_.Shown(units)).PadCell().EndCell();
-    out.Float(point.y_.Shown(units)).PadCell();
-    if (withZ) {
-        out.EndCell();
-        out.SetPrecision(2);
-        out.Float(point.z_.Shown(units)).PadCell();
-    }
+void FObjectPointRow::PutCoordinateCells(FColumnCells& cells, const FPoint& point, bool withZ) {
+    const int16 units = cells.GetUnits();
+    cells.Number(point.x_.Shown(units)).Number(point.y_.Shown(units));
+    if (withZ) cells.Number(point.z_.Shown(units));
 }
 
-void FObjectPointRow::PutPointCells(tablestream& out, const FPoint& point, bool withZ) {
-    out.Int(point.number_).PadCell().EndCell();
-    PutCoordinateCells(out, point, withZ);
+void FObjectPointRow::PutPointCells(FColumnCells& cells, const FPoint& point, bool withZ) {
+    cells.Int(point.number_);
+    PutCoordinateCells(cells, point, withZ);
 }
 
-void FObjectPointRow::PutNamedPointCells(tablestream& out, const FNamedPoint& point) {
-    out.PadCell().PutName(point.name_.str());
-    out.EndCell();
-    PutPointCells(out, point, true);
-    out.EndCell();
-}
-
-void FObjectPointRow::WritePointCells(tablestream& out, const FPoint& point, bool withZ) {
-    PutPointCells(out, point, withZ);
-    out.EndRow();
+void FObjectPointRow::PutNamedPointCells(FColumnCells& cells, const FNamedPoint& point) {
+    cells.Text(point.name_.str());
+    PutPointCells(cells, point, true);
 }
 
 void FObjectPointRow::ReportError(int16 status, int line) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nobject/fobject.h"
+#include "tables/colcells.h"
 #include "tables/runtable.h"
 
 namespace vek {
@@ -39,15 +40,12 @@ public:
 
     int16 GetPosition() const { return position_; }
     const char* GetModuleName() const { return module_; }
-    // The point's x and y (1 decimal) and, when asked, z (2 decimals), in the stream's units;
-    // the last cell is left open.
-    static void PutCoordinateCells(tablestream& out, const FPoint& point, bool withZ);
+    // The point's x, y and, when asked, z, in the stream's units.
+    static void PutCoordinateCells(FColumnCells& cells, const FPoint& point, bool withZ);
     // The point's number, then its coordinates as above.
-    static void PutPointCells(tablestream& out, const FPoint& point, bool withZ);
-    // A named point's name, number, x, y and z as above, each cell ended.
-    static void PutNamedPointCells(tablestream& out, const FNamedPoint& point);
-    // The point's number and coordinates, then the end of the row.
-    static void WritePointCells(tablestream& out, const FPoint& point, bool withZ);
+    static void PutPointCells(FColumnCells& cells, const FPoint& point, bool withZ);
+    // A named point's name, number, x, y and z.
+    static void PutNamedPointCells(FColumnCells& cells, const FNamedPoint& point);
     // A database error in the error box under the row's module name.
     void ReportError(int16 status, int line) const;
 
@@ -69,17 +67,14 @@ private:
     int16 position_;
 };
 
-// What a table's point rows of objects of class O with points of class P write and how the grid
-// shows them. The object's own cells are filled on its first row only: write is given the
-// object there and null on every other row, with the row's position.
+// What a table's point rows of objects of class O with points of class P write, after the
+// table's columns, which also say how the grid aligns them. The object's own cells are filled on
+// its first row only: write is given the object there and null on every other row, with the
+// row's position.
 template <class O, class P = FPoint>
 struct FPointRowKind {
-    void (*write)(tablestream& out, const O* object, const P& point, int16 position);
-    // The columns firstNumeric to lastNumeric hold numbers (right-aligned); format, when given,
-    // aligns the cells after that.
-    int32 firstNumeric = 0;
-    int32 lastNumeric = -1;
-    void (*format)(FTableGrid& grid, int32 row) = nullptr;
+    void (*write)(FColumnCells& cells, const O* object, const P& point, int16 position);
+    const TableColumns* columns;
     // A quiet row writes nothing when its objects cannot be read, without an error box.
     bool quiet = false;
 };
@@ -96,14 +91,12 @@ public:
         PtHolder<PtObject> held, heldPoint;
         O* object = nullptr;
         P* point = nullptr;
-        if (LoadAs(held, heldPoint, object, point))
-            kind_.write(out, GetPosition() == kFirstPoint ? object : nullptr, *point,
-                        GetPosition());
+        if (!LoadAs(held, heldPoint, object, point)) return;
+        FColumnCells cells(out, *kind_.columns);
+        kind_.write(cells, GetPosition() == kFirstPoint ? object : nullptr, *point, GetPosition());
     }
     void FormatSpreadRow(FTableGrid& grid, int32 row) override {
-        for (int32 c = kind_.firstNumeric; c <= kind_.lastNumeric; ++c)
-            grid.SetCellNumeric(c, row, true);
-        if (kind_.format) kind_.format(grid, row);
+        FormatColumns(grid, row, *kind_.columns);
     }
 
 private:
@@ -112,20 +105,22 @@ private:
 
 // The object's name cell (empty without the object).
 template <class O>
-void PutObjectName(tablestream& out, const O* object) {
-    if (object) out.PadCell().PutName(object->name_.str());
-    out.EndCell();
+void PutObjectName(FColumnCells& cells, const O* object) {
+    if (object)
+        cells.Text(object->name_.str());
+    else
+        cells.Empty();
 }
 
 // The point row of an outline (a building row, terrain line, ground, tree or contour zone): the
 // object's name and its own cells, which Cells writes (given null past the object's first row,
 // where it leaves them empty), an empty column, then the point's number and coordinates.
-template <class O, void (*Cells)(tablestream&, const O*), bool WithZ>
-void WriteOutlineRow(tablestream& out, const O* object, const FPoint& point, int16) {
-    PutObjectName(out, object);
-    if constexpr (Cells != nullptr) Cells(out, object);
-    out.EndCell();
-    FObjectPointRow::WritePointCells(out, point, WithZ);
+template <class O, void (*Cells)(FColumnCells&, const O*), bool WithZ>
+void WriteOutlineRow(FColumnCells& cells, const O* object, const FPoint& point, int16) {
+    PutObjectName(cells, object);
+    if constexpr (Cells != nullptr) Cells(cells, object);
+    cells.Empty();
+    FObjectPointRow::PutPointCells(cells, point, WithZ);
 }
 
 // An object's note row: its name, two blanks and its notes, read whenever it is written.
@@ -261,6 +256,7 @@ class FPointInputTable : public FInputTable {
 public:
     FPointInputTable(FRun& run, const FTableNames& names, const FPointRowKind<O, P>& rows)
         : FInputTable(run, O::StaticClassInfo(), names), rows_(rows) {}
+    const TableColumns* Columns() const override { return rows_.columns; }
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override {

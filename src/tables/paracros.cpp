@@ -9,15 +9,18 @@ namespace {
 // A point of the cross section: the surface's name on its first point, the point's number and
 // position, and the NRC of the segment it begins. The design's rows are read quietly: one whose
 // objects cannot be read writes nothing.
-void WriteCrossRow(tablestream& out, const TLSurface* surface, const TLSurfacePoint& point,
+void WriteCrossRow(FColumnCells& cells, const TLSurface* surface, const TLSurfacePoint& point,
                    int16 position) {
-    PutObjectName(out, surface);
-    out.EndCell();  // the divider column
-    out.Int(point.number_).PadCell().EndCell();
-    PutSectionPosition(out, point);
+    const int16 units = cells.GetUnits();
+    PutObjectName(cells, surface);
+    cells.Empty();  // the divider column
+    cells.Int(point.number_);
+    cells.Number(point.x_.Shown(units)).Number(point.y_.Shown(units));
     // The last point begins no segment.
-    if (position != kLastPoint) out.Float(point.nrc_);
-    out.EndRow();
+    if (position != kLastPoint)
+        cells.BareNumber(point.nrc_);
+    else
+        cells.Empty();
 }
 }  // namespace
 
@@ -37,7 +40,7 @@ void FParallelCrossInputTable::AddMemberRows(FPolylineObject& member) {
             return std::make_unique<FPointRowOf<TLSurface, TLSurfacePoint>>(
                 GetDatabase(), GetModuleName(), id, point, position,
                 FPointRowKind<TLSurface, TLSurfacePoint>{
-                    .write = WriteCrossRow, .firstNumeric = 3, .lastNumeric = 6, .quiet = true});
+                    .write = WriteCrossRow, .columns = &ParallelCrossColumns(), .quiet = true});
         });
 }
 

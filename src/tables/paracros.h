@@ -22,6 +22,7 @@ public:
     FParallelCrossInputTable(FRun& run, TLDesign* design)
         : FParallelDesignTable(run, design, "Parallel Cross Section Input Table", "CROSS SECTION",
                                "PARACROS", 12) {}
+    const TableColumns* Columns() const override { return &ParallelCrossColumns(); }
 
 protected:
     PtListBase& MemberList() const override { return design_->surfaces_; }

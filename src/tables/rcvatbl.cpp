@@ -15,24 +15,28 @@ void FReceiverAdjustmentInputRow::WriteCells(tablestream& out) {
     auto* adjustment = LoadRowObjectAs<FRoadAdjustment>(GetDatabase(), adjustment_, heldAdjustment,
                                                         GetModuleName(), __LINE__, failed);
     if (failed) return;
-    out.SetPrecision(1);
-    PutObjectName(out, receiver);
-    if (receiver) out.Int(receiver->sequenceNumber_).PadCell();
-    out.EndCell();
-    if (receiver) out.Float(receiver->adjustment_ / 100.0).PadCell();
-    out.EndCell();
+    FColumnCells cells(out, AdjustmentColumns());
+    PutObjectName(cells, receiver);
+    if (receiver)
+        cells.Int(receiver->sequenceNumber_).Number(receiver->adjustment_ / 100.0);
+    else
+        cells.Empty().Empty();
     FRoadway* roadway = adjustment ? adjustment->GetRoadway() : nullptr;
     FRoadPoint* point = adjustment ? adjustment->GetRoadPoint() : nullptr;
-    PutObjectName(out, roadway);
-    PutObjectName(out, point);
-    if (point) out.Int(point->number_).PadCell();
-    out.EndCell();
-    if (adjustment) out.Float(adjustment->adjustment_ / 100.0).PadCell();
-    out.EndRow();
+    PutObjectName(cells, roadway);
+    PutObjectName(cells, point);
+    if (point)
+        cells.Int(point->number_);
+    else
+        cells.Empty();
+    if (adjustment)
+        cells.Number(adjustment->adjustment_ / 100.0);
+    else
+        cells.Empty();
 }
 
 void FReceiverAdjustmentInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 7; ++c) grid.SetCellNumeric(c, row, c != 4 && c != 5);
+    FormatColumns(grid, row, AdjustmentColumns());
 }
 
 void FReceiverAdjustmentTable::AddRows(PtObjectId id, FPolylineObject& object) {

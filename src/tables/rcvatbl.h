@@ -25,6 +25,7 @@ public:
         : FInputTable(run, FReceiver::StaticClassInfo(),
                       {"Receiver Adjustment Factors Input Table",
                        "INPUT:", "RECEIVER ADJUSTMENT FACTORS", "RCVATBL", 0}) {}
+    const TableColumns* Columns() const override { return &AdjustmentColumns(); }
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override;

@@ -4,21 +4,14 @@
 namespace vek {
 
 namespace {
-void WriteReceiverRow(tablestream& out, const FReceiver* receiver, const FPoint& point, int16) {
-    const int16 units = out.GetUnits();
-    out.PadCell().PutName(receiver->name_.str());
-    out.EndCell();
-    out.Int(receiver->sequenceNumber_).PadCell().EndCell();
-    out.Int(receiver->dwellingUnits_).PadCell().EndCell();
-    FObjectPointRow::PutCoordinateCells(out, point, true);
-    out.EndCell();
-    out.Float(receiver->height_.Shown(units)).PadCell().EndCell();
-    out.SetPrecision(0);
-    out.Float(receiver->existingLevel_).PadCell().EndCell();
-    out.Float(receiver->impactCriteria_).PadCell().EndCell();
-    out.Float(receiver->substantialIncrease_).PadCell().EndCell();
-    out.Float(receiver->noiseReductionGoal_).PadCell();
-    out.EndRow();
+void WriteReceiverRow(FColumnCells& cells, const FReceiver* receiver, const FPoint& point, int16) {
+    const int16 units = cells.GetUnits();
+    cells.Text(receiver->name_.str());
+    cells.Int(receiver->sequenceNumber_).Int(receiver->dwellingUnits_);
+    FObjectPointRow::PutCoordinateCells(cells, point, true);
+    cells.Number(receiver->height_.Shown(units));
+    cells.Number(receiver->existingLevel_).Number(receiver->impactCriteria_);
+    cells.Number(receiver->substantialIncrease_).Number(receiver->noiseReductionGoal_);
 }
 }  // namespace
 
@@ -28,8 +21,7 @@ void FReceiverInputTable::AddRows(PtObjectId id, FPolylineObject& object) {
     for (PtObjectId point : PointIds(object))
         InsertData(std::make_unique<FPointRowOf<FReceiver>>(
             GetDatabase(), GetModuleName(), id, point, kFirstPoint,
-            FPointRowKind<FReceiver>{
-                .write = WriteReceiverRow, .firstNumeric = 2, .lastNumeric = 11}));
+            FPointRowKind<FReceiver>{.write = WriteReceiverRow, .columns = &ReceiverColumns()}));
 }
 
 }  // namespace vek

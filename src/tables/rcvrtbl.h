@@ -10,6 +10,7 @@ public:
     explicit FReceiverInputTable(FRun& run)
         : FInputTable(run, FReceiver::StaticClassInfo(),
                       {"Receiver Input Table", "INPUT:", "RECEIVERS", "RCVRTBL", 0}) {}
+    const TableColumns* Columns() const override { return &ReceiverColumns(); }
 
 protected:
     void AddRows(PtObjectId id, FPolylineObject& object) override;

@@ -4,17 +4,17 @@
 namespace vek {
 
 namespace {
-void WriteZoneCells(tablestream& out, const FTreeZone* zone) {
-    out.SetPrecision(2);
-    if (zone) out.Float(zone->averageHeight_.Get(out.GetUnits())).PadCell();
-    out.EndCell();
+void WriteZoneCells(FColumnCells& cells, const FTreeZone* zone) {
+    if (zone)
+        cells.Number(zone->averageHeight_.Get(cells.GetUnits()));
+    else
+        cells.Empty();
 }
 }  // namespace
 
 FTreeZoneInputTable::FTreeZoneInputTable(FRun& run)
     : FPointInputTable(run, {"Tree Zone Input Table", "INPUT:", "TREE ZONES", "TREZTBL", 6},
                        {.write = WriteOutlineRow<FTreeZone, WriteZoneCells, true>,
-                        .firstNumeric = 2,
-                        .lastNumeric = 7}) {}
+                        .columns = &TreeZoneColumns()}) {}
 
 }  // namespace vek

@@ -1,5 +1,6 @@
-// Every table of the program against its template: the sample run calculated from the menu, a
-// barrier design of it, a parallel-barrier design; each table opened as the user opens it, and
+// Every table of the program against its template: the sample run of every kind calculated from
+// the menu, with adjustment factors, a barrier design of it, a parallel-barrier design; each
+// table opened as the user opens it, and
 // its rows held against the template's columns: no row writes past the last column, the data
 // rows reach it, each column's width holds its data cells and its unit; a table made after a
 // column list writes its numbers at their column's decimals and aligns every cell as its column
@@ -164,15 +165,44 @@ protected:
         if (list) EXPECT_GT(checkedRows, 0) << "the grid shows the data rows";
     }
 
+    // The first receiver given a default factor and two of the highway's first segment, the
+    // second a default factor only.
+    static void AdjustFirstReceivers(PtBase* db) {
+        std::vector<PtObjectId> roads, receivers;
+        ASSERT_EQ(db->ListIds(FRoadway::StaticClassInfo(), roads), PtOK);
+        ASSERT_EQ(db->ListIds(FReceiver::StaticClassInfo(), receivers), PtOK);
+        ASSERT_FALSE(roads.empty());
+        ASSERT_GE(receivers.size(), 2u);
+        PtHolder<PtObject> road, point, first, second;
+        ASSERT_EQ(db->Load(roads[0], road.out()), PtOK);
+        auto* roadway = dynamic_cast<FRoadway*>(road.get());
+        ASSERT_EQ(db->Load(roadway->points_.At(0)->GetId(), point.out()), PtOK);
+        ASSERT_EQ(db->Load(receivers[0], first.out()), PtOK);
+        auto* receiver = dynamic_cast<FReceiver*>(first.get());
+        receiver->adjustment_ = -300;
+        for (int32 hundredths : {-150, 275}) {
+            PtHolder<FRoadAdjustment> adjustment(new FRoadAdjustment(
+                roadway, dynamic_cast<FRoadPoint*>(point.get()), hundredths));
+            ASSERT_EQ(adjustment->Assign(db), PtOK);
+            ASSERT_EQ(adjustment->Store(), PtOK);
+            ASSERT_EQ(receiver->adjustments_.Append(adjustment.get()), PtOK);
+        }
+        ASSERT_EQ(receiver->Store(), PtOK);
+        ASSERT_EQ(db->Load(receivers[1], second.out()), PtOK);
+        dynamic_cast<FReceiver*>(second.get())->adjustment_ = 450;
+        ASSERT_EQ(second->Store(), PtOK);
+    }
+
     FBarrierDesign* design_ = nullptr;
     TLDesign* parallel_ = nullptr;
 };
 
 TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
-    OpenRun(WriteRun("columns", StandardSampleRun()));
+    OpenRun(WriteRun("columns", SampleRunOfEveryKind()));
     boxes_->QueueAnswer(IDYES);  // save the run first
     ASSERT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
     PtBase* db = Doc()->GetDatabase();
+    AdjustFirstReceivers(db);
     design_ = DesignOfEverything(db, "Design A");
     ASSERT_NE(design_, nullptr);
     parallel_ = MakePBDesign(db, {.surface = {{0, 10, 0.25}, {0, 0}, {100, 0, 0.5}, {100, 10}},
