@@ -121,6 +121,35 @@ void FKXCADWindow::Invalidate() {
     TWindow::Invalidate();
 }
 
+void FKXCADWindow::RepaintArea(const gdi::RECT& rect) {
+    QWidget* w = GetHandle();
+    if (!w || !viewportReady_) return;
+    // A stale buffer is drawn whole at the next paint, with the selection of that time.
+    if (bufferStale_) {
+        w->update();
+        return;
+    }
+    QPainter* painter = BufferPainter();
+    if (!painter) return;
+    const QRect area = QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1))
+                           .intersected(buffer_.rect());
+    if (area.isEmpty()) {
+        EndBufferPainter();
+        return;
+    }
+    const bool wasPainting = std::exchange(painting_, true);
+    painter->save();
+    painter->setClipRect(area);
+    {
+        gdi::TQtPainterDC dc(painter, true);
+        Paint(dc, true, {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    }
+    painter->restore();
+    painting_ = wasPainting;
+    EndBufferPainter();
+    w->update(area);
+}
+
 bool FKXCADWindow::DragPan(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&

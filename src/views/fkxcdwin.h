@@ -139,6 +139,10 @@ public:
     int32 GetSkippedInLastPaint() const { return skipped_; }
     // The drawing is drawn again into the back buffer at the next paint.
     void Invalidate() override;
+    // The drawing is drawn again into the back buffer now, within the rectangle (right and
+    // bottom outside it), with the marks of the selection as it stands: marks taken off so
+    // leave every line and label that lay under them whole.
+    void RepaintArea(const gdi::RECT& rect);
     bool EvEvent(QEvent* event) override;
     // What the paint event copies to the screen.
     const QImage& BackBuffer() const { return buffer_; }

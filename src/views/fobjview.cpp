@@ -10,6 +10,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/db/dberror.h"
+#include "platform/gdi/recorddc.h"
 #include "platform/owl/help.h"
 #include "views/filterdlg.h"
 #include "views/printscale.h"
@@ -197,12 +198,16 @@ bool FObjectView::VnCommit(bool) {
 namespace {
 // The two contexts of the marks: a 3-wide pen for the line between the corners, a 1-wide one
 // for the handles, both with the raster operation given.
+// The pens of the selection's marks: a bold line over a marked segment, thin handles.
+constexpr int32 kMarkLineWidth = 3;
+constexpr int32 kMarkHandleWidth = 1;
+
 struct MarkContexts {
     MarkContexts(FEntityView& view, int rop) : view_(view) {
         line = view.GetClientDC();
         handle = view.GetClientDC();
-        linePen_ = gdi::CreatePen(gdi::PS_SOLID, 3, gdi::RGB(0, 0, 0));
-        handlePen_ = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
+        linePen_ = gdi::CreatePen(gdi::PS_SOLID, kMarkLineWidth, gdi::RGB(0, 0, 0));
+        handlePen_ = gdi::CreatePen(gdi::PS_SOLID, kMarkHandleWidth, gdi::RGB(0, 0, 0));
         if (line) {
             line->SetROP2(rop);
             oldLine_ = line->SelectObject(linePen_);
@@ -236,17 +241,60 @@ void FObjectView::DrawSelection() {
         if (IsKindShown(e->GetEntityType())) e->DrawHandles(this, dcs.line, dcs.handle);
 }
 
-void FObjectView::EraseSelection() {
-    if (selection_.empty() || !IsViewportReady()) return;
-    MarkContexts dcs(*this, gdi::R2_MERGENOTPEN);
-    for (FScreenEntity* e : selection_)
-        if (IsKindShown(e->GetEntityType())) e->Draw(this, dcs.line, dcs.handle);
+namespace {
+// Where the marks of the entities lie on the device (right and bottom outside): what their
+// handles draw, recorded with the marks' pens and reached out by the bolder pen. False when
+// they draw nothing.
+bool MarksBox(FEntityView& view, const FScreenEntityList& entities, gdi::RECT& box) {
+    gdi::TRecordingDC line, handle;
+    const gdi::HGDIOBJ linePen = gdi::CreatePen(gdi::PS_SOLID, kMarkLineWidth, gdi::RGB(0, 0, 0));
+    const gdi::HGDIOBJ handlePen =
+        gdi::CreatePen(gdi::PS_SOLID, kMarkHandleWidth, gdi::RGB(0, 0, 0));
+    const gdi::HGDIOBJ oldLine = line.SelectObject(linePen);
+    const gdi::HGDIOBJ oldHandle = handle.SelectObject(handlePen);
+    for (FScreenEntity* e : entities) e->DrawHandles(&view, &line, &handle);
+    line.SelectObject(oldLine);
+    handle.SelectObject(oldHandle);
+    gdi::DeleteObject(linePen);
+    gdi::DeleteObject(handlePen);
+    bool any = false;
+    for (const gdi::TDC* dc : {&line, &handle})
+        for (const auto& p : static_cast<const gdi::TRecordingDC*>(dc)->Primitives())
+            for (const gdi::POINT& q : p.points) {
+                if (!any) box = {q.x, q.y, q.x, q.y};
+                any = true;
+                box.left = std::min(box.left, q.x), box.top = std::min(box.top, q.y);
+                box.right = std::max(box.right, q.x), box.bottom = std::max(box.bottom, q.y);
+            }
+    // A pen reaches half its width beyond a line's ends and sides; one more pixel for the
+    // rounding of its cap.
+    constexpr int32 reach = kMarkLineWidth / 2 + 2;
+    box = {box.left - reach, box.top - reach, box.right + reach + 1, box.bottom + reach + 1};
+    return any;
 }
+}  // namespace
+
+void FObjectView::EraseSelection() { TakeMarksOff(FScreenEntityList(selection_)); }
 
 void FObjectView::EraseEntityMarks(FScreenEntity* entity) {
-    if (!entity || !IsViewportReady() || !IsKindShown(entity->GetEntityType())) return;
-    MarkContexts dcs(*this, gdi::R2_MERGENOTPEN);
-    entity->Draw(this, dcs.line, dcs.handle);
+    if (entity) TakeMarksOff({entity});
+}
+
+// The picture is painted again where the marks lay, with the marks of the rest of the
+// selection: painting white over a mark would cut the lines and labels it lay over.
+void FObjectView::TakeMarksOff(const FScreenEntityList& gone) {
+    if (gone.empty() || !IsViewportReady()) return;
+    FScreenEntityList shown;
+    for (FScreenEntity* e : gone)
+        if (IsKindShown(e->GetEntityType())) shown.push_back(e);
+    gdi::RECT box;
+    if (!MarksBox(*this, shown, box)) return;
+    FScreenEntityList kept;
+    for (FScreenEntity* e : selection_)
+        if (!Contains(gone, e)) kept.push_back(e);
+    std::swap(selection_, kept);
+    RepaintArea(box);
+    std::swap(selection_, kept);
 }
 
 // ---- picking -------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ public:
     void DrawSelection() override;
     virtual void EraseSelection();
     virtual void EraseEntityMarks(FScreenEntity* entity);
+    void TakeMarksOff(const FScreenEntityList& gone);
 
     // "Type : name::number" (no number for a whole object); a section line gives its name.
     static void BuildDescription(FObject* object, FPoint* point, std::string& text);

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "dialogs/plandlgs.h"
@@ -517,6 +518,62 @@ TEST_F(PlanCommands, FullViewAfterAZoomPaintsAsAFreshView) {
                 if (full.pixel(x, y) != again.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
         EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
     }
+}
+
+// Marks taken off the plan, by a Shift click on a marked segment or a click on open ground,
+// also after a barrier view opened over the plan and closed, leave what a fresh paint of the
+// same view and selection shows, pixel for pixel: no gap where a handle or a bold line lay
+// over the lines next to it.
+TEST_F(PlanCommands, MarksTakenOffLeaveThePictureOfAFreshPaint) {
+    FPlanView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget* w = view->GetHandle();
+    const auto matchesAFreshPaint = [&] {
+        const QImage now = Picture(view);
+        w->resize(801, 501);
+        QApplication::processEvents();
+        const QImage again = Picture(view);
+        int differ = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != again.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
+        EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        size_t selected;  // entities marked after it
+    } steps[] = {
+        {"a band over everything",
+         [&] {
+             Press(view, At(view, -20, 250));
+             Drag(view, At(view, 200, 100));
+             Drag(view, At(view, 420, -20));
+             Release(view, At(view, 420, -20));
+         },
+         12},
+        {"a barrier view opened and closed",
+         [&] {
+             ASSERT_TRUE(app_->RouteCommand(kCmDesignNew));
+             auto* barrier = FindView<FBarrierElevationView>();
+             ASSERT_NE(barrier, nullptr);
+             barrier->GetHandle()->grab();
+             barrier->GetParent()->GetHandle()->close();
+             QApplication::processEvents();
+             ASSERT_EQ(FindView<FBarrierElevationView>(), nullptr);
+         },
+         12},
+        {"a Shift click on the wall's first segment",
+         [&] { Click(view, At(view, 50, 50), Qt::ShiftModifier); }, 11},
+        {"a click on open ground", [&] { Click(view, At(view, 350, 120)); }, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(view->GetSelection().size(), s.selected);
+        matchesAFreshPaint();
+    }
+    EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 // A profile needs segments of one roadway and nothing else.
