@@ -206,7 +206,8 @@ void BM_EnterPoint(benchmark::State& state) {
     for (auto _ : state) {
         if (n % 20 == 0) {
             state.PauseTiming();
-            if (view.GetInputMode() != -1) view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
+            if (view.GetInputMode() != FInputMode::None)
+                view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
             view.CmNewRoadway();
             state.ResumeTiming();
         }
@@ -214,7 +215,7 @@ void BM_EnterPoint(benchmark::State& state) {
         view.EvLButtonUp(0, TPoint(p.x(), p.y()));
         ++n;
     }
-    if (view.GetInputMode() != -1) view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
+    if (view.GetInputMode() != FInputMode::None) view.EvRButtonDown(MK_RBUTTON, TPoint(0, 0));
     state.counters["entities"] = static_cast<double>(view.GetDrawingData()->Entities().size());
 }
 BENCHMARK(BM_EnterPoint)->Unit(benchmark::kMillisecond);
@@ -303,7 +304,7 @@ void BM_ToggleProfileInput(benchmark::State& state) {
     FArcView& view = *s.view;
     FRoadPointOnDemandLSet* points = view.GetRoadway()->GetPoints();
     for (auto _ : state) {
-        if (view.GetInputMode() == -1) {
+        if (view.GetInputMode() == FInputMode::None) {
             state.PauseTiming();
             for (int i = 0; i < kFixedPoints; ++i) {
                 FRoadPoint* p = nullptr;
@@ -316,7 +317,7 @@ void BM_ToggleProfileInput(benchmark::State& state) {
         }
         view.CmNewRoadway();
     }
-    if (view.GetInputMode() != -1) view.CmNewRoadway();
+    if (view.GetInputMode() != FInputMode::None) view.CmNewRoadway();
     state.counters["points"] = static_cast<double>(points->GetNum());
 }
 BENCHMARK(BM_ToggleProfileInput)->Unit(benchmark::kMillisecond);

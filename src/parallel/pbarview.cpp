@@ -369,7 +369,7 @@ void FParallelBarrierView::CmOpenDesign() {
 
 void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
     if (FPolylineObject* input = GetInputObject(); input && input->GetTypeCode() == typeCode) {
-        StartObjectInput(nullptr, -1);
+        StartObjectInput(nullptr, FInputMode::None);
         return;
     }
     if (!design_) return;
@@ -388,7 +388,7 @@ void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
             break;
     }
     preferences.reset();
-    if (object) StartObjectInput(object, 1);
+    if (object) StartObjectInput(object, FInputMode::ObjectStarted);
 }
 
 void FParallelBarrierView::CmNewSourceByMouse() { NewMemberByMouse(kTypeTLSource); }

@@ -97,7 +97,7 @@ FArcView::FArcView(FZORDocument& document, TWindow* parent)
     // The button's own state is what the regrading reads.
     SetCommandHandler(kCmInterpolateZ, [] {});
     SetCommandEnabler(kCmInterpolateZ, [this](TCommandEnabler& ce) {
-        ce.Enable(GetInputMode() == kModeProfileInput);
+        ce.Enable(GetInputMode() == FInputMode::ProfilePointInput);
     });
     // Registration with existing input needs its dialog: without one nothing could be stored.
     SetCommandHandler(kCmRegisterProfileExisting, [this] { CmRegisterProfileExisting(); });
@@ -200,14 +200,14 @@ bool FArcView::UpdateRoadway(const ViewNotificationStruct& payload, int16 action
 void FArcView::CmNewRoadway() {
     // A roadway deleted elsewhere shows nothing any more, until the next re-check drops it.
     if (!roadway_ || roadway_->IsDeleted()) return;
-    if (GetInputMode() == kModeProfileInput) {
+    if (GetInputMode() == FInputMode::ProfilePointInput) {
         DrawCrossHair({0, 0});
-        StartObjectInput(nullptr, -1);
+        StartObjectInput(nullptr, FInputMode::None);
         ClearFixedElevations();
         return;
     }
     ClearFixedElevations();
-    StartObjectInput(nullptr, kModeProfileInput);
+    StartObjectInput(nullptr, FInputMode::ProfilePointInput);
     puckLast_ = {-1, -1};
     selection_.clear();
     if (drawingData_)
@@ -297,7 +297,7 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
     DrawCrossHair({0, 0});
     FZORDocument& run = GetZORDocument();
     if (TView* dialog = run.QueryUnappliedChanges(true, kStrApplyBeforeEditing, this)) {
-        StartObjectInput(nullptr, -1);
+        StartObjectInput(nullptr, FInputMode::None);
         Invalidate();
         Ui().BringToTop(dialog->GetWindow());
         return;
@@ -440,7 +440,7 @@ bool FArcView::SnapStation(TPoint& at, FKXPoint& world) {
 // ---- mouse ---------------------------------------------------------------------------------
 
 void FArcView::EvMouseMove(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != kModeProfileInput) {
+    if (GetInputMode() != FInputMode::ProfilePointInput) {
         FInputObjectView::EvMouseMove(keys, point);
         return;
     }
@@ -453,11 +453,12 @@ void FArcView::EvMouseMove(uint32 keys, const TPoint& point) {
 }
 
 void FArcView::EvLButtonDown(uint32 keys, const TPoint& point) {
-    if (GetInputMode() == -1 && GetPickMode() == -1) FKXCADWindow::EvLButtonDown(keys, point);
+    if (GetInputMode() == FInputMode::None && GetPickMode() == -1)
+        FKXCADWindow::EvLButtonDown(keys, point);
 }
 
 void FArcView::EvLButtonUp(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != kModeProfileInput) {
+    if (GetInputMode() != FInputMode::ProfilePointInput) {
         FInputObjectView::EvLButtonUp(keys, point);
         return;
     }
@@ -475,7 +476,7 @@ void FArcView::EvLButtonUp(uint32 keys, const TPoint& point) {
 }
 
 void FArcView::EvRButtonDown(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != kModeProfileInput) {
+    if (GetInputMode() != FInputMode::ProfilePointInput) {
         FInputObjectView::EvRButtonDown(keys, point);
         return;
     }
@@ -487,7 +488,7 @@ void FArcView::EvRButtonDown(uint32 keys, const TPoint& point) {
 // ---- puck ----------------------------------------------------------------------------------
 
 void FArcView::PuckAddPoint(int32 x, int32 y) {
-    if (GetInputMode() != kModeProfileInput) {
+    if (GetInputMode() != FInputMode::ProfilePointInput) {
         FInputObjectView::PuckAddPoint(x, y);
         return;
     }
@@ -525,7 +526,7 @@ void FArcView::PuckAddPoint(int32 x, int32 y) {
 }
 
 void FArcView::PuckFinishObject() {
-    if (GetInputMode() == -1 || !IsPuckInput()) return;
+    if (GetInputMode() == FInputMode::None || !IsPuckInput()) return;
     DrawCrossHair({0, 0});
     EndObjectInput(1);
 }

@@ -80,8 +80,6 @@ public:
     const TPoint& GetCrossHair() const { return crossHair_; }
     bool IsCrossHairGone() const { return crossHairGone_; }
 
-    enum : int16 { kModeProfileInput = 7 };
-
 private:
     // The roadway's points, loaded and held in list order (null where one cannot be read).
     std::vector<FRoadPoint*> LoadPoints();

@@ -184,13 +184,14 @@ void FInputObjectView::RegisterEditCommands() {
     };
     for (const auto& c : commands) {
         SetCommandHandler(c.id, [this, handler = c.handler] { (this->*handler)(); });
-        SetCommandEnabler(c.id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == -1); });
+        SetCommandEnabler(
+            c.id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == FInputMode::None); });
     }
     SetCommandEnabler(kCmSubdivideSegment, [this](TCommandEnabler& ce) {
-        ce.Enable(m_nInputMode == -1 && static_cast<bool>(Dialogs().subdivide));
+        ce.Enable(m_nInputMode == FInputMode::None && static_cast<bool>(Dialogs().subdivide));
     });
     SetCommandEnabler(kCmCombineObjects, [this](TCommandEnabler& ce) {
-        ce.Enable(m_nInputMode == -1 && static_cast<bool>(Dialogs().combine));
+        ce.Enable(m_nInputMode == FInputMode::None && static_cast<bool>(Dialogs().combine));
     });
     SetCommandHandler(kCmEditUndo, [this] { CmUndo(); });
     SetCommandEnabler(kCmEditUndo, [this](TCommandEnabler& ce) {

@@ -63,7 +63,8 @@ FInputObjectView::FInputObjectView(FZORDocument& document, TWindow* parent, doub
     }
     // No zooming or panning while an object is entered: the band hangs on device positions.
     for (const uint32 id : {kCmZoomIn, kCmZoomOut, kCmPanDown, kCmPanRight, kCmPanUp, kCmPanLeft})
-        SetCommandEnabler(id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == -1); });
+        SetCommandEnabler(
+            id, [this](TCommandEnabler& ce) { ce.Enable(m_nInputMode == FInputMode::None); });
     RegisterEditCommands();
     // A Ctrl-press on a selected point starts a drag (EvLButtonDown).
     using V = FInputObjectView;
@@ -97,8 +98,8 @@ void FInputObjectView::SetDirty(int16 dirty, int16 warn) {
 }
 
 void FInputObjectView::Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) {
-    const int16 mode = m_nInputMode;
-    m_nInputMode = -1;
+    const FInputMode mode = m_nInputMode;
+    m_nInputMode = FInputMode::None;
     FObjectView::Paint(dc, erase, rect);
     m_nInputMode = mode;
     // The repaint took the band off the screen.
@@ -134,7 +135,7 @@ void FInputObjectView::EraseBand() {
 
 void FInputObjectView::CreationTool(int16 typeCode) {
     if (m_pInputObject && m_pInputObject->GetTypeCode() == typeCode) {
-        StartObjectInput(nullptr, -1);
+        StartObjectInput(nullptr, FInputMode::None);
         return;
     }
     PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
@@ -169,7 +170,7 @@ void FInputObjectView::CreationTool(int16 typeCode) {
             break;
     }
     preferences.reset();
-    StartObjectInput(object, 1);
+    StartObjectInput(object, FInputMode::ObjectStarted);
 }
 
 void FInputObjectView::CmNewBarrier() { CreationTool(kTypeBarrier); }
@@ -181,10 +182,10 @@ void FInputObjectView::CmNewTerrainLine() { CreationTool(kTypeElevationLine); }
 void FInputObjectView::CmNewRoadway() { CreationTool(kTypeRoadway); }
 void FInputObjectView::CmNewContourZone() { CreationTool(kTypeContourZone); }
 
-void FInputObjectView::StartObjectInput(FPolylineObject* object, int16 mode) {
-    if (m_nInputMode == 2) EraseBand();
+void FInputObjectView::StartObjectInput(FPolylineObject* object, FInputMode mode) {
+    if (m_nInputMode == FInputMode::ObjectPoints) EraseBand();
     // Switching from one tool to another keeps the new tool's button down.
-    if (m_pInputObject || mode == -1) EndObjectInput(object ? 0 : 1);
+    if (m_pInputObject || mode == FInputMode::None) EndObjectInput(object ? 0 : 1);
     m_pInputObject = object;
     if (object && !object->IsAssigned()) {
         if (const int16 st = object->Assign(GetZORDocument().GetDatabase()); st != PtOK) {
@@ -196,7 +197,7 @@ void FInputObjectView::StartObjectInput(FPolylineObject* object, int16 mode) {
         }
     }
     m_nInputMode = mode;
-    if (mode == -1) return;
+    if (mode == FInputMode::None) return;
     m_nPointCount = 0;
     m_ptLast = m_ptPuckLast = kNoPoint;
     m_ptPrevious = m_ptLast;
@@ -238,7 +239,7 @@ void FInputObjectView::EndObjectInput(int16 releaseTools) {
         object->Release();
     }
     m_pInputObject = nullptr;
-    m_nInputMode = -1;
+    m_nInputMode = FInputMode::None;
     m_nPointCount = 0;
     SetCursor(TCursorId::Arrow);
     DisableTablet();
@@ -352,7 +353,7 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
     point->Release();
     if (const int16 st = m_pInputObject->Store(PtDEEP); st != PtOK)
         ReportDBError(this, st, kModule, __LINE__);
-    if (m_nInputMode == 1) {
+    if (m_nInputMode == FInputMode::ObjectStarted) {
         NotifyObject(m_pInputObject, nullptr, vnObjectCreated, 1, 0);
     } else {
         selection_.clear();
@@ -363,7 +364,7 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
             last->Release();
         }
     }
-    m_nInputMode = 2;
+    m_nInputMode = FInputMode::ObjectPoints;
     if (m_nPointCount >= m_pInputObject->GetMaxPoints()) {
         const int16 kind = m_pInputObject->GetKindIndex();
         if (kind == kEntityReceiver) {
@@ -378,7 +379,7 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
 }
 
 void FInputObjectView::UndoLastPoint() {
-    if (m_nInputMode != 2 || !m_pInputObject) return;
+    if (m_nInputMode != FInputMode::ObjectPoints || !m_pInputObject) return;
     if (m_bMouseInput && m_ptLast == m_ptPrevious) return;
     if (m_bPuckInput && m_ptPuckLast == m_ptPuckPrevious) return;
     EraseBand();
@@ -403,7 +404,7 @@ void FInputObjectView::UndoLastPoint() {
         m_ptLast = m_ptBandEnd = m_ptPrevious;
         m_ptPuckLast = m_ptPuckCurrent = m_ptPuckPrevious;
     } else {
-        m_nInputMode = 1;
+        m_nInputMode = FInputMode::ObjectStarted;
         m_nPointCount = 0;
         m_ptLast = m_ptBandEnd = m_ptPrevious = kNoPoint;
         m_ptPuckLast = m_ptPuckCurrent = m_ptPuckPrevious = kNoPoint;
@@ -414,7 +415,7 @@ void FInputObjectView::UndoLastPoint() {
 // ---- mouse ---------------------------------------------------------------------------------
 
 void FInputObjectView::EvLButtonDown(uint32 keys, const TPoint& point) {
-    if (m_nInputMode != -1 || m_nPickMode != -1) return;
+    if (m_nInputMode != FInputMode::None || m_nPickMode != -1) return;
     if (keys & MK_CONTROL)
         StartPointDrag(point);
     else
@@ -423,7 +424,8 @@ void FInputObjectView::EvLButtonDown(uint32 keys, const TPoint& point) {
 
 void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
     // Object entry and the picks take the release, but for the one a cancelled drag swallows.
-    if ((m_nInputMode == -1 && m_nPickMode == -1) || mouseMode_ == FMouseMode::PointDragCancelled) {
+    if ((m_nInputMode == FInputMode::None && m_nPickMode == -1) ||
+        mouseMode_ == FMouseMode::PointDragCancelled) {
         FObjectView::EvLButtonUp(keys, point);
         return;
     }
@@ -448,7 +450,8 @@ void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
         RecordPick(world);
         return;
     }
-    if (m_nInputMode != 1 && m_nInputMode != 2) return;
+    if (m_nInputMode != FInputMode::ObjectStarted && m_nInputMode != FInputMode::ObjectPoints)
+        return;
     if (m_bPuckInput) {
         InputError(this, kPuckEntering);
         return;
@@ -479,7 +482,7 @@ void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
 void FInputObjectView::EvMouseMove(uint32 keys, const TPoint& point) {
     if (m_bPuckInput) return;
     FObjectView::EvMouseMove(keys, point);
-    if (m_nInputMode == 2) {
+    if (m_nInputMode == FInputMode::ObjectPoints) {
         InvertLine(m_ptLast, m_ptBandEnd);
         InvertLine(m_ptLast, point);
         m_ptBandEnd = point;
@@ -487,12 +490,12 @@ void FInputObjectView::EvMouseMove(uint32 keys, const TPoint& point) {
 }
 
 void FInputObjectView::EvRButtonDown(uint32 keys, const TPoint& point) {
-    if (m_nInputMode == -1) {
+    if (m_nInputMode == FInputMode::None) {
         FObjectView::EvRButtonDown(keys, point);
         return;
     }
     if (!IsTabletEnabled() && m_bPuckInput) return;
-    if (m_bMouseInput || m_nInputMode == 1) EndObjectInput(1);
+    if (m_bMouseInput || m_nInputMode == FInputMode::ObjectStarted) EndObjectInput(1);
 }
 
 const FViewKeys& FInputObjectView::Keys() {
@@ -504,17 +507,18 @@ const FViewKeys& FInputObjectView::Keys() {
 }
 
 void FInputObjectView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
-    if (m_nInputMode == 2) {
+    if (m_nInputMode == FInputMode::ObjectPoints) {
         RunViewKey(Keys(), *this, key, keys & ~MK_CONTROL);
         return;
     }
-    if (m_nInputMode == -1) FObjectView::EvKeyDown(key, repeat, keys);
+    if (m_nInputMode == FInputMode::None) FObjectView::EvKeyDown(key, repeat, keys);
 }
 
 // ---- puck ----------------------------------------------------------------------------------
 
 void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
-    if (m_nInputMode != 1 && m_nInputMode != 2) return;
+    if (m_nInputMode != FInputMode::ObjectStarted && m_nInputMode != FInputMode::ObjectPoints)
+        return;
     if (m_bMouseInput) {
         InputError(this, kMouseEntering);
         return;
@@ -538,7 +542,7 @@ void FInputObjectView::PuckAddPoint(int32 x, int32 y) {
         Ui().Beep();
         return;
     }
-    if (m_nInputMode == 2) {
+    if (m_nInputMode == FInputMode::ObjectPoints) {
         gdi::TDC* dc = GetClientDC();
         if (dc) {
             const gdi::HGDIOBJ pen = dc->SelectObject(gdi::GetStockObject(gdi::BLACK_PEN));
@@ -584,7 +588,7 @@ void FInputObjectView::PuckMove(int32 x, int32 y) {
         TPoint at;
         if (!ProjectPoint(world, at.x, at.y)) return;
         MovePointerTo(at.x, at.y);
-        if (m_nInputMode == 2 && !(at == m_ptPuckCurrent)) {
+        if (m_nInputMode == FInputMode::ObjectPoints && !(at == m_ptPuckCurrent)) {
             if (!m_bPuckBandStale) InvertLine(m_ptPuckLast, m_ptPuckCurrent);
             InvertLine(m_ptPuckLast, at);
             m_ptPuckCurrent = at;
@@ -608,11 +612,11 @@ void FInputObjectView::PuckMove(int32 x, int32 y) {
 }
 
 void FInputObjectView::PuckFinishObject() {
-    if (m_nInputMode != -1 && m_bPuckInput) EndObjectInput(1);
+    if (m_nInputMode != FInputMode::None && m_bPuckInput) EndObjectInput(1);
 }
 
 void FInputObjectView::PuckButton13Pressed() {
-    if (m_nInputMode == 2) UndoLastPoint();
+    if (m_nInputMode == FInputMode::ObjectPoints) UndoLastPoint();
 }
 
 void FInputObjectView::ToggleSnap() {

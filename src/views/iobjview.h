@@ -13,6 +13,7 @@
 #include "scrnenty/dragpt.h"
 #include "views/digitwin.h"
 #include "views/fobjview.h"
+#include "views/mousemode.h"
 
 namespace vek {
 
@@ -90,7 +91,7 @@ public:
     void PuckButton15(int32, int32) override { ToggleSnap(); }
 
     // Starts the entry of the object (held by the view from now on; null: none) in the mode.
-    void StartObjectInput(FPolylineObject* object, int16 mode);
+    void StartObjectInput(FPolylineObject* object, FInputMode mode);
     void EndObjectInput(int16 releaseTools);
     // An entry that ended with fewer points than its kind needs: the object and its points
     // leave the run, and the status bar says why.
@@ -104,7 +105,7 @@ public:
     void RecordPick(const FPoint& point);
     void EndPick();
 
-    int16 GetInputMode() const { return m_nInputMode; }
+    FInputMode GetInputMode() const { return m_nInputMode; }
     int16 GetPickMode() const { return m_nPickMode; }
     int16 GetPickCount() const { return m_nPickCount; }
     const FPoint& GetPickPoint(int i) const { return m_pickPoints[i]; }
@@ -115,7 +116,7 @@ public:
     const TPoint& GetLastPoint() const { return m_ptLast; }
     const TPoint& GetBandEnd() const { return m_ptBandEnd; }
     // The line input that extends a view (the plan's cut lines) keeps its modes and band here.
-    void SetInputMode(int16 mode) { m_nInputMode = mode; }
+    void SetInputMode(FInputMode mode) { m_nInputMode = mode; }
     void SetLastPoint(const TPoint& point) { m_ptLast = point; }
     void SetBandEnd(const TPoint& point) { m_ptBandEnd = point; }
     // Moves the mouse pointer to a device position of the window.
@@ -176,7 +177,7 @@ private:
     bool LoadSelectedSegment(const char* caption, PtHolder<FPolylineObject>& object,
                              PtHolder<FPoint>& p1, PtHolder<FPoint>& p2);
 
-    int16 m_nInputMode = -1;
+    FInputMode m_nInputMode = FInputMode::None;
     int16 m_bMouseInput = 0;
     int16 m_bPuckInput = 0;
     FPolylineObject* m_pInputObject = nullptr;

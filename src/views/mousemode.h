@@ -3,8 +3,8 @@
 // them (its tool). The drawing window keeps one tool per mode in a table; a view adds the modes
 // it brings and may answer one of the window's differently (see FKXCADWindow::SetMouseTool).
 //
-// Object entry and the registration picks have modes of their own beside these (the input
-// view's input and pick modes); while one of them is on it takes the mouse first.
+// Object entry (FInputMode) and the registration picks have modes of their own beside these;
+// while one of them is on it takes the mouse first.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -25,6 +25,21 @@ enum class FMouseMode : int16 {
     PointDragCancelled = 6,  // Ctrl came up during a point drag: the next release is swallowed
 };
 inline constexpr std::size_t kMouseModeCount = 7;
+
+// What object entry does with the mouse (the input view's input mode), beside the mouse mode:
+// entry of an object, the plan's cut lines and the profile's point input. While it is not
+// None its own handlers take the button first (the input view's, the plan's cut-line input,
+// the profile view's).
+enum class FInputMode : int16 {
+    None = -1,
+    ObjectStarted = 1,       // an object's tool is on; it has no point yet
+    ObjectPoints = 2,        // points entered; the rubber band follows the pointer
+    SkewArmed = 3,           // the plan's skew-section line waits for its first point
+    SkewFirstPoint = 4,      // ... and for its second
+    ParallelArmed = 5,       // the plan's parallel-barrier line waits for its first point
+    ParallelFirstPoint = 6,  // ... and for its second
+    ProfilePointInput = 7,   // the profile view sets and inserts points of its roadway
+};
 
 // The left button as the modes see it.
 enum class FButtonState : int16 {

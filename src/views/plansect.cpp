@@ -28,8 +28,9 @@ constexpr uint32 kApplyBeforeParallel = 25662;
 constexpr const char* kSkewCaption = "Skew Error";
 constexpr const char* kParallelCaption = "Parallel Barrier Error";
 
-bool IsLineMode(int16 mode) {
-    return mode >= FPlanSectionInput::kSkewArmed && mode <= FPlanSectionInput::kParallelFirstPoint;
+bool IsLineMode(FInputMode mode) {
+    return mode == FInputMode::SkewArmed || mode == FInputMode::SkewFirstPoint ||
+           mode == FInputMode::ParallelArmed || mode == FInputMode::ParallelFirstPoint;
 }
 
 void SectionError(TWindow* owner, uint32 id, const char* caption) {
@@ -49,7 +50,7 @@ FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
 
 void FPlanSectionInput::SetSectionCursor() { view_.SetCursor(TCursorId::Section); }
 
-void FPlanSectionInput::Arm(int16 mode, uint32 helpContext) {
+void FPlanSectionInput::Arm(FInputMode mode, uint32 helpContext) {
     if (PtHolder<FPreferences> preferences = view_.GetZORDocument().GetPreferences()) {
         if (preferences->popupHelp_) WinHelp(&view_, "vek.hlp", HELP_CONTEXTPOPUP, helpContext);
         preferences.reset();
@@ -58,8 +59,10 @@ void FPlanSectionInput::Arm(int16 mode, uint32 helpContext) {
     SetSectionCursor();
 }
 
-void FPlanSectionInput::CmNewSkewSection() { Arm(kSkewArmed, kSkewHelpContext); }
-void FPlanSectionInput::CmNewParallelDesign() { Arm(kParallelArmed, kParallelHelpContext); }
+void FPlanSectionInput::CmNewSkewSection() { Arm(FInputMode::SkewArmed, kSkewHelpContext); }
+void FPlanSectionInput::CmNewParallelDesign() {
+    Arm(FInputMode::ParallelArmed, kParallelHelpContext);
+}
 
 // ---- the two clicks ------------------------------------------------------------------------
 
@@ -69,10 +72,10 @@ bool FPlanSectionInput::LButtonDown(uint32, const TPoint&) {
 }
 
 bool FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
-    const int16 mode = view_.GetInputMode();
+    const FInputMode mode = view_.GetInputMode();
     if (!IsLineMode(mode)) return false;
     view_.FObjectView::EvMouseMove(keys, point);
-    if (mode == kSkewFirstPoint || mode == kParallelFirstPoint) {
+    if (mode == FInputMode::SkewFirstPoint || mode == FInputMode::ParallelFirstPoint) {
         view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
         view_.InvertLine(view_.GetLastPoint(), point);
         view_.SetBandEnd(point);
@@ -81,7 +84,7 @@ bool FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
 }
 
 bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
-    const int16 mode = view_.GetInputMode();
+    const FInputMode mode = view_.GetInputMode();
     if (!IsLineMode(mode)) return false;
     TPoint at = point;
     FPoint snappedTo;
@@ -89,16 +92,17 @@ bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
         MouseMove(0, at);
         view_.MovePointerTo(at.x, at.y);
     }
-    if (mode == kSkewArmed || mode == kParallelArmed) {
+    if (mode == FInputMode::SkewArmed || mode == FInputMode::ParallelArmed) {
         view_.SetLastPoint(at);
         view_.SetBandEnd(at);
-        view_.SetInputMode(mode == kSkewArmed ? kSkewFirstPoint : kParallelFirstPoint);
+        view_.SetInputMode(mode == FInputMode::SkewArmed ? FInputMode::SkewFirstPoint
+                                                         : FInputMode::ParallelFirstPoint);
         return true;
     }
     // The band goes (after the snap moved it): the line is complete.
     view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
     view_.SetBandEnd(at);
-    view_.SetInputMode(-1);
+    view_.SetInputMode(FInputMode::None);
     if (FViewShell* shell = GetViewShell()) shell->ReleaseSnapButton();
     FKXPoint a, b;
     if (!view_.DeviceToWorld(view_.GetLastPoint().x, view_.GetLastPoint().y, a) ||
@@ -114,7 +118,7 @@ bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
     end->y_.SetValue(b.y);
     {
         TWaitCursor wait;
-        if (mode == kSkewFirstPoint) {
+        if (mode == FInputMode::SkewFirstPoint) {
             CreateSkewSection(*start, *end);
             start->Release();
             end->Release();

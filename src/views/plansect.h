@@ -11,14 +11,6 @@ namespace vek {
 
 class FPlanSectionInput : public FPlanViewExtension {
 public:
-    // Input modes of the line: armed, then holding its first point.
-    enum : int16 {
-        kSkewArmed = 3,
-        kSkewFirstPoint = 4,
-        kParallelArmed = 5,
-        kParallelFirstPoint = 6
-    };
-
     explicit FPlanSectionInput(FPlanView& view);
 
     void CmNewSkewSection();
@@ -34,7 +26,7 @@ public:
     bool LButtonUp(uint32 keys, const TPoint& point) override;
 
 private:
-    void Arm(int16 mode, uint32 helpContext);
+    void Arm(FInputMode mode, uint32 helpContext);
     FPlanView& view_;
 };
 

@@ -773,7 +773,7 @@ void FPlanView::CmSetDefaultObject() {
 
 void FPlanView::PuckButton10(int32, int32) {
     FPolylineObject* object = GetInputObject();
-    if (GetInputMode() != 2 || !object) return;
+    if (GetInputMode() != FInputMode::ObjectPoints || !object) return;
     DisableTablet();
     ErasePuckBand();
     Float32MetersFeet value(0.0f);

@@ -130,7 +130,7 @@ TEST_F(ProfileView, ClicksSetElevationsAndInsertPoints) {
           kCmEditDelete, kCmDeleteStartPoint, kCmDeleteEndPoint})
         EXPECT_FALSE(app_->IsCommandEnabled(id)) << id;
     Tool(kCmNewRoadway);
-    ASSERT_EQ(view->GetInputMode(), FArcView::kModeProfileInput);
+    ASSERT_EQ(view->GetInputMode(), FInputMode::ProfilePointInput);
     EXPECT_TRUE(app_->IsCommandEnabled(kCmInterpolateZ));
     EXPECT_EQ(view->GetSelection().size(), 3u);
 
@@ -202,12 +202,12 @@ TEST_F(ProfileView, InterpolateZRegradesBetweenTwoSetPoints) {
 
     // A right click ends input and keeps the flags; the tool again clears them.
     Mouse(view, QEvent::MouseButtonPress, At(view, 150, 10), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     p = Points(view);
     EXPECT_EQ(p[0].fixed, 1);
     EXPECT_EQ(p[3].fixed, 1);
     Tool(kCmNewRoadway);
-    EXPECT_EQ(view->GetInputMode(), FArcView::kModeProfileInput);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ProfilePointInput);
     for (const Pt& q : Points(view)) EXPECT_EQ(q.fixed, 0);
     EXPECT_FALSE(ToolBar()->IsInterpolateZOn());
 }
@@ -239,7 +239,7 @@ TEST_F(ProfileView, PuckOnAnUnregisteredProfileEndsInput) {
     ASSERT_NE(view, nullptr);
     Tool(kCmNewRoadway);
     view->PuckButton(0, 100, 100);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     ASSERT_EQ(boxes_->Boxes().size(), 1u);
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Object Input Error");
     EXPECT_EQ(boxes_->Boxes()[0].text,
@@ -270,7 +270,7 @@ TEST_F(ProfileView, PuckSetsPointsOnARegisteredProfile) {
     ClickAt(view, At(view, 100, 28));
     EXPECT_EQ(Points(view)[1].z, 10);
     view->PuckButton(0, 200, 35);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_EQ(Points(view).size(), 4u);
 }
 

@@ -122,7 +122,7 @@ TEST_F(ObjectEntry, ARoadwayOfThreeClicksEndsWithADoubleClick) {
     EXPECT_STREQ(view->GetViewType(), "Input Object View");
     const long roadways = Count<FRoadway>();
     Tool(kCmNewRoadway);
-    EXPECT_EQ(view->GetInputMode(), 1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectStarted);
     EXPECT_EQ(view->GetHandle()->cursor().shape(), Qt::BitmapCursor);  // cursor 24002
     EXPECT_EQ(view->GetHandle()->cursor().hotSpot(), QPoint(0, 0));    // the arrow's tip
     view->SetDigitizingCursor(false);
@@ -137,7 +137,7 @@ TEST_F(ObjectEntry, ARoadwayOfThreeClicksEndsWithADoubleClick) {
     Press(view, a);
     EXPECT_EQ(view->GetPointCount(), 0);
     Release(view, a);
-    EXPECT_EQ(view->GetInputMode(), 2);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectPoints);
     Click(view, b);
     EXPECT_EQ(view->GetPointCount(), 2);
 
@@ -153,7 +153,7 @@ TEST_F(ObjectEntry, ARoadwayOfThreeClicksEndsWithADoubleClick) {
     // The third point and the end at once: the double click's second release is in place.
     DoubleClick(view, c);
     clock_->Advance(1000);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_EQ(Count<FRoadway>(), roadways + 1);
     EXPECT_FALSE(Down(kCmNewRoadway));
     // The new roadway is selected (two segments), described and drawn.
@@ -179,7 +179,7 @@ TEST_F(ObjectEntry, ToolsSwitchOffStoreOnSwitchingAndEndWithTheRightButton) {
     // The same tool twice: nothing stored, the button comes up.
     Tool(kCmNewBarrier);
     Tool(kCmNewBarrier);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_FALSE(Down(kCmNewBarrier));
     EXPECT_EQ(Count<FBarrier>(), barriers);
 
@@ -190,10 +190,10 @@ TEST_F(ObjectEntry, ToolsSwitchOffStoreOnSwitchingAndEndWithTheRightButton) {
     Tool(kCmNewRoadway);
     EXPECT_EQ(Count<FBarrier>(), barriers + 1);
     EXPECT_TRUE(Down(kCmNewRoadway));
-    EXPECT_EQ(view->GetInputMode(), 1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectStarted);
     // The right button before a first point abandons the tool; nothing is stored.
     Send(view, QEvent::MouseButtonPress, At(view, 500, 500), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_FALSE(Down(kCmNewRoadway));
     EXPECT_EQ(Count<FRoadway>(), roadways);
     EXPECT_TRUE(boxes_->Boxes().empty());
@@ -222,7 +222,7 @@ TEST_F(ObjectEntry, TooFewPointsMakeNoObject) {
         for (int i = 0; i < c.clicks; ++i) Click(view, At(view, 300 + 200 * i, 250));
         Send(view, QEvent::MouseButtonPress, At(view, 700, 250), Qt::RightButton,
              Qt::RightButton);
-        EXPECT_EQ(view->GetInputMode(), -1) << c.status;
+        EXPECT_EQ(view->GetInputMode(), FInputMode::None) << c.status;
         EXPECT_EQ(Count<FPolylineObject>(), objects) << c.status;
         EXPECT_EQ(Count<FPoint>(), points) << c.status;
         EXPECT_EQ(view->GetStatusText(), c.status);
@@ -245,7 +245,7 @@ TEST_F(ObjectEntry, EscapeTakesBackOnePointOnly) {
     Click(view, At(view, 600, 400));
     Click(view, At(view, 1100, 450));
     Key(view, Qt::Key_Escape);
-    EXPECT_EQ(view->GetInputMode(), 2);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectPoints);
     FPolylineObject* line = view->GetInputObject();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetPoints()->GetNum(), 2);
@@ -256,13 +256,13 @@ TEST_F(ObjectEntry, EscapeTakesBackOnePointOnly) {
     Click(view, At(view, 1500, 400));
     EXPECT_EQ(line->GetPoints()->GetNum(), 3);
     Send(view, QEvent::MouseButtonPress, At(view, 1500, 400), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
 
     // Esc after the first point: no point left, back to waiting for the first.
     Tool(kCmNewTerrainLine);
     Click(view, At(view, 100, 500));
     Key(view, Qt::Key_Escape);
-    EXPECT_EQ(view->GetInputMode(), 1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectStarted);
     EXPECT_EQ(view->GetInputObject()->GetPoints()->GetNum(), 0);
     EXPECT_EQ(view->GetLastPoint().x, -1);
 }
@@ -302,12 +302,12 @@ TEST_F(ObjectEntry, EachReceiverClickMakesAReceiverUntilASecondClickInPlace) {
     Tool(kCmNewReceiver);
     Click(view, At(view, 300, 600));
     EXPECT_EQ(Count<FReceiver>(), receivers + 1);
-    EXPECT_EQ(view->GetInputMode(), 1);  // the next receiver waits
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectStarted);  // the next receiver waits
     EXPECT_TRUE(Down(kCmNewReceiver));
     Click(view, At(view, 600, 600));
     EXPECT_EQ(Count<FReceiver>(), receivers + 2);
     Click(view, At(view, 600, 600));  // in place: the end
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_EQ(Count<FReceiver>(), receivers + 2);
     EXPECT_FALSE(Down(kCmNewReceiver));
     EXPECT_TRUE(boxes_->Boxes().empty());
@@ -343,7 +343,7 @@ TEST_F(ObjectEntry, ADialogWithUnappliedChangesEndsEntryAndKeepsThePoints) {
     HoldingDialog dialog(*Doc());
     Click(view, At(view, 1300, 500));
     EXPECT_EQ(dialog.prompts, std::vector<int32>{25617});
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     // The view let go of the barrier, and its two points are drawn and selected.
     EXPECT_EQ(barrier->HoldCount(), holds - 1);
     EXPECT_EQ(barrier->GetPoints()->GetNum(), 2);
@@ -367,7 +367,7 @@ TEST_F(ObjectEntry, MouseAndPuckLockEachOtherOutAndThePuckNeedsARegisteredPlan) 
     puck->Press(0, 300, 300);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ApplicationText(25601)});
     EXPECT_EQ(boxes_->Boxes()[0].caption, "Object Input Error");
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_FALSE(view->IsTabletEnabled());
 
     // Registered: tablet units are world feet.
@@ -398,7 +398,7 @@ TEST_F(ObjectEntry, MouseAndPuckLockEachOtherOutAndThePuckNeedsARegisteredPlan) 
     EXPECT_EQ(view->GetPointCount(), 2);
     // The right button does not end puck entry; D takes the last point back, 3 ends.
     Send(view, QEvent::MouseButtonPress, At(view, 0, 0), Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(view->GetInputMode(), 2);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::ObjectPoints);
     puck->Press(0, 1400, 300);
     puck->Press(13, 1400, 300);
     EXPECT_EQ(view->GetInputObject()->GetPoints()->GetNum(), 2);
@@ -407,7 +407,7 @@ TEST_F(ObjectEntry, MouseAndPuckLockEachOtherOutAndThePuckNeedsARegisteredPlan) 
     puck->Press(15, 0, 0);
     EXPECT_FALSE(ToolBar()->IsSnapOn());
     puck->Press(3, 0, 0);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_EQ(Count<FRoadway>(), roadways + 1);
     const std::vector<FPoint> points = SelectedPoints(view);
     ASSERT_EQ(points.size(), 2u);
@@ -483,7 +483,7 @@ TEST_F(ObjectEntry, ARoadwayFromSyntheticTabletEvents) {
     // Button 0 twice in place ends the roadway.
     tablet(QEvent::TabletPress, end, Qt::LeftButton);
     tablet(QEvent::TabletPress, end, Qt::LeftButton);
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     EXPECT_EQ(Count<FRoadway>(), roadways + 1);
     const std::vector<FPoint> points = SelectedPoints(view);
     ASSERT_EQ(points.size(), 4u);

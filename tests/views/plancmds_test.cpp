@@ -601,7 +601,7 @@ TEST_F(PlanCommands, PuckKeyASetsTheLastPointsZ) {
     EXPECT_TRUE(app_->RouteCommand(kCmNewRoadway));
     Click(view, At(view, 50, 300));
     Click(view, At(view, 150, 320));
-    ASSERT_EQ(view->GetInputMode(), 2);
+    ASSERT_EQ(view->GetInputMode(), FInputMode::ObjectPoints);
     FPolylineObject* entered = view->GetInputObject();
     int asked = 0;
     WhenDialogOpens(317, "12.50", IDOK, &asked);

@@ -67,14 +67,15 @@ protected:
     // The two clicks of a cut line, in world coordinates of the plan.
     void DrawLine(FPlanView* plan, uint32 command, double x1, double y1, double x2, double y2) {
         EXPECT_TRUE(app_->RouteCommand(command));
-        EXPECT_EQ(plan->GetInputMode(), command == kCmNewSkewView ? 3 : 5);
+        EXPECT_EQ(plan->GetInputMode(),
+                  command == kCmNewSkewView ? FInputMode::SkewArmed : FInputMode::ParallelArmed);
         // Cursor 24006: drawn by the program, pointing with its top-left pixel.
         EXPECT_EQ(plan->GetHandle()->cursor().shape(), Qt::BitmapCursor);
         EXPECT_EQ(plan->GetHandle()->cursor().hotSpot(), QPoint(0, 0));
         Click(plan, At(plan, x1, y1));
         Drag(plan, At(plan, (x1 + x2) / 2, (y1 + y2) / 2));
         Click(plan, At(plan, x2, y2));
-        EXPECT_EQ(plan->GetInputMode(), -1);
+        EXPECT_EQ(plan->GetInputMode(), FInputMode::None);
         QApplication::processEvents();
     }
     int CutLineEntities() {

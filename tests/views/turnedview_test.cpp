@@ -142,7 +142,7 @@ TEST_F(TurnedView, AReceiverEnteredInATurnedViewIsStoredUnderTheCursor) {
     const QPoint at = At(view, 1800, 300);
     Click(view, at);
     Click(view, at);  // in place: the end of entry
-    EXPECT_EQ(view->GetInputMode(), -1);
+    EXPECT_EQ(view->GetInputMode(), FInputMode::None);
     const auto after = ReceiverPoints();
     ASSERT_EQ(after.size(), before.size() + 1);
     std::pair<float32, float32> added{0, 0};
