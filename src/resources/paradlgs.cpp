@@ -58,10 +58,41 @@ void AddParallelSurfaceDialogs(std::vector<DialogResource>& dialogs) {
 }
 }  // namespace
 
-// The cross section's columns: titles from row 9 down; the positions' horizontal tenths, z and
-// NRC hundredths.
+// The parallel-barrier design's tables: titles from row 9 down; horizontal positions in tenths,
+// z and NRC in hundredths.
+using enum CellAlign;
+
+const TableColumns& ParallelLocationColumns() {
+    static const TableColumns columns = {
+        {{" Parallel-Barrier Analysis Location      ", " Name"}, "", 34},
+        {{"", " Coordinates (ear)    ", " Horiz"}, " %uL", 12, kNumber, 1},
+        {{"", "", " Z"}, " %uL", 10, kNumber, 2},
+        {{"", " Computed Increase", " in %c"}, " dB", 20, kNumber, 1},
+    };
+    return columns;
+}
+
+// Five vehicle types' hourly volume and speed after the roadway's own columns.
+const TableColumns& ParallelRoadwayColumns() {
+    static const TableColumns columns = [] {
+        TableColumns c = {
+            {{" Parallel-Barrier Roadway          ", " Name"}, "", 24},
+            {{"", " No."}, "", 5, kNumber},
+            {{"", " Pvmt", " Type"}, "", 8},
+            {{"", " Coords (pvmt)     ", " Horiz"}, " %uL", 9, kNumber, 1},
+            {{"", "", " Z"}, " %uL", 8, kNumber, 2},
+        };
+        static const char* const vehicles[] = {" %v1", " %v2", " %v3", " %v4", " %v5"};
+        for (int g = 0; g < 5; ++g) {
+            c.push_back({{"", g == 0 ? " Traffic" : "", vehicles[g], " V"}, " veh/hr", 7, kNumber});
+            c.push_back({{"", "", "", " S"}, " %uS", 6, kNumber, 0});
+        }
+        return c;
+    }();
+    return columns;
+}
+
 const TableColumns& ParallelCrossColumns() {
-    using enum CellAlign;
     static const TableColumns columns = {
         {{" Parallel-Barrier Cross Section", " Name"}, "", 30},
         {{}, "", 2},
@@ -89,22 +120,19 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(notes);
     AddParallelSourceDialogs(dialogs);
 
-    dialogs.push_back(MakeFilledTableTemplate(
-        kParallelLocationTableDialog, "Parallel barrier analysis locations", 420, 200,
-        {34, 12, 10, 20}, 13, 9,
-        With(ReportRows(1, 4, 2), {{4, 3, "%x"},
-                                   {7, 1, " %L"},
-                                   {7, 2, " %l"},
-                                   {9, 1, " Parallel-Barrier Analysis Location      "},
-                                   {10, 1, " Name"},
-                                   {10, 2, " Coordinates (ear)    "},
-                                   {10, 4, " Computed Increase"},
-                                   {11, 2, " Horiz"},
-                                   {11, 3, " Z"},
-                                   {11, 4, " in %c"},
-                                   {12, 2, " %uL"},
-                                   {12, 3, " %uL"},
-                                   {12, 4, " dB"}})));
+    TableTemplate locationTable{
+        kParallelLocationTableDialog,
+        "Parallel barrier analysis locations",
+        420,
+        200,
+        420,
+        200,
+        {},
+        13,
+        9,
+        With(ReportRows(1, 4, 2), {{4, 3, "%x"}, {7, 1, " %L"}, {7, 2, " %l"}})};
+    AddColumns(locationTable, ParallelLocationColumns(), 9);
+    dialogs.push_back(MakeTableTemplate(locationTable));
     TableTemplate cross{kParallelCrossTableDialog,
                         "Parallel barrier cross section",
                         460,
@@ -117,55 +145,27 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
                         With(ReportRows(1, 5, 3), {{4, 4, "%x"}, {7, 1, " %L"}, {7, 3, " %l"}})};
     AddColumns(cross, ParallelCrossColumns(), 9);
     dialogs.push_back(MakeTableTemplate(cross));
-    dialogs.push_back(MakeFilledTableTemplate(
-        kParallelRoadwayTableDialog, "Parallel barrier roadways", 600, 200,
-        {24, 5, 8, 9, 8, 7, 6, 7, 6, 7, 6, 7, 6, 7, 6}, 14, 9,
-        With(ReportRows(1, 8, 2), {{1, 4, "%x"},
-                                   {1, 11, "%x"},
-                                   {2, 4, "%x"},
-                                   {2, 11, "%x"},
-                                   {4, 3, "%x"},
-                                   {5, 11, "%x"},
-                                   {6, 11, "%x"},
-                                   {7, 1, " %L"},
-                                   {7, 2, " %l"},
-                                   {7, 6, "%x"},
-                                   {9, 1, " Parallel-Barrier Roadway          "},
-                                   {10, 1, " Name"},
-                                   {10, 2, " No."},
-                                   {10, 3, " Pvmt"},
-                                   {10, 4, " Coords (pvmt)     "},
-                                   {10, 6, " Traffic"},
-                                   {11, 3, " Type"},
-                                   {11, 4, " Horiz"},
-                                   {11, 5, " Z"},
-                                   {11, 6, " %v1"},
-                                   {11, 8, " %v2"},
-                                   {11, 10, " %v3"},
-                                   {11, 12, " %v4"},
-                                   {11, 14, " %v5"},
-                                   {12, 6, " V"},
-                                   {12, 7, " S"},
-                                   {12, 8, " V"},
-                                   {12, 9, " S"},
-                                   {12, 10, " V"},
-                                   {12, 11, " S"},
-                                   {12, 12, " V"},
-                                   {12, 13, " S"},
-                                   {12, 14, " V"},
-                                   {12, 15, " S"},
-                                   {13, 4, " %uL"},
-                                   {13, 5, " %uL"},
-                                   {13, 6, " veh/hr"},
-                                   {13, 7, " %uS"},
-                                   {13, 8, " veh/hr"},
-                                   {13, 9, " %uS"},
-                                   {13, 10, " veh/hr"},
-                                   {13, 11, " %uS"},
-                                   {13, 12, " veh/hr"},
-                                   {13, 13, " %uS"},
-                                   {13, 14, " veh/hr"},
-                                   {13, 15, " %uS"}})));
+    TableTemplate roadways{kParallelRoadwayTableDialog,
+                           "Parallel barrier roadways",
+                           600,
+                           200,
+                           600,
+                           200,
+                           {},
+                           14,
+                           9,
+                           With(ReportRows(1, 8, 2), {{1, 4, "%x"},
+                                                      {1, 11, "%x"},
+                                                      {2, 4, "%x"},
+                                                      {2, 11, "%x"},
+                                                      {4, 3, "%x"},
+                                                      {5, 11, "%x"},
+                                                      {6, 11, "%x"},
+                                                      {7, 1, " %L"},
+                                                      {7, 2, " %l"},
+                                                      {7, 6, "%x"}})};
+    AddColumns(roadways, ParallelRoadwayColumns(), 9);
+    dialogs.push_back(MakeTableTemplate(roadways));
 }
 
 }  // namespace vek

@@ -41,7 +41,9 @@ const TableColumns& BuildingRowColumns();
 const TableColumns& BarrierColumns();
 const TableColumns& ContourZoneColumns();
 const TableColumns& TerrainLineColumns();
-// The cross section of a parallel-barrier design.
+// The parallel-barrier design's analysis locations, cross section and roadways.
+const TableColumns& ParallelLocationColumns();
 const TableColumns& ParallelCrossColumns();
+const TableColumns& ParallelRoadwayColumns();
 
 }  // namespace vek

@@ -42,6 +42,11 @@ FColumnCells& FColumnCells::Mark(char mark) {
     return End();
 }
 
+FColumnCells& FColumnCells::Plain(std::string_view text) {
+    out_.PutText(text);
+    return End();
+}
+
 FColumnCells& FColumnCells::Empty() { return End(); }
 
 FColumnCells& FColumnCells::EmptyTo(int column) {

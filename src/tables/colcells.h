@@ -21,6 +21,8 @@ public:
     // A number at the column's decimals without the blank after it.
     FColumnCells& BareNumber(double value);
     FColumnCells& Mark(char mark);
+    // A text as it stands, without the blank before it.
+    FColumnCells& Plain(std::string_view text);
     FColumnCells& Empty();
     // A cell the caller writes into the stream (its numbers at the column's decimals).
     template <class Write>

@@ -11,11 +11,10 @@ namespace {
 // objects cannot be read writes nothing.
 void WriteCrossRow(FColumnCells& cells, const TLSurface* surface, const TLSurfacePoint& point,
                    int16 position) {
-    const int16 units = cells.GetUnits();
     PutObjectName(cells, surface);
     cells.Empty();  // the divider column
     cells.Int(point.number_);
-    cells.Number(point.x_.Shown(units)).Number(point.y_.Shown(units));
+    PutSectionPosition(cells, point);
     // The last point begins no segment.
     if (position != kLastPoint)
         cells.BareNumber(point.nrc_);

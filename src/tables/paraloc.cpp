@@ -75,12 +75,9 @@ FRunTableCore::FAfter FParallelDesignTable::ParallelDesignReplaced(
 
 // ---- analysis locations --------------------------------------------------------------------
 
-void PutSectionPosition(tablestream& out, const FPoint& point) {
-    const int16 units = out.GetUnits();
-    out.SetPrecision(1);
-    out.Float(point.x_.Shown(units)).PadCell().EndCell();
-    out.SetPrecision(2);
-    out.Float(point.y_.Shown(units)).PadCell().EndCell();
+void PutSectionPosition(FColumnCells& cells, const FPoint& point) {
+    const int16 units = cells.GetUnits();
+    cells.Number(point.x_.Shown(units)).Number(point.y_.Shown(units));
 }
 
 FParallelReceiverRow::FParallelReceiverRow(PtBase* db, PtObjectId location, PtObjectId point,
@@ -98,22 +95,19 @@ void FParallelReceiverRow::WriteCells(tablestream& out) {
     TLReceiver* r = nullptr;
     FPoint* p = nullptr;
     if (!LoadAs(location, point, r, p)) return;
-    out.PadCell().PutName(r->name_.str());
-    out.EndCell();
-    PutSectionPosition(out, *p);
-    out.SetPrecision(1);
+    FColumnCells cells(out, ParallelLocationColumns());
+    cells.Text(r->name_.str());
+    PutSectionPosition(cells, *p);
     // Only a completed calculation's value counts; a cancelled one leaves old values behind.
     if (design_ && design_->calculationStatus_ == kTLResultsValid &&
-        r->result_ != kNoParallelResult) {
-        out.Float(r->result_).PadCell();
-    } else {
-        out.PutText("--- ");
-    }
-    out.EndRow();  // the last cell ends the row
+        r->result_ != kNoParallelResult)
+        cells.Number(r->result_);
+    else
+        cells.Plain("--- ");
 }
 
 void FParallelReceiverRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 4; ++c) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, ParallelLocationColumns());
 }
 
 void FParallelLocationTable::AddMemberRows(FPolylineObject& member) {

@@ -37,9 +37,9 @@ protected:
     FPolylineObject* LoadMember(PtObjectId id);
 };
 
-// A point's place in the cross section: its horizontal distance (1 decimal) and its height
-// (2 decimals), in the stream's units, each cell ended.
-void PutSectionPosition(tablestream& out, const FPoint& point);
+// A point's place in the cross section: its horizontal distance and its height, in the stream's
+// units.
+void PutSectionPosition(FColumnCells& cells, const FPoint& point);
 
 // An analysis location's row: its name, where it is and its computed increase while the
 // design's results are valid. It writes nothing, quietly, when its objects cannot be read.
@@ -59,6 +59,7 @@ public:
     FParallelLocationTable(FRun& run, TLDesign* design)
         : FParallelDesignTable(run, design, "Parallel Analysis Location Table",
                                "ANALYSIS LOCATIONS", "PARALOC", 10) {}
+    const TableColumns* Columns() const override { return &ParallelLocationColumns(); }
     // The calculation of the design stored new increases, or left them invalid.
     FAfter ParallelDesignCalculated(const ParallelDesignNotificationStruct& s) override;
 

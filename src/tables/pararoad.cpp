@@ -48,28 +48,20 @@ void FParallelRoadwayRow::WriteCells(tablestream& out) {
         }
     }
     const int16 units = out.GetUnits();
-    out.PadCell().PutName(w->name_.str());
-    out.EndCell();
-    out.Int(w->sequenceNumber_).PadCell().EndCell();
-    out.PadCell().PutPavementType(w->pavementType_);
-    out.EndCell();
-    PutSectionPosition(out, *p);
-    out.SetPrecision(0);
-    // The last vehicle's speed is the last cell: it ends the row.
-    for (int k = 0; k < 5; ++k) {
-        const LEQVehicleInfo& v = info[k];
-        if (v.filled) out.Int(v.volume).PadCell();
-        out.EndCell();
-        if (v.filled) out.Float(v.speed.Shown(units)).PadCell();
-        if (k < 4) out.EndCell();
+    FColumnCells cells(out, ParallelRoadwayColumns());
+    cells.Text(w->name_.str()).Int(w->sequenceNumber_);
+    cells.Cell([&](tablestream& o) { o.PadCell().PutPavementType(w->pavementType_); });
+    PutSectionPosition(cells, *p);
+    for (const LEQVehicleInfo& v : info) {
+        if (v.filled)
+            cells.Int(v.volume).Number(v.speed.Shown(units));
+        else
+            cells.Empty().Empty();
     }
-    out.SetPrecision(1);
-    out.EndRow();
 }
 
 void FParallelRoadwayRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    grid.SetCellNumeric(2, row, true);
-    for (int32 c = 4; c <= 15; ++c) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, ParallelRoadwayColumns());
 }
 
 void FParallelRoadwayInputTable::AddMemberRows(FPolylineObject& member) {

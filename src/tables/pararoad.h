@@ -33,6 +33,7 @@ class FParallelRoadwayInputTable : public FParallelDesignTable {
 public:
     FParallelRoadwayInputTable(FRun& run, TLDesign* design, const char* viewName)
         : FParallelDesignTable(run, design, viewName, "ROADWAYS", "PARAROAD", 11) {}
+    const TableColumns* Columns() const override { return &ParallelRoadwayColumns(); }
     // The traffic of one roadway was applied: its row, while the grid holds it, is refilled.
     FAfter ParallelTrafficChanged(const ParallelTrafficChoiceNotificationStruct& s) override;
 
