@@ -41,6 +41,8 @@ const TableColumns& BuildingRowColumns();
 const TableColumns& BarrierColumns();
 const TableColumns& ContourZoneColumns();
 const TableColumns& TerrainLineColumns();
+// The traffic tables of an entry type (0 hourly volumes, 1 hourly percentages, 2 Ldn, 3 Lden).
+const TableColumns& TrafficColumns(int16 trafficType);
 // The parallel-barrier design's analysis locations, cross section and roadways.
 const TableColumns& ParallelLocationColumns();
 const TableColumns& ParallelCrossColumns();

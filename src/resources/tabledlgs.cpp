@@ -128,65 +128,25 @@ TableTemplate TerrainLineLayout() {
     return t;
 }
 
-// The traffic tables: roadway name, an empty column, point name and number, then the total
-// (all but the hourly volumes) and five vehicle groups of two to four values each.
-TableTemplate TrafficLayout(uint32 id, const char* caption, int cx, int trafficType) {
-    const int32 perGroup = trafficType == 2 ? 3 : trafficType == 3 ? 4 : 2;
-    const int32 total = trafficType == 0 ? 0 : 1;
-    const int32 firstGroup = 5 + total;
-    const int32 columns = firstGroup - 1 + 5 * perGroup;
+// The traffic tables: their report lines over the columns TrafficColumns gives.
+TableTemplate TrafficLayout(uint32 id, const char* caption, int cx, int16 trafficType) {
     TableTemplate t{id, caption, cx, 168, cx - 10, 168, {}, 13, kFirstTitleRow, {}};
-    t.widths = {22, 2, 10, 5};
-    if (total) t.widths.push_back(9);
-    for (int32 c = firstGroup; c <= columns; ++c)
-        t.widths.push_back((c - firstGroup) % perGroup == perGroup - 1 ? 6 : 7);
-    const int32 dateColumn = columns - 3;
-    t.texts = {{2, 1, " %O"},          {2, dateColumn - 1, "%x"},
-               {2, dateColumn, " %D"}, {2, columns, "%x"},
-               {3, 1, " %A"},          {3, dateColumn - 1, "%x"},
-               {3, dateColumn, " %V"}, {3, columns, "%x"},
-               {4, 1, " %T"},          {4, 9, "%x"},
-               {5, 1, " %P"},          {5, 2, " %p"},
-               {5, 9, "%x"},           {6, 1, " %R"},
-               {6, 2, " %r"},          {6, 9, "%x"},
-               {8, 1, " Roadway"},     {8, 3, " Points"},
-               {9, 1, " Name"},        {9, 3, " Name"},
-               {9, 4, " No."},         {9, 5, trafficType == 0 ? " Segment        " : " Segment"}};
-    static const char* const vehicles[] = {" %v1", " %v2", " %v3", " %v4", " %v5"};
-    if (total) {
-        t.texts.push_back({10, 5, trafficType == 1 ? " Total" : " ADT"});
-        t.texts.push_back({11, 5, trafficType == 1 ? " Volume" : ""});
-        t.texts.push_back({12, 5, trafficType == 1 ? " veh/hr" : " veh/24hrs"});
-    }
-    for (int32 g = 0; g < 5; ++g) {
-        const int32 c = firstGroup + g * perGroup;
-        t.texts.push_back({10, c, trafficType == 0 && g == 0 ? " %v1           " : vehicles[g]});
-        std::vector<std::pair<const char*, const char*>> cells;
-        switch (trafficType) {
-            case 0:
-                cells = {{" V", " veh/hr"}, {" S", " %uS"}};
-                break;
-            case 1:
-                cells = {{" P", " %%"}, {" S", " %uS"}};
-                break;
-            case 2:
-                cells = {{" %%D", " %%"}, {" %%N", " %%"}, {" S", " %uS"}};
-                break;
-            default:
-                cells = {{" %%D", " %%"}, {" %%E", " %%"}, {" %%N", " %%"}, {" S", " %uS"}};
-                break;
-        }
-        for (int32 k = 0; k < perGroup; ++k) {
-            t.texts.push_back({11, c + k, cells[size_t(k)].first});
-            t.texts.push_back({12, c + k, cells[size_t(k)].second});
-        }
-    }
+    const TableColumns& columns = TrafficColumns(trafficType);
+    const auto last = static_cast<int32>(columns.size());
+    const int32 dateColumn = last - 3;
+    t.texts = {{2, 1, " %O"},          {2, dateColumn - 1, "%x"}, {2, dateColumn, " %D"},
+               {2, last, "%x"},        {3, 1, " %A"},             {3, dateColumn - 1, "%x"},
+               {3, dateColumn, " %V"}, {3, last, "%x"},           {4, 1, " %T"},
+               {4, 9, "%x"},           {5, 1, " %P"},             {5, 2, " %p"},
+               {5, 9, "%x"},           {6, 1, " %R"},             {6, 2, " %r"},
+               {6, 9, "%x"}};
+    AddColumns(t, columns, kFirstTitleRow);
     return t;
 }
 
 }  // namespace
 
-// The input tables' columns; titles from row 8 down (the barriers' at the foot of rows 8 to 12).
+// The input and traffic tables' columns; titles from row 8 down (the barriers' at the foot of rows 8 to 12).
 // The coordinates show tenths, heights and z hundredths.
 using enum CellAlign;
 
@@ -335,6 +295,58 @@ const TableColumns& TerrainLineColumns() {
         {{"", "", " Z"}, " %uL", 9, kNumber, 2},
     };
     return columns;
+}
+
+namespace {
+// The traffic table of an entry type: roadway name, an empty column, point name and number, then
+// the total (all but the hourly volumes) and five vehicle groups of two to four values each, the
+// last of them the speed.
+TableColumns TrafficColumnsOf(int16 trafficType) {
+    const bool hourly = trafficType == 0;
+    TableColumns columns = {
+        {{" Roadway", " Name"}, "", 22},
+        {{}, "", 2},
+        {{" Points", " Name"}, "", 10},
+        {{"", " No."}, "", 5, kNumber},
+    };
+    if (!hourly)
+        columns.push_back({{"", " Segment", trafficType == 1 ? " Total" : " ADT",
+                            trafficType == 1 ? " Volume" : ""},
+                           trafficType == 1 ? " veh/hr" : " veh/24hrs",
+                           9,
+                           kNumber});
+    std::vector<std::pair<const char*, const char*>> cells;
+    switch (trafficType) {
+        case 0:
+            cells = {{" V", " veh/hr"}, {" S", " %uS"}};
+            break;
+        case 1:
+            cells = {{" P", " %%"}, {" S", " %uS"}};
+            break;
+        case 2:
+            cells = {{" %%D", " %%"}, {" %%N", " %%"}, {" S", " %uS"}};
+            break;
+        default:
+            cells = {{" %%D", " %%"}, {" %%E", " %%"}, {" %%N", " %%"}, {" S", " %uS"}};
+            break;
+    }
+    static const char* const vehicles[] = {" %v1", " %v2", " %v3", " %v4", " %v5"};
+    for (int g = 0; g < 5; ++g)
+        for (size_t k = 0; k < cells.size(); ++k) {
+            TableColumn column{{"", "", "", cells[k].first}, cells[k].second, 7, kNumber, 0};
+            if (k == 0) column.titles[2] = hourly && g == 0 ? " %v1           " : vehicles[g];
+            if (hourly && g == 0 && k == 0) column.titles[1] = " Segment        ";
+            if (k + 1 == cells.size()) column.width = 6;  // the speed
+            columns.push_back(column);
+        }
+    return columns;
+}
+}  // namespace
+
+const TableColumns& TrafficColumns(int16 trafficType) {
+    static const TableColumns columns[] = {TrafficColumnsOf(0), TrafficColumnsOf(1),
+                                           TrafficColumnsOf(2), TrafficColumnsOf(3)};
+    return columns[trafficType >= 0 && trafficType <= 3 ? trafficType : 0];
 }
 
 void AddTableDialogs(std::vector<DialogResource>& dialogs) {

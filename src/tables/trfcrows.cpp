@@ -96,12 +96,7 @@ bool FTrafficInputRow::Collect(const FRoadPoint& point, int16 units, BaseVehicle
     return true;
 }
 
-int32 FTrafficInputRow::LastColumn() const {
-    return 4 + (trafficType_ != kTrafficLeq ? 1 : 0) + 5 * CellsPerGroup(trafficType_);
-}
-
 void FTrafficInputRow::WriteCells(tablestream& out) {
-    out.SetPrecision(0);
     PtHolder<PtObject> held, heldPoint;
     FRoadway* roadway = nullptr;
     FRoadPoint* point = nullptr;
@@ -111,43 +106,36 @@ void FTrafficInputRow::WriteCells(tablestream& out) {
     int32 total = 0;
     const bool segment = GetPosition() != kLastPoint;
     if (segment && !Collect(*point, out.GetUnits(), infos, haveTotal, total)) return;
-    // Every cell but the last ends with the separator, the last one ends the row; the last
-    // point's row has no traffic and leaves the traffic columns empty.
-    const int last = LastColumn();
-    int column = 0;
-    auto end = [&] { out.EndCellOf(column, last); };
-    if (GetPosition() == kFirstPoint) out.PadCell().PutName(roadway->name_.str());
-    end();
-    out.PadCell();
-    end();
-    out.PadCell().PutName(point->name_.str());
-    end();
-    out.Int(point->number_).PadCell();
-    end();
+    FColumnCells cells(out, TrafficColumns(trafficType_));
+    if (GetPosition() == kFirstPoint)
+        cells.Text(roadway->name_.str());
+    else
+        cells.Empty();
+    cells.Text("");  // the empty column holds a blank
+    cells.Text(point->name_.str()).Int(point->number_);
+    // The last point's row has no traffic and leaves the traffic columns empty.
     if (segment) {
         // A point without traffic has no total either.
         if (trafficType_ != kTrafficLeq) {
-            if (haveTotal) out.Int(total).PadCell();
-            end();
+            if (haveTotal)
+                cells.Int(total);
+            else
+                cells.Empty();
         }
         for (const BaseVehicleInfo& info : infos) {
             if (!info.valid) {
-                for (int16 c = 0; c < CellsPerGroup(trafficType_); ++c) end();
+                for (int16 c = 0; c < CellsPerGroup(trafficType_); ++c) cells.Empty();
                 continue;
             }
-            for (int16 v = 0; v < info.count; ++v) {
-                out.Int(info.values[v]).PadCell();
-                end();
-            }
-            out.Float(info.speed).PadCell();
-            end();
+            for (int16 v = 0; v < info.count; ++v) cells.Int(info.values[v]);
+            cells.Number(info.speed);
         }
     }
-    while (column < last) end();
+    cells.EmptyRest();
 }
 
 void FTrafficInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 4; c <= LastColumn(); ++c) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, TrafficColumns(trafficType_));
 }
 
 }  // namespace vek

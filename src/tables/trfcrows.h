@@ -71,9 +71,6 @@ public:
     void FormatSpreadRow(FTableGrid& grid, int32 row) override;
 
 private:
-    // The table's last column: the point columns, the total where the table has one and the
-    // five vehicle groups.
-    int32 LastColumn() const;
     // The groups and the total from the point's traffic; false when the row is to write nothing.
     bool Collect(const FRoadPoint& point, int16 units, BaseVehicleInfo (&infos)[5], bool& haveTotal,
                  int32& total) const;

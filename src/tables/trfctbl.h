@@ -13,6 +13,7 @@ public:
 
     std::string GetViewName() const override;
     std::string GetTableHeading() const override;
+    const TableColumns* Columns() const override { return &TrafficColumns(trafficType_); }
     int16 GetHeaderValue(char digit) const override { return vehicles_.VehicleOfCode(digit); }
     int16 GetTrafficType() const { return trafficType_; }
     bool IsUserDefined() const { return vehicles_.IsUserDefined(); }
