@@ -675,6 +675,8 @@ void FInputObjectView::StartPointDrag(const TPoint& point) {
     if (!m_pDragList) m_pDragList = std::make_unique<FDragList>();
     StartDrag(this, selection_, point.x, point.y, *entity, *m_pDragList);
     if (m_pDragList->IsEmpty()) return;
+    // A click pending before the press is forgotten: its timer would turn the drag into a pan.
+    KillTimer(kClickTimer);
     m_ptLast = m_ptBandEnd = point;
     buttonState_ = FButtonState::PointDrag;
     mouseMode_ = FMouseMode::PointDrag;

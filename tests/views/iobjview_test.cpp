@@ -550,6 +550,43 @@ TEST_F(ObjectEntry, CtrlDragsOneVertexOrTheWholeSelectionAndUndoPutsThemBack) {
     EXPECT_EQ(preferences->resultsValid_, 1);
 }
 
+// A Ctrl-press that comes while a click still waits for its second release starts a drag all
+// the same: the click's timer running out later neither turns the drag into a pan nor moves
+// the drawing.
+TEST_F(ObjectEntry, ACtrlDragRightAfterAClickStaysADrag) {
+    FPlanView* view = Open(SampleRunOfEveryKind());
+    ASSERT_NE(view, nullptr);
+    Click(view, At(view, 750, 60));
+    clock_->Advance(300);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    const FKXPoint lower = view->GetLowerCorner();
+    // A click on the selected segment, and within 300 ms the Ctrl-press at its second end.
+    Click(view, At(view, 750, 60));
+    ASSERT_EQ(view->GetMouseMode(), FMouseMode::ClickPending);
+    const QPoint end = At(view, 1000, 60), grab = end - QPoint(3, 0), to = grab + QPoint(0, 40);
+    Press(view, grab, Qt::ControlModifier);
+    ASSERT_EQ(view->GetMouseMode(), FMouseMode::PointDrag);
+    clock_->Advance(1000);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::PointDrag);
+    Move(view, grab + QPoint(0, 20), Qt::LeftButton, Qt::ControlModifier);
+    Move(view, to, Qt::LeftButton, Qt::ControlModifier);
+    Release(view, to, Qt::ControlModifier);
+    clock_->Advance(1000);
+    EXPECT_EQ(view->GetMouseMode(), FMouseMode::Idle);
+    EXPECT_EQ(view->GetLowerCorner().x, lower.x);
+    EXPECT_EQ(view->GetLowerCorner().y, lower.y);
+    FKXPoint anchor, moved;
+    ASSERT_TRUE(view->DeviceToWorld(grab.x(), grab.y(), anchor));
+    ASSERT_TRUE(view->DeviceToWorld(to.x(), to.y(), moved));
+    FBarrier* barrier = Doc()->FindBarrierByName("Wall");
+    ASSERT_NE(barrier, nullptr);
+    FPoint* p = nullptr;
+    ASSERT_EQ(static_cast<FPolylineObject*>(barrier)->GetPoints()->Get(p, 1, PtSTART), PtOK);
+    EXPECT_NEAR(p->y_.Value(), 60 + (moved.y - anchor.y), 0.01);
+    p->Release();
+    barrier->Release();
+}
+
 TEST_F(ObjectEntry, ACtrlPressInTheMiddleMovesEverySelectedPointAndCtrlUpCancels) {
     FPlanView* view = Open(SampleRunOfEveryKind());
     ASSERT_NE(view, nullptr);
