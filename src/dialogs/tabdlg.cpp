@@ -1,11 +1,14 @@
 #include "dialogs/tabdlg.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace vek {
 
 namespace {
 constexpr std::size_t kMaxTypedName = 99;
+// Pixels kept between a moved control and the page's right edge or the control before it.
+constexpr int kEdgeGap = 4;
 }
 
 FTabDialog::FTabDialog(TWindow* parent, uint32 resId, TModule* module)
@@ -91,6 +94,41 @@ FChildTabDialog::FChildTabDialog(TWindow* parent, const DialogResource& pageTemp
                                  TModule* module)
     : TDialog(parent, pageTemplate, module) {
     SetChildStyle(true);
+}
+
+// Each control that would pass the right edge moves left, no further than the controls before
+// it on its line allow (nor past the left edge); wide enough again, every control is back where
+// the template puts it. A control wider than the page stays: nothing would show it whole.
+void FChildTabDialog::EvSize(uint32 sizeType, const TSize& size) {
+    TDialog::EvSize(sizeType, size);
+    QWidget* page = GetHandle();
+    if (!page) return;
+    if (placed_.empty()) {
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow()) placed_.push_back({w, w->geometry()});
+        // From the left, so that a control moved knows where the ones before it ended.
+        std::stable_sort(placed_.begin(), placed_.end(),
+                         [](const auto& a, const auto& b) { return a.place.x() < b.place.x(); });
+    }
+    const auto sameLine = [](const QRect& a, const QRect& b) {
+        return a.top() <= b.bottom() && b.top() <= a.bottom();
+    };
+    for (FPlaced& p : placed_) {
+        int x = p.place.x();
+        if (p.place.width() <= size.cx - kEdgeGap) {
+            x = std::min(x, size.cx - kEdgeGap - p.place.width());
+            int floor = 0;
+            for (const FPlaced& other : placed_)
+                if (&other != &p && other.place.right() < p.place.x() &&
+                    sameLine(other.place, p.place))
+                    floor = std::max(floor, other.control->geometry().right() + 1 + kEdgeGap);
+            x = std::max(x, std::min(floor, p.place.x()));
+        }
+        // A control the page never had to move is left to its page.
+        if (x == p.place.x() && !p.moved) continue;
+        p.control->move(x, p.control->y());
+        p.moved = x != p.place.x();
+    }
 }
 
 int FChildTabDialog::TransferNameCombo(FChildTabDialog* page, PtObject* object, PtString& name,

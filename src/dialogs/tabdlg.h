@@ -3,8 +3,10 @@
 // chosen and destroyed when another is; it reads its fields from the dialog's
 // current object when it is made and writes them back before it goes.
 #pragma once
+#include <QRect>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/namelist.h"
 #include "platform/db/ptstring.h"
@@ -83,6 +85,9 @@ public:
     // The page's tab dialog (its parent), or none.
     FTabDialog* GetTabDialog() const { return dynamic_cast<FTabDialog*>(GetParent()); }
 
+    // A page narrower than its template keeps the controls at its right edge inside.
+    void EvSize(uint32 sizeType, const TSize& size) override;
+
     // The shared transfer of a page's name combo box. Set data: the object's
     // entry is selected in the owner's name list and the combo shows the
     // list, with the object's name as its text when it is not listed. Get
@@ -90,6 +95,16 @@ public:
     // renames the object and its entry; answers its length, else 0.
     static int TransferNameCombo(FChildTabDialog* page, PtObject* object, PtString& name,
                                  TComboBox* combo, TTransferDirection direction);
+
+private:
+    // Each control where the template (and the labels' fitting) put it, taken at the first
+    // size, and whether the page's narrowness has moved it from there.
+    struct FPlaced {
+        QWidget* control;
+        QRect place;
+        bool moved = false;
+    };
+    std::vector<FPlaced> placed_;
 };
 
 }  // namespace vek

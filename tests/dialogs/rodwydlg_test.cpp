@@ -131,6 +131,39 @@ TEST_F(RoadwayDialog, OpensTallEnoughForEveryVehicleTypesRow) {
     Save(dialog->GetParent()->GetHandle()->grab().toImage(), "roadway-traffic-opening.png");
 }
 
+// At its opening size and narrowed, the traffic page's Copy All lies whole inside the page and
+// the dialog, clear of the name and segment lists; widened again it is back at its place.
+TEST_F(RoadwayDialog, CopyAllStaysWholeInsideTheDialog) {
+    Open(SampleRunOfEveryKind());
+    FRoadwayDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SelectTab(1, false);
+    Settle();
+    FChildTabDialog* page = dialog->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    QWidget* copy = page->GetDlgItem(kIdCopyTraffic);
+    QWidget* frame = dialog->GetParent()->GetHandle();
+    ASSERT_NE(copy, nullptr);
+    const int opening = frame->width();
+    frame->resize(opening + 300, frame->height());
+    Settle();
+    const QRect placed = copy->geometry();  // where the template puts it
+    for (const int width : {opening, opening - 150, opening - 300, opening + 300}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, frame->height());
+        Settle();
+        const QRect inDialog(copy->mapTo(dialog->GetHandle(), QPoint(0, 0)), copy->size());
+        EXPECT_TRUE(page->GetHandle()->rect().contains(copy->geometry()));
+        EXPECT_TRUE(dialog->GetHandle()->rect().contains(inDialog));
+        for (int id : {200, 222})
+            EXPECT_FALSE(page->GetDlgItem(id)->geometry().intersects(copy->geometry())) << id;
+        if (width > opening) EXPECT_EQ(copy->geometry(), placed);
+    }
+    frame->resize(opening, frame->height());
+    Settle();
+    Save(frame->grab().toImage(), "roadway-traffic-copy-all.png");
+}
+
 TEST_F(RoadwayDialog, RowTexts) {
     Open(SampleRunOfEveryKind());
     FRoadwayDialog* dialog = OpenDialog();
