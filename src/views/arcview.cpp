@@ -83,6 +83,13 @@ std::vector<std::size_t> RegradeAround(std::vector<FGradePoint>& points, std::si
 FArcView::FArcView(FZORDocument& document, TWindow* parent)
     : FInputObjectView(document, parent, 0, 0, 1, kProfileLens) {
     coordinateStyle_ = 0;  // "H" and "Z"
+    using A = FArcView;
+    // clang-format off
+    SetInputTools<A>(*this, {
+        // mode                         move            release            right press
+        {FInputMode::ProfilePointInput, &A::ProfileMove, &A::ProfileRelease, &A::ProfileRightPress},
+    });
+    // clang-format on
     displayState_.SetRoadwaysShown(1);
     displayState_.SetDXFObjectsShown(1);
     displayState_.SetDXFBackgroundShown(1);
@@ -439,11 +446,9 @@ bool FArcView::SnapStation(TPoint& at, FKXPoint& world) {
 
 // ---- mouse ---------------------------------------------------------------------------------
 
-void FArcView::EvMouseMove(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != FInputMode::ProfilePointInput) {
-        FInputObjectView::EvMouseMove(keys, point);
-        return;
-    }
+// Profile point input: the cross hair follows the pointer, a click sets or inserts a point and
+// the right button ends the input (the mouse's only while the puck entered nothing).
+void FArcView::ProfileMove(uint32, const TPoint& point) {
     if (IsPuckInput()) return;
     FKXPoint world;
     if (FViewShell* shell = GetViewShell(); shell && DeviceToWorld(point.x, point.y, world))
@@ -457,11 +462,7 @@ void FArcView::EvLButtonDown(uint32 keys, const TPoint& point) {
         FKXCADWindow::EvLButtonDown(keys, point);
 }
 
-void FArcView::EvLButtonUp(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != FInputMode::ProfilePointInput) {
-        FInputObjectView::EvLButtonUp(keys, point);
-        return;
-    }
+void FArcView::ProfileRelease(uint32, const TPoint& point) {
     if (IsPuckInput()) return;
     SetMouseInput(1);
     FKXPoint world;
@@ -475,11 +476,7 @@ void FArcView::EvLButtonUp(uint32 keys, const TPoint& point) {
     ApplyProfilePoint(world);
 }
 
-void FArcView::EvRButtonDown(uint32 keys, const TPoint& point) {
-    if (GetInputMode() != FInputMode::ProfilePointInput) {
-        FInputObjectView::EvRButtonDown(keys, point);
-        return;
-    }
+void FArcView::ProfileRightPress(uint32, const TPoint&) {
     if (IsPuckInput()) return;
     DrawCrossHair({0, 0});
     EndObjectInput(1);

@@ -42,10 +42,8 @@ public:
     FRoadway* GetRoadway() const { return roadway_; }
     FKXDataArcView* GetDrawingData() const { return drawingData_.get(); }
 
-    void EvMouseMove(uint32 keys, const TPoint& point) override;
+    // A left press outside every input mode: the drawing window's (no point drags here).
     void EvLButtonDown(uint32 keys, const TPoint& point) override;
-    void EvRButtonDown(uint32 keys, const TPoint& point) override;
-    void EvLButtonUp(uint32 keys, const TPoint& point) override;
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
 
     bool VnRevert(bool clear) override;
@@ -81,6 +79,10 @@ public:
     bool IsCrossHairGone() const { return crossHairGone_; }
 
 private:
+    // Profile point input's answers to the mouse.
+    void ProfileMove(uint32 keys, const TPoint& point);
+    void ProfileRelease(uint32 keys, const TPoint& point);
+    void ProfileRightPress(uint32 keys, const TPoint& point);
     // The roadway's points, loaded and held in list order (null where one cannot be read).
     std::vector<FRoadPoint*> LoadPoints();
     static void ReleasePoints(std::vector<FRoadPoint*>& points);

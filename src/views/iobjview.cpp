@@ -414,6 +414,13 @@ void FInputObjectView::UndoLastPoint() {
 
 // ---- mouse ---------------------------------------------------------------------------------
 
+const FMouseTool::Handler* FInputObjectView::InputAnswer(
+    FMouseTool::Handler FInputTool::*event) const {
+    const auto it = inputTools_.find(m_nInputMode);
+    if (it == inputTools_.end() || !(it->second.*event)) return nullptr;
+    return &(it->second.*event);
+}
+
 void FInputObjectView::EvLButtonDown(uint32 keys, const TPoint& point) {
     if (m_nInputMode != FInputMode::None || m_nPickMode != -1) return;
     if (keys & MK_CONTROL)
@@ -423,6 +430,10 @@ void FInputObjectView::EvLButtonDown(uint32 keys, const TPoint& point) {
 }
 
 void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
+    if (const FMouseTool::Handler* release = InputAnswer(&FInputTool::release)) {
+        (*release)(keys, point);
+        return;
+    }
     // Object entry and the picks take the release, but for the one a cancelled drag swallows.
     if ((m_nInputMode == FInputMode::None && m_nPickMode == -1) ||
         mouseMode_ == FMouseMode::PointDragCancelled) {
@@ -480,6 +491,10 @@ void FInputObjectView::EvLButtonUp(uint32 keys, const TPoint& point) {
 }
 
 void FInputObjectView::EvMouseMove(uint32 keys, const TPoint& point) {
+    if (const FMouseTool::Handler* move = InputAnswer(&FInputTool::move)) {
+        (*move)(keys, point);
+        return;
+    }
     if (m_bPuckInput) return;
     FObjectView::EvMouseMove(keys, point);
     if (m_nInputMode == FInputMode::ObjectPoints) {
@@ -490,6 +505,10 @@ void FInputObjectView::EvMouseMove(uint32 keys, const TPoint& point) {
 }
 
 void FInputObjectView::EvRButtonDown(uint32 keys, const TPoint& point) {
+    if (const FMouseTool::Handler* press = InputAnswer(&FInputTool::rightPress)) {
+        (*press)(keys, point);
+        return;
+    }
     if (m_nInputMode == FInputMode::None) {
         FObjectView::EvRButtonDown(keys, point);
         return;

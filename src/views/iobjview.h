@@ -7,6 +7,8 @@
 // object locks the other out until the entry ends.
 #pragma once
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -134,6 +136,13 @@ public:
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
     // The keys while an object is entered (the drawing window's otherwise).
     static const FViewKeys& Keys();
+    // The input modes a view brings beside object entry, one row each, set when the view (or
+    // its part) is made; a row replaces what the mode answered before.
+    void SetInputTool(FInputMode mode, FInputTool tool) { inputTools_[mode] = std::move(tool); }
+    template <class Owner>
+    void SetInputTools(Owner& owner, std::initializer_list<FInputToolRow<Owner>> rows) {
+        for (const FInputToolRow<Owner>& row : rows) SetInputTool(row.mode, row.ToolFor(owner));
+    }
 
     void Paint(gdi::TDC& dc, bool erase, const gdi::RECT& rect) override;
 
@@ -177,7 +186,10 @@ private:
     bool LoadSelectedSegment(const char* caption, PtHolder<FPolylineObject>& object,
                              PtHolder<FPoint>& p1, PtHolder<FPoint>& p2);
 
+    // The answer of the input mode's row for the event, or null: object entry's handling.
+    const FMouseTool::Handler* InputAnswer(FMouseTool::Handler FInputTool::*event) const;
     FInputMode m_nInputMode = FInputMode::None;
+    std::map<FInputMode, FInputTool> inputTools_;
     int16 m_bMouseInput = 0;
     int16 m_bPuckInput = 0;
     FPolylineObject* m_pInputObject = nullptr;

@@ -28,8 +28,8 @@ inline constexpr std::size_t kMouseModeCount = 7;
 
 // What object entry does with the mouse (the input view's input mode), beside the mouse mode:
 // entry of an object, the plan's cut lines and the profile's point input. While it is not
-// None its own handlers take the button first (the input view's, the plan's cut-line input,
-// the profile view's).
+// None it takes the mouse first: object entry in the input view's own handlers, the modes a
+// view brings through their rows (FInputTool).
 enum class FInputMode : int16 {
     None = -1,
     ObjectStarted = 1,       // an object's tool is on; it has no point yet
@@ -78,6 +78,32 @@ struct FMouseToolRow {
         FMouseTool tool{bind(press), bind(move), bind(release)};
         if (timer) tool.timer = [&view, t = timer] { (view.*t)(); };
         return tool;
+    }
+};
+
+// An input mode's answers to the pointer moved, the left button released and the right button
+// pressed, for the modes a view brings beside object entry (the plan's cut lines, the
+// profile's point input). A missing answer leaves the event to object entry's own handling;
+// left presses are never a mode's (its points come with the releases).
+struct FInputTool {
+    FMouseTool::Handler move = {};
+    FMouseTool::Handler release = {};
+    FMouseTool::Handler rightPress = {};
+};
+
+// One row of a table of input modes: the owner's member functions that answer the mode.
+template <class Owner>
+struct FInputToolRow {
+    using Handler = void (Owner::*)(uint32 keys, const TPoint& point);
+    FInputMode mode;
+    Handler move, release, rightPress;
+
+    FInputTool ToolFor(Owner& owner) const {
+        const auto bind = [&owner](Handler f) -> FMouseTool::Handler {
+            if (!f) return {};
+            return [&owner, f](uint32 keys, const TPoint& point) { (owner.*f)(keys, point); };
+        };
+        return {bind(move), bind(release), bind(rightPress)};
     }
 };
 

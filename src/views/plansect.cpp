@@ -28,11 +28,6 @@ constexpr uint32 kApplyBeforeParallel = 25662;
 constexpr const char* kSkewCaption = "Skew Error";
 constexpr const char* kParallelCaption = "Parallel Barrier Error";
 
-bool IsLineMode(FInputMode mode) {
-    return mode == FInputMode::SkewArmed || mode == FInputMode::SkewFirstPoint ||
-           mode == FInputMode::ParallelArmed || mode == FInputMode::ParallelFirstPoint;
-}
-
 void SectionError(TWindow* owner, uint32 id, const char* caption) {
     MessageBox(owner, ApplicationText(id), caption, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -45,6 +40,17 @@ FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
     view.SetCommandHandler(kCmParallelNew, [this] { CmNewParallelDesign(); });
     view.SetCommandEnabler(kCmParallelNew,
                            [](TCommandEnabler& ce) { ce.Enable(CanShowParallelBarrierView()); });
+    // The right button is object entry's.
+    using S = FPlanSectionInput;
+    // clang-format off
+    view.SetInputTools<S>(*this, {
+        // mode                          move           release        right press
+        {FInputMode::SkewArmed,          &S::MouseMove, &S::LButtonUp, nullptr},
+        {FInputMode::SkewFirstPoint,     &S::MouseMove, &S::LButtonUp, nullptr},
+        {FInputMode::ParallelArmed,      &S::MouseMove, &S::LButtonUp, nullptr},
+        {FInputMode::ParallelFirstPoint, &S::MouseMove, &S::LButtonUp, nullptr},
+    });
+    // clang-format on
 }
 
 
@@ -66,26 +72,18 @@ void FPlanSectionInput::CmNewParallelDesign() {
 
 // ---- the two clicks ------------------------------------------------------------------------
 
-bool FPlanSectionInput::LButtonDown(uint32, const TPoint&) {
-    // The points come with the releases.
-    return IsLineMode(view_.GetInputMode());
-}
-
-bool FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
+void FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
     const FInputMode mode = view_.GetInputMode();
-    if (!IsLineMode(mode)) return false;
     view_.FObjectView::EvMouseMove(keys, point);
     if (mode == FInputMode::SkewFirstPoint || mode == FInputMode::ParallelFirstPoint) {
         view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
         view_.InvertLine(view_.GetLastPoint(), point);
         view_.SetBandEnd(point);
     }
-    return true;
 }
 
-bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
+void FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
     const FInputMode mode = view_.GetInputMode();
-    if (!IsLineMode(mode)) return false;
     TPoint at = point;
     FPoint snappedTo;
     if (view_.SnapToObject(at.x, at.y, snappedTo)) {
@@ -97,7 +95,7 @@ bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
         view_.SetBandEnd(at);
         view_.SetInputMode(mode == FInputMode::SkewArmed ? FInputMode::SkewFirstPoint
                                                          : FInputMode::ParallelFirstPoint);
-        return true;
+        return;
     }
     // The band goes (after the snap moved it): the line is complete.
     view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
@@ -108,7 +106,7 @@ bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
     if (!view_.DeviceToWorld(view_.GetLastPoint().x, view_.GetLastPoint().y, a) ||
         !view_.DeviceToWorld(view_.GetBandEnd().x, view_.GetBandEnd().y, b)) {
         view_.SetCursor(TCursorId::Arrow);
-        return true;
+        return;
     }
     auto* start = new FPoint;
     auto* end = new FPoint;
@@ -127,7 +125,6 @@ bool FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
         }
     }
     view_.SetCursor(TCursorId::Arrow);
-    return true;
 }
 
 // ---- the builders --------------------------------------------------------------------------

@@ -21,11 +21,11 @@ public:
     void CreateSkewSection(const FPoint& start, const FPoint& end);
     void CreateParallelDesign(FPoint* start, FPoint* end);
 
-    bool MouseMove(uint32 keys, const TPoint& point) override;
-    bool LButtonDown(uint32 keys, const TPoint& point) override;
-    bool LButtonUp(uint32 keys, const TPoint& point) override;
-
 private:
+    // The line's answers to the mouse in its four input modes: the band follows the pointer
+    // once the first point is in, and each release takes a point.
+    void MouseMove(uint32 keys, const TPoint& point);
+    void LButtonUp(uint32 keys, const TPoint& point);
     void Arm(FInputMode mode, uint32 helpContext);
     FPlanView& view_;
 };

@@ -818,22 +818,4 @@ void FPlanView::EvKeyDown(uint32 key, uint32 repeat, uint32 keys) {
     FInputObjectView::EvKeyDown(key, repeat, keys);
 }
 
-void FPlanView::EvMouseMove(uint32 keys, const TPoint& point) {
-    for (const auto& e : extensions_)
-        if (e->MouseMove(keys, point)) return;
-    FInputObjectView::EvMouseMove(keys, point);
-}
-
-void FPlanView::EvLButtonDown(uint32 keys, const TPoint& point) {
-    for (const auto& e : extensions_)
-        if (e->LButtonDown(keys, point)) return;
-    FInputObjectView::EvLButtonDown(keys, point);
-}
-
-void FPlanView::EvLButtonUp(uint32 keys, const TPoint& point) {
-    for (const auto& e : extensions_)
-        if (e->LButtonUp(keys, point)) return;
-    FInputObjectView::EvLButtonUp(keys, point);
-}
-
 }  // namespace vek

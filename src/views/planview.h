@@ -33,17 +33,13 @@ using FAdjustSegments =
 // The adjustment-factor question: 1 (IDOK) with the factor (dB), else 2.
 using FAskAdjustmentFactor = std::function<int(TWindow* parent, double& factor)>;
 
-// A part of the plan view with its own commands, state and mouse input of its own modes (the
-// cut lines, the contours). Each plan view makes its parts when it is made, so that its commands
-// are wired in its own response table; a part lives as long as the view and goes before the
-// view's drawing data.
+// A part of the plan view with its own commands, state and input modes (the cut lines, the
+// contours; a part's input modes are rows of the view's input tools). Each plan view makes its
+// parts when it is made, so that its commands are wired in its own response table; a part
+// lives as long as the view and goes before the view's drawing data.
 class FPlanViewExtension {
 public:
     virtual ~FPlanViewExtension() = default;
-    // Mouse input, offered to the extensions first; true when the extension took it.
-    virtual bool MouseMove(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
-    virtual bool LButtonDown(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
-    virtual bool LButtonUp(uint32 /*keys*/, const TPoint& /*point*/) { return false; }
     // Asked before the view closes (also when the run closes); false keeps the view open.
     virtual bool CanClose() { return true; }
 };
@@ -122,9 +118,6 @@ public:
     void EvKeyDown(uint32 key, uint32 repeat, uint32 keys) override;
     // Its own keys, asked before the input view's.
     static const FViewKeys& Keys();
-    void EvMouseMove(uint32 keys, const TPoint& point) override;
-    void EvLButtonDown(uint32 keys, const TPoint& point) override;
-    void EvLButtonUp(uint32 keys, const TPoint& point) override;
 
     // The extension of that type made for this view, or null.
     template <class T>
