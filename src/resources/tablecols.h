@@ -31,6 +31,14 @@ const TableColumns& SoundLevelsColumns();
 constexpr int32 kSoundLevelsDwellingUnits = 3;
 constexpr int32 kSoundLevelsNoiseReduction = 11;
 
+// The diagnoses and the barrier and segment descriptions, of the run or of a barrier design; the
+// noise reduction coefficients and the structure barriers.
+const TableColumns& DiagnosisByBarrierColumns();
+const TableColumns& DiagnosisByVehicleColumns();
+const TableColumns& BarrierDetailsColumns();
+const TableColumns& BarrierSegmentColumns();
+const TableColumns& ReflectorBarrierColumns();
+const TableColumns& StructureBarrierColumns();
 // The input tables (Tables > Sound-level Input).
 const TableColumns& RoadwayColumns();
 const TableColumns& ReceiverColumns();

@@ -69,15 +69,16 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
     FBarrier* barrier = nullptr;
     if (!LoadObjectAs(db_, object_, kModule, held, barrier)) return;
     const int16 units = out.GetUnits();
-    PutNameAndType(out, *barrier);
-    PutHeightsAndLength(out, min_, average_, max_, length_);
+    FColumnCells cells(out, BarrierDetailsColumns());
+    PutNameAndType(cells, *barrier);
+    PutHeightsAndLength(cells, min_, average_, max_, length_);
     if (barrier->barrierType_ == kBarrierWall) {
-        PutQuantity(out, InUnits<Float32SquareMetersFeet>(area_, units), 0);
-        out.EndCell().EndCell().EndCell();
+        cells.Number(InUnits<Float32SquareMetersFeet>(area_, units));
+        cells.Empty().Empty().Empty();
     } else {
-        out.EndCell();
-        PutQuantity(out, InUnits<Float32CuMeterYard>(volume_, units), 0);
-        PutQuantity(out, barrier->bermTopWidth_.Shown(units), 0);
+        cells.Empty();
+        cells.Number(InUnits<Float32CuMeterYard>(volume_, units));
+        cells.Number(barrier->bermTopWidth_.Shown(units));
         exportstream slope(units);  // the two numbers joined, as one cell
         slope.SetPrecision(1);
         slope.Float(barrier->bermRun_);
@@ -85,15 +86,13 @@ void FBarrierDetailsRow::WriteCells(tablestream& out) {
         slope.Rewind();
         slope.Float(barrier->bermRise_);
         text += slope.Str();
-        out.PutText(text);
-        out.PadCell().EndCell();
+        cells.Figure(text);
     }
-    PutCostAndEndRow(out, cost_);
+    cells.Number(cost_);
 }
 
 void FBarrierDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 3; c <= 11; ++c) grid.SetCellNumeric(c, row, true);
-    grid.SetCellCentred(2, row);  // the type letter
+    FormatColumns(grid, row, BarrierDetailsColumns());
 }
 
 void FTotalCostRow::Recompute() {
@@ -101,11 +100,11 @@ void FTotalCostRow::Recompute() {
     for (int32 i = 0; i < rows_.Count(); ++i) total_ += rows_.At(i)->GetTotalValue();
 }
 
+// The label under the run-rise column, the sum under the costs.
 void FTotalCostRow::WriteCells(tablestream& out) {
-    for (int c = 1; c <= 9; ++c) out.EndCell();
-    out.PadCell().PutText("Total Cost");
-    out.EndCell();
-    PutCostAndEndRow(out, total_);
+    const TableColumns& columns = BarrierDetailsColumns();
+    FColumnCells cells(out, columns);
+    cells.EmptyTo(static_cast<int>(columns.size()) - 1).Text("Total Cost").Number(total_);
 }
 
 void FTotalCostRow::FormatSpreadRow(FTableGrid& grid, int32 row) {

@@ -51,6 +51,7 @@ private:
 
 class FBarrierDetailsTable : public FDesignTableCore {
 public:
+    const TableColumns* Columns() const override { return &BarrierDetailsColumns(); }
     FBarrierDetailsTable(FRun& run, FBarrierDesign* design)
         : FDesignTableCore(
               run, design,

@@ -43,31 +43,16 @@ double RoundToHundreds(double cost) {
     return static_cast<double>(n - n % 100);
 }
 
-void PutQuantity(tablestream& out, double value, int decimals) {
-    out.SetPrecision(decimals);
-    out.Float(value).PadCell().EndCell();
+void PutNameAndType(FColumnCells& cells, const FBarrier& barrier) {
+    cells.Text(barrier.name_.str()).Mark(barrier.barrierType_ == kBarrierWall ? 'W' : 'B');
 }
 
-void PutNameAndType(tablestream& out, const FBarrier& barrier) {
-    out.PadCell().PutName(barrier.name_.str());
-    out.EndCell();
-    out.PutChar(barrier.barrierType_ == kBarrierWall ? 'W' : 'B');
-    out.EndCell();
-}
-
-void PutHeightsAndLength(tablestream& out, double first, double average, double second,
+void PutHeightsAndLength(FColumnCells& cells, double first, double average, double second,
                          double length) {
-    const int16 units = out.GetUnits();
-    PutQuantity(out, InUnits<Float32MetersFeet>(first, units), 2);
-    PutQuantity(out, InUnits<Float32MetersFeet>(average, units), 2);
-    PutQuantity(out, InUnits<Float32MetersFeet>(second, units), 2);
-    PutQuantity(out, InUnits<Float32MetersFeet>(length, units), 0);
-}
-
-void PutCostAndEndRow(tablestream& out, double cost) {
-    out.SetPrecision(0);
-    out.Float(cost).PadCell().EndRow();
-    out.SetPrecision(1);
+    const int16 units = cells.GetUnits();
+    for (double height : {first, average, second})
+        cells.Number(InUnits<Float32MetersFeet>(height, units));
+    cells.Number(InUnits<Float32MetersFeet>(length, units));
 }
 
 }  // namespace vek

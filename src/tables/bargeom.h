@@ -6,7 +6,7 @@
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
 #include "nobject/fpoint.h"
-#include "tables/tblstream.h"
+#include "tables/colcells.h"
 
 namespace vek {
 
@@ -41,15 +41,10 @@ double InUnits(double english, int16 units) {
     return Converter(static_cast<float32>(english)).Get(units);
 }
 
-// A number cell with that many decimals (the stream keeps the precision).
-void PutQuantity(tablestream& out, double value, int decimals);
 // The barrier's name and its type letter, W for a wall and B for a berm.
-void PutNameAndType(tablestream& out, const FBarrier& barrier);
-// Two heights around the average (2 decimals) and the length (none), stored feet in the
-// stream's units.
-void PutHeightsAndLength(tablestream& out, double first, double average, double second,
+void PutNameAndType(FColumnCells& cells, const FBarrier& barrier);
+// Two heights around the average and the length, stored feet in the stream's units.
+void PutHeightsAndLength(FColumnCells& cells, double first, double average, double second,
                          double length);
-// The cost in whole dollars as the row's last cell; the stream's precision is 1 again after it.
-void PutCostAndEndRow(tablestream& out, double cost);
 
 }  // namespace vek

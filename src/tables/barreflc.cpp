@@ -1,6 +1,8 @@
 // barreflc.cpp — the noise reduction coefficients and structure barrier tables.
 #include "tables/barreflc.h"
 
+#include "tables/colcells.h"
+
 namespace vek {
 
 namespace {
@@ -15,15 +17,20 @@ int32 BehindKinds(const FSpreadRowList& rows, bool dataToo) {
     return i;
 }
 
-void PutLabel(tablestream& out, PtBase* db, PtObjectId id, const char* module, bool number) {
+// The object's name and, when asked, its number; empty cells for an object that cannot be read.
+void PutLabel(FColumnCells& cells, PtBase* db, PtObjectId id, const char* module, bool number) {
     std::string name;
     long n = 0;
     const bool loaded = LoadObjectLabel(db, id, module, name, n);
-    if (loaded) out.PadCell().PutName(name);
-    out.EndCell();
+    if (loaded)
+        cells.Text(name);
+    else
+        cells.Empty();
     if (!number) return;
-    if (loaded) out.Int(n).PadCell();
-    out.EndCell();
+    if (loaded)
+        cells.Int(n);
+    else
+        cells.Empty();
 }
 }  // namespace
 
@@ -74,26 +81,21 @@ void FReflectorBarrierInputRow::WriteCells(tablestream& out) {
     std::string barrierName;
     long unused = 0;
     if (!continuation_ && !LoadObjectLabel(db_, object_, kReflcModule, barrierName, unused)) return;
-    out.SetPrecision(2);
-    if (!continuation_) out.PadCell().PutName(barrierName);
-    out.EndCell();
-    out.PadCell().PutName(point->name_.str());
-    out.EndCell();
-    out.Int(point->number_).PadCell().EndCell();
-    out.Float(point->nrcLeft_).PadCell().EndCell();
-    out.Float(point->nrcRight_).PadCell().EndCell();
-    out.EndCell();
-    out.PadCell().PutText("---");
-    out.EndCell();
-    out.PadCell().PutText("---");
-    out.EndCell();
-    out.PutText("---");
-    out.PadCell().EndRow();
-    out.SetPrecision(1);
+    FColumnCells cells(out, ReflectorBarrierColumns());
+    if (continuation_)
+        cells.Empty();
+    else
+        cells.Text(barrierName);
+    cells.Text(point->name_.str()).Int(point->number_);
+    cells.Number(point->nrcLeft_).Number(point->nrcRight_);
+    cells.Empty();
+    // The reflected roadways are not listed.
+    cells.Text("---").Text("---");
+    cells.Figure("---");
 }
 
 void FReflectorBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c : {3, 4, 5, 9}) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, ReflectorBarrierColumns());
 }
 
 // --- structure barriers ------------------------------------------------------------
@@ -119,29 +121,20 @@ bool FStructureBarrierTable::AddSegmentRows(FBarrier& barrier, FBarrierPoint& po
 }
 
 void FStructureBarrierInputRow::WriteCells(tablestream& out) {
+    FColumnCells cells(out, StructureBarrierColumns());
     if (continuation_) {
-        out.EndCell().EndCell().EndCell();
+        cells.Empty().Empty().Empty();
     } else {
-        PutLabel(out, db_, object_, kStrucModule, false);
-        PutLabel(out, db_, point_, kStrucModule, true);
+        PutLabel(cells, db_, object_, kStrucModule, false);
+        PutLabel(cells, db_, point_, kStrucModule, true);
     }
-    out.EndCell();
-    PutLabel(out, db_, roadway_, kStrucModule, false);
-    std::string name;
-    long number = 0;
-    if (LoadObjectLabel(db_, roadPoint_, kStrucModule, name, number)) {
-        out.PadCell().PutName(name);
-        out.EndCell();
-        out.Int(number).PadCell();
-    } else {
-        out.EndCell();
-    }
-    out.EndRow();
+    cells.Empty();
+    PutLabel(cells, db_, roadway_, kStrucModule, false);
+    PutLabel(cells, db_, roadPoint_, kStrucModule, true);
 }
 
 void FStructureBarrierInputRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    grid.SetCellNumeric(3, row, true);
-    grid.SetCellNumeric(7, row, true);
+    FormatColumns(grid, row, StructureBarrierColumns());
 }
 
 }  // namespace vek

@@ -48,6 +48,7 @@ public:
 
 class FReflectorBarrierTable : public FBarrierSegmentInputTable {
 public:
+    const TableColumns* Columns() const override { return &ReflectorBarrierColumns(); }
     explicit FReflectorBarrierTable(FRun& run)
         : FBarrierSegmentInputTable(run, "Barrier Noise Reduction Coefficients",
                                     "BARRIER NOISE REDUCTION COEFFICIENTS", "BARREFLC") {}
@@ -73,6 +74,7 @@ private:
 
 class FStructureBarrierTable : public FBarrierSegmentInputTable {
 public:
+    const TableColumns* Columns() const override { return &StructureBarrierColumns(); }
     explicit FStructureBarrierTable(FRun& run)
         : FBarrierSegmentInputTable(run, "Structure Barrier Input Table", "\"STRUCTURE\" BARRIERS",
                                     "BARSTRUC") {}

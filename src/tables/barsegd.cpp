@@ -47,35 +47,28 @@ void FBarrierSegDetailsRow::WriteCells(tablestream& out) {
         !LoadObjectAs(db_, point_, kModule, heldPoint, point))
         return;
     const int16 units = out.GetUnits();
-    const bool wall = barrier->barrierType_ == kBarrierWall;
-    if (mode_ == kFirst) {
-        PutNameAndType(out, *barrier);
+    FColumnCells cells(out, BarrierSegmentColumns());
+    if (mode_ == kFirst)
+        PutNameAndType(cells, *barrier);
+    else
+        cells.Empty().Empty();
+    cells.Empty();
+    cells.Text(point->name_.str()).Int(point->number_);
+    PutHeightsAndLength(cells, measure_.h1, average_, measure_.h2, measure_.length);
+    if (barrier->barrierType_ == kBarrierWall) {
+        cells.Number(InUnits<Float32SquareMetersFeet>(measure_.area, units));
+        cells.Mark(tablestream::YesMark(point->onStructure_ != 0));
+        cells.Mark(tablestream::YesMark(point->importantReflections_ != 0));
+        cells.Empty();
     } else {
-        out.EndCell().EndCell();
+        cells.Empty().Empty().Empty();
+        cells.Number(InUnits<Float32CuMeterYard>(measure_.volume, units));
     }
-    out.EndCell();
-    out.PadCell().PutName(point->name_.str());
-    out.EndCell();
-    out.Int(point->number_).PadCell().EndCell();
-    PutHeightsAndLength(out, measure_.h1, average_, measure_.h2, measure_.length);
-    if (wall) {
-        PutQuantity(out, InUnits<Float32SquareMetersFeet>(measure_.area, units), 0);
-        out.PutChar(tablestream::YesMark(point->onStructure_ != 0));
-        out.EndCell();
-        out.PutChar(tablestream::YesMark(point->importantReflections_ != 0));
-        out.EndCell();
-        out.EndCell();
-    } else {
-        out.EndCell().EndCell().EndCell();
-        PutQuantity(out, InUnits<Float32CuMeterYard>(measure_.volume, units), 0);
-    }
-    PutCostAndEndRow(out, cost_);
+    cells.Number(cost_);
 }
 
 void FBarrierSegDetailsRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    if (mode_ == kBlank) return;
-    for (int32 c = 5; c <= 14; ++c) grid.SetCellNumeric(c, row, true);
-    for (int32 c : {11, 12, 2}) grid.SetCellCentred(c, row);  // the Y marks and the type letter
+    if (mode_ != kBlank) FormatColumns(grid, row, BarrierSegmentColumns());
 }
 
 // --- the table ---------------------------------------------------------------------

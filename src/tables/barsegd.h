@@ -41,6 +41,7 @@ private:
 
 class FBarrierSegmentDetailsTable : public FDesignTableCore {
 public:
+    const TableColumns* Columns() const override { return &BarrierSegmentColumns(); }
     FBarrierSegmentDetailsTable(FRun& run, FBarrierDesign* design)
         : FDesignTableCore(run, design,
                            {"Barrier-Segment Descriptions",

@@ -47,6 +47,12 @@ FColumnCells& FColumnCells::Plain(std::string_view text) {
     return End();
 }
 
+FColumnCells& FColumnCells::Figure(std::string_view text) {
+    out_.PutText(text);
+    out_.PadCell();
+    return End();
+}
+
 FColumnCells& FColumnCells::Empty() { return End(); }
 
 FColumnCells& FColumnCells::EmptyTo(int column) {

@@ -23,6 +23,8 @@ public:
     FColumnCells& Mark(char mark);
     // A text as it stands, without the blank before it.
     FColumnCells& Plain(std::string_view text);
+    // A text in a number's place: as it stands, with the blank a number has after it.
+    FColumnCells& Figure(std::string_view text);
     FColumnCells& Empty();
     // A cell the caller writes into the stream (its numbers at the column's decimals).
     template <class Write>

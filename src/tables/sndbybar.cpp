@@ -33,39 +33,35 @@ void FResultsByBarSegRow::ComputeLevels() {
 }
 
 void FResultsByBarSegRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c : {2, 3, 6, 7}) grid.SetCellNumeric(c, row, true);
+    FormatColumns(grid, row, DiagnosisByBarrierColumns());
 }
 
 // The segment's four cells, the last of them ending the row.
-void FResultsByBarSegRow::WriteSegment(tablestream& out) {
+void FResultsByBarSegRow::WriteSegment(FColumnCells& cells) {
     if (!element_) {
-        for (int i = 0; i < 3; ++i) out.EndCell();
-        out.EndRow();
+        cells.EmptyRest();
         return;
     }
     std::string name;
     long number = 0;
-    if (LoadObjectLabel(db_, element_->barrier, kModule, name, number)) out.PadCell().PutName(name);
-    out.EndCell();
-    if (LoadObjectLabel(db_, element_->point, kModule, name, number)) {
-        out.PadCell().PutName(name);
-        out.EndCell();
-        out.Int(number).PadCell().EndCell();
-    } else {
-        out.EndCell();
-        out.EndCell();
-    }
-    if (element_->invalid)
-        out.PutText(TableText(kTableInvalid));
+    if (LoadObjectLabel(db_, element_->barrier, kModule, name, number))
+        cells.Text(name);
     else
-        out.Float(element_->level);
-    out.PadCell().EndRow();
+        cells.Empty();
+    if (LoadObjectLabel(db_, element_->point, kModule, name, number))
+        cells.Text(name).Int(number);
+    else
+        cells.Empty().Empty();
+    if (element_->invalid)
+        cells.Figure(TableText(kTableInvalid));
+    else
+        cells.Number(element_->level);
 }
 
 void FResultsByBarSegRow::WriteCells(tablestream& out) {
-    out.SetPrecision(1);
-    for (int i = 0; i < 3; ++i) out.EndCell();
-    WriteSegment(out);
+    FColumnCells cells(out, DiagnosisByBarrierColumns());
+    cells.Empty().Empty().Empty();
+    WriteSegment(cells);
 }
 
 void FGenericBarrierResultsTitle::ComputeLevels() {
@@ -81,16 +77,13 @@ void FGenericBarrierResultsTitle::WriteCells(tablestream& out) {
     std::string pointName;
     long pointNumber = 0;
     if (!LoadObjectLabel(db_, point_, kModule, pointName, pointNumber)) return;
-    out.SetPrecision(1);
-    out.PadCell().PutName(name);
-    out.EndCell();
-    out.Int(number).PadCell().EndCell();
+    FColumnCells cells(out, DiagnosisByBarrierColumns());
+    cells.Text(name).Int(number);
     if (invalid_)
-        out.PutText(TableText(kTableInvalid));
+        cells.Figure(TableText(kTableInvalid));
     else
-        out.Float(totalLevel_);
-    out.PadCell().EndCell();
-    WriteSegment(out);
+        cells.Number(totalLevel_);
+    WriteSegment(cells);
 }
 
 void FGenericBarrierResultsTitle::AddSegmentEnergy(double value, PtObjectId barrier,

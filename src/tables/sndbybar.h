@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tables/colcells.h"
 #include "tables/dsgntbl.h"
 #include "tables/pertcache.h"
 
@@ -44,7 +45,7 @@ public:
 
 protected:
     // The barrier, segment and partial cells of the element (four empty cells without one).
-    void WriteSegment(tablestream& out);
+    void WriteSegment(FColumnCells& cells);
 
     BarrierSortElement* element_;
 };
@@ -138,6 +139,7 @@ long InputHeightIndex(const FPerturbEnergies& r, FPointStepRanges& ranges);
 
 class FSoundResultsByBarrierTable : public FDiagnosisTable {
 public:
+    const TableColumns* Columns() const override { return &DiagnosisByBarrierColumns(); }
     FSoundResultsByBarrierTable(FRun& run, FBarrierDesign* design)
         : FDiagnosisTable(run, design,
                           {"Diagnosis by Barrier Segment", "RESULTS:",

@@ -5,6 +5,7 @@
 
 #include "calcsnd/speedtrk.h"
 #include "resources/ids.h"
+#include "tables/colcells.h"
 
 namespace vek {
 
@@ -19,27 +20,25 @@ void FResultsByVehicleRow::WriteCells(tablestream& out) {
     if (!LoadObjectLabel(db_, object_, kModule, name, number) ||
         !LoadObjectLabel(db_, point_, kModule, pointName, pointNumber))
         return;
-    out.SetPrecision(1);
+    FColumnCells cells(out, DiagnosisByVehicleColumns());
     if (continuation_) {
-        out.EndCell().EndCell().EndCell();
+        cells.Empty().Empty().Empty();
     } else {
-        out.PadCell().PutName(name);
-        out.EndCell();
-        out.Int(number).PadCell().EndCell();
+        cells.Text(name).Int(number);
         if (valid_)
-            out.Float(total_);
+            cells.Number(total_);
         else
-            out.PutText(TableText(kTableInvalid));
-        out.PadCell().EndCell();
+            cells.Figure(TableText(kTableInvalid));
     }
-    out.PadCell().PutVehicleType(vehicleType_);
-    out.EndCell();
-    if (valid_ && partial_ != 0) out.Float(partial_).PadCell();
-    out.EndRow();  // the last cell ends the row
+    cells.Cell([&](tablestream& o) { o.PadCell().PutVehicleType(vehicleType_); });
+    if (valid_ && partial_ != 0)
+        cells.Number(partial_);
+    else
+        cells.Empty();
 }
 
 void FResultsByVehicleRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    for (int32 c = 2; c <= 5; ++c) grid.SetCellNumeric(c, row, c != 4);
+    FormatColumns(grid, row, DiagnosisByVehicleColumns());
 }
 
 void FSoundResultsByVehicleTable::FillRows() {

@@ -35,6 +35,7 @@ private:
 
 class FSoundResultsByVehicleTable : public FDiagnosisTable {
 public:
+    const TableColumns* Columns() const override { return &DiagnosisByVehicleColumns(); }
     FSoundResultsByVehicleTable(FRun& run, FBarrierDesign* design)
         : FDiagnosisTable(run, design,
                           {"Diagnosis by Vehicle Type",

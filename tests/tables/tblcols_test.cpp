@@ -1,5 +1,5 @@
 // Every table of the program against its template: the sample run of every kind calculated from
-// the menu, with adjustment factors, a barrier design of it, a parallel-barrier design; each
+// the menu, with adjustment factors and a structure barrier, a barrier design of it, a parallel-barrier design; each
 // table opened as the user opens it, and
 // its rows held against the template's columns: no row writes past the last column, the data
 // rows reach it, each column's width holds its data cells and its unit; a table made after a
@@ -193,6 +193,32 @@ protected:
         ASSERT_EQ(second->Store(), PtOK);
     }
 
+    // The highway's first two segments shielded by the first barrier's first segment.
+    static void ShieldFirstSegment(PtBase* db) {
+        std::vector<PtObjectId> roads, barriers;
+        ASSERT_EQ(db->ListIds(FRoadway::StaticClassInfo(), roads), PtOK);
+        ASSERT_EQ(db->ListIds(FBarrier::StaticClassInfo(), barriers), PtOK);
+        ASSERT_FALSE(roads.empty() || barriers.empty());
+        PtHolder<PtObject> road, barrier, wallPoint;
+        ASSERT_EQ(db->Load(roads[0], road.out()), PtOK);
+        ASSERT_EQ(db->Load(barriers[0], barrier.out()), PtOK);
+        auto* roadway = dynamic_cast<FRoadway*>(road.get());
+        ASSERT_EQ(db->Load(dynamic_cast<FBarrier*>(barrier.get())->points_.At(0)->GetId(),
+                           wallPoint.out()),
+                  PtOK);
+        auto* point = dynamic_cast<FBarrierPoint*>(wallPoint.get());
+        for (long i = 0; i < 2; ++i) {
+            PtHolder<PtObject> roadPoint;
+            ASSERT_EQ(db->Load(roadway->points_.At(i)->GetId(), roadPoint.out()), PtOK);
+            PtHolder<FRoadPortion> portion(
+                new FRoadPortion(roadway, dynamic_cast<FRoadPoint*>(roadPoint.get())));
+            ASSERT_EQ(portion->Assign(db), PtOK);
+            ASSERT_EQ(portion->Store(), PtOK);
+            ASSERT_EQ(point->shieldedList_.Append(portion.get()), PtOK);
+        }
+        ASSERT_EQ(point->Store(), PtOK);
+    }
+
     FBarrierDesign* design_ = nullptr;
     TLDesign* parallel_ = nullptr;
 };
@@ -203,6 +229,7 @@ TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
     ASSERT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
     PtBase* db = Doc()->GetDatabase();
     AdjustFirstReceivers(db);
+    ShieldFirstSegment(db);
     design_ = DesignOfEverything(db, "Design A");
     ASSERT_NE(design_, nullptr);
     parallel_ = MakePBDesign(db, {.surface = {{0, 10, 0.25}, {0, 0}, {100, 0, 0.5}, {100, 10}},
