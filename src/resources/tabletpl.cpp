@@ -52,13 +52,6 @@ void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow) {
     }
 }
 
-DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
-                                       std::vector<float> widths, int32 headerRows,
-                                       int32 firstTitleRow, std::vector<SpreadCellResource> texts) {
-    return MakeTableTemplate({id, caption, cx, cy, cx, cy, std::move(widths), headerRows,
-                              firstTitleRow, std::move(texts)});
-}
-
 std::vector<SpreadCellResource> ReportRows(int32 firstRow, int32 dateColumn, int32 valueColumn,
                                            const char* project, const char* run) {
     return {{firstRow, 1, " %O"},

@@ -34,10 +34,6 @@ constexpr int32 kTitlesAtFoot = 0;
 // ending above the units row) and their units row, after the template's texts; an empty title
 // or unit leaves the cell as the template has it.
 void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow);
-// A table whose grid fills its dialog.
-DialogResource MakeFilledTableTemplate(uint32 id, const char* caption, int cx, int cy,
-                                       std::vector<float> widths, int32 headerRows,
-                                       int32 firstTitleRow, std::vector<SpreadCellResource> texts);
 
 // The report lines every table's header begins with: the organisation and the date in row
 // firstRow, the analysis by and the version in the next, the section and the heading in row 4,

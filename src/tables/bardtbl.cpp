@@ -108,9 +108,10 @@ void FTotalCostRow::WriteCells(tablestream& out) {
 }
 
 void FTotalCostRow::FormatSpreadRow(FTableGrid& grid, int32 row) {
-    grid.SetCellNumeric(10, row, true);
-    grid.SetCellNumeric(11, row, true);
-    grid.SetCellBold(10, row, true);
+    const auto cost = static_cast<int32>(BarrierDetailsColumns().size());
+    grid.SetCellNumeric(cost - 1, row, true);
+    grid.SetCellNumeric(cost, row, true);
+    grid.SetCellBold(cost - 1, row, true);
 }
 
 // --- the table ---------------------------------------------------------------------
