@@ -893,9 +893,7 @@ void FKXCADWindow::SetMouseTool(FMouseMode mode, FMouseTool tool) {
     MouseTool(mode) = std::move(tool);
 }
 
-FMouseTool& FKXCADWindow::MouseTool(FMouseMode mode) {
-    return mouseTools_.at(static_cast<std::size_t>(mode));
-}
+FMouseTool& FKXCADWindow::MouseTool(FMouseMode mode) { return mouseTools_[mode]; }
 
 void FKXCADWindow::SetupMouseTools() {
     using W = FKXCADWindow;

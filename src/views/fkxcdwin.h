@@ -16,9 +16,9 @@
 // 0 and 7, and black objects and the colour-7 erase would swap with them.
 #pragma once
 #include <QImage>
-#include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -301,7 +301,7 @@ private:
     FMouseTool& MouseTool(FMouseMode mode);
     // The press was held still: the drag pans.
     void HoldPans();
-    std::array<FMouseTool, kMouseModeCount> mouseTools_;
+    std::map<FMouseMode, FMouseTool> mouseTools_;
     // The middle button drags the drawing: the world point grabbed follows the pointer.
     bool DragPan(QEvent* event);
     bool dragPanning_ = false;

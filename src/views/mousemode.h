@@ -6,7 +6,6 @@
 // Object entry (FInputMode) and the registration picks have modes of their own beside these;
 // while one of them is on it takes the mouse first.
 #pragma once
-#include <cstddef>
 #include <functional>
 
 #include "platform/core/types.h"
@@ -24,7 +23,6 @@ enum class FMouseMode : int16 {
     ClickPending = 5,        // one release; a second within the click time is a double click
     PointDragCancelled = 6,  // Ctrl came up during a point drag: the next release is swallowed
 };
-inline constexpr std::size_t kMouseModeCount = 7;
 
 // What object entry does with the mouse (the input view's input mode), beside the mouse mode:
 // entry of an object, the plan's cut lines and the profile's point input. While it is not
