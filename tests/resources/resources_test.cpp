@@ -1,10 +1,12 @@
 // The resource data: what the windows built from it rely on.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "resources/ids.h"
 #include "resources/resource.h"
+#include "resources/tabletpl.h"
 
 namespace vek {
 namespace {
@@ -80,6 +82,48 @@ TEST(Resources, BitmapsUseThePalette) {
                 EXPECT_TRUE(c == '.' || BitmapPaletteColor(c, rgb)) << id << " '" << c << "'";
             }
     }
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// A table's template made from its column list: the widths, each column's titles from the
+// title row down or ending above the units row, its unit in the units row; an empty title or
+// unit leaves the template's own cell (blank, with the title rows' edges) and cannot replace a
+// text the template put there.
+TEST(TableColumnTemplates, TitlesAndUnitsStandWhereTheListSays) {
+    const TableColumns columns = {
+        {{" Name"}, "", 12},
+        {{" Height", " Min"}, " ft", 7, CellAlign::kNumber, 2},
+        {{"", " Max"}, "", 6, CellAlign::kNumber, 2},
+    };
+    auto cellsOf = [&](int32 titleRow) {
+        TableTemplate t{1, "t", 100, 100, 100, 100, {}, 7, 3, {{4, 3, " kept"}}};
+        AddColumns(t, columns, titleRow);
+        EXPECT_EQ(t.widths, (std::vector<float>{12, 7, 6}));
+        const DialogResource d = MakeTableTemplate(t);
+        std::map<std::pair<int32, int32>, std::string> cells;
+        for (const SpreadCellResource& c : d.spreadSheets.at(0).cells)
+            cells[{c.row, c.column}] = c.text;
+        return cells;
+    };
+    auto top = cellsOf(3);
+    EXPECT_EQ((top[{3, 1}]), " Name");
+    EXPECT_EQ((top[{3, 2}]), " Height");
+    EXPECT_EQ((top[{4, 2}]), " Min");
+    EXPECT_EQ((top[{4, 3}]), " Max") << "the list's title replaces the template's";
+    EXPECT_EQ((top[{3, 3}]), "");
+    EXPECT_EQ((top[{6, 2}]), " ft") << "the units row is the last but one";
+    auto foot = cellsOf(kTitlesAtFoot);
+    EXPECT_EQ((foot[{5, 1}]), " Name");
+    EXPECT_EQ((foot[{4, 2}]), " Height");
+    EXPECT_EQ((foot[{5, 2}]), " Min");
+    EXPECT_EQ((foot[{5, 3}]), " Max");
+    EXPECT_EQ((foot[{4, 3}]), " kept") << "an empty title keeps the template's text";
+    EXPECT_EQ((foot[{3, 1}]), "");
 }
 
 }  // namespace
