@@ -14,29 +14,28 @@ namespace {
 // column titles over rows 11 to 16 (each column's from row 12 down), the units row and a border
 // row.
 DialogResource MakeSoundLevelsDialog() {
-    TableTemplate t{kSoundLevelsDialog,
-                    "Sound Level Diagnostics",
-                    560,
-                    220,
-                    560,
-                    220,
-                    {},
-                    18,
-                    11,
-                    With(ReportRows(1, 10, 3),
-                         {{7, 1, " %B"},
-                          {7, 3, " %b"},
-                          {7, 9, " Average pavement type shall be used unless "},
-                          {8, 9, " a State highway agency substantiates the use "},
-                          {9, 9, " of a different type with approval of BREV."}})};
+    TableTemplate t{
+        kSoundLevelsDialog,
+        "Sound Level Diagnostics",
+        560,
+        220,
+        560,
+        220,
+        {},
+        18,
+        11,
+        With(ReportRows(1, 10, 3), {{7, 1, " %B"},
+                                    {7, 3, " %b"},
+                                    {7, 9, " Average pavement type shall be used unless "},
+                                    {8, 9, " a State highway agency substantiates the use "},
+                                    {9, 9, " of a different type with approval of BREV."}})};
     AddColumns(t, SoundLevelsColumns(), 12);
     return MakeTableTemplate(t);
 }
 
 // A design table's dialog: its report lines and the columns' titles from titleRow down.
-DialogResource DesignTableDialog(uint32 id, const char* caption, int cx, int cy,
-                                 int32 headerRows, int32 titleRow,
-                                 std::vector<SpreadCellResource> report,
+DialogResource DesignTableDialog(uint32 id, const char* caption, int cx, int cy, int32 headerRows,
+                                 int32 titleRow, std::vector<SpreadCellResource> report,
                                  const TableColumns& columns) {
     TableTemplate t{id, caption, cx, cy, cx, cy, {}, headerRows, titleRow, std::move(report)};
     AddColumns(t, columns, titleRow);
@@ -67,14 +66,11 @@ DialogResource MakeBarrierDetailsDialog() {
 }
 
 DialogResource MakeDiagnosisByVehicleDialog() {
-    return DesignTableDialog(kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220, 16,
-                             11,
-                             With(ReportRows(2, 4, 2), {{4, 5, "%x"},
-                                                        {7, 1, " %B"},
-                                                        {7, 2, " %b"},
-                                                        {8, 1, " %M"},
-                                                        {8, 2, " %m"}}),
-                             DiagnosisByVehicleColumns());
+    return DesignTableDialog(
+        kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220, 16, 11,
+        With(ReportRows(2, 4, 2),
+             {{4, 5, "%x"}, {7, 1, " %B"}, {7, 2, " %b"}, {8, 1, " %M"}, {8, 2, " %m"}}),
+        DiagnosisByVehicleColumns());
 }
 
 DialogResource MakeBarrierSegmentsDialog() {
@@ -93,19 +89,16 @@ DialogResource MakeBarrierSegmentsDialog() {
 }
 
 DialogResource MakeReflectorBarrierDialog() {
-    return DesignTableDialog(kReflectorBarrierDialog, "Reflecting barriers", 380, 200, 12, 8,
-                             With(ReportRows(2, 7, 2), {{2, 8, "%x"},
-                                                        {3, 8, "%x"},
-                                                        {4, 4, "%x"},
-                                                        {5, 8, "%x"},
-                                                        {6, 8, "%x"}}),
-                             ReflectorBarrierColumns());
+    return DesignTableDialog(
+        kReflectorBarrierDialog, "Reflecting barriers", 380, 200, 12, 8,
+        With(ReportRows(2, 7, 2),
+             {{2, 8, "%x"}, {3, 8, "%x"}, {4, 4, "%x"}, {5, 8, "%x"}, {6, 8, "%x"}}),
+        ReflectorBarrierColumns());
 }
 
 DialogResource MakeStructureBarrierDialog() {
     return DesignTableDialog(kStructureBarrierDialog, "Structure Barriers", 320, 200, 11, 8,
-                             With(ReportRows(2, 5, 2), {{4, 3, "%x"}}),
-                             StructureBarrierColumns());
+                             With(ReportRows(2, 5, 2), {{4, 3, "%x"}}), StructureBarrierColumns());
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 // title cells and its units row from the list; the table's rows take from the same list how many
 // cells a row has, each number's decimals and each cell's alignment.
 #pragma once
-#include <vector>
-
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/types.h"
 

@@ -25,26 +25,26 @@ std::vector<SpreadCellResource> InputReportRows(int32 dateColumn, int32 stopColu
 }
 
 TableTemplate RoadwayLayout() {
-    TableTemplate t{kRoadwayTableDialog,
-                    "Roadway Input",
-                    553,
-                    169,
-                    530,
-                    169,
-                    {},
-                    14,
-                    kFirstTitleRow,
-                    With(ReportRows(1, 7, 2),
-                         {{1, 6, "%x"},
-                          {1, 9, "%x"},
-                          {2, 6, "%x"},
-                          {2, 9, "%x"},
-                          {4, 2, "%x"},
-                          {4, 9, " Average pavement type shall be used unless"},
-                          {5, 8, "%x"},
-                          {5, 9, " a State highway agency substantiates the use"},
-                          {6, 8, "%x"},
-                          {6, 9, " of a different type with the approval of BREV"}})};
+    TableTemplate t{
+        kRoadwayTableDialog,
+        "Roadway Input",
+        553,
+        169,
+        530,
+        169,
+        {},
+        14,
+        kFirstTitleRow,
+        With(ReportRows(1, 7, 2), {{1, 6, "%x"},
+                                   {1, 9, "%x"},
+                                   {2, 6, "%x"},
+                                   {2, 9, "%x"},
+                                   {4, 2, "%x"},
+                                   {4, 9, " Average pavement type shall be used unless"},
+                                   {5, 8, "%x"},
+                                   {5, 9, " a State highway agency substantiates the use"},
+                                   {6, 8, "%x"},
+                                   {6, 9, " of a different type with the approval of BREV"}})};
     AddColumns(t, RoadwayColumns(), kFirstTitleRow);
     return t;
 }
@@ -81,31 +81,37 @@ TableTemplate AdjustmentLayout() {
 }
 
 TableTemplate GroundZoneLayout() {
-    TableTemplate t{kGroundZoneTableDialog, "Ground Zone", 403, 147, 370, 147, {}, 12,
-                    kFirstTitleRow,         InputReportRows(6, 3, 2, "%p", "%r")};
+    TableTemplate t{kGroundZoneTableDialog,
+                    "Ground Zone",
+                    403,
+                    147,
+                    370,
+                    147,
+                    {},
+                    12,
+                    kFirstTitleRow,
+                    InputReportRows(6, 3, 2, "%p", "%r")};
     AddColumns(t, GroundZoneColumns(), kFirstTitleRow);
     return t;
 }
 
 TableTemplate TreeZoneLayout() {
-    TableTemplate t{kTreeZoneTableDialog, "Tree Zone", 406, 149,
-                    369,                  148,         {},  12,
-                    kFirstTitleRow,       InputReportRows(6, 4, 2)};
+    TableTemplate t{
+        kTreeZoneTableDialog,    "Tree Zone", 406, 149, 369, 148, {}, 12, kFirstTitleRow,
+        InputReportRows(6, 4, 2)};
     AddColumns(t, TreeZoneColumns(), kFirstTitleRow);
     return t;
 }
 
 TableTemplate BuildingLayout() {
-    TableTemplate t{kBuildingTableDialog, "Building Line", 420, 150,
-                    400,                  150,             {},  12,
+    TableTemplate t{kBuildingTableDialog, "Building Line",         420, 150, 400, 150, {}, 12,
                     kFirstTitleRow,       InputReportRows(6, 4, 2)};
     AddColumns(t, BuildingRowColumns(), kFirstTitleRow);
     return t;
 }
 
 TableTemplate BarrierLayout() {
-    TableTemplate t{kBarrierTableDialog, "Barrier Input", 640, 170,
-                    620,                 170,             {},  14,
+    TableTemplate t{kBarrierTableDialog, "Barrier Input",          640, 170, 620, 170, {}, 14,
                     kFirstTitleRow,      InputReportRows(12, 4, 2)};
     // Each column's title lines stand at the foot of the five title rows (8 to 12).
     AddColumns(t, BarrierColumns(), kTitlesAtFoot);
@@ -113,16 +119,14 @@ TableTemplate BarrierLayout() {
 }
 
 TableTemplate ContourZoneLayout() {
-    TableTemplate t{kContourZoneTableDialog, "Contour Zones", 420, 150,
-                    400,                     150,             {},  12,
+    TableTemplate t{kContourZoneTableDialog, "Contour Zones",         420, 150, 400, 150, {}, 12,
                     kFirstTitleRow,          InputReportRows(6, 4, 2)};
     AddColumns(t, ContourZoneColumns(), kFirstTitleRow);
     return t;
 }
 
 TableTemplate TerrainLineLayout() {
-    TableTemplate t{kTerrainLineTableDialog, "Terrain Line", 380, 150,
-                    360,                     150,            {},  12,
+    TableTemplate t{kTerrainLineTableDialog, "Terrain Line",          380, 150, 360, 150, {}, 12,
                     kFirstTitleRow,          InputReportRows(5, 3, 2)};
     AddColumns(t, TerrainLineColumns(), kFirstTitleRow);
     return t;
@@ -134,20 +138,22 @@ TableTemplate TrafficLayout(uint32 id, const char* caption, int cx, int16 traffi
     const TableColumns& columns = TrafficColumns(trafficType);
     const auto last = static_cast<int32>(columns.size());
     const int32 dateColumn = last - 3;
-    t.texts = {{2, 1, " %O"},          {2, dateColumn - 1, "%x"}, {2, dateColumn, " %D"},
-               {2, last, "%x"},        {3, 1, " %A"},             {3, dateColumn - 1, "%x"},
-               {3, dateColumn, " %V"}, {3, last, "%x"},           {4, 1, " %T"},
-               {4, 9, "%x"},           {5, 1, " %P"},             {5, 2, " %p"},
-               {5, 9, "%x"},           {6, 1, " %R"},             {6, 2, " %r"},
-               {6, 9, "%x"}};
+    t.texts = {{2, 1, " %O"},          {2, dateColumn - 1, "%x"},
+               {2, dateColumn, " %D"}, {2, last, "%x"},
+               {3, 1, " %A"},          {3, dateColumn - 1, "%x"},
+               {3, dateColumn, " %V"}, {3, last, "%x"},
+               {4, 1, " %T"},          {4, 9, "%x"},
+               {5, 1, " %P"},          {5, 2, " %p"},
+               {5, 9, "%x"},           {6, 1, " %R"},
+               {6, 2, " %r"},          {6, 9, "%x"}};
     AddColumns(t, columns, kFirstTitleRow);
     return t;
 }
 
 }  // namespace
 
-// The input and traffic tables' columns; titles from row 8 down (the barriers' at the foot of rows 8 to 12).
-// The coordinates show tenths, heights and z hundredths.
+// The input and traffic tables' columns; titles from row 8 down (the barriers' at the foot of rows
+// 8 to 12). The coordinates show tenths, heights and z hundredths.
 using enum CellAlign;
 
 const TableColumns& RoadwayColumns() {

@@ -40,9 +40,8 @@ void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow) {
         const TableColumn& column = columns[i];
         const auto c = static_cast<int32>(i + 1);
         t.widths.push_back(column.width);
-        int32 row = titleRow != kTitlesAtFoot
-                        ? titleRow
-                        : unitsRow - static_cast<int32>(column.titles.size());
+        int32 row = titleRow != kTitlesAtFoot ? titleRow
+                                              : unitsRow - static_cast<int32>(column.titles.size());
         // The title rows' cells are there, empty, without a text.
         for (const char* line : column.titles) {
             if (*line) t.texts.push_back({row, c, line});

@@ -17,7 +17,8 @@ void WriteRoadRow(FColumnCells& cells, const FRoadway* roadway, const FRoadPoint
     cells.Empty();
     FObjectPointRow::PutNamedPointCells(cells, point);
     if (first && roadway->controlDevice_ != kControlNone) {
-        cells.Cell([&](tablestream& out) { out.PadCell().PutControlDevice(roadway->controlDevice_); });
+        cells.Cell(
+            [&](tablestream& out) { out.PadCell().PutControlDevice(roadway->controlDevice_); });
         cells.Number(roadway->speedConstraint_.Shown(units));
         cells.Int(roadway->percentAffected_);
     } else {

@@ -1,10 +1,9 @@
 // Every table of the program against its template: the sample run of every kind calculated from
-// the menu, with adjustment factors and a structure barrier, a barrier design of it, a parallel-barrier design; each
-// table opened as the user opens it, and
-// its rows held against the template's columns: no row writes past the last column, the data
-// rows reach it, each column's width holds its data cells and its unit; a table made after a
-// column list writes its numbers at their column's decimals and aligns every cell as its column
-// stands.
+// the menu, with adjustment factors and a structure barrier, a barrier design of it, a
+// parallel-barrier design; each table opened as the user opens it, and its rows held against the
+// template's columns: no row writes past the last column, the data rows reach it, each column's
+// width holds its data cells and its unit; a table made after a column list writes its numbers at
+// their column's decimals and aligns every cell as its column stands.
 #include <QApplication>
 #include <cctype>
 
@@ -153,7 +152,7 @@ protected:
                 const int32 align = sheet.GetPropInt(kSsAlign);
                 const int32 expected = described.align == CellAlign::kNumber ? 1
                                        : described.align == CellAlign::kMark ? 2
-                                                                              : 0;
+                                                                             : 0;
                 EXPECT_EQ(align, expected) << "row " << r << " column " << column;
                 const int decimals = DecimalsOf(cells[c]);
                 if (described.align == CellAlign::kNumber && decimals > 0)
@@ -161,7 +160,8 @@ protected:
                         << "row " << r << " column " << column << " [" << cells[c] << "]";
             }
         }
-        if (dataRows > 0) EXPECT_EQ(widestData, size_t(columns)) << "the rows reach the last column";
+        if (dataRows > 0)
+            EXPECT_EQ(widestData, size_t(columns)) << "the rows reach the last column";
         if (list) EXPECT_GT(checkedRows, 0) << "the grid shows the data rows";
     }
 
@@ -181,8 +181,8 @@ protected:
         auto* receiver = dynamic_cast<FReceiver*>(first.get());
         receiver->adjustment_ = -300;
         for (int32 hundredths : {-150, 275}) {
-            PtHolder<FRoadAdjustment> adjustment(new FRoadAdjustment(
-                roadway, dynamic_cast<FRoadPoint*>(point.get()), hundredths));
+            PtHolder<FRoadAdjustment> adjustment(
+                new FRoadAdjustment(roadway, dynamic_cast<FRoadPoint*>(point.get()), hundredths));
             ASSERT_EQ(adjustment->Assign(db), PtOK);
             ASSERT_EQ(adjustment->Store(), PtOK);
             ASSERT_EQ(receiver->adjustments_.Append(adjustment.get()), PtOK);
@@ -219,12 +219,15 @@ protected:
         ASSERT_EQ(point->Store(), PtOK);
     }
 
+    void CheckEveryTable(const SampleStudy& study);
+
     FBarrierDesign* design_ = nullptr;
     TLDesign* parallel_ = nullptr;
 };
 
-TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
-    OpenRun(WriteRun("columns", SampleRunOfEveryKind()));
+// Every table of the study, opened as the user opens it, against its template.
+void TablesAgainstTemplates::CheckEveryTable(const SampleStudy& study) {
+    OpenRun(WriteRun("columns", study));
     boxes_->QueueAnswer(IDYES);  // save the run first
     ASSERT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
     PtBase* db = Doc()->GetDatabase();
@@ -271,8 +274,8 @@ TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
     for (int16 type = 0; type <= 3; ++type) {
         TrafficEntryType(type);
         for (uint32 command : {kCmTableVekTraffic, kCmTableUserTraffic})
-            Check(FromMenu(command), "traffic " + std::to_string(command) + " of entry type " +
-                                         std::to_string(type));
+            Check(FromMenu(command),
+                  "traffic " + std::to_string(command) + " of entry type " + std::to_string(type));
     }
     using ParallelOpener = FTableView* (*)(FZORDocument&, TLDesign*);
     const std::pair<ParallelOpener, const char*> parallelTables[] = {
@@ -282,6 +285,18 @@ TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
         {ShowUserDefinedParallelRoadwayTable, "Parallel Barriers: Roadways, user-defined"},
     };
     for (const auto& [open, name] : parallelTables) Check(open(*Doc(), parallel_), name);
+}
+
+TEST_F(TablesAgainstTemplates, EveryTableOfTheSampleRun) {
+    CheckEveryTable(SampleRunOfEveryKind());
+}
+
+// Metric units are other words in the units rows and other numbers in the cells.
+TEST_F(TablesAgainstTemplates, EveryTableOfTheMetricSampleRun) {
+    SampleStudy study = SampleRunOfEveryKind();
+    study.units = 1;
+    CheckEveryTable(study);
+    EXPECT_EQ(Doc()->GetUnits(), kMetricUnits);
 }
 
 }  // namespace
