@@ -197,11 +197,13 @@ protected:
     // brings modes of its own, or answers one of the window's differently, sets their rows
     // in its constructor; a row replaces what the mode answered before.
     void SetMouseTool(FMouseMode mode, FMouseTool tool);
+    // A view may also change one answer of a mode, keeping the others.
+    FMouseTool& MouseTool(FMouseMode mode);
     template <class View>
     void SetMouseTools(View& view, std::initializer_list<FMouseToolRow<View>> rows) {
         for (const FMouseToolRow<View>& row : rows) SetMouseTool(row.mode, row.ToolFor(view));
     }
-    // The window's own modes' answers, for the views' rows.
+    // The window's own modes' answers, for the views that answer a mode differently.
     void IdlePress(uint32 keys, const TPoint& point);
     void IdleMove(uint32 keys, const TPoint& point);
     void IdleRelease(uint32 keys, const TPoint& point);
@@ -298,7 +300,6 @@ private:
     bool painting_ = false;
     // The window's own modes: idle, zoom rectangle, panning, selection rectangle, click pending.
     void SetupMouseTools();
-    FMouseTool& MouseTool(FMouseMode mode);
     // The press was held still: the drag pans.
     void HoldPans();
     std::map<FMouseMode, FMouseTool> mouseTools_;

@@ -90,14 +90,13 @@ FPerspectiveView::~FPerspectiveView() {
 }
 
 void FPerspectiveView::RegisterMouseTools() {
-    using P = FPerspectiveView;
-    // clang-format off
-    SetMouseTools<P>(*this, {
-        // mode                          press          move          release                  timer
-        {FMouseMode::ZoomRectangle,      &P::ZoomPress, &P::BandMove, &P::ZoomRectangleRelease, nullptr},
-        {FMouseMode::SelectionRectangle, nullptr,       &P::BandMove, &P::SelectionBandRelease, nullptr},
-    });
-    // clang-format on
+    // The bands end as a perspective needs; their presses and moves stay the window's.
+    MouseTool(FMouseMode::ZoomRectangle).release = [this](uint32 keys, const TPoint& point) {
+        ZoomRectangleRelease(keys, point);
+    };
+    MouseTool(FMouseMode::SelectionRectangle).release = [this](uint32 keys, const TPoint& point) {
+        SelectionBandRelease(keys, point);
+    };
 }
 
 bool FPerspectiveView::KeepsFlatBand(const TPoint& point) {

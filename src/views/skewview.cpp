@@ -86,9 +86,10 @@ FSkewView::FSkewView(FZORDocument& document, TWindow* parent)
                             kCmDeselectTreeZones,
                             kCmDeselectDxfObjects})
         SetCommandEnabler(id, off);
-    // A left press pans at once.
-    SetMouseTools<FSkewView>(*this, {{FMouseMode::Idle, &FSkewView::PanAtOnce, &FSkewView::IdleMove,
-                                      &FSkewView::IdleRelease, nullptr}});
+    // A left press pans at once; the rest of the idle mode stays the window's.
+    MouseTool(FMouseMode::Idle).press = [this](uint32 keys, const TPoint& point) {
+        PanAtOnce(keys, point);
+    };
     SetCommandHandler(kCmRecalcFullView, [this] {
         if (section_) section_->RecomputeSkewExtents();
         FullView();
