@@ -120,8 +120,9 @@ void FPolylineObject::NumberNewPoint(FPreferences* preferences, FPoint* point,
     const int16 number = preferences->AdvancePointCounter(counter);
     point->number_ = number;
     if (auto* named = dynamic_cast<FNamedPoint*>(point)) named->name_ += PtString(number);
-    if (const int16 st = preferences->Store(); st != PtOK)
-        ReportDBError(nullptr, st, kModule, __LINE__);
+    preferences->factoryStatus_ = preferences->Store();
+    if (preferences->factoryStatus_ != PtOK)
+        ReportDBError(nullptr, preferences->factoryStatus_, kModule, __LINE__);
 }
 
 FNamedPoint* FPolylineObject::NewNamedPoint(FPreferences* preferences, FPoint* templatePoint,
@@ -219,12 +220,18 @@ FPoint* FRoadway::NewPoint(FPreferences* preferences, FPoint* templatePoint) {
     if (!preferences) return nullptr;
     FRoadPoint* point;
     auto* source = dynamic_cast<FRoadPoint*>(templatePoint);
-    if (source && IsOwnPoint(source)) {
+    const bool copy = source && IsOwnPoint(source);
+    if (copy) {
         point = new FRoadPoint(*source, preferences->GetBase());
     } else {
         point = new FRoadPoint(traffic_, preferences->GetBase());
         point->pavementType_ = defaultPavementType_;
         point->onStructure_ = defaultOnStructure_;
+    }
+    // The point's own copy of the traffic could not be stored (shown): nothing more is stored.
+    if (!(copy ? source->traffic_ : traffic_).IsEmpty() && point->traffic_.IsEmpty()) {
+        preferences->factoryStatus_ = PtErrGeneric;
+        return point;
     }
     NumberNewPoint(preferences, point, kRoadwayPoints);
     return point;

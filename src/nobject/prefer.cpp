@@ -156,7 +156,8 @@ int16 FPreferences::NextPointNumber(int16& counter) {
 
 int16 FPreferences::NextNumber(int16& counter, int line) {
     const int16 number = AdvanceCounter(counter, kObjectNumberingLimit);
-    if (const int16 st = Store(PtDEEP); st != PtOK) ReportDBError(nullptr, st, kModule, line);
+    factoryStatus_ = Store(PtDEEP);
+    if (factoryStatus_ != PtOK) ReportDBError(nullptr, factoryStatus_, kModule, line);
     return number;
 }
 
@@ -351,8 +352,9 @@ TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* tem
 FTrafficChoice* FPreferences::NewOwnTrafficChoice(int assignLine, int storeLine) {
     // The choice, its flows and its counter go in together or not at all.
     FStoreGroup group(GetBase());
+    factoryStatus_ = PtOK;
     PtHolder<FTrafficChoice> choice(NewTrafficChoice(nullptr));
-    if (!choice) return nullptr;
+    if (!choice || factoryStatus_ != PtOK) return nullptr;  // shown
     choice->segmentOwned_ = 1;
     if (const int16 st = choice->Assign(GetBase()); st != PtOK) {
         ReportDBError(nullptr, st, kModule, assignLine);

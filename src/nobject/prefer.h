@@ -194,6 +194,11 @@ public:
     PtString reserved67_;
     PtString reserved68_;
 
+    // The status of the last store a factory made, of the counters or of an object's own
+    // traffic (0 when it went; never stored): the factory still answers its object, and a
+    // writer that must stop at its first failed store asks this, the failure having been shown.
+    int16 factoryStatus_ = 0;
+
 private:
     // Advances a name counter (held at the limit, with a message) and stores
     // the preferences; a failed store is shown with the factory's line.

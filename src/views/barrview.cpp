@@ -1,7 +1,7 @@
 #include "views/barrview.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "calcsnd/los.h"
@@ -554,16 +554,25 @@ bool FBarrierElevationView::CmRememberAs() {
     if (!ask || !design_) return false;
     std::string name;
     if (!ask(this, GetZORDocument(), design_, name)) return false;
-    if (design_->name_.str() == kDesignNeverNamed) {
+    const bool rename = design_->name_.str() == kDesignNeverNamed;
+    if (rename) {
         design_->name_ = name.c_str();
     } else {
+        if (GetZORDocument().QueryUnappliedChanges(true, kApplyBeforeRemember, this)) return false;
         auto* copy = new FBarrierDesign(*design_);
         copy->name_ = name.c_str();
-        if (!copy->IsAssigned())
-            if (const int16 st = copy->Assign(design_->GetBase()); st != PtOK)
-                ReportDBError(this, st, kModule, kLineCopyAssign);
-        if (const int16 st = copy->Store(); st != PtOK)
-            ReportDBError(this, st, kModule, kLineCopyStore);
+        int16 st = copy->IsAssigned() ? int16{PtOK} : copy->Assign(design_->GetBase());
+        int line = kLineCopyAssign;
+        if (st == PtOK) {
+            st = copy->Store();
+            line = kLineCopyStore;
+        }
+        if (st != PtOK) {
+            // Told once; the view stays on the design it showed and nothing of the copy stays.
+            ReportDBError(this, st, kModule, line);
+            copy->Release();
+            return false;
+        }
         FBarrierDesign* old = design_;
         if (old->IsStored())
             if (const int16 st = old->GetBase()->Reread(old); st != PtOK)
@@ -576,7 +585,15 @@ bool FBarrierElevationView::CmRememberAs() {
     setUpPending_ = 1;
     SetDocTitle(GetDocument().GetTitle().c_str(), 0);
     selection_.clear();
-    const bool remembered = VnCommit(false);
+    // A copy was remembered whole by its one store; storing it again could fail and leave it
+    // remembered while the user hears it was not.
+    bool remembered = true;
+    if (rename) {
+        remembered = VnCommit(false);
+    } else {
+        GetZORDocument().MarkChanged(false, true);
+        SetDirty(0, 0);
+    }
     Invalidate();
     return remembered;
 }

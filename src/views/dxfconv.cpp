@@ -19,23 +19,31 @@ namespace {
 constexpr const char* kModule = "IOBJVIEW";
 
 // A new point of the object with the DXF point's coordinates, appended to the object's list.
-int16 AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, PtBase* db,
-                        FPreferences* preferences) {
+// False once a failure was told (the point's factory tells its own).
+bool AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, PtBase* db,
+                       FPreferences* preferences) {
     // A receiver holds one point: the rest of the chain has no place in it.
     FPointOnDemandLSet* points = object->GetPoints();
-    if (!points || points->GetNum() >= object->GetMaxPoints()) return PtOK;
+    if (!points || points->GetNum() >= object->GetMaxPoints()) return true;
     PtHolder<FPoint> source;
-    if (const int16 st = dxfPoint.Get(source.out()); st != PtOK) return st;
-    if (!source) return PtOK;
-    PtHolder<FPoint> point(object->NewPoint(preferences, nullptr));
-    if (!point) return PtOK;
-    // The new point keeps its own number (and name); it takes the coordinates.
-    const int16 number = point->number_;
-    static_cast<FPoint&>(*point) = *source;
-    point->number_ = number;
-    if (const int16 st = point->Assign(db); st != PtOK) return st;
-    if (const int16 st = point->Store(); st != PtOK) return st;
-    return points->Append(point.get());
+    int16 st = dxfPoint.Get(source.out());
+    if (st == PtOK && !source) return true;
+    PtHolder<FPoint> point;
+    if (st == PtOK) {
+        preferences->factoryStatus_ = PtOK;
+        point.reset(object->NewPoint(preferences, nullptr));
+        // A point its numbering could not be stored for was told of: the chain stops.
+        if (!point || preferences->factoryStatus_ != PtOK) return false;
+        // The new point keeps its own number (and name); it takes the coordinates.
+        const int16 number = point->number_;
+        static_cast<FPoint&>(*point) = *source;
+        point->number_ = number;
+        st = point->Assign(db);
+    }
+    if (st == PtOK) st = point->Store();
+    if (st == PtOK) st = points->Append(point.get());
+    if (st != PtOK) ReportDBError(nullptr, st, kModule, __LINE__);
+    return st == PtOK;
 }
 
 FPolylineObject* NewObject(FPreferences* preferences, FDXFConversion kind) {
@@ -80,8 +88,9 @@ int16 CanBuildFromDXFPath(FObjectView* view, bool closed) {
 }
 
 int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
+    // The caller asked CanBuildFromDXFPath before it opened the edit: asked again here, the
+    // question would commit the edit and what it holds.
     const bool closed = object->IsClosed() != 0;
-    if (!CanBuildFromDXFPath(view, closed)) return 0;
     FZORDocument& document = view->GetZORDocument();
     const FScreenEntityList selection = view->GetSelection();
     PtBase* db = document.GetDatabase();
@@ -90,18 +99,16 @@ int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
     TWaitCursor wait;
     FScreenEntity* s1 = selection.front();
     FPointOnDemand start = s1->FirstPointRef(), end = s1->SecondPointRef();
-    int16 st = PtOK;
+    bool added = true;
     auto add = [&](const FPointOnDemand& ref) {
-        if (st == PtOK) st = AddConvertedPoint(object, ref, db, preferences.get());
+        if (added) added = AddConvertedPoint(object, ref, db, preferences.get());
     };
     FPointOnDemand beginning, current;
     if (selection.size() == 1) {
-        if (!document.BeginUndoableEdit(view)) return 0;
         add(start);
         beginning = start;
         current = end;
     } else {
-        if (!document.BeginUndoableEdit(view)) return 0;
         const FScreenEntity* s2 = selection[1];
         // The first segment runs towards the second.
         if (PointsCoincide(start, s2->FirstPointRef())) {
@@ -117,7 +124,7 @@ int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
             beginning = start, current = s2->FirstPointRef();
             add(start), add(end);
         }
-        for (std::size_t i = 2; i < selection.size() && st == PtOK; ++i) {
+        for (std::size_t i = 2; i < selection.size() && added; ++i) {
             const FScreenEntity* s = selection[i];
             if (PointsCoincide(current, s->FirstPointRef())) {
                 add(current);
@@ -132,8 +139,8 @@ int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object) {
     }
     // A closed outline ends where it began: that point is not repeated.
     if (!(closed && PointsCoincide(current, beginning))) add(current);
-    if (st == PtOK) st = object->Store();
-    if (st != PtOK) {
+    if (!added) return 0;
+    if (const int16 st = object->Store(); st != PtOK) {
         ReportDBError(view, st, kModule, __LINE__);
         return 0;
     }
@@ -155,18 +162,28 @@ int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind) {
     // A refusal comes before the kind's factory: it would number the object and attach it.
     if (!CanBuildFromDXFPath(view, IsClosedKind(kind))) return 0;
     FZORDocument& document = view->GetZORDocument();
+    // The numbering, the object's own traffic, its points and the object are one edit: a
+    // failure anywhere takes all of it back.
+    if (!document.BeginUndoableEdit(view)) return 0;
     PtHolder<FPolylineObject> object;
     {
         PtHolder<FPreferences> preferences(document.GetPreferences());
-        if (!preferences) return 0;
-        object.reset(NewObject(preferences.get(), kind));
+        if (preferences) {
+            preferences->factoryStatus_ = PtOK;
+            object.reset(NewObject(preferences.get(), kind));
+            // Numbered, but its number could not be stored: told, and nothing is made.
+            if (preferences->factoryStatus_ != PtOK) object.reset();
+        }
     }
-    if (!object) return 0;
-    if (const int16 st = object->Assign(document.GetDatabase()); st != PtOK) {
-        ReportDBError(view, st, kModule, __LINE__);
-        return 0;
+    int16 made = 0;
+    if (object) {
+        if (const int16 st = object->Assign(document.GetDatabase()); st != PtOK)
+            ReportDBError(view, st, kModule, __LINE__);
+        else
+            made = BuildFromDXFPath(view, object.get());
     }
-    return BuildFromDXFPath(view, object.get());
+    if (!made) document.AbortUndoableEdit(view);
+    return made;
 }
 
 }  // namespace vek

@@ -33,7 +33,8 @@ int16 CanBuildFromDXFPath(FObjectView* view, bool closed);
 int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind);
 
 // Gives the new object (attached to the run's database, held by the caller) the points of the
-// view's ordered selection of DXF segments, stores it and shows it; 1 when it was built.
+// view's ordered selection of DXF segments, stores it and shows it; 1 when it was built. It
+// works inside the view's undoable edit, which the caller opened and ends when it failed.
 int16 BuildFromDXFPath(FObjectView* view, FPolylineObject* object);
 
 }  // namespace vek

@@ -12,6 +12,7 @@
 #include "app/keyhelp.h"
 #include "nobject/barrdesn.h"
 #include "scrnenty/bdenty.h"
+#include "support/designname.h"
 #include "support/steppedwall.h"
 #include "viewfixture.h"
 #include "views/bdopndlg.h"
@@ -330,13 +331,7 @@ TEST_F(NamedByTyping, ClosingANeverNamedDesignAsksItsName) {
 
 TEST_F(BarrierViewTest, RememberAsRenamesAnUnnamedDesignAndCopiesANamedOne) {
     std::string answer = "First";
-    FBarrierViewServices services;
-    services.askDesignName = [&answer](TWindow*, FZORDocument&, FBarrierDesign*,
-                                       std::string& name) {
-        name = answer;
-        return true;
-    };
-    SetBarrierViewServices(services);
+    SetBarrierViewServices(AnsweringDesignName(answer));
     FBarrierElevationView* view = Open();
     ASSERT_NE(view, nullptr);
     FBarrierDesign* first = view->GetDesign();

@@ -672,8 +672,9 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
             sqlite3_bind_text(has, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(has) == SQLITE_ROW) continue;
             if (const int16 st = WriteClassDigest(
-                    row.id, ClassRowDigest(row.id, name, row.hasParent ? row.parent.c_str() : nullptr,
-                                           row.version, row.schema));
+                    row.id,
+                    ClassRowDigest(row.id, name, row.hasParent ? row.parent.c_str() : nullptr,
+                                   row.version, row.schema));
                 st != PtOK)
                 return st;
         }
@@ -700,9 +701,9 @@ int16 PtBase::CheckSchema(const PtClassList& classes, bool fresh) {
             return StatusOf(rc);
         }
         if (const int16 st = WriteClassDigest(
-                nextClassId, ClassRowDigest(nextClassId, info->name,
-                                            info->parent ? info->parent->name : nullptr,
-                                            info->version, schema));
+                nextClassId,
+                ClassRowDigest(nextClassId, info->name, info->parent ? info->parent->name : nullptr,
+                               info->version, schema));
             st != PtOK)
             return st;
         classRows_[info->name] = {nextClassId, info};
@@ -908,9 +909,9 @@ bool PtBase::Rewrite(const Level& level) {
     if (ok && failRewrite_ && InjectedFailure() != PtOK) ok = false;
     for (auto it = level.rows.begin(); ok && it != level.rows.end(); ++it) {
         const auto& [id, row] = *it;
-        Cached s = Statement(row.deleted
-                                 ? "DELETE FROM objects WHERE oid = ?"
-                                 : "INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
+        Cached s = Statement(
+            row.deleted ? "DELETE FROM objects WHERE oid = ?"
+                        : "INSERT OR REPLACE INTO objects(oid, cls, data) VALUES(?, ?, ?)");
         if (!s) {
             ok = false;
             break;
@@ -1213,6 +1214,17 @@ int16 PtBase::StoreRefs(PtObject* object, std::set<PtObject*>& done, int16 depth
     return PtOK;
 }
 
+void PtBase::EndSavepoint(bool open, int16& status) {
+    if (!open || sqlite3_get_autocommit(db_)) return;  // none, or lost with the transaction
+    if (status == PtOK) {
+        status = Exec("RELEASE w;");
+        if (status == PtOK) return;
+    }
+    const std::string detail = detail_;
+    sqlite3_exec(db_, "ROLLBACK TO w; RELEASE w;", nullptr, nullptr, nullptr);
+    detail_ = detail;
+}
+
 int16 PtBase::EndWrite(bool ownTransaction, int16 status) {
     if (ownTransaction) {
         if (status == PtOK) status = InjectedFailure();
@@ -1239,19 +1251,24 @@ int16 PtBase::StoreObject(PtObject* object, int16 depth) {
     const bool own = levels_.empty();  // at depth 0 the store is its own transaction
     if (own)
         if (const int16 st = Exec("BEGIN IMMEDIATE;"); st != PtOK) return st;
-    int16 st = PtOK;
+    // Inside a transaction a store of several rows is one savepoint: a failure part-way
+    // leaves none of its rows in the transaction.
+    const bool several = !own && done.size() > 1;
+    int16 st = several ? Exec("SAVEPOINT w;") : int16{PtOK};
     written_.clear();
     for (PtObject* o : done) {
+        if (st != PtOK) break;
         if (o->GetClassInfo().runtime) {
             if (o != object) StoreRuntime(o);
             continue;
         }
         if (o->base_ != this || o->deleted_) continue;
-        if ((st = WriteRow(o)) != PtOK) break;
+        st = WriteRow(o);
     }
     if (st == PtOK && own) st = WriteNextId();
     // A failed store leaves nothing of itself to write again after a loss.
     if (st != PtOK) written_.clear();
+    EndSavepoint(several, st);
     st = EndWrite(own, st);
     if (st != PtOK) return st;
     if (own) storedNextId_ = nextId_;
@@ -1299,6 +1316,8 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
 
     const bool own = levels_.empty();
     int16 st = own ? Exec("BEGIN IMMEDIATE;") : int16{PtOK};
+    const bool several = !own && done.size() > 1;
+    if (st == PtOK && several) st = Exec("SAVEPOINT w;");
     for (PtObject* o : done) {
         if (st != PtOK) break;
         if (!o->stored_) continue;
@@ -1312,6 +1331,7 @@ int16 PtBase::DeleteObject(PtObject* object, int16 depth) {
         if (st == PtOK) st = StatusOf(sqlite3_step(s));
         sqlite3_reset(s);
     }
+    EndSavepoint(several, st);
     st = EndWrite(own, st);
     for (PtObject* o : done) {
         if (st == PtOK) {

@@ -211,6 +211,9 @@ private:
     // transaction, or rolls it back; inside a standing transaction a failure that cost the
     // transaction brings memory back in line with the file. Answers the final status.
     int16 EndWrite(bool ownTransaction, int16 status);
+    // Ends the savepoint a store or delete of several rows opened, when open: released when
+    // the write went (a failed release fails the write), else rolled back to.
+    void EndSavepoint(bool open, int16& status);
     Cached Statement(const std::string& sql);
     int16 StatusOf(int rc);
     int16 WriteNextId();  // the next object id into the run's meta table, when it moved

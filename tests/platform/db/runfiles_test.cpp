@@ -573,7 +573,8 @@ TEST_F(RunFiles, UnsavedChangesOutliveACommandTheDiskStopped) {
         ASSERT_EQ(committed[1]->Delete(), PtOK);
         const std::map<int, int> unsaved{{2, 1}, {7, 1}};
 
-        const bool inCommand = c.failing == Failing::CommandStore || c.failing == Failing::CommandDelete;
+        const bool inCommand =
+            c.failing == Failing::CommandStore || c.failing == Failing::CommandDelete;
         if (inCommand) {
             ASSERT_EQ(db_.BeginTransaction(), PtOK);  // the command's own level
             StoreTraffic(db_, 3);

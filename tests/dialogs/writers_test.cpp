@@ -1,0 +1,243 @@
+// The program's writers that a user starts from a window, over a disk that fails at each of
+// their writes in turn, whether the engine keeps its transaction or loses it, with a change
+// made before the command and not saved: afterwards the run's file holds what it held before
+// the command, the user was told once, and a Save keeps the earlier change and nothing of the
+// command's.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "app/dxfimpcmd.h"
+#include "dialogs/inputfixture.h"
+#include "dialogs/rodwydlg.h"
+#include "import/dxfimp.h"
+#include "kxcad/dxffile.h"
+#include "platform/db/ptset.h"
+#include "platform/owl/qtapp.h"
+#include "support/designname.h"
+#include "support/steppedwall.h"
+#include "support/storedrows.h"
+#include "views/barrview.h"
+#include "views/dxfconv.h"
+#include "views/planview.h"
+
+namespace vek::test {
+namespace {
+
+class FailingProgramWriters : public InputDialogTest {
+protected:
+    void TearDown() override {
+        SetBarrierViewServices({});
+        InputDialogTest::TearDown();
+    }
+
+    // The committed rows of the run file, as another program would read them.
+    std::map<int64_t, std::string> FileRows() {
+        std::map<int64_t, std::string> rows;
+        for (const auto& [id, cls, bytes] : StoredRows(Doc()->GetDatabase()->GetDirectory()))
+            rows[id] = std::to_string(cls) + ":" + bytes;
+        return rows;
+    }
+
+    // The ids of the rows that one file holds and the other not, or holds otherwise.
+    static std::string Differences(const std::map<int64_t, std::string>& file,
+                                   const std::map<int64_t, std::string>& expected) {
+        std::string out;
+        for (const auto& [id, row] : file)
+            if (!expected.count(id))
+                out += "+" + std::to_string(id) + "(" + row.substr(0, row.find(':')) + ") ";
+            else if (expected.at(id) != row)
+                out += "~" + std::to_string(id) + " ";
+        for (const auto& [id, row] : expected)
+            if (!file.count(id)) out += "-" + std::to_string(id) + " ";
+        return out;
+    }
+
+    // The user's unsaved change before each command: the first receiver gets a new name.
+    PtObjectId Rename(const std::string& name) {
+        FReceiver* receiver = Doc()->GetFirstMember(Doc()->receiverSet.get());
+        EXPECT_NE(receiver, nullptr);
+        if (!receiver) return kNoObject;
+        receiver->name_ = name.c_str();
+        EXPECT_EQ(receiver->Store(), PtOK);
+        const PtObjectId id = receiver->GetId();
+        receiver->Release();
+        Doc()->SetDirty(true);
+        return id;
+    }
+
+    // File > Save, as the menu gives it to the run manager whichever of the run's windows is
+    // active.
+    void Save() {
+        app_->GetDocManager()->CmFileSave();
+        Settle();
+        ASSERT_FALSE(Doc()->IsDirty());
+    }
+
+    struct Writer {
+        const char* what;
+        std::function<void()> prepare;  // what the user does before the command
+        std::function<bool()> act;      // the command; whether it got through
+        std::function<void()> unwind;   // the user lets go of what the failed command left
+        std::function<void()> done;     // after the command got through
+    };
+
+    void AtEveryWrite(const Writer& w) {
+        PtBase* db = Doc()->GetDatabase();
+        for (const bool lose : {false, true}) {
+            bool through = false;
+            for (long at = 0; at < 500 && !through; ++at) {
+                SCOPED_TRACE(std::string(w.what) + (lose ? ", transaction lost" : "") +
+                             ", failing at write " + std::to_string(at));
+                // The run saved, as the file shows it, then changed by the user.
+                Doc()->SetDirty(true);
+                Save();
+                const std::string name = "unsaved " + std::to_string(++renames_);
+                const PtObjectId renamed = Rename(name);
+                if (w.prepare) w.prepare();
+                const auto before = FileRows();
+                boxes_->Clear();
+                db->FailWritesAfter(at, PtErrDiskFull, lose);
+                through = w.act();
+                db->FailWritesAfter(-1);
+                Settle();
+                if (through) {
+                    if (w.done) w.done();
+                    Save();
+                    break;
+                }
+                std::string told;
+                for (const auto& box : boxes_->Boxes())
+                    told += box.caption + ": " + box.text + "\n";
+                ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
+                EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos) << told;
+                EXPECT_EQ(Differences(FileRows(), before), "");
+                if (w.unwind) w.unwind();
+                Settle();
+                boxes_->Clear();
+
+                // Saved once there is room: the earlier change, and nothing of the command's.
+                Save();
+                EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+                const auto after = FileRows();
+                auto expected = before;
+                ASSERT_TRUE(after.count(renamed));
+                EXPECT_NE(after.at(renamed).find(name), std::string::npos) << "the earlier change";
+                expected[renamed] = after.at(renamed);
+                EXPECT_EQ(Differences(after, expected), "");
+                if (after != expected) return;
+            }
+            EXPECT_TRUE(through) << w.what << " never got through";
+        }
+    }
+
+    int renames_ = 0;
+};
+
+TEST_F(FailingProgramWriters, LeaveTheRunAsItWasAndTellOnce) {
+    // The sample run with a drawing imported as DXF segments, as File > Import > DXF does.
+    Open(StandardSampleRun());
+    RegisterDXFImportCommand(app_->Commands());
+    Dxf d;
+    d.Section("ENTITIES").Line(0, 300, 100, 300).Line(100, 300, 200, 300).End().Eof();
+    std::ofstream(runs_.path() / "site.dxf") << d.text;
+    std::ofstream(runs_.path() / kDXFMessageFile) << "NOFILE cannot open\n";
+    {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(runs_.path());
+        WhenModalOpens<QFileDialog>([this](QFileDialog* dialog) {
+            dialog->setDirectory(QString::fromStdString(runs_.path().string()));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("site.dxf");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_TRUE(app_->RouteCommand(kCmImportDxf));
+        Settle();
+        std::filesystem::current_path(previous);
+    }
+    ASSERT_EQ(boxes_->Boxes().size(), 1u);
+    ASSERT_EQ(boxes_->Boxes()[0].caption, "DXF Import");
+    boxes_->Clear();
+    auto* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+
+    // A roadway's pavement typed in the Roadway Input dialog and applied; the dialog is opened
+    // for each try and closed after it.
+    FRoadwayDialog* roadways = nullptr;
+    int typed = 0;
+    // Closed as a click on its frame's close button closes it.
+    auto close = [&] {
+        for (QWidget* w = roadways->GetHandle(); w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                sub->close();
+                break;
+            }
+        Settle();
+        ASSERT_TRUE(ViewsOf<FRoadwayDialog>().empty());
+        roadways = nullptr;
+    };
+    // The first opening makes the run's emission table: saved before the tries begin.
+    roadways = OpenWith<FRoadwayDialog>(kCmInputRoadways);
+    ASSERT_NE(roadways, nullptr);
+    close();
+    AtEveryWrite({"Apply of the Roadway Input dialog",
+                  [&] {
+                      roadways = OpenWith<FRoadwayDialog>(kCmInputRoadways);
+                      ASSERT_NE(roadways, nullptr);
+                      TypeInto(roadways->GetSpreadSheet(), 5, 1, std::to_string(++typed));
+                      ASSERT_TRUE(roadways->VnIsDirty());
+                  },
+                  [&] {
+                      Click(roadways, kIdApplyButton);
+                      return !roadways->VnIsDirty();
+                  },
+                  [&] {
+                      roadways->VnRevert(false);
+                      close();
+                  },
+                  close});
+
+    // The two segments converted to a roadway.
+    const long roadwaysBefore = PtAllSet<FRoadway>(Doc()->GetDatabase()).GetNum();
+    AtEveryWrite({"Convert DXF Segments to a roadway",
+                  [&] {
+                      FScreenEntityList segments;
+                      plan->theZORKXData->FindEntitiesOfType(segments, kEntityDXF);
+                      ASSERT_EQ(segments.size(), 2u);
+                      plan->ReplaceSelection(segments);
+                  },
+                  [&] {
+                      ConvertDXFSelection(plan, FDXFConversion::Roadway);
+                      return PtAllSet<FRoadway>(Doc()->GetDatabase()).GetNum() > roadwaysBefore;
+                  },
+                  nullptr, nullptr});
+
+    // A named design remembered under another name: a copy.
+    std::string answer;
+    SetBarrierViewServices(AnsweringDesignName(answer));
+    FBarrierDesign* design = NewSteppedWallDesign(*Doc(), 8, false);
+    design->name_ = "First";
+    ASSERT_EQ(design->Store(PtDEEP), PtOK);
+    ASSERT_TRUE(ShowBarrierDesign(*Doc(), design));
+    design->Release();
+    Settle();
+    Doc()->SetDirty(true);
+    Save();
+    auto* view = FindView<FBarrierElevationView>();
+    ASSERT_NE(view, nullptr);
+    int copies = 0;
+    AtEveryWrite({"Remember As of a barrier design",
+                  [&] { answer = "Copy " + std::to_string(++copies); },
+                  [&] { return view->CmRememberAs(); }, [&] { view->VnRevert(false); }, nullptr});
+}
+
+}  // namespace
+}  // namespace vek::test
