@@ -1,8 +1,8 @@
 // The program's writers that a user starts from a window, over a disk that fails at each of
-// their writes in turn, whether the engine keeps its transaction or loses it, with a change
-// made before the command and not saved: afterwards the run's file holds what it held before
-// the command, the user was told once, and a Save keeps the earlier change and nothing of the
-// command's.
+// their writes in turn (the run's, whether the engine keeps its transaction or loses it; a
+// file's, cut at every size), with a change made before the command and not saved: afterwards
+// the run's file holds what it held before the command, the user was told once, and a Save
+// keeps the earlier change and nothing of the command's.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -14,16 +14,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "app/dxfimpcmd.h"
+#include "contour/contcmd.h"
+#include "contour/contdxf.h"
+#include "contour/contfile.h"
 #include "dialogs/inputfixture.h"
 #include "dialogs/rodwydlg.h"
 #include "import/dxfimp.h"
 #include "kxcad/dxffile.h"
+#include "kxcad/kxdxf.h"
+#include "kxcad/kxutil.h"
 #include "platform/db/ptset.h"
+#include "platform/owl/filedlg.h"
 #include "platform/owl/qtapp.h"
 #include "support/designname.h"
+#include "support/fulldisk.h"
 #include "support/steppedwall.h"
 #include "support/storedrows.h"
 #include "views/barrview.h"
@@ -89,11 +97,15 @@ protected:
         std::function<bool()> act;      // the command; whether it got through
         std::function<void()> unwind;   // the user lets go of what the failed command left
         std::function<void()> done;     // after the command got through
+        // A writer of a file other than the run's: the file may grow by this many bytes more
+        // at each try, and the box names the system's cause.
+        std::uintmax_t fileBytes = 0;
     };
 
     void AtEveryWrite(const Writer& w) {
         PtBase* db = Doc()->GetDatabase();
         for (const bool lose : {false, true}) {
+            if (lose && w.fileBytes) break;  // no transaction of its own to lose
             bool through = false;
             for (long at = 0; at < 500 && !through; ++at) {
                 SCOPED_TRACE(std::string(w.what) + (lose ? ", transaction lost" : "") +
@@ -106,9 +118,14 @@ protected:
                 if (w.prepare) w.prepare();
                 const auto before = FileRows();
                 boxes_->Clear();
-                db->FailWritesAfter(at, PtErrDiskFull, lose);
-                through = w.act();
-                db->FailWritesAfter(-1);
+                if (w.fileBytes) {
+                    ScopedFileSizeLimit disk(static_cast<rlim_t>(at) * w.fileBytes);
+                    through = w.act();
+                } else {
+                    db->FailWritesAfter(at, PtErrDiskFull, lose);
+                    through = w.act();
+                    db->FailWritesAfter(-1);
+                }
                 Settle();
                 if (through) {
                     if (w.done) w.done();
@@ -119,7 +136,9 @@ protected:
                 for (const auto& box : boxes_->Boxes())
                     told += box.caption + ": " + box.text + "\n";
                 ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
-                EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos) << told;
+                const std::string cause =
+                    w.fileBytes ? ScopedFileSizeLimit::Cause() : std::string("disk is full");
+                EXPECT_NE(boxes_->Boxes()[0].text.find(cause), std::string::npos) << told;
                 EXPECT_EQ(Differences(FileRows(), before), "");
                 if (w.unwind) w.unwind();
                 Settle();
@@ -237,6 +256,40 @@ TEST_F(FailingProgramWriters, LeaveTheRunAsItWasAndTellOnce) {
     AtEveryWrite({"Remember As of a barrier design",
                   [&] { answer = "Copy " + std::to_string(++copies); },
                   [&] { return view->CmRememberAs(); }, [&] { view->VnRevert(false); }, nullptr});
+
+    // The plan's contour set saved under the name of an older set: cut at every size, the
+    // older set stays as it was and no part of the new one lies beside it.
+    FContourFileManager* contours = ContourFileManagerOf(*plan);
+    ASSERT_NE(contours, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        KX_PNT_ENT* p = KX_CREATE_PNT_ENT();
+        KX_SET_PNT_ENT(i * 10.0, 5.0, 60.0, 0, p);
+        KX_ENTITY* e = KX_CREATE_ENTITY();
+        KX_SET_ENTITY(KX_POINT, nullptr, kContourLayer, "BYLAYER", 0, 0, 256, 0, 0, 0, 1, nullptr,
+                      nullptr, p, e);
+        KX_UPDATE_ENTITY_LIST(plan->theZORKXData->GetDataArea(), KX_ADD, 0, e);
+    }
+    const std::filesystem::path set = runs_.path() / "levels.slc";
+    std::ofstream(set) << "old";
+    const auto previous = FContourFileManager::SetFileChooser(
+        [&set](TWindow*, TOpenSaveData& data, const char*, bool) {
+            data.FileName = set.string();
+            return true;
+        });
+    AtEveryWrite({"Save of a contour set", [&] { contours->SetContourSet(0); },
+                  [&] { return contours->SaveContourSet(); },
+                  [&] {
+                      std::ifstream in(set);
+                      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+                      for (const auto& entry : std::filesystem::directory_iterator(runs_.path()))
+                          EXPECT_EQ(entry.path().filename().string().rfind("levels.slc.", 0),
+                                    std::string::npos)
+                              << entry.path();
+                      // Not asked again at the run's Save: as No to its question.
+                      contours->ClearContourSetUnsaved();
+                  },
+                  nullptr, 100});
+    FContourFileManager::SetFileChooser(previous);
 }
 
 }  // namespace
