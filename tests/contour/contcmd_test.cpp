@@ -36,6 +36,8 @@
 #include "platform/core/vekini.h"
 #include "platform/owl/filedlg.h"
 #include "views/bdopndlg.h"
+#include "support/fulldisk.h"
+#include "support/storedrows.h"
 #include "views/viewfixture.h"
 
 namespace vek::test {
@@ -420,6 +422,41 @@ TEST_F(ContourCommands, CancelDuringTheGridLeavesNoGrid) {
     EXPECT_FALSE(manager_->IsContourSetUnsaved());
     EXPECT_EQ(CountLayer().points, 0);
     EXPECT_FALSE(fs::exists(bin_.path() / "pid"));  // the plotter never started
+}
+
+// A disk that fills while Calculate Sound Level Contour writes its grid, cut at each size in turn:
+// the user is told once, with the system's cause, no cut grid is left for the plotter (which
+// never starts), and the run's file holds what it held before; with room again, the same
+// command draws its lines.
+TEST_F(ContourCommands, AFullDiskDuringTheGridIsToldOnceAndLeavesTheRunAsItWas) {
+    OpenStudy(QuietStudy());
+    UsePreparedDrawing();
+    SelectZone();
+    const auto before = test::StoredRows(runDir_);
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{100}, rlim_t{400}, rlim_t{700}}) {
+        SCOPED_TRACE(limit);
+        boxes_->Clear();
+        {
+            test::ScopedFileSizeLimit disk(limit);
+            CalculateContours(view_, 1);
+        }
+        ASSERT_EQ(boxes_->Boxes().size(), 1u) << boxes_->Boxes().back().text;
+        EXPECT_NE(boxes_->Boxes()[0].text.find(test::ScopedFileSizeLimit::Cause()),
+                  std::string::npos)
+            << boxes_->Boxes()[0].text;
+        EXPECT_TRUE(manager_->IsGridPathEmpty());
+        EXPECT_FALSE(manager_->IsContourSetUnsaved());
+        EXPECT_EQ(CountLayer().polylines, 0);
+        EXPECT_FALSE(fs::exists(bin_.path() / "pid"));
+        EXPECT_FALSE(IsLongOperationRunning());
+        EXPECT_EQ(test::StoredRows(runDir_), before);
+    }
+    boxes_->Clear();
+    CalculateContours(view_, 1);
+    EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+    EXPECT_GT(CountLayer().polylines, 0);
+    // Every limit above cut the grid short.
+    EXPECT_GT(fs::file_size(manager_->GetGridPath()), 700u);
 }
 
 TEST_F(ContourCommands, CancelWhileThePlotterRunsEndsItAndKeepsTheGrid) {
