@@ -349,6 +349,27 @@ TLDesign* FPreferences::NewTLDesign(FPoint* first, FPoint* second, TLDesign* tem
     return design;
 }
 
+PtObject* FPreferences::NewWhole(const std::function<PtObject*()>& make) {
+    FStoreGroup group(GetBase());
+    if (group.Status() != PtOK) {
+        ReportDBError(nullptr, group.Status(), kModule, __LINE__);
+        return nullptr;
+    }
+    factoryStatus_ = PtOK;
+    PtObject* made = make();
+    // A failed store was shown by the factory; the group takes back what it stored before.
+    if (!made || factoryStatus_ != PtOK) {
+        if (made) made->Release();
+        return nullptr;
+    }
+    if (const int16 st = group.Commit(); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, __LINE__);
+        made->Release();
+        return nullptr;
+    }
+    return made;
+}
+
 FTrafficChoice* FPreferences::NewOwnTrafficChoice(int assignLine, int storeLine) {
     // The choice, its flows and its counter go in together or not at all.
     FStoreGroup group(GetBase());

@@ -3,6 +3,8 @@
 // and counters, registration matrices, print scale, contour levels, results
 // state) and the factories that make every new object of the run.
 #pragma once
+#include <functional>
+
 #include "kxcad/kxrecord.h"
 #include "nobject/converter.h"
 #include "nobject/fobject.h"
@@ -198,6 +200,11 @@ public:
     // traffic (0 when it went; never stored): the factory still answers its object, and a
     // writer that must stop at its first failed store asks this, the failure having been shown.
     int16 factoryStatus_ = 0;
+
+    // What make() answers from a factory, with its numbering and whatever the factory stored
+    // with it going in together; null when any of that could not be stored: the failure was
+    // shown once and nothing of the object is left in the run.
+    PtObject* NewWhole(const std::function<PtObject*()>& make);
 
 private:
     // Advances a name counter (held at the limit, with a message) and stores

@@ -375,18 +375,17 @@ void FParallelBarrierView::NewMemberByMouse(int16 typeCode) {
     if (!design_) return;
     PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
-    FPolylineObject* object = nullptr;
-    switch (typeCode) {
-        case kTypeTLSource:
-            object = preferences->NewTLSource(design_, nullptr);
-            break;
-        case kTypeTLSurface:
-            object = preferences->NewTLSurface(design_, nullptr);
-            break;
-        default:
-            object = preferences->NewTLReceiver(design_, nullptr);
-            break;
-    }
+    // Its numbering and its own traffic go in with it or not at all.
+    auto* object = static_cast<FPolylineObject*>(preferences->NewWhole([&]() -> PtObject* {
+        switch (typeCode) {
+            case kTypeTLSource:
+                return preferences->NewTLSource(design_, nullptr);
+            case kTypeTLSurface:
+                return preferences->NewTLSurface(design_, nullptr);
+            default:
+                return preferences->NewTLReceiver(design_, nullptr);
+        }
+    }));
     preferences.reset();
     if (object) StartObjectInput(object, FInputMode::ObjectStarted);
 }

@@ -156,7 +156,11 @@ public:
         if (!design) return;
         FZORDocument& doc = *GetZORDocument();
         PtHolder<FPreferences> preferences = doc.GetPreferences();
-        T* member = preferences ? NewMember(*preferences, *design) : nullptr;
+        // Its numbering and its own traffic go in with it or not at all.
+        T* member = preferences ? static_cast<T*>(preferences->NewWhole([&]() -> PtObject* {
+            return NewMember(*preferences, *design);
+        }))
+                                : nullptr;
         preferences.reset();
         if (!member) return;  // shown
         if (PtBase* base = doc.GetDatabase())

@@ -1,13 +1,16 @@
 // The roadway dialog of a parallel-barrier design in the program, offscreen: opened from the
 // design's view and bound to its design, the General page (pavement, Horiz, Z), the traffic
 // page of the run's entry type over the flows in the second sheet, Apply telling the roadway
-// table, Delete keeping the design, and nothing left in the run by a roadway never applied.
+// table, Delete keeping the design, and nothing left in the run by a roadway never applied
+// nor by a roadway or location a full disk stopped.
 #include "parallel/psrcdlg.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <functional>
 
 #include "calcsnd/checkfixture.h"
 #include "dialogs/inputfixture.h"
@@ -15,6 +18,7 @@
 #include "parallel/precvdlg.h"
 #include "platform/owl/clipboard.h"
 #include "scrnenty/pbarfixture.h"
+#include "support/storedrows.h"
 #include "tables/pararoad.h"
 #include "tables/tblview.h"
 #include "views/pbaropen.h"
@@ -420,6 +424,110 @@ TEST_F(ParallelSourceDialog, TheDesignsMenusAnswerFromItsDialogAndTables) {
             EXPECT_TRUE(app_->IsCommandEnabled(id)) << id << " greyed in " << what;
         }
     }
+}
+
+}  // namespace
+}  // namespace vek::test
+
+namespace vek::test {
+namespace {
+
+// A new roadway or analysis location of a design, from its dialog's New or from the view's
+// command that starts one by mouse, on a disk that fails at each write in turn (the engine
+// keeping its transaction or losing it): the user is told once, nothing is started, and the
+// run's file, saved again, holds what it held before.
+TEST_F(ParallelSourceDialog, ANewMemberOnAFullDiskIsToldOnceAndLeavesTheRunAsItWas) {
+    FParallelBarrierView* view =
+        OpenView({.surface = PBTrench(), .roadways = {{40, 0}}, .locations = {{150, 5}}});
+    ASSERT_NE(view, nullptr);
+    auto save = [this] {
+        Doc()->SetDirty(true);
+        app_->GetDocManager()->CmFileSave();
+        Settle();
+        ASSERT_FALSE(Doc()->IsDirty());
+    };
+    auto rows = [this] { return StoredRows(Doc()->GetDatabase()->GetDirectory()); };
+    // The ids of the rows one file holds and the other not, or holds otherwise.
+    auto changed = [](const std::vector<StoredRow>& now, const std::vector<StoredRow>& was) {
+        std::string out;
+        for (const StoredRow& row : now)
+            if (std::find(was.begin(), was.end(), row) == was.end())
+                out += "+" + std::to_string(std::get<0>(row)) + " ";
+        for (const StoredRow& row : was)
+            if (std::find(now.begin(), now.end(), row) == now.end())
+                out += "-" + std::to_string(std::get<0>(row)) + " ";
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<PtObject*()> act;  // the command; what it started
+        std::function<void()> unwind;    // the member it started let go
+    };
+    FParallelSourceDialog* roadways = OpenDialog(view);
+    ASSERT_NE(roadways, nullptr);
+    ASSERT_TRUE(view->EvCommand(kCmParallelLocations));
+    Settle();
+    ASSERT_FALSE(ViewsOf<FParallelReceiverDialog>().empty());
+    FParallelReceiverDialog* locations = ViewsOf<FParallelReceiverDialog>().back();
+    const Case cases[] = {
+        {"New in the roadway dialog",
+         [&]() -> PtObject* {
+             roadways->CmNew();
+             return roadways->GetSource();
+         },
+         [&] { roadways->SelectObjectAt(0, false); }},
+        {"New in the location dialog",
+         [&]() -> PtObject* {
+             locations->CmNew();
+             return locations->GetLocation();
+         },
+         [&] { locations->SelectObjectAt(0, false); }},
+        {"a roadway by mouse",
+         [&]() -> PtObject* {
+             view->EvCommand(kCmNewParallelRoadway);
+             return view->GetInputObject();
+         },
+         [&] { view->EvCommand(kCmNewParallelRoadway); }},
+        {"a location by mouse",
+         [&]() -> PtObject* {
+             view->EvCommand(kCmNewParallelLocation);
+             return view->GetInputObject();
+         },
+         [&] { view->EvCommand(kCmNewParallelLocation); }},
+    };
+    PtBase* db = Doc()->GetDatabase();
+    for (const Case& c : cases)
+        for (const bool lose : {false, true}) {
+            bool through = false;
+            for (long at = 0; at < 50 && !through; ++at) {
+                SCOPED_TRACE(std::string(c.what) + (lose ? ", transaction lost" : "") +
+                             ", failing at write " + std::to_string(at));
+                save();
+                const auto before = rows();
+                boxes_->Clear();
+                db->FailWritesAfter(at, PtErrDiskFull, lose);
+                PtObject* started = c.act();
+                db->FailWritesAfter(-1);
+                Settle();
+                // Told of a failure: nothing was started; else the member it started.
+                through = boxes_->Boxes().empty();
+                EXPECT_EQ(started != nullptr, through);
+                if (!through) {
+                    std::string told;
+                    for (const auto& box : boxes_->Boxes())
+                        told += box.caption + ": " + box.text + "\n";
+                    ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
+                    EXPECT_NE(told.find("disk is full"), std::string::npos) << told;
+                }
+                if (started) c.unwind();
+                Settle();
+                boxes_->Clear();
+                save();
+                EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+                if (!through) EXPECT_EQ(changed(rows(), before), "");
+            }
+            EXPECT_TRUE(through) << c.what << " never got through";
+        }
 }
 
 }  // namespace
