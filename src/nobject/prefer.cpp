@@ -331,6 +331,11 @@ TLReceiver* FPreferences::NewTLReceiverFromReceiver(TLDesign* design, FReceiver*
 TLSource* FPreferences::NewTLSourceFromRoadway(TLDesign* design, FRoadway* roadway,
                                                FRoadPoint* point) {
     TLSource* made = roadway && point ? new TLSource(roadway, point) : new TLSource();
+    // The source's own copy of the traffic could not be stored (shown): nothing more is stored.
+    if (roadway && point && !point->traffic_.IsEmpty() && made->traffic_.IsEmpty()) {
+        factoryStatus_ = PtErrGeneric;
+        return made;
+    }
     Identify(made, NextNumber(tlSourceCounter_, 722), design, true);
     return made;
 }

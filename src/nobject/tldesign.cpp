@@ -40,12 +40,13 @@ FPoint* NewPlainPointCopy(const FPoint& from) {
 
 // A point of a parallel object: the template's coordinates when it is one of
 // the object's own, numbered from the kind's counter; the preferences are
-// stored at once.
+// stored at once, and a failed store is recorded for the writer that stops at it.
 template <class P>
 P* NumberParallelPoint(FPreferences* preferences, P* point, int16& counter, int line) {
     point->number_ = preferences->NextPointNumber(counter);
-    if (const int16 st = preferences->Store(); st != PtOK)
-        ReportDBError(nullptr, st, kModule, line);
+    preferences->factoryStatus_ = preferences->Store();
+    if (preferences->factoryStatus_ != PtOK)
+        ReportDBError(nullptr, preferences->factoryStatus_, kModule, line);
     return point;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "nobject/prefer.h"
+#include "nobject/storegroup.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptstatus.h"
 
@@ -29,31 +30,47 @@ bool Failed(int16 st, TWindow* owner, int line) {
     return true;
 }
 
-// The one point of an analysis location or source, at (x, y) of the section.
-FPoint* NewMemberPoint(FPolylineObject* member, FPreferences* preferences, double x, double y) {
-    FPoint* point = member->NewPoint(preferences, nullptr);
-    if (!point) return nullptr;
-    point->SetCoordinates(x, y, 0);
+// A new point of the object from its factory; null when its numbering could not be stored (the
+// factory told of it).
+FPoint* NewNumberedPoint(FPolylineObject* object, FPreferences* preferences) {
+    preferences->factoryStatus_ = PtOK;
+    FPoint* point = object->NewPoint(preferences, nullptr);
+    if (point && preferences->factoryStatus_ != PtOK) {
+        point->Release();
+        return nullptr;
+    }
     return point;
 }
 
-// Attaches the member and its point, links them into the design's list, and stores both.
-// False when an append failed: the crossing goes no further.
+// The member from its factory; null when its numbering could not be stored (told of).
+template <class T, class Make>
+T* NewNumberedMember(FPreferences* preferences, Make make) {
+    preferences->factoryStatus_ = PtOK;
+    T* member = make();
+    if (member && preferences->factoryStatus_ != PtOK) {
+        member->Release();
+        return nullptr;
+    }
+    return member;
+}
+
+// Attaches the member and its one point at (x, y) of the section, links them into the design's
+// list, and stores both. False at the first failure, which was told.
 template <class T>
-bool AddMember(PtBase* db, T* member, FPoint* point, PtOnDemandLSet<T>& designList,
-               TWindow* owner) {
+bool AddMember(PtBase* db, FPreferences* preferences, T* member, double x, double y,
+               PtOnDemandLSet<T>& designList, TWindow* owner) {
+    FPoint* point = NewNumberedPoint(member, preferences);
     bool ok = point != nullptr;
     if (ok) {
-        Failed(point->Assign(db), owner, __LINE__);
-        Failed(member->Assign(db), owner, __LINE__);
-        ok = !Failed(member->points_.Append(point), owner, __LINE__) &&
-             !Failed(designList.Append(member), owner, __LINE__);
-        if (ok) {
-            Failed(member->Store(PtDEEP), owner, __LINE__);
-            Failed(point->Store(PtDEEP), owner, __LINE__);
-        }
+        point->SetCoordinates(x, y, 0);
+        ok = !Failed(point->Assign(db), owner, __LINE__) &&
+             !Failed(member->Assign(db), owner, __LINE__) &&
+             !Failed(member->points_.Append(point), owner, __LINE__) &&
+             !Failed(designList.Append(member), owner, __LINE__) &&
+             !Failed(member->Store(PtDEEP), owner, __LINE__) &&
+             !Failed(point->Store(PtDEEP), owner, __LINE__);
+        point->Release();
     }
-    if (point) point->Release();
     member->Release();
     return ok;
 }
@@ -101,8 +118,8 @@ void TrimToHighPoints(FSortedSkewPointList& list) {
 }
 
 // The surface's points from the section's, start and end taking the heights of the first and
-// the last.
-void StoreSurfacePoints(PtBase* db, FPreferences* preferences, TLSurface* surface,
+// the last. False at the first failure, which was told.
+bool StoreSurfacePoints(PtBase* db, FPreferences* preferences, TLSurface* surface,
                         const FSortedSkewPointList& list, FPoint& start, FPoint& end,
                         TWindow* owner) {
     // Receivers and roadways on or inside a structure are no part of the surface. A structure
@@ -118,21 +135,29 @@ void StoreSurfacePoints(PtBase* db, FPreferences* preferences, TLSurface* surfac
         else if (p.secondMark_ == 1 && depth > 0)
             --depth;
         if ((p.typeCode_ == kTypeReceiver || p.typeCode_ == kTypeRoadway) && depth >= 1) continue;
-        auto* point = dynamic_cast<TLSurfacePoint*>(surface->NewPoint(preferences, nullptr));
-        if (!point) continue;
+        FPoint* made = NewNumberedPoint(surface, preferences);
+        if (!made) return false;
+        auto* point = dynamic_cast<TLSurfacePoint*>(made);
+        if (!point) {
+            made->Release();
+            continue;
+        }
         point->x_.SetValue(p.x_.Value());
         point->y_.SetValue(p.y_.Value());
         point->z_.SetValue(0);
-        if (!Failed(point->Assign(db), owner, __LINE__) &&
-            !Failed(surface->points_.Append(point), owner, __LINE__))
-            Failed(point->Store(PtDEEP), owner, __LINE__);
+        const bool ok = !Failed(point->Assign(db), owner, __LINE__) &&
+                        !Failed(surface->points_.Append(point), owner, __LINE__) &&
+                        !Failed(point->Store(PtDEEP), owner, __LINE__);
         point->Release();
+        if (!ok) return false;
     }
+    return true;
 }
 
 // The section points of one crossing, and the design's member it makes: a receiver's analysis
-// location, a roadway's source, a structure's outline, a terrain line's ground point.
-void AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint& start,
+// location, a roadway's source, a structure's outline, a terrain line's ground point. False at
+// the first failed store, which was told.
+bool AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint& start,
                  FPoint& end, const FSectionCrossing& crossing, const FLoadedSegment& c,
                  TWindow* owner, bool& warned, FSortedSkewPointList& list) {
     FPoint at;
@@ -146,20 +171,26 @@ void AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint
         case kTypeReceiver: {
             auto* receiver = dynamic_cast<FReceiver*>(c.object);
             if (!receiver) break;
-            TLReceiver* location = preferences->NewTLReceiverFromReceiver(design, receiver);
-            if (!location) break;
-            FPoint* point = NewMemberPoint(location, preferences, x, y + receiver->height_.Value());
-            if (AddMember(db, location, point, design->receivers_, owner)) list.Add(std::move(s));
+            TLReceiver* location = NewNumberedMember<TLReceiver>(preferences, [&] {
+                return preferences->NewTLReceiverFromReceiver(design, receiver);
+            });
+            if (!location || !AddMember(db, preferences, location, x, y + receiver->height_.Value(),
+                                        design->receivers_, owner))
+                return false;
+            list.Add(std::move(s));
             break;
         }
         case kTypeRoadway: {
             auto* roadway = dynamic_cast<FRoadway*>(c.object);
             if (!roadway) break;
-            TLSource* source = preferences->NewTLSourceFromRoadway(
-                design, roadway, dynamic_cast<FRoadPoint*>(c.first));
-            if (!source) break;
-            FPoint* point = NewMemberPoint(source, preferences, x, y + kSourceHeight);
-            if (AddMember(db, source, point, design->sources_, owner)) list.Add(std::move(s));
+            TLSource* source = NewNumberedMember<TLSource>(preferences, [&] {
+                return preferences->NewTLSourceFromRoadway(design, roadway,
+                                                           dynamic_cast<FRoadPoint*>(c.first));
+            });
+            if (!source ||
+                !AddMember(db, preferences, source, x, y + kSourceHeight, design->sources_, owner))
+                return false;
+            list.Add(std::move(s));
             break;
         }
         case kTypeBarrier: {
@@ -197,6 +228,7 @@ void AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint
         default:
             break;  // ground and contour zones, DXF objects: not part of the surface
     }
+    return true;
 }
 
 }  // namespace
@@ -239,13 +271,32 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
         Discard(end);
         return nullptr;
     }
-    TLDesign* design = preferences->NewTLDesign(start, end, nullptr);
-    if (!design || Failed(design->Assign(db), owner, __LINE__)) {
-        if (design) design->Release();
+    // The design, its members, its surface and the counters they numbered go in together or not
+    // at all: the build stops at its first failed store, which was told.
+    FStoreGroup group(db);
+    if (Failed(group.Status(), owner, __LINE__)) {
         Discard(start);
         Discard(end);
         return nullptr;
     }
+    // Its line points are attached here, where the first failure stops the build.
+    TLDesign* design = NewNumberedMember<TLDesign>(
+        preferences.get(), [&] { return preferences->NewTLDesign(nullptr, nullptr, nullptr); });
+    // Taken back with the group: what was stored of the line points is gone again.
+    const auto giveUp = [&](TLSurface* surface) {
+        group.Abort();
+        if (surface) surface->Release();
+        if (design) design->Release();
+        start->Release();
+        end->Release();
+        return nullptr;
+    };
+    if (!design || Failed(design->Assign(db), owner, __LINE__)) return giveUp(nullptr);
+    for (FPoint* point : {start, end})
+        if (Failed(point->Assign(db), owner, __LINE__) ||
+            Failed(design->points_.Append(point), owner, __LINE__) ||
+            Failed(point->Store(), owner, __LINE__))
+            return giveUp(nullptr);
 
     FSortedSkewPointList list;
     bool warned = false;  // one warning about a segment the section does not cut
@@ -258,25 +309,23 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
         taken.push_back(&crossing);
         FLoadedSegment c;
         if (!c.Load(crossing, owner, kModule, __LINE__)) continue;
-        AddCrossing(db, preferences.get(), design, *start, *end, crossing, c, owner, warned, list);
+        if (!AddCrossing(db, preferences.get(), design, *start, *end, crossing, c, owner, warned,
+                         list))
+            return giveUp(nullptr);
     }
 
-    TLSurface* surface = preferences->NewTLSurface(design, nullptr);
-    if (!surface || Failed(surface->Assign(db), owner, __LINE__)) {
-        if (surface) surface->Release();
-        design->Release();
-        start->Release();
-        end->Release();
-        return nullptr;
-    }
+    TLSurface* surface = NewNumberedMember<TLSurface>(
+        preferences.get(), [&] { return preferences->NewTLSurface(design, nullptr); });
+    if (!surface || Failed(surface->Assign(db), owner, __LINE__)) return giveUp(surface);
     TrimToHighPoints(list);
     WidenInnerWalls(list);
-    StoreSurfacePoints(db, preferences.get(), surface, list, *start, *end, owner);
-    Failed(design->surfaces_.Append(surface), owner, __LINE__);
-    Failed(surface->Store(PtDEEP), owner, __LINE__);
+    if (!StoreSurfacePoints(db, preferences.get(), surface, list, *start, *end, owner) ||
+        Failed(design->surfaces_.Append(surface), owner, __LINE__) ||
+        Failed(surface->Store(PtDEEP), owner, __LINE__) ||
+        Failed(start->Store(PtDEEP), owner, __LINE__) ||
+        Failed(end->Store(PtDEEP), owner, __LINE__) || Failed(group.Commit(), owner, __LINE__))
+        return giveUp(surface);
     surface->Release();
-    Failed(start->Store(PtDEEP), nullptr, __LINE__);
-    Failed(end->Store(PtDEEP), nullptr, __LINE__);
     start->Release();
     end->Release();
     return design;

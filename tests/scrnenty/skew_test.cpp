@@ -13,6 +13,7 @@
 #include "scrnenty/runfixture.h"
 #include "scrnenty/skewenty.h"
 #include "scrnenty/skewsect.h"
+#include "support/storedrows.h"
 
 namespace vek::test {
 namespace {
@@ -418,13 +419,18 @@ using XY = std::vector<std::pair<float, float>>;
 
 SampleBarrier WallAt(float32 x, float32 height) { return {"", {{x, -50, 0}, {x, 50, 0}}, height}; }
 
-TEST_F(CrossSection, WallsRoadwayAndReceiver) {
+// Two walls, a roadway and a receiver between them, over flat ground 50 ft long.
+SampleStudy WallsRoadwayAndReceiver() {
     SampleStudy study;
     study.outlines = {TerrainAt(0), TerrainAt(50)};
     study.barriers = {WallAt(10, 10), WallAt(40, 12)};
     study.roadways = {{"R", {{20, -50, 0}, {20, 50, 0}}}};
     study.receivers = {{"A", {25, 0, 0}, 5}};
-    TLDesign* design = Design(study);
+    return study;
+}
+
+TEST_F(CrossSection, WallsRoadwayAndReceiver) {
+    TLDesign* design = Design(WallsRoadwayAndReceiver());
     ASSERT_NE(design, nullptr);
     EXPECT_EQ((MemberPoints<TLReceiver>(design->receivers_)), (XY{{25, 5}}));
     EXPECT_EQ((MemberPoints<TLSource>(design->sources_)), (XY{{20, 0.1f}}));
@@ -433,6 +439,52 @@ TEST_F(CrossSection, WallsRoadwayAndReceiver) {
     EXPECT_EQ(LineHeights(design), (std::vector<float>{10, 12}));
     EXPECT_TRUE(design->IsAssigned());
     design->Release();
+}
+
+// On a disk that fails at each write in turn (the engine keeping its transaction or losing it),
+// the design stops at its first failed store: the user is told once, no design is answered, and
+// the run's file, saved again, holds what it held before; with room again it is built whole.
+TEST_F(CrossSection, AFailedStoreIsToldOnceAndLeavesTheRunAsItWas) {
+    Build(WallsRoadwayAndReceiver());
+    crossings_ = IntersectEntities(&view_, Data()->Entities(), Pt(0, 0), Pt(50, 0));
+    PtBase* db = Doc()->GetDatabase();
+    const auto save = [this] {
+        Doc()->SetDirty(true);
+        manager_->CmFileSave();
+        ASSERT_FALSE(Doc()->IsDirty());
+    };
+    const auto rows = [db] { return StoredRows(db->GetDirectory()); };
+    for (const bool lose : {false, true}) {
+        TLDesign* design = nullptr;
+        for (long at = 0; at < 200 && !design; ++at) {
+            SCOPED_TRACE(std::string(lose ? "transaction lost, " : "") + "failing at write " +
+                         std::to_string(at));
+            save();
+            const auto before = rows();
+            boxes_->Clear();
+            db->FailWritesAfter(at, PtErrDiskFull, lose);
+            design = BuildParallelCrossSection(*Doc(), nullptr, SectionCrossings(crossings_),
+                                               new FPoint(Pt(0, 0)), new FPoint(Pt(50, 0)));
+            db->FailWritesAfter(-1);
+            std::string told;
+            for (const auto& box : boxes_->Boxes()) told += box.caption + ": " + box.text + "\n";
+            if (design) {
+                EXPECT_EQ(told, "");
+                break;
+            }
+            ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
+            EXPECT_NE(told.find("disk is full"), std::string::npos) << told;
+            boxes_->Clear();
+            save();
+            EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+            EXPECT_TRUE(rows() == before);
+        }
+        ASSERT_NE(design, nullptr) << "never built";
+        EXPECT_EQ((MemberPoints<TLReceiver>(design->receivers_)), (XY{{25, 5}}));
+        EXPECT_EQ((MemberPoints<TLSource>(design->sources_)), (XY{{20, 0.1f}}));
+        EXPECT_EQ(Surface(design), (XY{{10, 10}, {10, 0}, {20, 0}, {25, 0}, {40, 0}, {40, 12}}));
+        design->Release();
+    }
 }
 
 // A wall standing inside the section, between higher ground on both sides, is a structure one
@@ -445,8 +497,7 @@ TEST_F(CrossSection, AWallInsideTheSectionHasTwoFaces) {
     study.receivers = {{"A", {20.5f, 0, 0}, 5}};
     TLDesign* design = Design(study);
     ASSERT_NE(design, nullptr);
-    EXPECT_EQ(Surface(design),
-              (XY{{0, 15}, {20, 0}, {20, 10}, {21, 10}, {21, 0}, {50, 15}}));
+    EXPECT_EQ(Surface(design), (XY{{0, 15}, {20, 0}, {20, 10}, {21, 10}, {21, 0}, {50, 15}}));
     design->Release();
 }
 
