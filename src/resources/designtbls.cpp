@@ -33,40 +33,31 @@ DialogResource MakeSoundLevelsDialog() {
     return MakeTableTemplate(t);
 }
 
-// A design table's dialog: its report lines and the columns' titles from titleRow down.
-DialogResource DesignTableDialog(uint32 id, const char* caption, int cx, int cy, int32 headerRows,
-                                 int32 titleRow, std::vector<SpreadCellResource> report,
-                                 const TableColumns& columns) {
-    TableTemplate t{id, caption, cx, cy, cx, cy, {}, headerRows, titleRow, std::move(report)};
-    AddColumns(t, columns, titleRow);
-    return MakeTableTemplate(t);
-}
-
 DialogResource MakeDiagnosisByBarrierDialog() {
-    return DesignTableDialog(kDiagnosisByBarrierDialog, "Diagnosis by Barrier Segment", 460, 220,
-                             16, 11,
-                             With(ReportRows(2, 5, 2), {{2, 4, "%x"},
-                                                        {3, 4, "%x"},
-                                                        {4, 5, "%x"},
-                                                        {5, 7, "%x"},
-                                                        {6, 7, "%x"},
-                                                        {7, 1, " %B"},
-                                                        {7, 2, " %b"},
-                                                        {7, 5, "%x"},
-                                                        {8, 1, " %M"},
-                                                        {8, 2, " %m"},
-                                                        {8, 5, "%x"}}),
-                             DiagnosisByBarrierColumns());
+    return ColumnsTableDialog(kDiagnosisByBarrierDialog, "Diagnosis by Barrier Segment", 460, 220,
+                              16, 11,
+                              With(ReportRows(2, 5, 2), {{2, 4, "%x"},
+                                                         {3, 4, "%x"},
+                                                         {4, 5, "%x"},
+                                                         {5, 7, "%x"},
+                                                         {6, 7, "%x"},
+                                                         {7, 1, " %B"},
+                                                         {7, 2, " %b"},
+                                                         {7, 5, "%x"},
+                                                         {8, 1, " %M"},
+                                                         {8, 2, " %m"},
+                                                         {8, 5, "%x"}}),
+                              DiagnosisByBarrierColumns());
 }
 
 DialogResource MakeBarrierDetailsDialog() {
-    return DesignTableDialog(kBarrierDetailsDialog, "Barrier Detail", 540, 220, 14, 9,
-                             With(ReportRows(2, 9, 2), {{7, 1, " %B"}, {7, 2, " %b"}}),
-                             BarrierDetailsColumns());
+    return ColumnsTableDialog(kBarrierDetailsDialog, "Barrier Detail", 540, 220, 14, 9,
+                              With(ReportRows(2, 9, 2), {{7, 1, " %B"}, {7, 2, " %b"}}),
+                              BarrierDetailsColumns());
 }
 
 DialogResource MakeDiagnosisByVehicleDialog() {
-    return DesignTableDialog(
+    return ColumnsTableDialog(
         kDiagnosisByVehicleDialog, "Diagnosis by Vehicle Type", 300, 220, 16, 11,
         With(ReportRows(2, 4, 2),
              {{4, 5, "%x"}, {7, 1, " %B"}, {7, 2, " %b"}, {8, 1, " %M"}, {8, 2, " %m"}}),
@@ -74,22 +65,22 @@ DialogResource MakeDiagnosisByVehicleDialog() {
 }
 
 DialogResource MakeBarrierSegmentsDialog() {
-    return DesignTableDialog(kBarrierSegmentsDialog, "Barrier Detail", 620, 220, 14, 9,
-                             With(ReportRows(2, 12, 2), {{2, 6, "%x"},
-                                                         {2, 14, "%x"},
-                                                         {3, 6, "%x"},
-                                                         {3, 14, "%x"},
-                                                         {4, 5, "%x"},
-                                                         {5, 10, "%x"},
-                                                         {6, 10, "%x"},
-                                                         {7, 1, " %B"},
-                                                         {7, 2, " %b"},
-                                                         {7, 8, "%x"}}),
-                             BarrierSegmentColumns());
+    return ColumnsTableDialog(kBarrierSegmentsDialog, "Barrier Detail", 620, 220, 14, 9,
+                              With(ReportRows(2, 12, 2), {{2, 6, "%x"},
+                                                          {2, 14, "%x"},
+                                                          {3, 6, "%x"},
+                                                          {3, 14, "%x"},
+                                                          {4, 5, "%x"},
+                                                          {5, 10, "%x"},
+                                                          {6, 10, "%x"},
+                                                          {7, 1, " %B"},
+                                                          {7, 2, " %b"},
+                                                          {7, 8, "%x"}}),
+                              BarrierSegmentColumns());
 }
 
 DialogResource MakeReflectorBarrierDialog() {
-    return DesignTableDialog(
+    return ColumnsTableDialog(
         kReflectorBarrierDialog, "Reflecting barriers", 380, 200, 12, 8,
         With(ReportRows(2, 7, 2),
              {{2, 8, "%x"}, {3, 8, "%x"}, {4, 4, "%x"}, {5, 8, "%x"}, {6, 8, "%x"}}),
@@ -97,8 +88,8 @@ DialogResource MakeReflectorBarrierDialog() {
 }
 
 DialogResource MakeStructureBarrierDialog() {
-    return DesignTableDialog(kStructureBarrierDialog, "Structure Barriers", 320, 200, 11, 8,
-                             With(ReportRows(2, 5, 2), {{4, 3, "%x"}}), StructureBarrierColumns());
+    return ColumnsTableDialog(kStructureBarrierDialog, "Structure Barriers", 320, 200, 11, 8,
+                              With(ReportRows(2, 5, 2), {{4, 3, "%x"}}), StructureBarrierColumns());
 }
 
 }  // namespace

@@ -120,52 +120,27 @@ void AddParallelDialogs(std::vector<DialogResource>& dialogs) {
     dialogs.push_back(notes);
     AddParallelSourceDialogs(dialogs);
 
-    TableTemplate locationTable{
-        kParallelLocationTableDialog,
-        "Parallel barrier analysis locations",
-        420,
-        200,
-        420,
-        200,
-        {},
-        13,
-        9,
-        With(ReportRows(1, 4, 2), {{4, 3, "%x"}, {7, 1, " %L"}, {7, 2, " %l"}})};
-    AddColumns(locationTable, ParallelLocationColumns(), 9);
-    dialogs.push_back(MakeTableTemplate(locationTable));
-    TableTemplate cross{kParallelCrossTableDialog,
-                        "Parallel barrier cross section",
-                        460,
-                        200,
-                        460,
-                        200,
-                        {},
-                        13,
-                        9,
-                        With(ReportRows(1, 5, 3), {{4, 4, "%x"}, {7, 1, " %L"}, {7, 3, " %l"}})};
-    AddColumns(cross, ParallelCrossColumns(), 9);
-    dialogs.push_back(MakeTableTemplate(cross));
-    TableTemplate roadways{kParallelRoadwayTableDialog,
-                           "Parallel barrier roadways",
-                           600,
-                           200,
-                           600,
-                           200,
-                           {},
-                           14,
-                           9,
-                           With(ReportRows(1, 8, 2), {{1, 4, "%x"},
-                                                      {1, 11, "%x"},
-                                                      {2, 4, "%x"},
-                                                      {2, 11, "%x"},
-                                                      {4, 3, "%x"},
-                                                      {5, 11, "%x"},
-                                                      {6, 11, "%x"},
-                                                      {7, 1, " %L"},
-                                                      {7, 2, " %l"},
-                                                      {7, 6, "%x"}})};
-    AddColumns(roadways, ParallelRoadwayColumns(), 9);
-    dialogs.push_back(MakeTableTemplate(roadways));
+    dialogs.push_back(ColumnsTableDialog(
+        kParallelLocationTableDialog, "Parallel barrier analysis locations", 420, 200, 13, 9,
+        With(ReportRows(1, 4, 2), {{4, 3, "%x"}, {7, 1, " %L"}, {7, 2, " %l"}}),
+        ParallelLocationColumns()));
+    dialogs.push_back(ColumnsTableDialog(
+        kParallelCrossTableDialog, "Parallel barrier cross section", 460, 200, 13, 9,
+        With(ReportRows(1, 5, 3), {{4, 4, "%x"}, {7, 1, " %L"}, {7, 3, " %l"}}),
+        ParallelCrossColumns()));
+    dialogs.push_back(ColumnsTableDialog(kParallelRoadwayTableDialog, "Parallel barrier roadways",
+                                         600, 200, 14, 9,
+                                         With(ReportRows(1, 8, 2), {{1, 4, "%x"},
+                                                                    {1, 11, "%x"},
+                                                                    {2, 4, "%x"},
+                                                                    {2, 11, "%x"},
+                                                                    {4, 3, "%x"},
+                                                                    {5, 11, "%x"},
+                                                                    {6, 11, "%x"},
+                                                                    {7, 1, " %L"},
+                                                                    {7, 2, " %l"},
+                                                                    {7, 6, "%x"}}),
+                                         ParallelRoadwayColumns()));
 }
 
 }  // namespace vek

@@ -51,6 +51,14 @@ void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow) {
     }
 }
 
+DialogResource ColumnsTableDialog(uint32 id, const char* caption, int cx, int cy, int32 headerRows,
+                                  int32 titleRow, std::vector<SpreadCellResource> report,
+                                  const TableColumns& columns) {
+    TableTemplate t{id, caption, cx, cy, cx, cy, {}, headerRows, titleRow, std::move(report)};
+    AddColumns(t, columns, titleRow);
+    return MakeTableTemplate(t);
+}
+
 std::vector<SpreadCellResource> ReportRows(int32 firstRow, int32 dateColumn, int32 valueColumn,
                                            const char* project, const char* run) {
     return {{firstRow, 1, " %O"},

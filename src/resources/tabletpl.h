@@ -34,6 +34,11 @@ constexpr int32 kTitlesAtFoot = 0;
 // ending above the units row) and their units row, after the template's texts; an empty title
 // or unit leaves the cell as the template has it.
 void AddColumns(TableTemplate& t, const TableColumns& columns, int32 titleRow);
+// A table's dialog whose grid fills it: its report lines and the columns' titles from titleRow
+// down, which is the template's first title row too.
+DialogResource ColumnsTableDialog(uint32 id, const char* caption, int cx, int cy, int32 headerRows,
+                                  int32 titleRow, std::vector<SpreadCellResource> report,
+                                  const TableColumns& columns);
 
 // The report lines every table's header begins with: the organisation and the date in row
 // firstRow, the analysis by and the version in the next, the section and the heading in row 4,

@@ -25,17 +25,6 @@ const FVehicleInterface& VehiclesOf(bool userDefined) {
     return userDefined ? static_cast<const FVehicleInterface&>(user) : predefined;
 }
 
-int16 CellsPerGroup(int16 trafficType) {
-    switch (trafficType) {
-        case kTrafficLdn:
-            return 3;
-        case kTrafficLden:
-            return 4;
-        default:
-            return 2;
-    }
-}
-
 void BaseVehicleInfo::Load(int16 trafficType, const FVehicleFlowStruct& flow, int16 units) {
     switch (trafficType) {
         case kTrafficLeq:
@@ -106,7 +95,8 @@ void FTrafficInputRow::WriteCells(tablestream& out) {
     int32 total = 0;
     const bool segment = GetPosition() != kLastPoint;
     if (segment && !Collect(*point, out.GetUnits(), infos, haveTotal, total)) return;
-    FColumnCells cells(out, TrafficColumns(trafficType_));
+    const TableColumns& columns = TrafficColumns(trafficType_);
+    FColumnCells cells(out, columns);
     if (GetPosition() == kFirstPoint)
         cells.Text(roadway->name_.str());
     else
@@ -122,9 +112,11 @@ void FTrafficInputRow::WriteCells(tablestream& out) {
             else
                 cells.Empty();
         }
+        // The five vehicle groups end the table's columns, each of as many cells.
+        const int groupCells = (static_cast<int>(columns.size()) - cells.Written()) / 5;
         for (const BaseVehicleInfo& info : infos) {
             if (!info.valid) {
-                for (int16 c = 0; c < CellsPerGroup(trafficType_); ++c) cells.Empty();
+                for (int c = 0; c < groupCells; ++c) cells.Empty();
                 continue;
             }
             for (int16 v = 0; v < info.count; ++v) cells.Int(info.values[v]);

@@ -55,9 +55,6 @@ struct BaseVehicleInfo {
     void Load(int16 trafficType, const FVehicleFlowStruct& flow, int16 units);
 };
 
-// Cells of one vehicle group, speed included.
-int16 CellsPerGroup(int16 trafficType);
-
 class FTrafficInputRow : public FObjectPointRow {
 public:
     FTrafficInputRow(PtBase* db, PtObjectId roadway, PtObjectId point, int16 position,
