@@ -44,11 +44,11 @@ FPlanSectionInput::FPlanSectionInput(FPlanView& view) : view_(view) {
     using S = FPlanSectionInput;
     // clang-format off
     view.SetInputTools<S>(*this, {
-        // mode                          move           release        right press
-        {FInputMode::SkewArmed,          &S::MouseMove, &S::LButtonUp, nullptr},
-        {FInputMode::SkewFirstPoint,     &S::MouseMove, &S::LButtonUp, nullptr},
-        {FInputMode::ParallelArmed,      &S::MouseMove, &S::LButtonUp, nullptr},
-        {FInputMode::ParallelFirstPoint, &S::MouseMove, &S::LButtonUp, nullptr},
+        // mode                          move             release           right press
+        {FInputMode::SkewArmed,          &S::PointerMove, &S::SkewStart,     nullptr},
+        {FInputMode::SkewFirstPoint,     &S::BandMove,    &S::SkewEnd,       nullptr},
+        {FInputMode::ParallelArmed,      &S::PointerMove, &S::ParallelStart, nullptr},
+        {FInputMode::ParallelFirstPoint, &S::BandMove,    &S::ParallelEnd,   nullptr},
     });
     // clang-format on
 }
@@ -72,31 +72,46 @@ void FPlanSectionInput::CmNewParallelDesign() {
 
 // ---- the two clicks ------------------------------------------------------------------------
 
-void FPlanSectionInput::MouseMove(uint32 keys, const TPoint& point) {
-    const FInputMode mode = view_.GetInputMode();
+void FPlanSectionInput::PointerMove(uint32 keys, const TPoint& point) {
     view_.FObjectView::EvMouseMove(keys, point);
-    if (mode == FInputMode::SkewFirstPoint || mode == FInputMode::ParallelFirstPoint) {
-        view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
-        view_.InvertLine(view_.GetLastPoint(), point);
-        view_.SetBandEnd(point);
-    }
 }
 
-void FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
-    const FInputMode mode = view_.GetInputMode();
+void FPlanSectionInput::BandMove(uint32 keys, const TPoint& point) {
+    PointerMove(keys, point);
+    view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
+    view_.InvertLine(view_.GetLastPoint(), point);
+    view_.SetBandEnd(point);
+}
+
+// The released point, moved onto the object it snaps to; the pointer (and the band, once the
+// first point is in) follows it there.
+TPoint FPlanSectionInput::Snapped(const TPoint& point, Handler follow) {
     TPoint at = point;
     FPoint snappedTo;
     if (view_.SnapToObject(at.x, at.y, snappedTo)) {
-        MouseMove(0, at);
+        (this->*follow)(0, at);
         view_.MovePointerTo(at.x, at.y);
     }
-    if (mode == FInputMode::SkewArmed || mode == FInputMode::ParallelArmed) {
-        view_.SetLastPoint(at);
-        view_.SetBandEnd(at);
-        view_.SetInputMode(mode == FInputMode::SkewArmed ? FInputMode::SkewFirstPoint
-                                                         : FInputMode::ParallelFirstPoint);
-        return;
-    }
+    return at;
+}
+
+void FPlanSectionInput::Start(const TPoint& point, FInputMode next) {
+    const TPoint at = Snapped(point, &FPlanSectionInput::PointerMove);
+    view_.SetLastPoint(at);
+    view_.SetBandEnd(at);
+    view_.SetInputMode(next);
+}
+
+void FPlanSectionInput::SkewStart(uint32, const TPoint& point) {
+    Start(point, FInputMode::SkewFirstPoint);
+}
+
+void FPlanSectionInput::ParallelStart(uint32, const TPoint& point) {
+    Start(point, FInputMode::ParallelFirstPoint);
+}
+
+bool FPlanSectionInput::End(const TPoint& point, FPoint*& start, FPoint*& end) {
+    const TPoint at = Snapped(point, &FPlanSectionInput::BandMove);
     // The band goes (after the snap moved it): the line is complete.
     view_.InvertLine(view_.GetLastPoint(), view_.GetBandEnd());
     view_.SetBandEnd(at);
@@ -106,23 +121,35 @@ void FPlanSectionInput::LButtonUp(uint32, const TPoint& point) {
     if (!view_.DeviceToWorld(view_.GetLastPoint().x, view_.GetLastPoint().y, a) ||
         !view_.DeviceToWorld(view_.GetBandEnd().x, view_.GetBandEnd().y, b)) {
         view_.SetCursor(TCursorId::Arrow);
-        return;
+        return false;
     }
-    auto* start = new FPoint;
-    auto* end = new FPoint;
+    start = new FPoint;
+    end = new FPoint;
     start->x_.SetValue(a.x);
     start->y_.SetValue(a.y);
     end->x_.SetValue(b.x);
     end->y_.SetValue(b.y);
+    return true;
+}
+
+void FPlanSectionInput::SkewEnd(uint32, const TPoint& point) {
+    FPoint *start = nullptr, *end = nullptr;
+    if (!End(point, start, end)) return;
     {
         TWaitCursor wait;
-        if (mode == FInputMode::SkewFirstPoint) {
-            CreateSkewSection(*start, *end);
-            start->Release();
-            end->Release();
-        } else {
-            CreateParallelDesign(start, end);
-        }
+        CreateSkewSection(*start, *end);
+        start->Release();
+        end->Release();
+    }
+    view_.SetCursor(TCursorId::Arrow);
+}
+
+void FPlanSectionInput::ParallelEnd(uint32, const TPoint& point) {
+    FPoint *start = nullptr, *end = nullptr;
+    if (!End(point, start, end)) return;
+    {
+        TWaitCursor wait;
+        CreateParallelDesign(start, end);
     }
     view_.SetCursor(TCursorId::Arrow);
 }

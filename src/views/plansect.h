@@ -24,8 +24,17 @@ public:
 private:
     // The line's answers to the mouse in its four input modes: the band follows the pointer
     // once the first point is in, and each release takes a point.
-    void MouseMove(uint32 keys, const TPoint& point);
-    void LButtonUp(uint32 keys, const TPoint& point);
+    using Handler = void (FPlanSectionInput::*)(uint32 keys, const TPoint& point);
+    void PointerMove(uint32 keys, const TPoint& point);
+    void BandMove(uint32 keys, const TPoint& point);
+    void SkewStart(uint32 keys, const TPoint& point);
+    void ParallelStart(uint32 keys, const TPoint& point);
+    void SkewEnd(uint32 keys, const TPoint& point);
+    void ParallelEnd(uint32 keys, const TPoint& point);
+    TPoint Snapped(const TPoint& point, Handler follow);
+    void Start(const TPoint& point, FInputMode next);
+    // The line completed: its two world points, or false when either lies off the drawing.
+    bool End(const TPoint& point, FPoint*& start, FPoint*& end);
     void Arm(FInputMode mode, uint32 helpContext);
     FPlanView& view_;
 };
