@@ -196,12 +196,12 @@ bool FObjectView::VnCommit(bool) {
 // ---- selection marks -----------------------------------------------------------------------
 
 namespace {
-// The two contexts of the marks: a 3-wide pen for the line between the corners, a 1-wide one
-// for the handles, both with the raster operation given.
 // The pens of the selection's marks: a bold line over a marked segment, thin handles.
 constexpr int32 kMarkLineWidth = 3;
 constexpr int32 kMarkHandleWidth = 1;
 
+// The two contexts of the marks: a 3-wide pen for the line between the corners, a 1-wide one
+// for the handles, both with the raster operation given.
 struct MarkContexts {
     MarkContexts(FEntityView& view, int rop) : view_(view) {
         line = view.GetClientDC();
