@@ -360,13 +360,9 @@ PtObject* FPreferences::NewWhole(const std::function<PtObject*()>& make) {
         ReportDBError(nullptr, group.Status(), kModule, __LINE__);
         return nullptr;
     }
-    factoryStatus_ = PtOK;
-    PtObject* made = make();
     // A failed store was shown by the factory; the group takes back what it stored before.
-    if (!made || factoryStatus_ != PtOK) {
-        if (made) made->Release();
-        return nullptr;
-    }
+    PtObject* made = NewChecked<PtObject>(make);
+    if (!made) return nullptr;
     if (const int16 st = group.Commit(); st != PtOK) {
         ReportDBError(nullptr, st, kModule, __LINE__);
         made->Release();

@@ -201,6 +201,19 @@ public:
     // writer that must stop at its first failed store asks this, the failure having been shown.
     int16 factoryStatus_ = 0;
 
+    // What make() answers from a factory; null, what it made released, when a store the factory
+    // made for it (its numbering, its own traffic) failed, which the factory showed.
+    template <class T, class Make>
+    T* NewChecked(Make&& make) {
+        factoryStatus_ = 0;
+        T* made = make();
+        if (made && factoryStatus_ != 0) {
+            made->Release();
+            return nullptr;
+        }
+        return made;
+    }
+
     // What make() answers from a factory, with its numbering and whatever the factory stored
     // with it going in together; null when any of that could not be stored: the failure was
     // shown once and nothing of the object is left in the run.

@@ -33,25 +33,7 @@ bool Failed(int16 st, TWindow* owner, int line) {
 // A new point of the object from its factory; null when its numbering could not be stored (the
 // factory told of it).
 FPoint* NewNumberedPoint(FPolylineObject* object, FPreferences* preferences) {
-    preferences->factoryStatus_ = PtOK;
-    FPoint* point = object->NewPoint(preferences, nullptr);
-    if (point && preferences->factoryStatus_ != PtOK) {
-        point->Release();
-        return nullptr;
-    }
-    return point;
-}
-
-// The member from its factory; null when its numbering could not be stored (told of).
-template <class T, class Make>
-T* NewNumberedMember(FPreferences* preferences, Make make) {
-    preferences->factoryStatus_ = PtOK;
-    T* member = make();
-    if (member && preferences->factoryStatus_ != PtOK) {
-        member->Release();
-        return nullptr;
-    }
-    return member;
+    return preferences->NewChecked<FPoint>([&] { return object->NewPoint(preferences, nullptr); });
 }
 
 // Attaches the member and its one point at (x, y) of the section, links them into the design's
@@ -171,9 +153,8 @@ bool AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint
         case kTypeReceiver: {
             auto* receiver = dynamic_cast<FReceiver*>(c.object);
             if (!receiver) break;
-            TLReceiver* location = NewNumberedMember<TLReceiver>(preferences, [&] {
-                return preferences->NewTLReceiverFromReceiver(design, receiver);
-            });
+            TLReceiver* location = preferences->NewChecked<TLReceiver>(
+                [&] { return preferences->NewTLReceiverFromReceiver(design, receiver); });
             if (!location || !AddMember(db, preferences, location, x, y + receiver->height_.Value(),
                                         design->receivers_, owner))
                 return false;
@@ -183,7 +164,7 @@ bool AddCrossing(PtBase* db, FPreferences* preferences, TLDesign* design, FPoint
         case kTypeRoadway: {
             auto* roadway = dynamic_cast<FRoadway*>(c.object);
             if (!roadway) break;
-            TLSource* source = NewNumberedMember<TLSource>(preferences, [&] {
+            TLSource* source = preferences->NewChecked<TLSource>([&] {
                 return preferences->NewTLSourceFromRoadway(design, roadway,
                                                            dynamic_cast<FRoadPoint*>(c.first));
             });
@@ -280,8 +261,8 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
         return nullptr;
     }
     // Its line points are attached here, where the first failure stops the build.
-    TLDesign* design = NewNumberedMember<TLDesign>(
-        preferences.get(), [&] { return preferences->NewTLDesign(nullptr, nullptr, nullptr); });
+    TLDesign* design = preferences->NewChecked<TLDesign>(
+        [&] { return preferences->NewTLDesign(nullptr, nullptr, nullptr); });
     // Taken back with the group: what was stored of the line points is gone again.
     const auto giveUp = [&](TLSurface* surface) {
         group.Abort();
@@ -314,8 +295,8 @@ TLDesign* BuildParallelCrossSection(FRun& run, TWindow* owner,
             return giveUp(nullptr);
     }
 
-    TLSurface* surface = NewNumberedMember<TLSurface>(
-        preferences.get(), [&] { return preferences->NewTLSurface(design, nullptr); });
+    TLSurface* surface = preferences->NewChecked<TLSurface>(
+        [&] { return preferences->NewTLSurface(design, nullptr); });
     if (!surface || Failed(surface->Assign(db), owner, __LINE__)) return giveUp(surface);
     TrimToHighPoints(list);
     WidenInnerWalls(list);

@@ -30,10 +30,10 @@ bool AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, 
     if (st == PtOK && !source) return true;
     PtHolder<FPoint> point;
     if (st == PtOK) {
-        preferences->factoryStatus_ = PtOK;
-        point.reset(object->NewPoint(preferences, nullptr));
         // A point its numbering could not be stored for was told of: the chain stops.
-        if (!point || preferences->factoryStatus_ != PtOK) return false;
+        point.reset(preferences->NewChecked<FPoint>(
+            [&] { return object->NewPoint(preferences, nullptr); }));
+        if (!point) return false;
         // The new point keeps its own number (and name); it takes the coordinates.
         const int16 number = point->number_;
         static_cast<FPoint&>(*point) = *source;
@@ -168,12 +168,10 @@ int16 ConvertDXFSelection(FObjectView* view, FDXFConversion kind) {
     PtHolder<FPolylineObject> object;
     {
         PtHolder<FPreferences> preferences(document.GetPreferences());
-        if (preferences) {
-            preferences->factoryStatus_ = PtOK;
-            object.reset(NewObject(preferences.get(), kind));
-            // Numbered, but its number could not be stored: told, and nothing is made.
-            if (preferences->factoryStatus_ != PtOK) object.reset();
-        }
+        // Numbered, but its number could not be stored: told, and nothing is made.
+        if (preferences)
+            object.reset(preferences->NewChecked<FPolylineObject>(
+                [&] { return NewObject(preferences.get(), kind); }));
     }
     int16 made = 0;
     if (object) {
