@@ -63,7 +63,7 @@ TEST_F(Shell, StatusBarShowsItsMessageWhole) {
     auto* label = qobject_cast<QLabel*>(pane->GetWidget());
     ASSERT_NE(label, nullptr);
     const int first = label->width();
-    for (const std::string text :
+    for (const std::string& text :
          {ApplicationText(26081, "Roadway", 2), ApplicationText(26081, "Terrain Line", 2),
           std::string("Roadway : Highway")}) {
         SCOPED_TRACE(text);
@@ -104,8 +104,8 @@ TEST_F(Shell, MenuHintsOfTheTablesAndTheLineOfSight) {
         QMenu* owner = nullptr;
         for (QMenu* menu : app->frame->GetMenus())
             if ((action = find(menu, h.command))) {
-                owner = action->parentWidget() ? qobject_cast<QMenu*>(action->parentWidget())
-                                               : menu;
+                auto* parentWidget = qobject_cast<QWidget*>(action->parent());
+                owner = parentWidget ? qobject_cast<QMenu*>(parentWidget) : menu;
                 break;
             }
         ASSERT_NE(action, nullptr);

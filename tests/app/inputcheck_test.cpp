@@ -66,10 +66,11 @@ protected:
         boxes_->QueueAnswer(IDYES);
         CheckInput(app_->frame, Doc());
         EXPECT_EQ(boxes_->Boxes().size(), 1u);
-        if (!boxes_->Boxes().empty())
+        if (!boxes_->Boxes().empty()) {
             EXPECT_EQ(boxes_->Boxes()[0].text,
                       "You must save the changes to this run before doing an Input Check.  Save "
                       "the changes?");
+        }
         EXPECT_EQ(lists_.size(), 1u);
         return lists_.empty() ? std::vector<std::string>{} : lists_.back()->lines;
     }

@@ -374,10 +374,11 @@ TEST_F(Program, WindowsOpenInsideTheFrameAndTheWindowMenuArrangesThem) {
                 << "," << sub->geometry().y() << " " << sub->geometry().width() << "x"
                 << sub->geometry().height();
             // A dialog shows its whole face.
-            if (QWidget* w = sub->widget(); w && w->minimumSize() == w->maximumSize())
+            if (QWidget* w = sub->widget(); w && w->minimumSize() == w->maximumSize()) {
                 EXPECT_TRUE(sub->contentsRect().size().expandedTo(w->size()) ==
                             sub->contentsRect().size())
                     << when << ": " << sub->windowTitle().toStdString();
+            }
         }
     };
     allInside("opened");
@@ -567,8 +568,9 @@ TEST_F(Program, KeyboardShortcutsListTheKeysTheProgramAnswers) {
 
     const std::set<uint32> answered = Answered(commands);
     for (const uint32 id : commands)
-        if (id != kCmPreviewClose && id != kCmExit)  // the preview's own; the frame's
+        if (id != kCmPreviewClose && id != kCmExit) {  // the preview's own; the frame's
             EXPECT_EQ(answered.count(id), 1u) << id << " is listed but answered nowhere";
+        }
 
     // The view keys that change what the view shows, pressed where they are listed.
     const auto pressEach = [&](TView* view, const FViewKeys& keys) {

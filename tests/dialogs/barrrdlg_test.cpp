@@ -164,8 +164,9 @@ TEST_F(BarrierDialog, RowsAreParsedUpToTheirLastField) {
         EXPECT_FLOAT_EQ(static_cast<float>(p.x_.Get(0)), c.x);
         EXPECT_FLOAT_EQ(p.nrcRight_, c.nrcRight);
         EXPECT_EQ(p.notes_.str(), c.notes);
-        if (c.row.find('\t') == std::string::npos)
+        if (c.row.find('\t') == std::string::npos) {
             EXPECT_FLOAT_EQ(static_cast<float>(p.y_.Get(0)), 8.0f);
+        }
     }
     // Counts are held to what their 16-bit fields take.
     FBarrierPoint p;

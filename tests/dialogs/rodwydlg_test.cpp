@@ -157,7 +157,9 @@ TEST_F(RoadwayDialog, CopyAllStaysWholeInsideTheDialog) {
         EXPECT_TRUE(dialog->GetHandle()->rect().contains(inDialog));
         for (int id : {200, 222})
             EXPECT_FALSE(page->GetDlgItem(id)->geometry().intersects(copy->geometry())) << id;
-        if (width > opening) EXPECT_EQ(copy->geometry(), placed);
+        if (width > opening) {
+            EXPECT_EQ(copy->geometry(), placed);
+        }
     }
     frame->resize(opening, frame->height());
     Settle();

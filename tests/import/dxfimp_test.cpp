@@ -649,7 +649,9 @@ TEST(ContourLevel, FromTheLayerName) {
     for (const Case& c : cases) {
         double level = -1;
         EXPECT_EQ(ContourLevelOfLayer(c.layer, level), c.recognised) << c.layer;
-        if (c.recognised) EXPECT_EQ(level, c.level) << c.layer;
+        if (c.recognised) {
+            EXPECT_EQ(level, c.level) << c.layer;
+        }
     }
 }
 

@@ -524,7 +524,9 @@ TEST_F(ParallelSourceDialog, ANewMemberOnAFullDiskIsToldOnceAndLeavesTheRunAsItW
                 boxes_->Clear();
                 save();
                 EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
-                if (!through) EXPECT_EQ(changed(rows(), before), "");
+                if (!through) {
+                    EXPECT_EQ(changed(rows(), before), "");
+                }
             }
             EXPECT_TRUE(through) << c.what << " never got through";
         }

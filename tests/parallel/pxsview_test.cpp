@@ -624,7 +624,9 @@ TEST_P(ExitWithADesign, AskingThreeQuestionsAndNothingElse) {
     FParallelBarrierView* view = CutInPlan(plan, 1000, -409.5, 1000, 350);
     ASSERT_NE(view, nullptr);
     Bring(view);
-    if (remembered) ASSERT_TRUE(app_->RouteCommand(kCmParallelRemember));
+    if (remembered) {
+        ASSERT_TRUE(app_->RouteCommand(kCmParallelRemember));
+    }
     for (const uint32 command : {kCmParallelRoadways, dialog}) {
         Bring(view);
         ASSERT_TRUE(app_->RouteCommand(command));
@@ -646,7 +648,9 @@ TEST_P(ExitWithADesign, AskingThreeQuestionsAndNothingElse) {
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[2], ApplicationText(25670));
-    if (!remembered) EXPECT_EQ(memberDialogs(), 0u);
+    if (!remembered) {
+        EXPECT_EQ(memberDialogs(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMemberDialog, ExitWithADesign,

@@ -102,7 +102,9 @@ TEST_F(DesignDrawing, WallTopsFollowTheStep) {
         EXPECT_NEAR(w->Corner1().z, 20, 1e-4);
         EXPECT_EQ(Text(w->GetHeightText()), c.text);
         ASSERT_EQ(w->GetTop() != nullptr, c.top);
-        if (c.top) EXPECT_NEAR(Line(w->GetTop())->start.z, c.topZ, 1e-3);
+        if (c.top) {
+            EXPECT_NEAR(Line(w->GetTop())->start.z, c.topZ, 1e-3);
+        }
         EXPECT_EQ(w->GetVertical1() != nullptr, c.top);
         // The text stands 14 below the drawn top.
         const auto* t = static_cast<const KX_TEXT_ENT*>(w->GetHeightText()->data);

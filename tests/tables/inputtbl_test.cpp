@@ -243,8 +243,9 @@ void CheckPlacement(InputTables& t, PtBase& db, FRun& run, uint32 dialog, int16 
         if (std::get<1>(after[i]) != added) continue;
         // Every row after one of the new object's rows is its own or of a later section.
         for (size_t j = i + 1; j < after.size(); ++j)
-            if (std::get<1>(after[j]) != added)
+            if (std::get<1>(after[j]) != added) {
                 EXPECT_GT(std::get<0>(after[j]), std::get<0>(after[i])) << i << " " << j;
+            }
     }
     (void)kind;
     // A revert: the order of a fresh table, notes right after the last data row.

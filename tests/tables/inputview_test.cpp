@@ -139,7 +139,9 @@ TEST_F(InputTablesInProgram, EveryTablePrintsAndShowsItsHeadingsWhole) {
         EXPECT_EQ(PrintedTableFaults(*app_, *table, RunPath(name + ".pdf"), name),
                   std::vector<std::string>{});
         for (QTableView* v : table->GetHandle()->findChildren<QTableView*>())
-            if (v->isVisible()) EXPECT_EQ(CrossedTexts(*v), std::vector<std::string>{});
+            if (v->isVisible()) {
+                EXPECT_EQ(CrossedTexts(*v), std::vector<std::string>{});
+            }
     }
 }
 

@@ -123,9 +123,10 @@ protected:
                 if (!dynamic_cast<FUnitsRow*>(row)) continue;
                 const auto units = Fields(static_cast<FHeaderRow*>(row)->GetExpandedText());
                 for (size_t c = 0; c < units.size() && c < widths.size(); ++c)
-                    if (!KnownNarrowUnit(units[c], widths[c]))
+                    if (!KnownNarrowUnit(units[c], widths[c])) {
                         EXPECT_LE(units[c].size(), widths[c])
                             << "unit [" << units[c] << "] " << c + 1;
+                    }
                 continue;
             }
             out.Rewind();
@@ -155,14 +156,18 @@ protected:
                                                                              : 0;
                 EXPECT_EQ(align, expected) << "row " << r << " column " << column;
                 const int decimals = DecimalsOf(cells[c]);
-                if (described.align == CellAlign::kNumber && decimals > 0)
+                if (described.align == CellAlign::kNumber && decimals > 0) {
                     EXPECT_EQ(decimals, described.decimals)
                         << "row " << r << " column " << column << " [" << cells[c] << "]";
+                }
             }
         }
-        if (dataRows > 0)
+        if (dataRows > 0) {
             EXPECT_EQ(widestData, size_t(columns)) << "the rows reach the last column";
-        if (list) EXPECT_GT(checkedRows, 0) << "the grid shows the data rows";
+        }
+        if (list) {
+            EXPECT_GT(checkedRows, 0) << "the grid shows the data rows";
+        }
     }
 
     // The first receiver given a default factor and two of the highway's first segment, the

@@ -139,7 +139,9 @@ TEST_F(BarrierViewTest, AClickOnTheTopEdgePicksItsSegment) {
         int32 x = 0, y = 0, bx = 0, by = 0;
         ASSERT_TRUE(view->WorldToDevice({c.x, 0, c.z}, x, y));
         ASSERT_TRUE(view->WorldToDevice({c.x, 0, 0}, bx, by));
-        if (c.z > 0) EXPECT_GT(std::hypot(x - bx, y - by), 30);
+        if (c.z > 0) {
+            EXPECT_GT(std::hypot(x - bx, y - by), 30);
+        }
         view->ReplaceSelection({});
         view->ClickAt({0, static_cast<float32>(x), static_cast<float32>(y), 0}, 0);
         ASSERT_EQ(view->GetSelection().size(), 1u);

@@ -483,11 +483,12 @@ TEST_F(ObjectViews, TheNearestEntityFollowsTheView) {
     auto moved = [&] {
         EXPECT_EQ(nearestTo(1000, 200), receiver);
         const QPoint now = At(view, 1000, 200);
-        if ((now - before).manhattanLength() > 60)
+        if ((now - before).manhattanLength() > 60) {
             EXPECT_NE(
                 data->FindNearestEntity(view, {0, float32(before.x()), float32(before.y()), 0},
                                         view->GetDisplayState(), 20, 0, kEntityReceiver),
                 receiver);
+        }
     };
     view->PanRight();
     moved();

@@ -327,7 +327,9 @@ TEST_F(Database, ListMembersReadForTheirValues) {
     for (std::size_t i = 0; i < read.size(); ++i) {
         const int number = i == 5 ? 600 : int(i) + 1;
         EXPECT_EQ(read[i]->number, number) << i;
-        if (i != 5) EXPECT_FLOAT_EQ(read[i]->x.value, 0.5f * float(i + 1)) << i;
+        if (i != 5) {
+            EXPECT_FLOAT_EQ(read[i]->x.value, 0.5f * float(i + 1)) << i;
+        }
     }
     EXPECT_EQ(read[5].get(), kept.get());
     EXPECT_FALSE(read[0]->IsAssigned());  // a copy, of no database

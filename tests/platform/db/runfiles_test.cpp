@@ -584,7 +584,9 @@ TEST_F(RunFiles, UnsavedChangesOutliveACommandTheDiskStopped) {
         auto* victim = new TTraffic();
         ASSERT_EQ(victim->Assign(&db_), PtOK);
         victim->volume = 4;
-        if (c.failing == Failing::CommandDelete) ASSERT_EQ(victim->Store(), PtOK);
+        if (c.failing == Failing::CommandDelete) {
+            ASSERT_EQ(victim->Store(), PtOK);
+        }
         db_.FailWritesAfter(0, PtErrDiskFull, /*loseTransaction*/ true, c.diskStaysFull);
         int16 st = PtOK;
         switch (c.failing) {
@@ -602,8 +604,9 @@ TEST_F(RunFiles, UnsavedChangesOutliveACommandTheDiskStopped) {
         db_.FailWritesAfter(-1);  // room again
         victim->Release();
         EXPECT_EQ(st, c.diskStaysFull ? PtErrUnsavedLost : PtErrDiskFull);
-        if (c.diskStaysFull)
+        if (c.diskStaysFull) {
             EXPECT_NE(std::string(PtStatusText(st)).find("lost"), std::string::npos);
+        }
         // The command unwinds its level, as after any failure.
         if (inCommand) {
             EXPECT_EQ(db_.GetTransactionDepth(), 2);

@@ -292,7 +292,7 @@ TEST(Dialogs, HelpFromAModalDialogTakesClicksAndClosesWhileTheDialogRuns) {
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* b = qobject_cast<QTextBrowser*>(widget); b && b->isVisible()) viewer = b;
         if (viewer) {
-            QTest::qWaitForWindowExposed(viewer);
+            (void)QTest::qWaitForWindowExposed(viewer);  // the click below tells what arrived
             QApplication::processEvents();
             blocked = watch.blocked.count(viewer->windowHandle()) != 0;
             // The link's place on the page, clicked as the window system delivers a click.
