@@ -112,7 +112,9 @@ TEST(PageLayout, ColumnsAreTheScreensWidenedForTheirTextsAndScaledToThePage) {
         gdi::TRecordingDC dc({850, 1100}, {100, 100});
         layout.PrintPage(dc, 1);
         for (const auto& t : dc.OfKind(gdi::TRecordedPrimitive::Kind::Text))
-            if (!t.text.empty()) EXPECT_EQ(-t.font.lfHeight, c.fontPixels) << t.text;
+            if (!t.text.empty()) {
+                EXPECT_EQ(-t.font.lfHeight, c.fontPixels) << t.text;
+            }
     }
 }
 

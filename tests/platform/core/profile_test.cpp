@@ -180,8 +180,9 @@ TEST(Profile, DefaultsAddWhatTheFileLacksAndReplaceNothing) {
         SetDefaultProfile("vek.ini", defaults);
         const std::string text = ReadFile(file);
         EXPECT_EQ(text.find("[VEK]"), text.rfind("[VEK]")) << "one section [VEK]: " << text;
-        if (text.find("CalculationWorkers=0") != std::string::npos)
+        if (text.find("CalculationWorkers=0") != std::string::npos) {
             EXPECT_LT(text.find("; Threads"), text.find("CalculationWorkers=0")) << text;
+        }
         // A second merge finds nothing to add.
         EXPECT_TRUE(MergeDefaultProfile("vek.ini"));
         EXPECT_EQ(ReadFile(file), text);
