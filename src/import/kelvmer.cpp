@@ -328,6 +328,11 @@ bool FKelvoraInput::BuildBarriers() {
         " (putting barriers on structures)");
 }
 
+// The roadways stand whole in the run once they are committed, and the import changes none of
+// their objects after that; every barrier and receiver object is written once it is complete,
+// the objects it lists before it. So these objects are stored flat: a deep store would write
+// every roadway a portion or adjustment names again, all its points and traffic with it, for
+// each portion, point, barrier and receiver, with the same rows each time.
 bool FKelvoraInput::CommitBarriers() {
     return EachRecordStep("Committing Barriers to Database", barriers_, [&](FKelvBarrier& record) {
         FBarrier* barrier = record.built.get();
@@ -340,11 +345,11 @@ bool FKelvoraInput::CommitBarriers() {
                 if (Failed(portion->built->Assign(db_), __LINE__)) return false;
                 if (Failed(point->shieldedList_.Append(portion->built.get()), __LINE__))
                     return false;
-                if (Failed(portion->built->Store(), __LINE__)) return false;
+                if (Failed(portion->built->Store(PtFLAT), __LINE__)) return false;
             }
-            if (Failed(point->Store(), __LINE__)) return false;
+            if (Failed(point->Store(PtFLAT), __LINE__)) return false;
         }
-        return !Failed(barrier->Store(), __LINE__);
+        return !Failed(barrier->Store(PtFLAT), __LINE__);
     });
 }
 
@@ -393,14 +398,14 @@ bool FKelvoraInput::CommitReceivers() {
             if (Failed(receiver->Assign(db_), __LINE__)) return false;
             if (Failed(point->Assign(db_), __LINE__)) return false;
             if (Failed(receiver->points_.Append(point), __LINE__)) return false;
-            if (Failed(point->Store(), __LINE__)) return false;
+            if (Failed(point->Store(PtFLAT), __LINE__)) return false;
             for (const auto& adjust : record.adjustments) {
                 if (Failed(adjust->built->Assign(db_), __LINE__)) return false;
                 if (Failed(receiver->adjustments_.Append(adjust->built.get()), __LINE__))
                     return false;
-                if (Failed(adjust->built->Store(), __LINE__)) return false;
+                if (Failed(adjust->built->Store(PtFLAT), __LINE__)) return false;
             }
-            return !Failed(receiver->Store(), __LINE__);
+            return !Failed(receiver->Store(PtFLAT), __LINE__);
         });
 }
 

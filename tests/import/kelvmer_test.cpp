@@ -281,6 +281,51 @@ TEST_F(KelvImport, DatabaseFailureUndoesEverything) {
     EXPECT_EQ(CountAll(), before);
 }
 
+// A wall on a structure over a long roadway gets a portion for every segment, and shielding
+// factors an adjustment for every segment; the roadway they name was written whole already, and
+// writing it again for each of them would make the import grow with their product. With at most
+// three writes for every object the run holds afterwards, the import gets through.
+TEST_F(KelvImport, WritesEveryObjectAFewTimesAtMost) {
+    std::string road = "T\n2 1\nLONG\nCARS 1000 55\nMT 40 50\nHT 20 50\nL /\n";
+    for (int i = 0; i < 200; ++i)
+        road += "p" + std::to_string(i) + " " + std::to_string(10 * i) + " 0 100\n";
+    road += "L /\n";
+    const std::string receivers = "5 3\nR1 0 -90 105\nR2 500 -90 105\nR3 1000 -90 105\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a wall on the roadway's structure",
+         road + "3 1\nWALL\n" + [] {
+             std::string wall;
+             for (int i = 0; i < 10; ++i)
+                 wall += "w" + std::to_string(i) + " " + std::to_string(100 * i) + " -5 115 100" +
+                         (i == 0 ? " 1.0 2\n" : "\n");
+             return wall;
+         }() + "S /\n1 1\n" + receivers},
+        {"shielding factors at every receiver", road + receivers + "6 2\nHEADER\n3*2.5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("long.dat", c.text);
+        const long before = CountAll();
+        ASSERT_EQ(Import(path, true), 1);  // to learn how many objects the import makes
+        const long made = CountAll() - before;
+        ASSERT_GT(made, 1500);  // the road points with their traffic, and 597 or more others
+        ASSERT_EQ(db_.AbortTransaction(), PtOK);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);
+        ASSERT_EQ(CountAll(), before);
+        db_.FailWritesAfter(3 * made);
+        EXPECT_EQ(Import(path, true), 1);
+        db_.FailWritesAfter(-1);
+        EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
+        EXPECT_EQ(CountAll() - before, made);
+        ASSERT_EQ(db_.AbortTransaction(), PtOK);
+        ASSERT_EQ(db_.BeginTransaction(), PtOK);
+        boxes_->Clear();
+    }
+}
+
 // Nothing is imported while another long operation (a calculation pumping
 // messages) has the run, and the import holds the run busy while it runs.
 TEST_F(KelvImport, OneLongOperationAtATime) {
