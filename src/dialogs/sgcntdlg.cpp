@@ -401,8 +401,8 @@ FPoint* FSegContDialog::NewRowPoint(FPolylineObject* object) {
     TakePageFields();
     if (!object) return nullptr;
     PtHolder<FPreferences> preferences = GetZORDocument()->GetPreferences();
-    FPoint* p = object->NewPoint(preferences.get(), nullptr);
-    return p;
+    // None when its number or its own traffic could not be stored (told): the row stops there.
+    return object->NewCheckedPoint(preferences.get(), nullptr);
 }
 
 void FSegContDialog::AttachToRun(PtObject& object, const char* module, int line) {

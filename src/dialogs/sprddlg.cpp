@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "document/zordoc.h"
+#include "nobject/storegroup.h"
 #include "platform/db/dberror.h"
 
 namespace vek {
@@ -160,11 +161,16 @@ void FSpreadDialog::AddRow(int32 r, bool append) {
     FRowElementList* list = GetRowElementSet();
     if (!object || !list) return;
     const int32 n = std::max<int32>(s.GetPropInt(kSsOnDemandRows), 0);
+    FZORDocument* doc = GetZORDocument();
+    PtBase* db = doc ? doc->GetDatabase() : nullptr;
+    // What the element's factory stores with it (a point's number, its own traffic) goes in
+    // with the element or not at all.
+    FStoreGroup group(db);
     PtObject* element = CreateRowElement();
     if (!element) return;
-    FZORDocument* doc = GetZORDocument();
-    int16 st = element->Assign(doc ? doc->GetDatabase() : nullptr);
+    int16 st = element->Assign(db);
     if (st == PtOK) st = element->Store();
+    if (st == PtOK) st = group.Commit();
     if (st == PtOK) {
         if (append || list->GetNum() < r) {
             r = static_cast<int32>(list->GetNum()) + 1;

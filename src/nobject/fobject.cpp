@@ -115,6 +115,11 @@ bool FPolylineObject::IsOwnPoint(const FPoint* point) {
     return point && points && points->Find(point) == PtOK;
 }
 
+FPoint* FPolylineObject::NewCheckedPoint(FPreferences* preferences, FPoint* templatePoint) {
+    if (!preferences) return NewPoint(preferences, templatePoint);
+    return preferences->NewChecked<FPoint>([&] { return NewPoint(preferences, templatePoint); });
+}
+
 void FPolylineObject::NumberNewPoint(FPreferences* preferences, FPoint* point,
                                      FPointCounter counter) {
     const int16 number = preferences->AdvancePointCounter(counter);

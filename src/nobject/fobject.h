@@ -87,6 +87,10 @@ public:
     // inserts it); null for kinds without points. A template that is one of
     // this object's own points is copied, any other is ignored.
     virtual FPoint* NewPoint(FPreferences* preferences, FPoint* templatePoint);
+    // NewPoint for a writer that stops at its first failed store: null when the point's number
+    // or its own copy of the traffic could not be stored (the factory told of it); what the
+    // factory stored before the failure is the caller's edit or group to take back.
+    FPoint* NewCheckedPoint(FPreferences* preferences, FPoint* templatePoint);
     virtual int16 GetMaxPoints() const { return kMaxPoints; }
     // The fewest points the object is made of: an object with fewer is no object at all.
     virtual int16 GetMinPoints() const { return 1; }

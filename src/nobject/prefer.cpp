@@ -211,8 +211,13 @@ FBarrier* FPreferences::NewBarrier(FBarrier* templateObject) {
 
 FRoadway* FPreferences::NewRoadway(FRoadway* templateObject) {
     FRoadway* roadway;
-    if (templateObject || GetDefaultRoadway()) {
+    if (FRoadway* source = templateObject ? templateObject : GetDefaultRoadway()) {
         roadway = MakeFrom(templateObject, GetDefaultRoadway());
+        // The copy's own traffic could not be stored (shown): nothing more is stored.
+        if (!source->traffic_.IsEmpty() && roadway->traffic_.IsEmpty()) {
+            factoryStatus_ = PtErrGeneric;
+            return roadway;
+        }
     } else {
         roadway = NewOwningTraffic<FRoadway>([this] { return NewOwnTrafficChoice(299, 305); });
         if (!roadway) return nullptr;

@@ -30,18 +30,12 @@ bool Failed(int16 st, TWindow* owner, int line) {
     return true;
 }
 
-// A new point of the object from its factory; null when its numbering could not be stored (the
-// factory told of it).
-FPoint* NewNumberedPoint(FPolylineObject* object, FPreferences* preferences) {
-    return preferences->NewChecked<FPoint>([&] { return object->NewPoint(preferences, nullptr); });
-}
-
 // Attaches the member and its one point at (x, y) of the section, links them into the design's
 // list, and stores both. False at the first failure, which was told.
 template <class T>
 bool AddMember(PtBase* db, FPreferences* preferences, T* member, double x, double y,
                PtOnDemandLSet<T>& designList, TWindow* owner) {
-    FPoint* point = NewNumberedPoint(member, preferences);
+    FPoint* point = member->NewCheckedPoint(preferences, nullptr);
     bool ok = point != nullptr;
     if (ok) {
         point->SetCoordinates(x, y, 0);
@@ -117,7 +111,7 @@ bool StoreSurfacePoints(PtBase* db, FPreferences* preferences, TLSurface* surfac
         else if (p.secondMark_ == 1 && depth > 0)
             --depth;
         if ((p.typeCode_ == kTypeReceiver || p.typeCode_ == kTypeRoadway) && depth >= 1) continue;
-        FPoint* made = NewNumberedPoint(surface, preferences);
+        FPoint* made = surface->NewCheckedPoint(preferences, nullptr);
         if (!made) return false;
         auto* point = dynamic_cast<TLSurfacePoint*>(made);
         if (!point) {

@@ -341,18 +341,26 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             ReportDBError(this, PtErrWrongClass, kModule, __LINE__);
             return;
         }
+        // A failed store leaves the point as stored and ends the edit.
+        const float32 z = point->z_.Value();
+        const int16 fixed = point->elevationFixed_;
         point->z_.SetValue(world.y);
         point->elevationFixed_ = 1;
         if (const int16 st = point->Store(PtDEEP); st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
+            point->z_.SetValue(z);
+            point->elevationFixed_ = fixed;
             point->Release();
+            run.AbortUndoableEdit(this);
             return;
         }
         InterpolateElevations(point);
         point->Release();
     } else {
+        // The point's number and its own traffic are part of the edit: a failure anywhere
+        // takes all of it back.
         PtHolder<FPreferences> preferences = run.GetPreferences();
-        FPoint* made = roadway_->NewPoint(preferences.get(), nullptr);
+        FPoint* made = roadway_->NewCheckedPoint(preferences.get(), nullptr);
         preferences.reset();
         auto* point = dynamic_cast<FRoadPoint*>(made);
         if (!point) {
@@ -370,14 +378,17 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
         }
         point->z_.SetValue(world.y);
         point->elevationFixed_ = 1;
+        FRoadPointOnDemandLSet* list = roadway_->GetPoints();
+        const std::vector<PtRefBase> stored = list->Items();
         const auto fail = [&](int16 st, int line) {
             ReportDBError(this, st, kModule, line);
             point->Release();
+            list->Items() = stored;
+            run.AbortUndoableEdit(this);
         };
         if (const int16 st = point->Assign(run.GetDatabase()); st != PtOK)
             return fail(st, __LINE__);
         if (const int16 st = point->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
-        FRoadPointOnDemandLSet* list = roadway_->GetPoints();
         const PtObjectId before = segment->SecondPointRef().GetId();
         long at = list->GetNum();
         for (long i = 0; i < list->GetNum(); ++i)

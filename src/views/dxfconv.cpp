@@ -31,8 +31,7 @@ bool AddConvertedPoint(FPolylineObject* object, const FPointOnDemand& dxfPoint, 
     PtHolder<FPoint> point;
     if (st == PtOK) {
         // A point its numbering could not be stored for was told of: the chain stops.
-        point.reset(preferences->NewChecked<FPoint>(
-            [&] { return object->NewPoint(preferences, nullptr); }));
+        point.reset(object->NewCheckedPoint(preferences, nullptr));
         if (!point) return false;
         // The new point keeps its own number (and name); it takes the coordinates.
         const int16 number = point->number_;

@@ -76,6 +76,14 @@ long PositionOf(FPointOnDemandLSet* list, PtObjectId id) {
     return -1;
 }
 
+// After a failure that was told: the open edit taken back, and the object's points in memory
+// as they were before it.
+void AbandonEdit(FZORDocument& run, TView* owner, FPointOnDemandLSet* list,
+                 const std::vector<PtRefBase>& before) {
+    list->Items() = before;
+    run.AbortUndoableEdit(owner);
+}
+
 // Stores the new point in the run and inserts it into the list before the point of that id;
 // false, told with the line, when the run refuses it.
 bool StoreAndInsertBefore(TWindow* owner, PtBase* db, FPointOnDemandLSet* list, FPoint* point,
@@ -203,15 +211,16 @@ void FInputObjectView::EditError(uint32 id, const char* caption) {
     MessageBox(this, ApplicationText(id), caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void FInputObjectView::FinishObjectChange(FPolylineObject* object) {
+bool FInputObjectView::FinishObjectChange(FPolylineObject* object) {
     if (const int16 st = object->Store(); st != PtOK) {
         ReportDBError(this, st, kModule, __LINE__);
-        return;
+        return false;
     }
     if (theZORKXData) theZORKXData->UpdateObject(object, KX_MODIFY, 1, 1);
     NotifyObject(object, nullptr, vnObjectChanged, 1, 0);
     SetDirty(1, WarnFor(object));
     Invalidate();
+    return true;
 }
 
 bool FInputObjectView::LoadSelectedSegment(const char* caption, PtHolder<FPolylineObject>& object,
@@ -242,21 +251,22 @@ void FInputObjectView::CmAddPoint() {
     PtHolder<FPoint> p1, p2;
     if (!LoadSelectedSegment("Segment Add Point Error", object, p1, p2)) return;
     FPointOnDemandLSet* list = object->GetPoints();
-    PtHolder<FPoint> point;
-    {
-        PtHolder<FPreferences> preferences(GetZORDocument().GetPreferences());
-        if (!preferences) return;
-        point.reset(object->NewPoint(preferences.get(), p1.get()));
-    }
-    if (!point) return;
-    SetCoordinates(*point, SegmentMidpoint(Coordinates(*p1), Coordinates(*p2)));
+    FZORDocument& run = GetZORDocument();
+    PtHolder<FPreferences> preferences(run.GetPreferences());
+    if (!preferences) return;
     EraseSelection();
     selection_.clear();
-    FZORDocument& run = GetZORDocument();
+    // The point's number and its own traffic are part of the edit: a failure anywhere takes
+    // all of it back.
     if (!run.BeginUndoableEdit(this)) return;
-    if (!StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(), __LINE__))
-        return;
-    FinishObjectChange(object.get());
+    const std::vector<PtRefBase> before = list->Items();
+    PtHolder<FPoint> point(object->NewCheckedPoint(preferences.get(), p1.get()));
+    preferences.reset();
+    if (point) SetCoordinates(*point, SegmentMidpoint(Coordinates(*p1), Coordinates(*p2)));
+    if (!point ||
+        !StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(), __LINE__) ||
+        !FinishObjectChange(object.get()))
+        AbandonEdit(run, this, list, before);
 }
 
 void FInputObjectView::CmSubdivideSegment() {
@@ -281,15 +291,16 @@ void FInputObjectView::CmSubdivideSegment() {
     if (points.empty()) return;
     FZORDocument& run = GetZORDocument();
     if (!run.BeginUndoableEdit(this)) return;
+    // Every new point or none: the first failure takes the whole edit back.
+    const std::vector<PtRefBase> before = list->Items();
     for (const FEditXYZ& c : points) {
-        PtHolder<FPoint> point(object->NewPoint(preferences.get(), p1.get()));
-        if (!point) break;
-        SetCoordinates(*point, c);
-        if (!StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(),
-                                  __LINE__))
-            return;
+        PtHolder<FPoint> point(object->NewCheckedPoint(preferences.get(), p1.get()));
+        if (point) SetCoordinates(*point, c);
+        if (!point || !StoreAndInsertBefore(this, run.GetDatabase(), list, point.get(), p2->GetId(),
+                                            __LINE__))
+            return AbandonEdit(run, this, list, before);
     }
-    FinishObjectChange(object.get());
+    if (!FinishObjectChange(object.get())) AbandonEdit(run, this, list, before);
 }
 
 void FInputObjectView::CmDivideObject() {
@@ -314,21 +325,26 @@ void FInputObjectView::CmDivideObject() {
     EraseSelection();
     selection_.clear();
     if (CheckDivide(list->GetNum(), at) != 0) return EditError(25635, kCaption);
-    PtHolder<FPolylineObject> divided;
-    PtHolder<FPoint> first;
-    {
-        PtHolder<FPreferences> preferences(GetZORDocument().GetPreferences());
-        if (!preferences) return;
-        divided.reset(object->NewCopy(preferences.get()));
-        if (!divided || !divided->GetPoints()) return;
-        first.reset(divided->NewPoint(preferences.get(), p1.get()));
-        if (!first) return;
-    }
+    FZORDocument& run = GetZORDocument();
+    PtHolder<FPreferences> preferences(run.GetPreferences());
+    if (!preferences) return;
+    // The new object's number and traffic and its first point's are part of the edit: a failure
+    // anywhere takes all of it back.
+    if (!run.BeginUndoableEdit(this)) return;
+    const std::vector<PtRefBase> before = list->Items();
+    const auto fail = [&](int16 failed, int line) {
+        if (failed != PtOK) ReportDBError(this, failed, kModule, line);
+        AbandonEdit(run, this, list, before);
+    };
+    PtHolder<FPolylineObject> divided(preferences->NewChecked<FPolylineObject>(
+        [&] { return object->NewCopy(preferences.get()); }));
+    if (!divided || !divided->GetPoints()) return fail(PtOK, __LINE__);
+    PtHolder<FPoint> first(divided->NewCheckedPoint(preferences.get(), p1.get()));
+    preferences.reset();
+    if (!first) return fail(PtOK, __LINE__);
     SetCoordinates(*first, Coordinates(*p1));
     divided->GetPoints()->Clear();
     divided->SetName(PtString((NameOf(object.get()) + "-2").c_str()));
-    FZORDocument& run = GetZORDocument();
-    if (!run.BeginUndoableEdit(this)) return;
     PtBase* db = run.GetDatabase();
     st = first->Assign(db);
     if (st == PtOK) st = first->Store();
@@ -343,16 +359,10 @@ void FInputObjectView::CmDivideObject() {
         if (st == PtOK) st = list->RemoveAt(at);
     }
     if (st == PtOK) st = object->Store();
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
+    if (st == PtOK) st = divided->Store();
+    if (st != PtOK) return fail(st, __LINE__);
     if (theZORKXData) theZORKXData->UpdateObject(object.get(), KX_MODIFY, 1, 1);
     NotifyObject(object.get(), nullptr, vnObjectChanged, 0, 0);
-    if (st = divided->Store(); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
     if (theZORKXData) theZORKXData->UpdateObject(divided.get(), KX_ADD, 1, 1);
     NotifyObject(divided.get(), nullptr, vnObjectCreated, 1, 0);
     SetDirty(1, WarnFor(divided.get()));
@@ -404,11 +414,13 @@ void FInputObjectView::CmCombineObjects() {
     if (!run.BeginUndoableEdit(this)) return;
     PtHolder<FPolylineObject> combined;
     {
+        // A copy whose number or traffic could not be stored (told) makes no combined object.
         PtHolder<FPreferences> preferences(run.GetPreferences());
-        if (!preferences) return;
-        combined.reset(chosen->NewCopy(preferences.get()));
+        if (preferences)
+            combined.reset(preferences->NewChecked<FPolylineObject>(
+                [&] { return chosen->NewCopy(preferences.get()); }));
     }
-    if (!combined || !combined->GetPoints()) return;
+    if (!combined || !combined->GetPoints()) return run.AbortUndoableEdit(this);
     combined->GetPoints()->Clear();
     combined->SetName(PtString(name.c_str()));
     if (st = combined->Assign(run.GetDatabase()); st != PtOK) {

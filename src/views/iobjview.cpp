@@ -8,6 +8,7 @@
 #include "kxcad/kxentity.h"
 #include "nobject/fobject.h"
 #include "nobject/prefer.h"
+#include "nobject/storegroup.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/module.h"
 #include "platform/core/uiservices.h"
@@ -33,6 +34,30 @@ constexpr int kEscape = 27;
 const TPoint kNoPoint{-1, -1};
 
 double Tolerance(double v) { return std::fabs(v) * 1e-7 + 1e-7; }
+
+// A new object of the kind a creation tool enters, from the run's factory.
+FPolylineObject* NewEntryObject(FPreferences& preferences, int16 typeCode) {
+    switch (typeCode) {
+        case kTypeBarrier:
+            return preferences.NewBarrier(nullptr);
+        case kTypeReceiver:
+            return preferences.NewReceiver(nullptr);
+        case kTypeBuilding:
+            return preferences.NewBuilding(nullptr);
+        case kTypeTreeZone:
+            return preferences.NewTreeZone(nullptr);
+        case kTypeGroundZone:
+            return preferences.NewGroundZone(nullptr);
+        case kTypeElevationLine:
+            return preferences.NewElevationLine(nullptr);
+        case kTypeRoadway:
+            return preferences.NewRoadway(nullptr);
+        case kTypeContourZone:
+            return preferences.NewContourZone(nullptr);
+        default:
+            return nullptr;
+    }
+}
 
 void InputError(TWindow* owner, uint32 id) {
     MessageBox(owner, ApplicationText(id), kInputErrorCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -140,37 +165,12 @@ void FInputObjectView::CreationTool(int16 typeCode) {
     }
     PtHolder<FPreferences> preferences = GetZORDocument().GetPreferences();
     if (!preferences) return;
-    FPolylineObject* object = nullptr;
-    switch (typeCode) {
-        case kTypeBarrier:
-            object = preferences->NewBarrier(nullptr);
-            break;
-        case kTypeReceiver:
-            object = preferences->NewReceiver(nullptr);
-            break;
-        case kTypeBuilding:
-            object = preferences->NewBuilding(nullptr);
-            break;
-        case kTypeTreeZone:
-            object = preferences->NewTreeZone(nullptr);
-            break;
-        case kTypeGroundZone:
-            object = preferences->NewGroundZone(nullptr);
-            break;
-        case kTypeElevationLine:
-            object = preferences->NewElevationLine(nullptr);
-            break;
-        case kTypeRoadway:
-            object = preferences->NewRoadway(nullptr);
-            break;
-        case kTypeContourZone:
-            object = preferences->NewContourZone(nullptr);
-            break;
-        default:
-            break;
-    }
+    // The object's number and its own traffic go in together or not at all; without them there
+    // is nothing to enter (the failure was told).
+    auto* object = static_cast<FPolylineObject*>(preferences->NewWhole(
+        [&]() -> PtObject* { return NewEntryObject(*preferences, typeCode); }));
     preferences.reset();
-    StartObjectInput(object, FInputMode::ObjectStarted);
+    StartObjectInput(object, object ? FInputMode::ObjectStarted : FInputMode::None);
 }
 
 void FInputObjectView::CmNewBarrier() { CreationTool(kTypeBarrier); }
@@ -330,29 +330,39 @@ int16 FInputObjectView::AddInputPoint(const FPoint& given) {
         return 1;
     }
     if (!m_pInputObject) return 1;
+    FPointOnDemandLSet* points = m_pInputObject->GetPoints();
+    // The point's number, its own traffic, the point and the object go in together: a click
+    // whose store fails leaves nothing of itself, told once, and the entry goes on.
+    FStoreGroup group(run.GetDatabase());
+    if (const int16 st = group.Status(); st != PtOK) {
+        ReportDBError(this, st, kModule, __LINE__);
+        return 0;
+    }
     PtHolder<FPreferences> preferences = run.GetPreferences();
-    FPoint* point = m_pInputObject->NewPoint(preferences.get(), nullptr);
+    FPoint* point = m_pInputObject->NewCheckedPoint(preferences.get(), nullptr);
+    const bool told = preferences && preferences->factoryStatus_ != PtOK;
     preferences.reset();
     if (!point) {
-        EndObjectInput(1);
+        if (!told) EndObjectInput(1);
         return 0;
     }
     point->CopyCoordinates(given);
-    ++m_nPointCount;
+    const std::vector<PtRefBase> before = points ? points->Items() : std::vector<PtRefBase>();
     const auto fail = [&](int16 st, int line) {
         ReportDBError(this, st, kModule, line);
         point->Release();
+        if (points) points->Items() = before;
         return int16{0};
     };
     if (const int16 st = point->Assign(run.GetDatabase()); st != PtOK) return fail(st, __LINE__);
     if (const int16 st = point->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
-    FPointOnDemandLSet* points = m_pInputObject->GetPoints();
     if (!points) return fail(PtErrBadArgument, __LINE__);
     if (const int16 st = points->Append(point); st != PtOK) return fail(st, __LINE__);
-    SetDirty(1, 1);
+    if (const int16 st = m_pInputObject->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
+    if (const int16 st = group.Commit(); st != PtOK) return fail(st, __LINE__);
     point->Release();
-    if (const int16 st = m_pInputObject->Store(PtDEEP); st != PtOK)
-        ReportDBError(this, st, kModule, __LINE__);
+    ++m_nPointCount;
+    SetDirty(1, 1);
     if (m_nInputMode == FInputMode::ObjectStarted) {
         NotifyObject(m_pInputObject, nullptr, vnObjectCreated, 1, 0);
     } else {

@@ -179,8 +179,9 @@ private:
     void Announce(FPolylineObject* object, FPoint* point, int16 draw);
     void RegisterEditCommands();
     void EditError(uint32 id, const char* caption);
-    // Stores the changed object and shows the change in every view.
-    void FinishObjectChange(FPolylineObject* object);
+    // Stores the changed object and shows the change in every view; false when the store
+    // failed (told).
+    bool FinishObjectChange(FPolylineObject* object);
     void DeleteSegmentPoint(bool second);
     // The one selected segment of add point and subdivide, loaded; false (told) when refused.
     bool LoadSelectedSegment(const char* caption, PtHolder<FPolylineObject>& object,

@@ -5,11 +5,14 @@
 // keeps the earlier change and nothing of the command's.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "contour/contcmd.h"
 #include "contour/contdxf.h"
 #include "contour/contfile.h"
+#include "dialogs/editdlgs.h"
 #include "dialogs/inputfixture.h"
 #include "dialogs/rodwydlg.h"
 #include "import/dxfimp.h"
@@ -34,6 +38,7 @@
 #include "support/fulldisk.h"
 #include "support/steppedwall.h"
 #include "support/storedrows.h"
+#include "views/arcview.h"
 #include "views/barrview.h"
 #include "views/dxfconv.h"
 #include "views/planview.h"
@@ -45,6 +50,7 @@ class FailingProgramWriters : public InputDialogTest {
 protected:
     void TearDown() override {
         SetBarrierViewServices({});
+        SetEditDialogs({});
         InputDialogTest::TearDown();
     }
 
@@ -83,6 +89,16 @@ protected:
         return id;
     }
 
+    // Closed as a click on its frame's close button closes it.
+    static void CloseFrameOf(QWidget* window) {
+        for (QWidget* w = window; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                sub->close();
+                break;
+            }
+        Settle();
+    }
+
     // File > Save, as the menu gives it to the run manager whichever of the run's windows is
     // active.
     void Save() {
@@ -100,6 +116,8 @@ protected:
         // A writer of a file other than the run's: the file may grow by this many bytes more
         // at each try, and the box names the system's cause.
         std::uintmax_t fileBytes = 0;
+        // What the user does and saves before the earlier change (an object entry begun).
+        std::function<void()> saved = nullptr;
     };
 
     void AtEveryWrite(const Writer& w) {
@@ -111,6 +129,7 @@ protected:
                 SCOPED_TRACE(std::string(w.what) + (lose ? ", transaction lost" : "") +
                              ", failing at write " + std::to_string(at));
                 // The run saved, as the file shows it, then changed by the user.
+                if (w.saved) w.saved();
                 Doc()->SetDirty(true);
                 Save();
                 const std::string name = "unsaved " + std::to_string(++renames_);
@@ -192,14 +211,8 @@ TEST_F(FailingProgramWriters, LeaveTheRunAsItWasAndTellOnce) {
     // for each try and closed after it.
     FRoadwayDialog* roadways = nullptr;
     int typed = 0;
-    // Closed as a click on its frame's close button closes it.
     auto close = [&] {
-        for (QWidget* w = roadways->GetHandle(); w; w = w->parentWidget())
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                sub->close();
-                break;
-            }
-        Settle();
+        CloseFrameOf(roadways->GetHandle());
         ASSERT_TRUE(ViewsOf<FRoadwayDialog>().empty());
         roadways = nullptr;
     };
@@ -290,6 +303,222 @@ TEST_F(FailingProgramWriters, LeaveTheRunAsItWasAndTellOnce) {
                   },
                   nullptr, 100});
     FContourFileManager::SetFileChooser(previous);
+}
+
+// The commands that make a new point or object from the run's factories: a failed store of
+// its number or of a roadway point's own traffic stops the command there, with nothing of it
+// stored and the failure told once.
+TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
+    Open(StandardSampleRun());
+    InstallEditCommandDialogs();  // as the program's start does
+    auto* plan = FindView<FPlanView>();
+    ASSERT_NE(plan, nullptr);
+    PtBase* db = Doc()->GetDatabase();
+    const auto roadway = [&](const char* name) {
+        return PtHolder<FRoadway>(Doc()->FindRoadwayByName(name));
+    };
+    const auto pointsOf = [&](const char* name) {
+        PtHolder<FRoadway> r = roadway(name);
+        return r ? r->GetPoints()->GetNum() : -1L;
+    };
+    // The segment (from 1) of the roadway selected in the plan, as a click on it selects it.
+    const auto select = [&](const char* name, long segment) {
+        PtHolder<FRoadway> r = roadway(name);
+        ASSERT_TRUE(r);
+        FScreenEntityList all, chosen;
+        plan->theZORKXData->FindEntitiesOfObject(all, FPolylineObjectOnDemand(r.get()));
+        const PtObjectId first = r->GetPoints()->At(segment - 1)->GetId();
+        for (FScreenEntity* e : all)
+            if (e->FirstPointRef().GetId() == first) chosen.push_back(e);
+        ASSERT_EQ(chosen.size(), 1u);
+        plan->ReplaceSelection(chosen);
+    };
+    const auto tool = [&](uint32 id) {
+        app_->GetToolBar()->FindButton(id)->SetButtonState(TButtonGadget::TState::Down);
+        EXPECT_TRUE(app_->RouteCommand(id));
+        Settle();
+    };
+    const auto roadways = [&] { return PtAllSet<FRoadway>(db).GetNum(); };
+    long count = 0;
+    const auto counted = [&](long now) { return boxes_->Boxes().empty() && now > count; };
+
+    AtEveryWrite({"Edit > Add Point in a roadway segment",
+                  [&] {
+                      count = pointsOf("Highway");
+                      select("Highway", 1);
+                  },
+                  [&] {
+                      EXPECT_TRUE(app_->RouteCommand(kCmAddPointInSegment));
+                      return counted(pointsOf("Highway"));
+                  },
+                  nullptr, nullptr});
+
+    AtEveryWrite({"Edit > Subdivide Segment in three",
+                  [&] {
+                      count = pointsOf("Highway");
+                      select("Highway", 1);
+                      WhenModalOpens<QWidget>([](QWidget* dialog) {
+                          for (auto* e : dialog->findChildren<QLineEdit*>())
+                              if (e->isEnabled()) e->setText("3");
+                          for (auto* b : dialog->findChildren<QAbstractButton*>())
+                              if (b->text() == "OK") b->click();
+                      });
+                  },
+                  [&] {
+                      EXPECT_TRUE(app_->RouteCommand(kCmSubdivideSegment));
+                      Settle();
+                      return counted(pointsOf("Highway"));
+                  },
+                  nullptr, nullptr});
+
+    // A row inserted before the second point in the Roadway Input dialog.
+    FRoadwayDialog* dialog = nullptr;
+    const auto close = [&] {
+        CloseFrameOf(dialog->GetHandle());
+        ASSERT_TRUE(ViewsOf<FRoadwayDialog>().empty());
+        dialog = nullptr;
+    };
+    AtEveryWrite({"Insert Row in the Roadway Input dialog",
+                  [&] {
+                      dialog = OpenWith<FRoadwayDialog>(kCmInputRoadways);
+                      ASSERT_NE(dialog, nullptr);
+                      PtString name;
+                      dialog->GetRoadway()->GetName(name);
+                      ASSERT_STREQ(name.c_str(), "Highway");
+                      count = dialog->GetRoadway()->GetPoints()->GetNum();
+                      TVbxSpreadSheet& s = dialog->GetSpreadSheet();
+                      s.SetProp(kSsCol, 0);
+                      s.SetProp(kSsCol2, -1);
+                      s.SetProp(kSsRow, 2);
+                      s.SetProp(kSsRow2, 2);
+                      s.SetProp(kSsAction, kSsActionSelectBlock);
+                  },
+                  [&] {
+                      EXPECT_TRUE(app_->RouteCommand(kCmInsertRow));
+                      Settle();
+                      return counted(dialog->GetRoadway()->GetPoints()->GetNum());
+                  },
+                  [&] {
+                      dialog->VnRevert(false);
+                      close();
+                  },
+                  [&] {
+                      Click(dialog, kIdApplyButton);
+                      close();
+                  }});
+
+    // A point inserted by a click in the Highway's profile.
+    select("Highway", 1);
+    ASSERT_TRUE(app_->RouteCommand(kCmNewProfileView));
+    Settle();
+    auto* profile = FindView<FArcView>();
+    ASSERT_NE(profile, nullptr);
+    profile->GetHandle()->resize(800, 500);
+    Settle();
+    tool(kCmNewRoadway);
+    ASSERT_EQ(profile->GetInputMode(), FInputMode::ProfilePointInput);
+    // A click at a station: within four pixels of a point it sets that point's elevation, else
+    // it inserts a point there.
+    const auto clickProfile = [&](double at, double z) {
+        int32 x = 0, y = 0;
+        EXPECT_TRUE(profile->WorldToDevice({at, z, 0}, x, y));
+        QWidget* w = profile->GetHandle();
+        for (const auto type :
+             {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(x, y), QPointF(w->mapToGlobal(QPoint(x, y))),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QApplication::sendEvent(w, &e);
+        }
+    };
+    double station = 1950;
+    AtEveryWrite({"A point inserted in a roadway's profile", [&] { count = pointsOf("Highway"); },
+                  [&] {
+                      clickProfile(station -= 40, 5);
+                      return counted(pointsOf("Highway"));
+                  },
+                  nullptr, nullptr});
+    // The elevation of the Highway's last point.
+    const auto lastZ = [&] {
+        PtHolder<FRoadway> r = roadway("Highway");
+        PtHolder<FRoadPoint> p;
+        EXPECT_EQ(r->GetPoints()->Get(p.out(), r->GetPoints()->GetNum() - 1, PtSTART), PtOK);
+        return p->z_.Value();
+    };
+    float32 z = 0;
+    AtEveryWrite({"An elevation set in a roadway's profile", [&] { z = lastZ(); },
+                  [&] {
+                      // Some feet up: the profile's pixels are coarser than a foot.
+                      clickProfile(2000, z + 8);
+                      return boxes_->Boxes().empty() && std::fabs(lastZ() - z) > 4;
+                  },
+                  nullptr, nullptr});
+    tool(kCmNewRoadway);
+    CloseFrameOf(profile->GetHandle());
+    ASSERT_EQ(FindView<FArcView>(), nullptr);
+
+    // A roadway entered by mouse in the plan: the tool makes the roadway with its own traffic,
+    // and each click a point with a copy of it.
+    const auto click = [&](double x, double y, Qt::MouseButton button = Qt::LeftButton) {
+        int32 dx = 0, dy = 0;
+        EXPECT_TRUE(plan->WorldToDevice({x, y, 0}, dx, dy));
+        QWidget* w = plan->GetHandle();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(dx, dy), QPointF(w->mapToGlobal(QPoint(dx, dy))), button,
+                          type == QEvent::MouseButtonPress ? button : Qt::NoButton, {});
+            QApplication::sendEvent(w, &e);
+        }
+        Settle();
+    };
+    // The entry ended as the right button ends it.
+    const auto end = [&] {
+        if (plan->GetInputMode() != FInputMode::None) click(1000, 700, Qt::RightButton);
+        ASSERT_EQ(plan->GetInputMode(), FInputMode::None);
+    };
+    AtEveryWrite({"The New Roadway tool", nullptr,
+                  [&] {
+                      tool(kCmNewRoadway);
+                      return boxes_->Boxes().empty() &&
+                             plan->GetInputMode() == FInputMode::ObjectStarted;
+                  },
+                  end, end});
+    double x = 100;
+    AtEveryWrite({.what = "A roadway point entered by mouse",
+                  .prepare = nullptr,
+                  .act =
+                      [&] {
+                          click(x += 50, 700);
+                          return counted(plan->GetPointCount());
+                      },
+                  .unwind = nullptr,
+                  .done = end,
+                  // The entry begun with its first point, saved.
+                  .saved =
+                      [&] {
+                          if (plan->GetInputMode() != FInputMode::None) return;
+                          tool(kCmNewRoadway);
+                          click(x += 50, 700);
+                          ASSERT_EQ(plan->GetPointCount(), 1);
+                          count = 1;
+                      }});
+    end();
+
+    AtEveryWrite({"Edit > Divide Object at a roadway's second segment",
+                  [&] {
+                      count = roadways();
+                      // The roadway with the most points.
+                      std::string most;
+                      long points = 0;
+                      for (const char* name : {"Highway", "Highway-2"})
+                          if (pointsOf(name) > points) points = pointsOf(name), most = name;
+                      ASSERT_GE(points, 3);
+                      select(most.c_str(), 2);
+                  },
+                  [&] {
+                      EXPECT_TRUE(app_->RouteCommand(kCmDivideObject));
+                      return counted(roadways());
+                  },
+                  nullptr, nullptr});
 }
 
 }  // namespace
