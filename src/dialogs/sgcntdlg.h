@@ -159,11 +159,14 @@ protected:
     void ShowFirstObject();
     // A new object of the run's defaults: what make gives from the run's preferences, else a
     // bare one; attached to the run's database (a failure shown with the module and line),
-    // not stored.
+    // not stored. Its number and its own traffic go in together or not at all (a failure
+    // told by the factory leaves a bare one).
     template <class T, class Make>
     T* NewDefaultObject(Make make, const char* module, int line) {
         PtHolder<FPreferences> preferences = GetZORDocument()->GetPreferences();
-        T* object = preferences ? make(*preferences) : nullptr;
+        T* object = preferences ? static_cast<T*>(preferences->NewWhole(
+                                      [&]() -> PtObject* { return make(*preferences); }))
+                                : nullptr;
         preferences.reset();
         if (!object) object = new T();
         AttachToRun(*object, module, line);

@@ -407,6 +407,25 @@ TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
                       close();
                   }});
 
+    // New in the Roadway Input dialog: a roadway of the run's defaults with its own traffic.
+    AtEveryWrite({"New in the Roadway Input dialog",
+                  [&] {
+                      dialog = OpenWith<FRoadwayDialog>(kCmInputRoadways);
+                      ASSERT_NE(dialog, nullptr);
+                  },
+                  [&] {
+                      Click(dialog, kIdNewButton);
+                      Settle();
+                      PtString name;
+                      dialog->GetRoadway()->GetName(name);
+                      return boxes_->Boxes().empty() && std::string(name.c_str()) != "Highway";
+                  },
+                  [&] {
+                      dialog->VnRevert(false);
+                      close();
+                  },
+                  close});
+
     // A point inserted by a click in the Highway's profile.
     select("Highway", 1);
     ASSERT_TRUE(app_->RouteCommand(kCmNewProfileView));
