@@ -412,6 +412,15 @@ void FInputObjectView::CmCombineObjects() {
     selection_.clear();
     FZORDocument& run = GetZORDocument();
     if (!run.BeginUndoableEdit(this)) return;
+    // A failure after the copy was made (told) takes the edit back as Undo does: the run, both
+    // objects' points and the drawing as they were.
+    const std::vector<PtRefBase> beforeA = la->Items(), beforeB = lb->Items();
+    const auto fail = [&](int16 failed, int line) {
+        ReportDBError(this, failed, kModule, line);
+        la->Items() = beforeA;
+        lb->Items() = beforeB;
+        run.UndoEdit(true);
+    };
     PtHolder<FPolylineObject> combined;
     {
         // A copy whose number or traffic could not be stored (told) makes no combined object.
@@ -423,39 +432,22 @@ void FInputObjectView::CmCombineObjects() {
     if (!combined || !combined->GetPoints()) return run.AbortUndoableEdit(this);
     combined->GetPoints()->Clear();
     combined->SetName(PtString(name.c_str()));
-    if (st = combined->Assign(run.GetDatabase()); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
+    if (st = combined->Assign(run.GetDatabase()); st != PtOK) return fail(st, __LINE__);
     st = plan.aFirst ? MovePoints(combined.get(), a.get(), plan.firstDirection, b.get(),
                                   plan.secondDirection)
                      : MovePoints(combined.get(), b.get(), plan.firstDirection, a.get(),
                                   plan.secondDirection);
-    if (st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
+    if (st != PtOK) return fail(st, __LINE__);
     for (FPolylineObject* old : {a.get(), b.get()}) {
-        if (st = old->Store(); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            return;
-        }
+        if (st = old->Store(); st != PtOK) return fail(st, __LINE__);
         if (theZORKXData) theZORKXData->UpdateObject(old, KX_DELETE, 1, 1);
         NotifyObject(old, nullptr, vnObjectDeleted, 0, 0);
         if (dynamic_cast<FRoadway*>(old))
-            if (st = RemoveRoadwayFromSegmentLists(*run.GetDatabase(), old->GetId()); st != PtOK) {
-                ReportDBError(this, st, kModule, __LINE__);
-                return;
-            }
-        if (st = old->Delete(); st != PtOK) {
-            ReportDBError(this, st, kModule, __LINE__);
-            return;
-        }
+            if (st = RemoveRoadwayFromSegmentLists(*run.GetDatabase(), old->GetId()); st != PtOK)
+                return fail(st, __LINE__);
+        if (st = old->Delete(); st != PtOK) return fail(st, __LINE__);
     }
-    if (st = combined->Store(); st != PtOK) {
-        ReportDBError(this, st, kModule, __LINE__);
-        return;
-    }
+    if (st = combined->Store(); st != PtOK) return fail(st, __LINE__);
     if (theZORKXData) theZORKXData->UpdateObject(combined.get(), KX_ADD, 1, 1);
     NotifyObject(combined.get(), nullptr, vnObjectCreated, 1, 0);
     SetDirty(1, 1);

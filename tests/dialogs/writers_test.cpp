@@ -306,8 +306,8 @@ TEST_F(FailingProgramWriters, LeaveTheRunAsItWasAndTellOnce) {
 }
 
 // The commands that make a new point or object from the run's factories: a failed store of
-// its number or of a roadway point's own traffic stops the command there, with nothing of it
-// stored and the failure told once.
+// its number, of a roadway point's own traffic or of the command's own changes stops the
+// command there, with nothing of it stored and the failure told once.
 TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
     Open(StandardSampleRun());
     InstallEditCommandDialogs();  // as the program's start does
@@ -321,17 +321,35 @@ TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
         PtHolder<FRoadway> r = roadway(name);
         return r ? r->GetPoints()->GetNum() : -1L;
     };
-    // The segment (from 1) of the roadway selected in the plan, as a click on it selects it.
+    const auto byId = [&](PtObjectId id) {
+        PtObject* o = nullptr;
+        EXPECT_EQ(db->Load(id, o), PtOK);
+        return PtHolder<FRoadway>(dynamic_cast<FRoadway*>(o));
+    };
+    // Segments (from 1) of roadways selected in the plan, as clicks on them select them.
+    const auto selectSegments = [&](const std::vector<std::pair<PtObjectId, long>>& segments) {
+        FScreenEntityList chosen;
+        for (const auto& [id, segment] : segments) {
+            PtHolder<FRoadway> r = byId(id);
+            ASSERT_TRUE(r);
+            FScreenEntityList all;
+            plan->theZORKXData->FindEntitiesOfObject(all, FPolylineObjectOnDemand(r.get()));
+            const PtObjectId first = r->GetPoints()->At(segment - 1)->GetId();
+            for (FScreenEntity* e : all)
+                if (e->FirstPointRef().GetId() == first) chosen.push_back(e);
+        }
+        ASSERT_EQ(chosen.size(), segments.size());
+        plan->ReplaceSelection(chosen);
+    };
     const auto select = [&](const char* name, long segment) {
         PtHolder<FRoadway> r = roadway(name);
         ASSERT_TRUE(r);
-        FScreenEntityList all, chosen;
-        plan->theZORKXData->FindEntitiesOfObject(all, FPolylineObjectOnDemand(r.get()));
-        const PtObjectId first = r->GetPoints()->At(segment - 1)->GetId();
-        for (FScreenEntity* e : all)
-            if (e->FirstPointRef().GetId() == first) chosen.push_back(e);
-        ASSERT_EQ(chosen.size(), 1u);
-        plan->ReplaceSelection(chosen);
+        selectSegments({{r->GetId(), segment}});
+    };
+    const auto roadwayIds = [&] {
+        std::vector<PtObjectId> ids;
+        EXPECT_EQ(db->ListIds(FRoadway::StaticClassInfo(), ids), PtOK);
+        return ids;
     };
     const auto tool = [&](uint32 id) {
         app_->GetToolBar()->FindButton(id)->SetButtonState(TButtonGadget::TState::Down);
@@ -538,6 +556,45 @@ TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
                       return counted(roadways());
                   },
                   nullptr, nullptr});
+
+    // Two roadways joined where one ends and the other starts, under the name offered.
+    PtObjectId ending = kNoObject, starting = kNoObject;
+    AtEveryWrite(
+        {.what = "Edit > Combine Objects of two roadways",
+         .prepare =
+             [&] {
+                 count = roadways();
+                 selectSegments({{ending, byId(ending)->GetPoints()->GetNum() - 1}, {starting, 1}});
+                 WhenModalOpens<QWidget>([](QWidget* dialog) {
+                     for (auto* b : dialog->findChildren<QAbstractButton*>())
+                         if (b->text() == "OK") b->click();
+                 });
+             },
+         .act =
+             [&] {
+                 EXPECT_TRUE(app_->RouteCommand(kCmCombineObjects));
+                 Settle();
+                 return boxes_->Boxes().empty() && roadways() == count - 1;
+             },
+         .unwind = nullptr,
+         .done = [&] { ending = kNoObject; },
+         // The pair made by dividing the roadway of the most points, saved; a failed
+         // try leaves it for the next.
+         .saved =
+             [&] {
+                 if (ending != kNoObject) return;
+                 const std::vector<PtObjectId> ids = roadwayIds();
+                 long most = 0;
+                 for (const PtObjectId id : ids)
+                     if (const long n = byId(id)->GetPoints()->GetNum(); n > most)
+                         most = n, ending = id;
+                 ASSERT_GE(most, 3);
+                 selectSegments({{ending, 2}});
+                 ASSERT_TRUE(app_->RouteCommand(kCmDivideObject));
+                 const std::vector<PtObjectId> now = roadwayIds();
+                 ASSERT_EQ(now.size(), ids.size() + 1);
+                 starting = now.back();
+             }});
 }
 
 }  // namespace
