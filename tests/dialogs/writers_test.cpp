@@ -576,7 +576,20 @@ TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
                  Settle();
                  return boxes_->Boxes().empty() && roadways() == count - 1;
              },
-         .unwind = nullptr,
+         // The plan draws the roadways again as a build from the run draws them (the earlier
+         // change renamed a receiver behind the drawing's back).
+         .unwind =
+             [&] {
+                 auto* drawing = dynamic_cast<FKXData*>(Doc()->GetDrawingData());
+                 ASSERT_NE(drawing, nullptr);
+                 const auto roads = [](std::vector<std::string> lines) {
+                     std::erase_if(lines, [](const std::string& line) {
+                         return line.find(" on Road ") == std::string::npos;
+                     });
+                     return lines;
+                 };
+                 EXPECT_EQ(roads(DrawingOf(*drawing)), roads(FreshDrawingOf(*Doc())));
+             },
          .done = [&] { ending = kNoObject; },
          // The pair made by dividing the roadway of the most points, saved; a failed
          // try leaves it for the next.
