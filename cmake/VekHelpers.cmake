@@ -30,3 +30,16 @@ function(vek_test name)
   # QT_QPA_PLATFORM=offscreen comes from the test presets: a second variable
   # here would be split off as a property of its own.
 endfunction()
+
+# vek_test_starts_contour_plotter(<name>)
+#   The test starts our contour plotter, which VEK_CONTOUR_PLOTTER names, as the contour run
+#   does: the plotter's configuration template lies beside the program that starts it, and the
+#   plotter's drawing is read with the drawing library's message file beside it too.
+function(vek_test_starts_contour_plotter name)
+  target_compile_definitions(${name} PRIVATE VEK_CONTOUR_PLOTTER="$<TARGET_FILE:contour-plotter>")
+  add_dependencies(${name} contour-plotter)
+  configure_file(${VEK_SOURCE_DIR}/tools/contour-plotter/vektmplt.cfg
+    ${CMAKE_CURRENT_BINARY_DIR}/vektmplt.cfg COPYONLY)
+  configure_file(${VEK_SOURCE_DIR}/src/resources/DXFMSG.DAT ${CMAKE_CURRENT_BINARY_DIR}/DXFMSG.DAT
+    COPYONLY)
+endfunction()

@@ -265,6 +265,7 @@ FLongRunSteps CalculationSteps(TWindow* window) {
     steps.savePromptId = kSaveBeforeCalculating;
     steps.progressCaption = "Calculate Sound Levels";
     steps.holdResultsFlag = true;
+    steps.makeRunRecords = true;
     steps.ready = [window](FLongRun& op) {
         if (HasRoadwaysAndReceivers(&op.Run())) return true;
         MessageBox(window, ApplicationText(kTooFewObjects), kCaption, MB_OK);
@@ -951,11 +952,9 @@ bool FReceiverCalculation::SetUp() {
     progress_.SetLine1Text("Preparing for calculation");
     progress_.SetLine2Text("");
     progress_.Show();
-    LoadUserDefinedVehicles(op_.Context(), run_);
-    // The run's preferences and emission are made now when it has none, so
-    // that the copies the workers read have them.
-    if (FEmission* emission = run_->GetEmission()) emission->Release();
-    return true;
+    // The run's emission was made as the calculation started; a run whose emission cannot be
+    // read now is not calculated without it (told).
+    return LoadUserDefinedVehicles(op_.Context(), run_);
 }
 
 void FReceiverCalculation::StartWorkers(long receivers) {

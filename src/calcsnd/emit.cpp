@@ -327,37 +327,40 @@ const FSplitCoefficients& StandardSplitCoefficients(int16 type, int16 throttle) 
     return kSplit[type][throttle];
 }
 
-void ForEachEmissionElement(FRun* run, const char* module, int line,
+bool ForEachEmissionElement(FRun* run, const char* module, int line,
                             const std::function<void(const FEmissionElementStruct&)>& visit) {
-    if (!run) return;
+    if (!run) return false;
     PtHolder<FEmission> emission(run->GetEmission());
-    if (!emission) return;
+    if (!emission) return false;
     PtOnDemandLSet<FEmissionElementStruct>& elements = emission->elements_;
     for (long i = 0; i < elements.GetNum(); ++i) {
         PtHolder<FEmissionElementStruct> element;
         if (const int16 st = elements.Get(element.out(), i, PtSTART); st != PtOK) {
-            if (st != kEndOfSet) ReportDBError(nullptr, st, module, line);
-            return;
+            if (st == kEndOfSet) return true;
+            ReportDBError(nullptr, st, module, line);
+            return false;
         }
         visit(*element);
     }
+    return true;
 }
 
-void LoadUserDefinedVehicles(FCalcContext& context, FRun* run) {
+bool LoadUserDefinedVehicles(FCalcContext& context, FRun* run) {
     FUserVehicle* userVehicles = context.userVehicles;
     for (int i = 0; i < kUserVehicleSlots; ++i) userVehicles[i].defined = 0;
-    ForEachEmissionElement(run, kModule, __LINE__, [&](const FEmissionElementStruct& element) {
-        if (!IsUserVehicleType(element.vehicleType_)) return;
-        FUserVehicle& slot = userVehicles[element.vehicleType_ - kUser1];
-        slot.defined = 0;
-        const FEmissionRecord& record = element.emission_;
-        if (!IsStandardVehicleType(record.similarType_)) return;
-        slot.defined = 1;
-        slot.baseType = record.similarType_;
-        slot.A = record.slope_;
-        slot.B = record.referenceLevel_;
-        slot.C = record.minimumLevel_;
-    });
+    return ForEachEmissionElement(
+        run, kModule, __LINE__, [&](const FEmissionElementStruct& element) {
+            if (!IsUserVehicleType(element.vehicleType_)) return;
+            FUserVehicle& slot = userVehicles[element.vehicleType_ - kUser1];
+            slot.defined = 0;
+            const FEmissionRecord& record = element.emission_;
+            if (!IsStandardVehicleType(record.similarType_)) return;
+            slot.defined = 1;
+            slot.baseType = record.similarType_;
+            slot.A = record.slope_;
+            slot.B = record.referenceLevel_;
+            slot.C = record.minimumLevel_;
+        });
 }
 
 const FUserVehicle& GetUserVehicle(int16 type) {

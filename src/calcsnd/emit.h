@@ -59,11 +59,13 @@ const FSplitCoefficients& StandardSplitCoefficients(int16 type, int16 throttle);
 // element naming slot 5 to 8, in list order, sets its slot (the later of two
 // elements for one slot wins); an element whose similar type is not a
 // standard type leaves its slot undefined. Its slope, reference level and
-// minimum level are the vehicle's A, B and C.
-void LoadUserDefinedVehicles(FCalcContext& context, FRun* run);
+// minimum level are the vehicle's A, B and C. False when the run's emission or
+// one of its elements could not be read (shown): the slots are then not the run's.
+bool LoadUserDefinedVehicles(FCalcContext& context, FRun* run);
 // Walks the elements of the run's emission in list order; a failed load is
 // shown in the database error box with the module and line and ends the walk.
-void ForEachEmissionElement(FRun* run, const char* module, int line,
+// False when the emission could not be had or the walk ended on a failure.
+bool ForEachEmissionElement(FRun* run, const char* module, int line,
                             const std::function<void(const FEmissionElementStruct&)>& visit);
 // The slot of a user type (5 to 8) in the calculation in force; an empty slot
 // for any other value, and outside a calculation.

@@ -42,6 +42,14 @@ FLongRun::~FLongRun() {
     CloseDiagnosticsFiles();
 }
 
+bool FLongRun::Refuse() {
+    transaction_.reset();
+    inForce_.reset();
+    busy_.reset();
+    oneBox_.reset();
+    return false;
+}
+
 bool FLongRun::Start() {
     if (!run_ || IsLongOperationRunning()) return false;
     oneBox_.emplace();
@@ -49,30 +57,14 @@ bool FLongRun::Start() {
     inForce_.emplace(context_);
     if (steps_.applyPromptId != 0 || steps_.savePromptId != 0) {
         transaction_.emplace(run_, steps_.applyPromptId, steps_.savePromptId, steps_.buttons);
-        if (!transaction_->IsActive()) {
-            transaction_.reset();
-            inForce_.reset();
-            busy_.reset();
-            oneBox_.reset();
-            return false;
-        }
+        if (!transaction_->IsActive()) return Refuse();
     }
-    if (steps_.ready && !steps_.ready(*this)) {
-        transaction_.reset();
-        inForce_.reset();
-        busy_.reset();
-        oneBox_.reset();
-        return false;
-    }
+    if (steps_.ready && !steps_.ready(*this)) return Refuse();
+    // Before anything of the operation's own is stored.
+    if (steps_.makeRunRecords && !MakeRunRecords(*run_)) return Refuse();
     if (steps_.holdResultsFlag) {
         PtHolder<FPreferences> preferences(run_->GetPreferences());
-        if (!preferences) {
-            transaction_.reset();
-            inForce_.reset();
-            busy_.reset();
-            oneBox_.reset();
-            return false;
-        }
+        if (!preferences) return Refuse();
         flagAtStart_ = preferences->resultsValid_;
         preferences->resultsValid_ = -1;
         if (const int16 st = preferences->Store(); st != PtOK) {
@@ -80,11 +72,7 @@ bool FLongRun::Start() {
             preferences->resultsValid_ = flagAtStart_;
             ReportDBError(nullptr, st, kModule, __LINE__);
             preferences.reset();
-            transaction_.reset();
-            inForce_.reset();
-            busy_.reset();
-            oneBox_.reset();
-            return false;
+            return Refuse();
         }
         flagHeld_ = true;
     }

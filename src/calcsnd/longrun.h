@@ -54,6 +54,9 @@ struct FLongRunSteps {
     bool holdResultsFlag = false;
     // Delete the run's run-time objects when the operation ends.
     bool deleteRunTimeObjects = true;
+    // Make the run's preferences and emission first when it lacks them: a calculation reads
+    // them, its workers from their copies of the run.
+    bool makeRunRecords = false;
     // Asked once the transaction guard holds, before anything changes: false
     // ends the operation (it has told the user why).
     std::function<bool(FLongRun&)> ready;
@@ -115,6 +118,8 @@ private:
     std::optional<Transactor> transaction_;
     // Closes the diagnostics files, telling any that could not be written whole.
     void CloseDiagnosticsFiles();
+    // Start's refusal: every guard it took let go, in the reverse order; false.
+    bool Refuse();
 
     std::vector<std::unique_ptr<std::ofstream>> files_;
     std::vector<std::string> names_;  // of the files, in the same order

@@ -159,6 +159,7 @@ FLongRunSteps ContourSteps(bool calculation) {
     steps.progressCaption = kProgressCaption;
     steps.timedProgress = true;
     steps.deleteRunTimeObjects = calculation;
+    steps.makeRunRecords = calculation;
     return steps;
 }
 
@@ -249,12 +250,14 @@ void CalculateContours(FPlanView* view, int16 kind) {
         // The grid points written so far belong to no grid.
         changed = PurgeEntitiesOnLayer(area, kContourLayer) || changed;
         op.CloseProgress();
-        MessageBox(view,
-                   writeError.empty()
-                       ? ApplicationText(kNoContourData)
-                       : ContourText(kGridFileNotWritten, plot->GridPath().c_str(),
-                                     writeError.c_str()),
-                   kContourError, MB_OK);
+        // A database failure that stopped it was told already, with its cause.
+        if (!writeError.empty() || !FOneDBErrorBox::Told())
+            MessageBox(view,
+                       writeError.empty()
+                           ? ApplicationText(kNoContourData)
+                           : ContourText(kGridFileNotWritten, plot->GridPath().c_str(),
+                                         writeError.c_str()),
+                       kContourError, MB_OK);
     } else {
         manager->SetGridPath(plot->GridPath());
         changed = true;  // the grid's points are on the layer

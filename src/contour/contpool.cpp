@@ -199,10 +199,13 @@ bool BuildContourGridOnWorkers(FContourZone* zone, FRun& run, const std::string&
                                std::string* writeError) {
     PtBase* db = run.GetDatabase();
     if (!zone || !db) return false;
-    // The run's preferences and emission are made now when it has none, so
-    // that the copies the workers read have them.
+    // The run's preferences and emission were made as the calculation started, so that the
+    // copies the workers read have them; a run whose records cannot be read now is not
+    // calculated with defaults (told).
     PtHolder<FPreferences> preferences(run.GetPreferences());
-    if (FEmission* emission = run.GetEmission()) emission->Release();
+    PtHolder<FEmission> emission(preferences ? run.GetEmission() : nullptr);
+    if (!emission) return false;
+    emission.reset();
 
     FContourPool pool;
     std::vector<std::unique_ptr<FContourWorker>> workers;

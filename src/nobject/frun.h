@@ -46,6 +46,11 @@ protected:
     virtual FPreferences* LoadPreferences() = 0;
 };
 
+// The run's preferences and emission, made together when either is missing, in a transaction
+// of their own: a calculation or a check reads them, its workers from their copies of the run.
+// False when they could not be made (told); the run then holds neither of the new ones.
+bool MakeRunRecords(FRun& run);
+
 // Suspends the run's standing transaction for its lifetime; the caller runs the
 // operation only when the guard is active.
 class Transactor {

@@ -235,6 +235,8 @@ bool FCheckParallelInput::CheckTraffic(const FCheckShape& roadway) {
 int16 CheckParallelInput(TWindow* window, FRun* run, TLDesign* design) {
     Transactor guard(run, kApplyBeforeInputCheck, kSaveBeforeInputCheck);
     if (!guard.IsActive()) return 0;
+    // The check reads the run's emission; a run without one gets it whole or not at all.
+    if (!MakeRunRecords(*run)) return 0;
     int16 result = 0;
     {
         FCheckParallelInput check(window, run, design);

@@ -46,13 +46,16 @@ int16 CalculateParallelDesign(TWindow* window, FRun* run, TLDesign* design,
                 {.kind = FLongOperationKind::ParallelCalculation,
                  .progressCaption = "Tollmar Calculation",
                  .deleteRunTimeObjects = false,
+                 .makeRunRecords = true,
                  .ready = [&](FLongRun& r) { return MayCalculate(r, design, view); }});
     if (!op.Start()) return kParallelNotCalculated;
+    // The run's emission, made as the calculation started: without it the user's vehicles
+    // would not be the run's (told).
+    if (!LoadUserDefinedVehicles(op.Context(), run)) return kParallelNotCalculated;
     op.Progress().SetLine1Text("Converting design data");
     op.Progress().Show();
     design->calculationStatus_ = kTLAborted;
     std::ostream* file = op.DiagnosticsFile(GetDiagnosticsParallel(), kDiagnosticFile);
-    LoadUserDefinedVehicles(op.Context(), run);
     auto tollmar = std::make_unique<Tollmar>(file);
 
     // A conversion that failed part-way must not be calculated: its records

@@ -55,39 +55,7 @@ protected:
     }
 
     // The committed rows of the run file, as another program would read them.
-    std::map<int64_t, std::string> FileRows() {
-        std::map<int64_t, std::string> rows;
-        for (const auto& [id, cls, bytes] : StoredRows(Doc()->GetDatabase()->GetDirectory()))
-            rows[id] = std::to_string(cls) + ":" + bytes;
-        return rows;
-    }
-
-    // The ids of the rows that one file holds and the other not, or holds otherwise.
-    static std::string Differences(const std::map<int64_t, std::string>& file,
-                                   const std::map<int64_t, std::string>& expected) {
-        std::string out;
-        for (const auto& [id, row] : file)
-            if (!expected.count(id))
-                out += "+" + std::to_string(id) + "(" + row.substr(0, row.find(':')) + ") ";
-            else if (expected.at(id) != row)
-                out += "~" + std::to_string(id) + " ";
-        for (const auto& [id, row] : expected)
-            if (!file.count(id)) out += "-" + std::to_string(id) + " ";
-        return out;
-    }
-
-    // The user's unsaved change before each command: the first receiver gets a new name.
-    PtObjectId Rename(const std::string& name) {
-        FReceiver* receiver = Doc()->GetFirstMember(Doc()->receiverSet.get());
-        EXPECT_NE(receiver, nullptr);
-        if (!receiver) return kNoObject;
-        receiver->name_ = name.c_str();
-        EXPECT_EQ(receiver->Store(), PtOK);
-        const PtObjectId id = receiver->GetId();
-        receiver->Release();
-        Doc()->SetDirty(true);
-        return id;
-    }
+    RowsById FileRows() { return StoredRowsById(Doc()->GetDatabase()->GetDirectory()); }
 
     // Closed as a click on its frame's close button closes it.
     static void CloseFrameOf(QWidget* window) {
@@ -133,7 +101,7 @@ protected:
                 Doc()->SetDirty(true);
                 Save();
                 const std::string name = "unsaved " + std::to_string(++renames_);
-                const PtObjectId renamed = Rename(name);
+                const PtObjectId renamed = RenameFirstReceiver(name);
                 if (w.prepare) w.prepare();
                 const auto before = FileRows();
                 boxes_->Clear();
@@ -158,7 +126,7 @@ protected:
                 const std::string cause =
                     w.fileBytes ? ScopedFileSizeLimit::Cause() : std::string("disk is full");
                 EXPECT_NE(boxes_->Boxes()[0].text.find(cause), std::string::npos) << told;
-                EXPECT_EQ(Differences(FileRows(), before), "");
+                EXPECT_EQ(RowDifferences(FileRows(), before), "");
                 if (w.unwind) w.unwind();
                 Settle();
                 boxes_->Clear();
@@ -171,7 +139,7 @@ protected:
                 ASSERT_TRUE(after.count(renamed));
                 EXPECT_NE(after.at(renamed).find(name), std::string::npos) << "the earlier change";
                 expected[renamed] = after.at(renamed);
-                EXPECT_EQ(Differences(after, expected), "");
+                EXPECT_EQ(RowDifferences(after, expected), "");
                 if (after != expected) return;
             }
             EXPECT_TRUE(through) << w.what << " never got through";

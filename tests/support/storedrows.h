@@ -45,6 +45,28 @@ inline std::vector<StoredRow> StoredRows(const std::filesystem::path& run) {
     return rows;
 }
 
+// The same rows by id, each as its class and bytes ("cls:bytes").
+using RowsById = std::map<sqlite3_int64, std::string>;
+inline RowsById StoredRowsById(const std::filesystem::path& run) {
+    RowsById rows;
+    for (const auto& [id, cls, bytes] : StoredRows(run)) rows[id] = std::to_string(cls) + ":" + bytes;
+    return rows;
+}
+
+// The ids of the rows that one file holds and the other not (+id(class), -id), or holds
+// otherwise (~id); empty when they are the same.
+inline std::string RowDifferences(const RowsById& file, const RowsById& expected) {
+    std::string out;
+    for (const auto& [id, row] : file)
+        if (!expected.count(id))
+            out += "+" + std::to_string(id) + "(" + row.substr(0, row.find(':')) + ") ";
+        else if (expected.at(id) != row)
+            out += "~" + std::to_string(id) + " ";
+    for (const auto& [id, row] : expected)
+        if (!file.count(id)) out += "-" + std::to_string(id) + " ";
+    return out;
+}
+
 // How many records of each class a run's file holds, by the class's name.
 inline std::map<std::string, int> RecordsByClass(const std::filesystem::path& run) {
     std::map<std::string, int> counts;

@@ -151,6 +151,18 @@ protected:
         EXPECT_NE(second, nullptr);
         return second;
     }
+    // A change as the user makes one: the run's first receiver gets a new name, unsaved.
+    PtObjectId RenameFirstReceiver(const std::string& name) {
+        FReceiver* receiver = Doc()->GetFirstMember(Doc()->receiverSet.get());
+        EXPECT_NE(receiver, nullptr);
+        if (!receiver) return kNoObject;
+        receiver->name_ = name.c_str();
+        EXPECT_EQ(receiver->Store(), PtOK);
+        const PtObjectId id = receiver->GetId();
+        receiver->Release();
+        Doc()->SetDirty(true);
+        return id;
+    }
     QImage Picture(FPlanView* view) {
         view->GetHandle()->resize(800, 500);
         QApplication::processEvents();
