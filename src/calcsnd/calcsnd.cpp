@@ -133,6 +133,12 @@ void RegisterCalculationCommands(FCommandRegistry& registry) {
         kCmInputCheck,
         [](TWindow* parent, FRun& run) {
             const FLongOperation busy(FLongOperationKind::InputCheck);
+            // The check reads the run's emission: a run without one gets it, with its
+            // preferences, whole or not at all before anything is checked, and a failed store
+            // ends the command there (told). The check's own guard nests in this one and asks
+            // nothing more, the run being saved by then.
+            const Transactor guard(&run, kApplyBeforeInputCheck, kSaveBeforeInputCheck);
+            if (!guard.IsActive() || !MakeRunRecords(run)) return;
             CheckInput(parent, &run);
         },
         [](FRun&) { return !IsLongOperationRunning(); });

@@ -1,10 +1,11 @@
-// The calculations of a run whose file holds no preferences and no emission yet, which each
-// makes before it calculates, in the program offscreen over a disk that fails at each write of
-// making them, whether the engine keeps its transaction or loses it. The first try is on the
+// The calculations and the input check of a run whose file holds no preferences and no emission
+// yet, which each makes before it calculates or checks, in the program offscreen over a disk that
+// fails at each write of making them, whether the engine keeps its transaction or loses it. The first try is on the
 // run as it was opened; before each later one the user changes the run, and the command's own
 // question saves that change. A failed try tells the user once, with the cause, calculates and
-// stores nothing, writes no grid and starts no plotter, and leaves the run's file as it was
-// with the saved change; on a disk with room the same command on such a run calculates.
+// stores nothing, writes no grid, starts no plotter and opens no list of findings, and leaves the
+// run's file as it was with the saved change; on a disk with room the same command on such a run
+// calculates, or checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "calcsnd/calcsnd.h"
+#include "calcsnd/inputchk.h"
 #include "contour/contcmd.h"
 #include "contour/contdxf.h"
 #include "contour/contfile.h"
@@ -189,6 +191,21 @@ TEST_F(CalculationsMakingTheRunsRecords, StopAtTheFirstFailedStoreAndLeaveTheRun
                        grid);
              EXPECT_EQ(ContourPoints() > 0, grid);
              return grid;
+         }},
+        {"Calculate > Input Check", OneReceiverStudy(),
+         [this] {
+             Bring(plan_);
+             EXPECT_TRUE(app_->RouteCommand(kCmInputCheck));
+         },
+         [this] {
+             // The check's answer is its list of findings, closed by its summary.
+             auto* list = FindView<FListView>();
+             if (!list) return false;
+             const std::vector<std::string> lines = list->Lines();
+             EXPECT_FALSE(lines.empty());
+             return !lines.empty() &&
+                    (lines.back() == ApplicationText(kTextCheckSuccessful) ||
+                     lines.back().starts_with("Found "));
          }},
         {"Parallel Barriers > Calculate", QuietStudy(),
          [this] {
