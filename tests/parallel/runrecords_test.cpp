@@ -192,7 +192,7 @@ TEST_F(CalculationsMakingTheRunsRecords, StopAtTheFirstFailedStoreAndLeaveTheRun
              EXPECT_EQ(ContourPoints() > 0, grid);
              return grid;
          }},
-        {"Calculate > Input Check", OneReceiverStudy(),
+        {"Input > Input Check", OneReceiverStudy(),
          [this] {
              Bring(plan_);
              EXPECT_TRUE(app_->RouteCommand(kCmInputCheck));
