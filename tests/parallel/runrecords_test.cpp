@@ -26,6 +26,7 @@
 #include "platform/core/vekini.h"
 #include "platform/db/ptset.h"
 #include "support/storedrows.h"
+#include "support/tempdir.h"
 
 namespace vek::test {
 namespace {
@@ -50,7 +51,11 @@ protected:
                 first.reset(static_cast<FBarrierDesign*>(o));
                 return true;
             });
-        WritePrivateProfileString("NMPLOT", "NMPlotExecutable", VEK_CONTOUR_PLOTTER, kVekIniFile);
+        // A plotter that vek.ini names gets its configuration beside it: a copy of our own, so
+        // that another test starting the plotter at the same time writes another file.
+        const fs::path plotter = plotterDir_ / fs::path(VEK_CONTOUR_PLOTTER).filename();
+        fs::copy_file(VEK_CONTOUR_PLOTTER, plotter);
+        WritePrivateProfileString("NMPLOT", "NMPlotExecutable", plotter.c_str(), kVekIniFile);
     }
     void TearDown() override {
         SetContourLaunch(std::move(previousLaunch_));
@@ -138,6 +143,7 @@ protected:
         std::function<bool()> calculated;  // whether it left what a calculation leaves
     };
 
+    TempDir plotterDir_;
     std::string runDir_;
     PtObjectId barrierDesign_ = kNoObject, parallelDesign_ = kNoObject;
     FPlanView* plan_ = nullptr;
