@@ -272,9 +272,9 @@ void FArcView::ClearFixedElevations() {
     }
 }
 
-void FArcView::InterpolateElevations(const FRoadPoint* point) {
+int16 FArcView::InterpolateElevations(const FRoadPoint* point) {
     const FViewShell* shell = GetViewShell();
-    if (!shell || !shell->IsInterpolateZOn() || !roadway_ || !point) return;
+    if (!shell || !shell->IsInterpolateZOn() || !roadway_ || !point) return PtOK;
     std::vector<FRoadPoint*> points = LoadPoints();
     // The points that could be read (each one that could not was reported), in list order.
     std::vector<FRoadPoint*> readable;
@@ -287,17 +287,21 @@ void FArcView::InterpolateElevations(const FRoadPoint* point) {
         grade.push_back(
             {p->x_.Value(), p->y_.Value(), p->z_.Value(), IsFixed(p) ? int16{1} : int16{0}});
     }
+    int16 st = PtOK;
     if (index < readable.size()) {
-        for (const std::size_t i : RegradeAround(grade, index)) {
-            FRoadPoint* p = readable[i];
-            p->z_.SetValue(static_cast<float32>(grade[i].z));
-            if (const int16 st = p->Store(PtDEEP); st != PtOK) {
-                ReportDBError(this, st, kModule, __LINE__);
-                break;
-            }
+        const std::vector<FGradePoint> read = grade;
+        const std::vector<std::size_t> changed = RegradeAround(grade, index);
+        for (std::size_t n = 0; n < changed.size() && st == PtOK; ++n) {
+            readable[changed[n]]->z_.SetValue(static_cast<float32>(grade[changed[n]].z));
+            st = readable[changed[n]]->Store(PtDEEP);
         }
+        // A half-done regrade is none: each point it reached has its elevation as read.
+        if (st != PtOK)
+            for (const std::size_t i : changed)
+                readable[i]->z_.SetValue(static_cast<float32>(read[i].z));
     }
     ReleasePoints(points);
+    return st;
 }
 
 void FArcView::ApplyProfilePoint(const FKXPoint& world) {
@@ -341,12 +345,15 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             ReportDBError(this, PtErrWrongClass, kModule, __LINE__);
             return;
         }
-        // A failed store leaves the point as stored and ends the edit.
+        // A failed store, of the point or of a point it regrades, leaves the point as stored
+        // and ends the edit.
         const float32 z = point->z_.Value();
         const int16 fixed = point->elevationFixed_;
         point->z_.SetValue(world.y);
         point->elevationFixed_ = 1;
-        if (const int16 st = point->Store(PtDEEP); st != PtOK) {
+        int16 st = point->Store(PtDEEP);
+        if (st == PtOK) st = InterpolateElevations(point);
+        if (st != PtOK) {
             ReportDBError(this, st, kModule, __LINE__);
             point->z_.SetValue(z);
             point->elevationFixed_ = fixed;
@@ -354,7 +361,6 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             run.AbortUndoableEdit(this);
             return;
         }
-        InterpolateElevations(point);
         point->Release();
     } else {
         // The point's number and its own traffic are part of the edit: a failure anywhere
@@ -398,7 +404,7 @@ void FArcView::ApplyProfilePoint(const FKXPoint& world) {
             }
         if (const int16 st = list->Insert(point, at); st != PtOK) return fail(st, __LINE__);
         if (const int16 st = roadway_->Store(PtDEEP); st != PtOK) return fail(st, __LINE__);
-        InterpolateElevations(point);
+        if (const int16 st = InterpolateElevations(point); st != PtOK) return fail(st, __LINE__);
         point->Release();
     }
     selection_.clear();

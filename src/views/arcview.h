@@ -69,7 +69,9 @@ public:
     // Sets the elevation of the point within 4 pixels of the station, or inserts a point on
     // the segment under it, then regrades when the interpolate-Z button is down.
     void ApplyProfilePoint(const FKXPoint& world);
-    void InterpolateElevations(const FRoadPoint* point);
+    // The first failed store of a regraded point ends the regrade: every point it changed
+    // gets its elevation back, and the failure is returned untold.
+    int16 InterpolateElevations(const FRoadPoint* point);
     // Every point of the roadway loses its fixed-elevation flag (only flagged points are
     // stored); the interpolate-Z button comes up.
     void ClearFixedElevations();

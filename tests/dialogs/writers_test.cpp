@@ -458,6 +458,83 @@ TEST_F(FailingProgramWriters, NewPointsAndObjectsStopAtTheirFirstFailedStore) {
                       return boxes_->Boxes().empty() && std::fabs(lastZ() - z) > 4;
                   },
                   nullptr, nullptr});
+
+    // With Interpolate Z on, the last point's elevation set regrades every point between it
+    // and the first, set before: a store failing part way through the regrade leaves the
+    // profile's points and drawing as they were, and as a build from the run draws them.
+    tool(kCmNewRoadway);  // input ended and begun again: no elevation is set any more
+    tool(kCmNewRoadway);
+    ASSERT_EQ(profile->GetInputMode(), FInputMode::ProfilePointInput);
+    {
+        PtHolder<FRoadway> r = roadway("Highway");
+        PtHolder<FRoadPoint> first;
+        ASSERT_EQ(r->GetPoints()->Get(first.out(), 0, PtSTART), PtOK);
+        clickProfile(0, first->z_.Value());
+        ASSERT_TRUE(boxes_->Boxes().empty());
+    }
+    tool(kCmInterpolateZ);
+    ASSERT_TRUE(app_->GetToolBar()->IsInterpolateZOn());
+    struct Shown {
+        std::vector<std::string> points, drawing;
+    };
+    const auto same = [](const Shown& a, const Shown& b) {
+        EXPECT_EQ(a.points, b.points);
+        EXPECT_EQ(a.drawing, b.drawing);
+    };
+    const auto shownBy = [&](const FKXDataArcView& drawing) {
+        Shown shown{{}, DrawingOf(drawing)};
+        FRoadPointOnDemandLSet* list = drawing.GetRoadway()->GetPoints();
+        for (long i = 0; i < list->GetNum(); ++i) {
+            PtHolder<FRoadPoint> p;
+            EXPECT_EQ(list->Get(p.out(), i, PtSTART), PtOK);
+            shown.points.push_back(std::to_string(p->GetId()) + " z " +
+                                   std::to_string(p->z_.Value()) + " fixed " +
+                                   std::to_string(p->elevationFixed_));
+        }
+        return shown;
+    };
+    const auto fromRun = [&] {
+        FKXDataArcView fresh(Doc(), nullptr, profile->GetRoadway());
+        fresh.DefineLayers();
+        fresh.BuildAll();
+        return shownBy(fresh);
+    };
+    Shown shown;
+    const auto shownBefore = [&] {
+        count = pointsOf("Highway");
+        z = lastZ();
+        shown = shownBy(*profile->GetDrawingData());
+        ASSERT_GE(shown.points.size(), 4u);
+        same(fromRun(), shown);
+    };
+    const auto shownAsBefore = [&] {
+        same(shownBy(*profile->GetDrawingData()), shown);
+        same(fromRun(), shown);
+    };
+    AtEveryWrite({"An elevation set in a roadway's profile, regrading its neighbours",
+                  shownBefore,
+                  [&] {
+                      clickProfile(2000, z + 8);
+                      return boxes_->Boxes().empty() && std::fabs(lastZ() - z) > 4;
+                  },
+                  shownAsBefore,
+                  [&] {
+                      // The points between were regraded (those near the first end by
+                      // less than a float shows).
+                      const Shown now = fromRun();
+                      ASSERT_EQ(now.points.size(), shown.points.size());
+                      const std::size_t nextToLast = now.points.size() - 2;
+                      EXPECT_NE(now.points[nextToLast], shown.points[nextToLast]);
+                  }});
+    // A point inserted between the two set ends regrades the points on both sides of it.
+    station = 375;
+    AtEveryWrite({"A point inserted in a roadway's profile, regrading its neighbours",
+                  shownBefore,
+                  [&] {
+                      clickProfile(station, 20);
+                      return counted(pointsOf("Highway"));
+                  },
+                  shownAsBefore, [&] { station -= 50; }});
     tool(kCmNewRoadway);
     CloseFrameOf(profile->GetHandle());
     ASSERT_EQ(FindView<FArcView>(), nullptr);
