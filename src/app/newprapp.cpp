@@ -185,7 +185,9 @@ void newproApp::ExtendCommandChain(std::vector<TWindow*>& chain) const {
         TView* view = ViewOf(c);
         return view && std::string(view->GetViewName()) == kPlanViewName;
     };
-    bool reachedPlan = isPlan(child);
+    // A plan view answers the run's menus itself, whichever window it was opened from.
+    if (isPlan(child)) return;
+    bool reachedPlan = false;
     for (TMDIChild* from = child; from;) {
         const auto it = openedFrom_.find(from);
         from = it == openedFrom_.end() ? nullptr : it->second;

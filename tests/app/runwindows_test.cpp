@@ -166,6 +166,28 @@ TEST_F(TwoRuns, ClosingAWindowBringsBackTheWindowOfItsRun) {
     expectActive(planA, "the table whose plan view had closed");
 }
 
+// A plan view opened from an input dialog answers the menus itself: the dialog's row commands
+// stay with the dialog and are off in the plan view (before, Edit > Insert Row chosen in the
+// new plan view put a row into the dialog behind it).
+TEST_F(TwoRuns, APlanViewOpenedFromADialogLeavesTheDialogsRowCommandsToIt) {
+    TView* planA = ViewNamed(runA_, kPlanViewName);
+    ASSERT_NE(planA, nullptr);
+    Choose(planA, kCmInputRoadways);
+    TView* dialog = ViewNamed(runA_, "Roadway Input");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmInsertRow)) << "in the dialog";
+    Choose(dialog, kCmNewPlanView);
+    TView* secondPlan = ViewNamed(runA_, kPlanViewName);
+    ASSERT_NE(secondPlan, planA);
+    ASSERT_EQ(ActiveView(), secondPlan);
+    for (const uint32 id : {kCmInsertRow, kCmAppendRow, kCmDeleteRow}) {
+        EXPECT_FALSE(app_->IsCommandEnabled(id)) << id << " in the second plan view";
+        EXPECT_FALSE(app_->RouteCommand(id)) << id << " in the second plan view";
+    }
+    Activate(dialog);
+    EXPECT_TRUE(app_->IsCommandEnabled(kCmInsertRow)) << "back in the dialog";
+}
+
 // Closing the newest window of run B, a table opened from its dialog, brings the dialog back and
 // leaves every other window where it lay: the client area's own next window (by the order the
 // windows opened, run A's plan) is not raised over run B's windows on the way.
