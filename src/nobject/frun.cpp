@@ -1,6 +1,7 @@
 #include "nobject/frun.h"
 
 #include "nobject/prefer.h"
+#include "nobject/storegroup.h"
 #include "nobject/trafic.h"
 #include "platform/db/dberror.h"
 #include "platform/db/ptset.h"
@@ -21,24 +22,21 @@ bool MakeRunRecords(FRun& run) {
         return true;
     // Outside the run's transaction each of their stores would go in on its own, and a
     // failure part-way would leave the run with one and not the other.
-    const int16 depth = db->GetTransactionDepth();
-    if (const int16 st = db->BeginTransaction(); st != PtOK) {
+    FStoreGroup group(db);
+    if (const int16 st = group.Status(); st != PtOK) {
         ReportDBError(nullptr, st, kModule, __LINE__);
         return false;
     }
-    bool made = false;
     {
         PtHolder<FPreferences> preferences(run.GetPreferences());
         PtHolder<FEmission> emission(preferences ? run.GetEmission() : nullptr);
-        made = emission.get() != nullptr;  // else the failure was told where it happened
+        if (!emission) return false;  // the failure was told where it happened
     }
-    if (made)
-        if (const int16 st = db->CommitTransaction(); st != PtOK) {
-            ReportDBError(nullptr, st, kModule, __LINE__);
-            made = false;
-        }
-    while (!made && db->GetTransactionDepth() > depth) db->AbortTransaction();
-    return made;
+    if (const int16 st = group.Commit(); st != PtOK) {
+        ReportDBError(nullptr, st, kModule, __LINE__);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vek

@@ -180,8 +180,8 @@ FEmission* FEmission::NewForRun(PtBase* base, const char* module, const int (&li
     // The emission and its elements go in together or not at all: outside a transaction
     // each store would go in on its own, and a failure part-way would leave elements that
     // belong to no emission.
-    const int16 depth = base->GetTransactionDepth();
-    if (const int16 st = base->BeginTransaction(); st != PtOK) {
+    FStoreGroup group(base);
+    if (const int16 st = group.Status(); st != PtOK) {
         ReportDBError(nullptr, st, module, lines[0]);
         return nullptr;
     }
@@ -189,7 +189,6 @@ FEmission* FEmission::NewForRun(PtBase* base, const char* module, const int (&li
     auto fail = [&](int16 st, int line) -> FEmission* {
         ReportDBError(nullptr, st, module, line);
         emission->Release();
-        while (base->GetTransactionDepth() > depth) base->AbortTransaction();
         return nullptr;
     };
     if (const int16 st = emission->Assign(base); st != PtOK) return fail(st, lines[0]);
@@ -203,7 +202,7 @@ FEmission* FEmission::NewForRun(PtBase* base, const char* module, const int (&li
             return fail(st, lines[3]);
     }
     if (const int16 st = emission->Store(); st != PtOK) return fail(st, lines[4]);
-    if (const int16 st = base->CommitTransaction(); st != PtOK) return fail(st, lines[4]);
+    if (const int16 st = group.Commit(); st != PtOK) return fail(st, lines[4]);
     return emission;
 }
 
