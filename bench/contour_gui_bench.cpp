@@ -30,6 +30,7 @@
 #include "resources/resource.h"
 #include "scrnenty/fkxdata.h"
 #include "studyrun.h"
+#include "tests/support/contourzone.h"
 #include "views/planview.h"
 
 namespace vek {
@@ -133,14 +134,7 @@ Scene& TheScene() {
             std::make_unique<MarkingProgress>(minimum, maximum, caption));
     };
     SetProgressDialogFactory(std::move(factory));
-    const PtObjectId design = scene.design;
-    SetContourLaunch([design](TWindow*, int16, FContourZone&, FZORDocument& document,
-                              PtHolder<FBarrierDesign>& first, PtHolder<FBarrierDesign>&) {
-        PtObject* o = nullptr;
-        if (document.GetDatabase()->Load(design, o) != PtOK) return false;
-        first.reset(static_cast<FBarrierDesign*>(o));
-        return true;
-    });
+    SetContourLaunch(test::LaunchWithDesign(scene.design));
     scene.doc = OpenStudyDocument(scene.manager, path);
     if (!scene.doc) return scene;
     {

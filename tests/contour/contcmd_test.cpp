@@ -35,9 +35,10 @@
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 #include "platform/owl/filedlg.h"
-#include "views/bdopndlg.h"
+#include "support/contourzone.h"
 #include "support/fulldisk.h"
 #include "support/storedrows.h"
+#include "views/bdopndlg.h"
 #include "views/viewfixture.h"
 
 namespace vek::test {
@@ -135,34 +136,17 @@ protected:
     // The study with a barrier design "Design A" (unless it is to have none), opened in a plan
     // view.
     void OpenStudy(const SampleStudy& study, int16 tolerance = 1, bool withDesign = true) {
-        runDir_ = WriteRun("contours", study);
-        {
-            PtBase db;
-            PtDictionary* dictionary = nullptr;
-            PtBase::GetDictionary("LOCAL", "VEKDICT", dictionary);
-            db.Connect();
-            ASSERT_EQ(db.Open(runDir_.c_str(), 2, dictionary, ProgramClassList()), PtOK);
-            db.BeginTransaction();
+        runDir_ = WriteRun("contours", study, [&](PtBase* db) {
             if (withDesign) {
                 PtHolder<FBarrierDesign> design(new FBarrierDesign);
                 design->name_ = "Design A";
-                ASSERT_EQ(design->Assign(&db), PtOK);
+                ASSERT_EQ(design->Assign(db), PtOK);
                 ASSERT_EQ(design->Store(), PtOK);
                 designId_ = design->GetId();
             }
-            std::vector<PtObjectId> zones;
-            ASSERT_EQ(db.ListIds(FContourZone::StaticClassInfo(), zones), PtOK);
-            for (PtObjectId id : zones) {
-                PtObject* o = nullptr;
-                ASSERT_EQ(db.Load(id, o), PtOK);
-                static_cast<FContourZone*>(o)->tolerance_ = tolerance;
-                ASSERT_EQ(o->Store(), PtOK);
-                o->Release();
-            }
-            ASSERT_EQ(db.CommitTransaction(), PtOK);
-            db.Close();
-            PtBase::ReleaseDictionary(dictionary);
-        }
+            ASSERT_TRUE(GiveZonesTolerance(db, tolerance));
+        });
+        ASSERT_FALSE(HasFatalFailure());
         OpenRun(runDir_);
         view_ = FindView<FPlanView>();
         ASSERT_NE(view_, nullptr);
@@ -170,20 +154,6 @@ protected:
         manager_ = ContourFileManagerOf(*view_);
         ASSERT_NE(manager_, nullptr);
         boxes_->Clear();
-    }
-    // A zone over the standard study's receivers and nothing to hear: every point is quick.
-    static SampleStudy QuietStudy() {
-        SampleStudy study;
-        SampleReceiver r;
-        r.name = "R1";
-        r.point = {1000, 200, 0};
-        study.receivers.push_back(r);
-        study.outlines.push_back(
-            {kTypeContourZone,
-             "Study Area",
-             {{-100, -250, 0}, {2100, -250, 0}, {2100, 500, 0}, {-100, 500, 0}},
-             0});
-        return study;
     }
     void SelectZone() { view_->CmSelectKind(kEntityContourZone); }
     // The frame's menu item of the command, its menu opened as the user opens it.
@@ -329,7 +299,7 @@ protected:
 };
 
 TEST_F(ContourCommands, RefusalsComeBeforeAnythingIsComputed) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     // Nothing selected.
     CalculateContours(view_, 0);
@@ -362,7 +332,7 @@ TEST_F(ContourCommands, RefusalsComeBeforeAnythingIsComputed) {
 }
 
 TEST_F(ContourCommands, ZeroToleranceIsRefusedBeforeTheDialog) {
-    OpenStudy(QuietStudy(), 0);
+    OpenStudy(QuietZoneStudy(), 0);
     UsePreparedDrawing();
     SelectZone();
     CalculateContours(view_, 0);
@@ -371,7 +341,7 @@ TEST_F(ContourCommands, ZeroToleranceIsRefusedBeforeTheDialog) {
 }
 
 TEST_F(ContourCommands, CalculationDrawsThePlottersLinesCutToTheZone) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     view_->GetDisplayState().SetReceiversShown(1);
@@ -412,7 +382,7 @@ TEST_F(ContourCommands, CalculationDrawsThePlottersLinesCutToTheZone) {
 }
 
 TEST_F(ContourCommands, CancelDuringTheGridLeavesNoGrid) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     CancelWhenLineReads(26062);
@@ -429,7 +399,7 @@ TEST_F(ContourCommands, CancelDuringTheGridLeavesNoGrid) {
 // never starts), and the run's file holds what it held before; with room again, the same
 // command draws its lines.
 TEST_F(ContourCommands, AFullDiskDuringTheGridIsToldOnceAndLeavesTheRunAsItWas) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     const auto before = test::StoredRows(runDir_);
@@ -460,7 +430,7 @@ TEST_F(ContourCommands, AFullDiskDuringTheGridIsToldOnceAndLeavesTheRunAsItWas) 
 }
 
 TEST_F(ContourCommands, CancelWhileThePlotterRunsEndsItAndKeepsTheGrid) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UseFakePlotter("exec sleep 30");
     SelectZone();
     // Once the plotter has kept its pid and configuration.
@@ -479,7 +449,7 @@ TEST_F(ContourCommands, CancelWhileThePlotterRunsEndsItAndKeepsTheGrid) {
 }
 
 TEST_F(ContourCommands, PlotterEndingWithoutOutputIsToldAndTheGridStays) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UseFakePlotter("exit 3");
     SelectZone();
     CalculateContours(view_, 1);
@@ -495,7 +465,7 @@ TEST_F(ContourCommands, PlotterEndingWithoutOutputIsToldAndTheGridStays) {
 }
 
 TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     // Nothing calculated yet.
     manager_->SaveContourSet();
@@ -572,7 +542,7 @@ TEST_F(ContourCommands, SetsAreSavedUnderTheirKindsExtensionAndLoadBack) {
 // A set whose coordinates a float cannot hold (1e400 reads as infinity, 1e39 is past a float)
 // loads without those entities, and the box counts them.
 TEST_F(ContourCommands, EntitiesWithCoordinatesNoFloatHoldsAreSkippedAndCounted) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     std::string d;
     auto g = [&d](const char* code, const std::string& value) {
         d += std::string(code) + "\r\n" + value + "\r\n";
@@ -631,7 +601,7 @@ TEST_F(ContourCommands, EntitiesWithCoordinatesNoFloatHoldsAreSkippedAndCounted)
 // A set cut short is told with the lines read; they are kept only when the user says so. A
 // set cut before any entity is told and nothing is drawn.
 TEST_F(ContourCommands, ATruncatedContourSetIsKeptOnlyWhenTheUserAgrees) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     const std::string whole = PlotterDrawing();
     const std::string set = runDir_ + "/cut.slc";
     // Cut inside the second line: the first one is whole.
@@ -667,7 +637,7 @@ TEST_F(ContourCommands, ATruncatedContourSetIsKeptOnlyWhenTheUserAgrees) {
 
 // A zone outline with points a float cannot hold is no outline: attached without it, and told.
 TEST_F(ContourCommands, GridZoneWithPointsThatAreNotFiniteIsTold) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     const std::string grid = runDir_ + "/odd.grd";
     {
         gridofstream o(grid);
@@ -690,7 +660,7 @@ TEST_F(ContourCommands, GridZoneWithPointsThatAreNotFiniteIsTold) {
 // More levels over the grid's cells than a plotter run draws: refused with the bound named
 // before the plotter starts.
 TEST_F(ContourCommands, TooManyLevelsOverALargeGridAreRefusedBeforeThePlotterStarts) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     const std::string grid = runDir_ + "/wide.grd";
     {
@@ -722,7 +692,7 @@ TEST_F(ContourCommands, TooManyLevelsOverALargeGridAreRefusedBeforeThePlotterSta
 }
 
 TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     CalculateContours(view_, 2);
@@ -803,7 +773,7 @@ TEST_F(ContourCommands, GridsAreSavedAttachedRecalculatedAndDeleted) {
 // the set is written and the view closes. A view that closes too early ends the test there, with
 // the failure, rather than in a crash on the view that went.
 TEST_F(ContourCommands, ClosingTheViewAsksToSaveAnUnsavedSet) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     CalculateContours(view_, 0);
@@ -836,7 +806,7 @@ TEST_F(ContourCommands, ClosingTheViewAsksToSaveAnUnsavedSet) {
 
 // Closing the run asks the same; No lets the set go and the run closes without a file.
 TEST_F(ContourCommands, ClosingTheRunWithNoDiscardsTheSet) {
-    OpenStudy(QuietStudy());
+    OpenStudy(QuietZoneStudy());
     UsePreparedDrawing();
     SelectZone();
     CalculateContours(view_, 0);
@@ -855,7 +825,7 @@ TEST_F(ContourCommands, ClosingTheRunWithNoDiscardsTheSet) {
 // its list's place how a design is made; OK with no name still refuses with 25013, and Cancel
 // computes nothing.
 TEST_F(ContourCommands, ALaunchWithoutADesignSaysHowToMakeOne) {
-    OpenStudy(QuietStudy(), 1, /*withDesign*/ false);
+    OpenStudy(QuietZoneStudy(), 1, /*withDesign*/ false);
     UsePreparedDrawing();
     SelectZone();
     SetContourLaunch({});

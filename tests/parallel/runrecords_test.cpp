@@ -1,11 +1,11 @@
 // The calculations and the input check of a run whose file holds no preferences and no emission
 // yet, which each makes before it calculates or checks, in the program offscreen over a disk that
-// fails at each write of making them, whether the engine keeps its transaction or loses it. The first try is on the
-// run as it was opened; before each later one the user changes the run, and the command's own
-// question saves that change. A failed try tells the user once, with the cause, calculates and
-// stores nothing, writes no grid, starts no plotter and opens no list of findings, and leaves the
-// run's file as it was with the saved change; on a disk with room the same command on such a run
-// calculates, or checks.
+// fails at each write of making them, whether the engine keeps its transaction or loses it. The
+// first try is on the run as it was opened; before each later one the user changes the run, and the
+// command's own question saves that change. A failed try tells the user once, with the cause,
+// calculates and stores nothing, writes no grid, starts no plotter and opens no list of findings,
+// and leaves the run's file as it was with the saved change; on a disk with room the same command
+// on such a run calculates, or checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +25,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/vekini.h"
 #include "platform/db/ptset.h"
+#include "support/contourzone.h"
 #include "support/storedrows.h"
 #include "support/tempdir.h"
 
@@ -43,14 +44,7 @@ protected:
         ParallelView::SetUp();
         RegisterCalculationCommands(app_->Commands());
         // The contour command's design question answered with the run's design.
-        previousLaunch_ =
-            SetContourLaunch([this](TWindow*, int16, FContourZone&, FZORDocument& document,
-                                    PtHolder<FBarrierDesign>& first, PtHolder<FBarrierDesign>&) {
-                PtObject* o = nullptr;
-                if (document.GetDatabase()->Load(barrierDesign_, o) != PtOK) return false;
-                first.reset(static_cast<FBarrierDesign*>(o));
-                return true;
-            });
+        previousLaunch_ = SetContourLaunch(LaunchWithDesign(barrierDesign_));
         // A plotter that vek.ini names gets its configuration beside it: a copy of our own, so
         // that another test starting the plotter at the same time writes another file.
         const fs::path plotter = plotterDir_ / fs::path(VEK_CONTOUR_PLOTTER).filename();
@@ -77,16 +71,7 @@ protected:
             ASSERT_EQ(parallel->sources_.Get(roadway.out(), 0, PtSTART), PtOK);
             GivePBTraffic(db, roadway.get(), {{0, 1000, 60}, {2, 50, 60}});
             parallelDesign_ = parallel->GetId();
-            // Contour zones calculate at a tolerance above 0.
-            std::vector<PtObjectId> zones;
-            ASSERT_EQ(db->ListIds(FContourZone::StaticClassInfo(), zones), PtOK);
-            for (const PtObjectId id : zones) {
-                PtObject* o = nullptr;
-                ASSERT_EQ(db->Load(id, o), PtOK);
-                static_cast<FContourZone*>(o)->tolerance_ = 1;
-                EXPECT_EQ(o->Store(), PtOK);
-                o->Release();
-            }
+            ASSERT_TRUE(GiveZonesTolerance(db, 1));  // a zone calculates at a tolerance above 0
             for (const PtClassInfo* cls :
                  {&FPreferences::StaticClassInfo(), &FEmission::StaticClassInfo(),
                   &FEmissionElementStruct::StaticClassInfo()}) {
@@ -152,20 +137,6 @@ protected:
     FContourLaunch previousLaunch_;
 };
 
-// A zone over one receiver and nothing to hear: every grid point is quick.
-SampleStudy QuietStudy() {
-    SampleStudy study;
-    SampleReceiver r;
-    r.name = "R1";
-    r.point = {1000, 200, 0};
-    study.receivers.push_back(r);
-    study.outlines.push_back({kTypeContourZone,
-                              "Study Area",
-                              {{-100, -250, 0}, {2100, -250, 0}, {2100, 500, 0}, {-100, 500, 0}},
-                              0});
-    return study;
-}
-
 // The sample highway heard at one receiver.
 SampleStudy OneReceiverStudy() {
     SampleStudy study = StandardSampleRun();
@@ -181,7 +152,7 @@ TEST_F(CalculationsMakingTheRunsRecords, StopAtTheFirstFailedStoreAndLeaveTheRun
              EXPECT_TRUE(app_->RouteCommand(kCmCalculateSoundLevels));
          },
          [this] { return ReceiversWithResults() > 0; }},
-        {"Calculate Sound Level Contour", QuietStudy(),
+        {"Calculate Sound Level Contour", QuietZoneStudy(),
          [this] {
              Bring(plan_);
              plan_->CmSelectKind(kEntityContourZone);
@@ -209,11 +180,10 @@ TEST_F(CalculationsMakingTheRunsRecords, StopAtTheFirstFailedStoreAndLeaveTheRun
              if (!list) return false;
              const std::vector<std::string> lines = list->Lines();
              EXPECT_FALSE(lines.empty());
-             return !lines.empty() &&
-                    (lines.back() == ApplicationText(kTextCheckSuccessful) ||
-                     lines.back().starts_with("Found "));
+             return !lines.empty() && (lines.back() == ApplicationText(kTextCheckSuccessful) ||
+                                       lines.back().starts_with("Found "));
          }},
-        {"Parallel Barriers > Calculate", QuietStudy(),
+        {"Parallel Barriers > Calculate", QuietZoneStudy(),
          [this] {
              if (!parallelView_) {
                  PtObject* o = nullptr;
