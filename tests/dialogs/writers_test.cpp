@@ -38,6 +38,7 @@
 #include "support/fulldisk.h"
 #include "support/steppedwall.h"
 #include "support/storedrows.h"
+#include "support/toldboxes.h"
 #include "views/arcview.h"
 #include "views/barrview.h"
 #include "views/dxfconv.h"
@@ -119,9 +120,7 @@ protected:
                     Save();
                     break;
                 }
-                std::string told;
-                for (const auto& box : boxes_->Boxes())
-                    told += box.caption + ": " + box.text + "\n";
+                const std::string told = ToldBoxes(*boxes_);
                 ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
                 const std::string cause =
                     w.fileBytes ? ScopedFileSizeLimit::Cause() : std::string("disk is full");

@@ -3,9 +3,6 @@
 // command and the user was told once. A calculation keeps each receiver it stored whole, and
 // its flag never says that all results are there.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <map>
 
 #include "calcsnd/calcsnd.h"
 #include "calcsnd/results.h"
@@ -13,6 +10,8 @@
 #include "import/kelvfixture.h"
 #include "import/kelvstudy.h"
 #include "kxcad/dxffile.h"
+#include "support/storedrows.h"
+#include "support/toldboxes.h"
 
 namespace vek::test {
 namespace {
@@ -20,26 +19,7 @@ namespace {
 class FailingWriters : public KelvImportTest {
 protected:
     // The committed rows of the run file, as another program would read them.
-    std::map<int64_t, std::string> FileRows() {
-        std::map<int64_t, std::string> rows;
-        sqlite3* raw = nullptr;
-        const std::string file = (dir_.path() / "run" / kRunDataFile).string();
-        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "the run file does not open";
-            sqlite3_close_v2(raw);
-            return rows;
-        }
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT oid, cls, data FROM objects", -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            rows[sqlite3_column_int64(s, 0)] =
-                std::to_string(sqlite3_column_int(s, 1)) + ":" +
-                std::string(static_cast<const char*>(sqlite3_column_blob(s, 2)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
-        sqlite3_finalize(s);
-        sqlite3_close_v2(raw);
-        return rows;
-    }
+    RowsById FileRows() { return StoredRowsById(dir_.path() / "run"); }
 
     // Runs the writer with the disk failing at each write in turn, until it gets through;
     // check looks at what a failed run left. The writer answers whether it got through.
@@ -57,8 +37,7 @@ protected:
                 through = writer();
                 db_.FailWritesAfter(-1);
                 if (through) break;
-                std::string told;
-                for (const auto& box : boxes_->Boxes()) told += box.caption + ": " + box.text + "\n";
+                const std::string told = ToldBoxes(*boxes_);
                 ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
                 EXPECT_NE(boxes_->Boxes()[0].text.find("disk is full"), std::string::npos)
                     << boxes_->Boxes()[0].text;
@@ -87,7 +66,7 @@ TEST_F(FailingWriters, LeaveTheRunAsItWasAndTellOnce) {
     };
     AtEveryWrite(
         "earlier-program import", [&] { return Import(study, true) == 1; },
-        [&](const std::map<int64_t, std::string>& before) {
+        [&](const RowsById& before) {
             EXPECT_EQ(FileRows(), before);
             EXPECT_EQ(PtAllSet<FRoadway>(&db_).GetNum(), 0);
         });
@@ -108,7 +87,7 @@ TEST_F(FailingWriters, LeaveTheRunAsItWasAndTellOnce) {
             FDXFFileImport reader(nullptr, drawing, &db_);
             return reader.ReadAndPurge(nullptr) == 1;
         },
-        [&](const std::map<int64_t, std::string>& before) { EXPECT_EQ(FileRows(), before); });
+        [&](const RowsById& before) { EXPECT_EQ(FileRows(), before); });
 
     // A calculation stores its results receiver by receiver.
     Restore = [] { return true; };
@@ -119,7 +98,7 @@ TEST_F(FailingWriters, LeaveTheRunAsItWasAndTellOnce) {
             PtHolder<FPreferences> preferences(run_.GetPreferences());
             return preferences && preferences->resultsValid_ == kResultsAll;
         },
-        [&](const std::map<int64_t, std::string>&) {
+        [&](const RowsById&) {
             PtHolder<FPreferences> preferences(run_.GetPreferences());
             ASSERT_TRUE(preferences);
             EXPECT_NE(preferences->resultsValid_, kResultsAll);

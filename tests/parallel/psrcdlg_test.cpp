@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <algorithm>
 #include <functional>
 
 #include "calcsnd/checkfixture.h"
@@ -19,6 +18,7 @@
 #include "platform/owl/clipboard.h"
 #include "scrnenty/pbarfixture.h"
 #include "support/storedrows.h"
+#include "support/toldboxes.h"
 #include "tables/pararoad.h"
 #include "tables/tblview.h"
 #include "views/pbaropen.h"
@@ -446,18 +446,7 @@ TEST_F(ParallelSourceDialog, ANewMemberOnAFullDiskIsToldOnceAndLeavesTheRunAsItW
         Settle();
         ASSERT_FALSE(Doc()->IsDirty());
     };
-    auto rows = [this] { return StoredRows(Doc()->GetDatabase()->GetDirectory()); };
-    // The ids of the rows one file holds and the other not, or holds otherwise.
-    auto changed = [](const std::vector<StoredRow>& now, const std::vector<StoredRow>& was) {
-        std::string out;
-        for (const StoredRow& row : now)
-            if (std::find(was.begin(), was.end(), row) == was.end())
-                out += "+" + std::to_string(std::get<0>(row)) + " ";
-        for (const StoredRow& row : was)
-            if (std::find(now.begin(), now.end(), row) == now.end())
-                out += "-" + std::to_string(std::get<0>(row)) + " ";
-        return out;
-    };
+    auto rows = [this] { return StoredRowsById(Doc()->GetDatabase()->GetDirectory()); };
     struct Case {
         const char* what;
         std::function<PtObject*()> act;  // the command; what it started
@@ -513,9 +502,7 @@ TEST_F(ParallelSourceDialog, ANewMemberOnAFullDiskIsToldOnceAndLeavesTheRunAsItW
                 through = boxes_->Boxes().empty();
                 EXPECT_EQ(started != nullptr, through);
                 if (!through) {
-                    std::string told;
-                    for (const auto& box : boxes_->Boxes())
-                        told += box.caption + ": " + box.text + "\n";
+                    const std::string told = ToldBoxes(*boxes_);
                     ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
                     EXPECT_NE(told.find("disk is full"), std::string::npos) << told;
                 }
@@ -525,7 +512,7 @@ TEST_F(ParallelSourceDialog, ANewMemberOnAFullDiskIsToldOnceAndLeavesTheRunAsItW
                 save();
                 EXPECT_TRUE(boxes_->Boxes().empty()) << boxes_->Boxes().front().text;
                 if (!through) {
-                    EXPECT_EQ(changed(rows(), before), "");
+                    EXPECT_EQ(RowDifferences(rows(), before), "");
                 }
             }
             EXPECT_TRUE(through) << c.what << " never got through";

@@ -28,6 +28,7 @@
 #include "support/contourzone.h"
 #include "support/storedrows.h"
 #include "support/tempdir.h"
+#include "support/toldboxes.h"
 
 namespace vek::test {
 namespace {
@@ -235,9 +236,7 @@ TEST_F(CalculationsMakingTheRunsRecords, StopAtTheFirstFailedStoreAndLeaveTheRun
                 made = HasRecords();
                 if (made) break;
 
-                std::string told;
-                for (const auto& box : boxes_->Boxes())
-                    told += box.caption + ": " + box.text + "\n";
+                const std::string told = ToldBoxes(*boxes_);
                 ASSERT_EQ(boxes_->Boxes().size(), 1u) << told;
                 EXPECT_NE(told.find("disk is full"), std::string::npos) << told;
                 EXPECT_FALSE(c.calculated());

@@ -14,6 +14,7 @@
 #include "scrnenty/skewenty.h"
 #include "scrnenty/skewsect.h"
 #include "support/storedrows.h"
+#include "support/toldboxes.h"
 
 namespace vek::test {
 namespace {
@@ -466,8 +467,7 @@ TEST_F(CrossSection, AFailedStoreIsToldOnceAndLeavesTheRunAsItWas) {
             design = BuildParallelCrossSection(*Doc(), nullptr, SectionCrossings(crossings_),
                                                new FPoint(Pt(0, 0)), new FPoint(Pt(50, 0)));
             db->FailWritesAfter(-1);
-            std::string told;
-            for (const auto& box : boxes_->Boxes()) told += box.caption + ": " + box.text + "\n";
+            const std::string told = ToldBoxes(*boxes_);
             if (design) {
                 EXPECT_EQ(told, "");
                 break;
